@@ -34,6 +34,10 @@ constexpr int32_t kLateKinds[][2] = {
     {57, 0},  {90, 0},  {99, 0},  {223, 0}, {91, 0},  {229, 0}, {230, 0}, {253, 0}, {231, 1}, {232, 0},
     {234, 0}, {226, 0}, {226, 2}, {227, 0}, {277, 0}, {222, 0}, {256, 0}, {281, 0}, {308, 0}, {310, 0},
 };
+// The walkers that jump and the lobbing walkers.
+constexpr int32_t kJumperKinds[][2] = {
+    {85, 0}, {94, 0}, {215, 0}, {250, 0}, {87, 0}, {88, 0}, {88, 1}, {88, 2},
+};
 constexpr int kMonsters = 100;
 
 struct KindList
@@ -129,5 +133,11 @@ void BM_MonsterStepLateFamilies(benchmark::State& state)
     StepMonsterRoom(state, {kLateKinds, sizeof(kLateKinds) / sizeof(kLateKinds[0])});
 }
 BENCHMARK(BM_MonsterStepLateFamilies)->Unit(benchmark::kMicrosecond);
+
+void BM_JumperAndLobberStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kJumperKinds, sizeof(kJumperKinds) / sizeof(kJumperKinds[0])});
+}
+BENCHMARK(BM_JumperAndLobberStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -147,16 +147,16 @@ void ThrowIntoArc(Entity_NPC& minion, const Vector2& from, const Vector2& spot, 
     minion.V2.Y = -8.0f;
 }
 
-void MakeLargeLob(Entity* shot)
+void MakeLargeLob(Entity* shot, float accelDrop, float speedDrop)
 {
     auto* projectile = dynamic_cast<Entity_Projectile*>(shot);
     if (projectile == nullptr)
         return;
     projectile->ProjectileFlags |= kShotArcs;
-    projectile->FallingAccel -= 0.3f;
+    projectile->FallingAccel -= accelDrop;
     projectile->Scale = 1.6f;
     projectile->Velocity *= 0.55f;
-    projectile->FallingSpeed = projectile->FallingSpeed * 0.7f - 13.0f;
+    projectile->FallingSpeed = projectile->FallingSpeed * 0.7f - speedDrop;
     ColorMod green;
     green.SetColorize(0.4f, 2.0f, 0.5f, 1.0f);
     projectile->SetColor(green, -1, 255, false, true);
@@ -243,14 +243,12 @@ Entity* NearestPlayer(const Vector2& position)
     return nearest;
 }
 
-void ExplodeAndLeaveCrater(Entity& source)
+void ExplodeLeavingCrater(Entity_NPC& npc)
 {
-    // Hurts as a blast: no player hit, no self hit.
-    constexpr uint32_t kBlastFlags = 0x4;
-    ActiveRoom().BombDamageFrom(source.Position, 40.0f, 60.0f, &source, kBlastFlags);
-    if (Entity* crater = Spawn(EntEffect, EffectCrater, source.Position, Vector2(), nullptr))
-        ActiveRoom().AddRoomPersistentEffect(EntEffect, EffectCrater, source.Position, crater->InitSeed);
-    Spawn(EntEffect, EffectExplosion, source.Position, Vector2(), nullptr);
+    ActiveRoom().BombDamageFrom(npc.Position, 40.0f, 60.0f, &npc, kHitExplosion);
+    if (Entity* crater = Spawn(EntEffect, EffectCrater, npc.Position, Vector2(), nullptr))
+        ActiveRoom().AddRoomPersistentEffect(EntEffect, EffectCrater, npc.Position, crater->InitSeed);
+    Spawn(EntEffect, EffectExplosion, npc.Position, Vector2(), nullptr);
 }
 
 } // namespace CharacterHelpers

@@ -66,8 +66,9 @@ void WakeAtOnce(Entity* minion);
 // The thrown arc every thrower uses: the minion leaves from the thrower's position toward the
 // spot, lifted by lift, and lands there (State 6); the spot's cell is reserved.
 void ThrowIntoArc(Entity_NPC& minion, const ZIRK::Math::Vector2& from, const ZIRK::Math::Vector2& spot, float lift);
-// The heavy lobbed shot: slow, high, big and green.
-void MakeLargeLob(Entity* shot);
+// The heavy lobbed shot: slow, high, big and green. Its fall gains accelDrop and its first
+// rise speedDrop; the lighter lobs of some throwers drop less.
+void MakeLargeLob(Entity* shot, float accelDrop = 0.3f, float speedDrop = 13.0f);
 
 // A beam through the laser's own ShootAngle: the variant at position, turned to angle degrees,
 // lasting timeout frames, drawn shifted by offset, its source as spawner and parent; null when
@@ -100,8 +101,8 @@ void CancelHitsFromOwnKind(Entity& entity);
 // The player nearest to a position; null without players.
 Entity* NearestPlayer(const ZIRK::Math::Vector2& position);
 
-// The small blast a monster makes as it dies: 40 damage within 60 (the source spared), a crater
-// the room keeps for good, and the explosion.
-void ExplodeAndLeaveCrater(Entity& source);
+// A monster's death blast: the bomb damage of a small explosion from it, the crater the room
+// keeps when entered again, and the blast itself.
+void ExplodeLeavingCrater(Entity_NPC& npc);
 
 } // namespace CharacterHelpers

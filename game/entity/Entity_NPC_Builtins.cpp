@@ -1,10 +1,5 @@
-#include <bitset>
-
 #include "Math/Random.h"
-#include "System/Log.h"
-#include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
-#include "entity/NpcRoutineTable.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -16,31 +11,12 @@ constexpr int32_t kStateSpiderFlight = 6;
 // The grid path cost left where a thrown spider lands.
 constexpr int32_t kGridPathEmbers = 900;
 
-// Only the spider's own routine ends the flight; without it and without a record the spider
-// would hang unseen in the air for good, so none is thrown. Each such type is reported once.
-bool CanLandThrownSpider(int32_t type)
-{
-    static std::bitset<NpcRoutineTable::kLastType + 1> s_reported;
-    const EntityConfig* store = GetEntityConfig();
-    if (NpcRoutineTable::Find(type) != nullptr || store == nullptr || store->GetEntityCount() == 0 ||
-        store->GetEntity(type, 0, 0) != nullptr)
-        return true;
-    if (!s_reported.test(static_cast<size_t>(type)))
-    {
-        s_reported.set(static_cast<size_t>(type));
-        Log(LOG_ERROR, "No entity config and no routine for spider type %d; nothing thrown\n", type);
-    }
-    return false;
-}
-
 } // namespace
 
 Entity_NPC* Entity_NPC::ThrowSpider(const Vector2& position, Entity* spawner, const Vector2& target, bool big,
                                    float yOffset)
 {
     const int32_t type = big ? NpcBigSpider : NpcSpider;
-    if (!CanLandThrownSpider(type))
-        return nullptr;
     Vector2 landing = target;
     const RoomGrid* grid = CurrentStepFacts().Grid;
     if (landing == Vector2() && grid != nullptr)

@@ -76,6 +76,8 @@ void AddMonsterWalkerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHopperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTurretSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterCellHopperSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterJumperSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterLobberSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterBouncerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);

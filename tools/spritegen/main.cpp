@@ -74,6 +74,8 @@ void BuildContent(ContentSet& content)
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterCellHopperSprites(content, shadows);
+    AddMonsterJumperSprites(content, shadows);
+    AddMonsterLobberSprites(content, shadows);
     AddMonsterTurretSprites(content, shadows);
     AddMonsterWormSprites(content, shadows);
     AddMonsterHeadSprites(content, shadows);

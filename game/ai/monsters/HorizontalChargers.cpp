@@ -33,7 +33,6 @@ constexpr float kTurnRight = 800.0f;
 constexpr float kTurnLeft = -200.0f;
 constexpr int32_t kSettleFrames = 45;
 constexpr uint64_t kUnseenFlag = 0x4000;
-constexpr uint32_t kBlastFlags = 0x4;
 
 float Facing(const Entity_NPC& npc)
 {
@@ -162,14 +161,6 @@ void DigUpCompany(Entity_NPC& npc)
     }
 }
 
-void ExplodeOnDeath(Entity_NPC& npc)
-{
-    ActiveRoom().BombDamageFrom(npc.Position, 40.0f, 60.0f, &npc, kBlastFlags);
-    if (Entity* crater = Spawn(EntEffect, EffectCrater, npc.Position, Vector2(), nullptr))
-        ActiveRoom().AddRoomPersistentEffect(EntEffect, EffectCrater, npc.Position, crater->InitSeed);
-    Spawn(EntEffect, EffectExplosion, npc.Position, Vector2(), nullptr);
-}
-
 } // namespace
 
 void AI_Type224(Entity_NPC& npc)
@@ -263,7 +254,7 @@ void AI_Type225(Entity_NPC& npc)
         }
     }
     if (npc.IsDead())
-        ExplodeOnDeath(npc);
+        ExplodeLeavingCrater(npc);
 }
 
 namespace {

@@ -308,7 +308,7 @@ void AI_Type226(Entity_NPC& npc)
         if (npc.Type == NpcPuffWalker && npc.Variant == HeadWalkerReviving)
             ComeBackOrBurst(npc);
         else if (npc.Type == NpcAxisTripleSpitter)
-            ExplodeAndLeaveCrater(npc);
+            ExplodeLeavingCrater(npc);
     }
     npc.Friction *= 0.8f;
 }

@@ -127,6 +127,10 @@ enum eMonsterType : int32_t
     NpcWallCrawlerLaser = 241,
     NpcWallPatroller = 242,
     NpcExplodingJumper = 250,
+    // A small walker that sometimes jumps to where it goes.
+    NpcJumpingWalker = 215,
+    // Chases the player lobbing heavy shots; may rise again as the green wanderer.
+    NpcLobbingChaser = 87,
     // A boss pinned to its spot that fires lasers.
     NpcPinnedLaserBoss = 263,
     // A boss that splits into a swarm and a body left behind.
@@ -443,4 +447,11 @@ enum eWormBossSubType : int32_t
 {
     WormBossCopies = 1,
     WormBossBomber = 2,
+};
+
+// The lobbing wanderer's kinds: the scattering one is 0, the heavy lobber, the walker thrower.
+enum eLobbingWandererVariant : int32_t
+{
+    LobbingWandererHeavy = 1,
+    LobbingWandererThrower = 2,
 };

@@ -6,7 +6,6 @@
 
 #include "../entity/EntityWorld.h"
 #include "GoldenFile.h"
-#include "SpiderRecord.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
@@ -318,7 +317,6 @@ TEST_F(RockTest, TheSpecialRockLooksByTheBackdropFamily)
 // drops. The global generator is seeded first, so the whole list repeats.
 TEST_F(RockTest, DropsOfEachKindRepeatPerSpawnSeed)
 {
-    GiveSpidersARecord();
     Entity_Player player;
     player.Init(EntPlayer, 0, 0, 1);
     m_world.GetGame().GetPlayerManager().AddPlayer(&player);

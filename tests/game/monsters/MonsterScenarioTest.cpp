@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CapturedLog.h"
 #include "RoutineWorld.h"
-#include "SpiderRecord.h"
 #include "ai/monsters/MonsterRoutines.h"
 #include "entity/Entity_NPC.h"
 #include "room/Room.h"
@@ -124,7 +122,6 @@ TEST(MonsterScenarioTest, TheSpiderThrowerThrowsOnceForEachLossAboveFiveSinceIts
     for (const auto& c : cases)
     {
         RoutineWorld world(23);
-        GiveSpidersARecord();
         world.Player().Position = CellCentre(12, 4);
         Entity_NPC* thrower = world.SpawnAwake(278, 0, CellCentre(3, 4));
         ASSERT_NE(thrower, nullptr);
@@ -146,31 +143,6 @@ TEST(MonsterScenarioTest, TheSpiderThrowerThrowsOnceForEachLossAboveFiveSinceIts
             EXPECT_GT(thrown->TargetPosition.X, thrower->Position.X) << "toward the player";
         }
     }
-}
-
-// Without a record and a routine a thrown spider would hang in the air unseen for good.
-TEST(MonsterScenarioTest, ASpiderWithoutRecordOrRoutineIsNotThrownAndReportedOncePerType)
-{
-    RoutineWorld world(23);
-    world.Player().Position = CellCentre(12, 4);
-    Entity_NPC* thrower = world.SpawnAwake(278, 0, CellCentre(3, 4));
-    ASSERT_NE(thrower, nullptr);
-    thrower->HitPoints = 40.0f;
-    thrower->V1.X = 40.0f;
-    thrower->HitPoints -= 6.0f;
-    AI_Type24(*thrower);
-    EXPECT_EQ(world.CountSounds(181), 1u) << "the throw itself happens";
-    EXPECT_TRUE(world.Living(85).empty());
-
-    CapturedLog log;
-    const std::string message = "No entity config and no routine for spider type 94; nothing thrown";
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Entity_NPC::ThrowSpider(CellCentre(5, 4), thrower, CellCentre(6, 4), true, -30.0f), nullptr);
-    const std::string text = log.Text();
-    const size_t first = text.find(message);
-    ASSERT_NE(first, std::string::npos) << text;
-    EXPECT_EQ(text.find(message, first + 1), std::string::npos) << "once per type";
-    EXPECT_TRUE(world.Living(94).empty());
 }
 
 TEST(MonsterScenarioTest, TheFleeingSpawnerHoldsItsReleaseBackFarAwayBehindCoverOrInACrowd)

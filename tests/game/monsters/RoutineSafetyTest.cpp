@@ -50,6 +50,8 @@ const Kind kKinds[] = {
     {39, 0},  {39, 1},  {39, 2},  {39, 3},  {39, 22}, {49, 0},  {49, 1},
     // The mirror walkers and the spike blocks.
     {53, 0},  {53, 1},  {44, 0},  {44, 1},
+    // The walkers that jump and the lobbing walkers.
+    {85, 0},  {94, 0},  {215, 0}, {250, 0}, {87, 0},  {88, 0},  {88, 1},  {88, 2},
 };
 
 bool IsFinite(const Vector2& v)

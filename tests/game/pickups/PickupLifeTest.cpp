@@ -4,7 +4,6 @@
 
 #include "InstalledServices.h"
 #include "PickupWorld.h"
-#include "SpiderRecord.h"
 #include "entity/EntityList.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
@@ -182,7 +181,6 @@ TEST_F(PickupLifeTest, ABoundChestIsEmptyAQuarterOfTheTimeAndOtherwiseClosesAgai
 
 TEST_F(PickupLifeTest, AnEternalChestThatLetsSpidersOutThrowsTwoFromItself)
 {
-    GiveSpidersARecord();
     int32_t spilling = 0;
     uint32_t firstSpilling = 0;
     for (uint32_t seed = 1; seed <= 120; ++seed)
