@@ -100,4 +100,14 @@ void CancelHitsFromOwnKind(Entity& entity);
 // The player nearest to a position; null without players.
 Entity* NearestPlayer(const ZIRK::Math::Vector2& position);
 
+// Makes the animation current, restarts it at its first frame and plays it; false when the
+// sprite has no such animation.
+bool StartAnimation(Entity_NPC& npc, const char* name);
+// The first player's position; the fallback without one.
+ZIRK::Math::Vector2 FirstPlayerPosition(const ZIRK::Math::Vector2& fallback);
+// A random free spot of the room (margin 20) whose distance from the first player lies strictly
+// between near and far and whose cell is not marked (grid path below 500): the centre of its cell
+// in spot. False, spot unchanged, for a spot that fails or without a room.
+bool DrawSpotAwayFromPlayer(float near, float far, ZIRK::Math::Vector2& spot);
+
 } // namespace CharacterHelpers

@@ -33,6 +33,8 @@ struct MonsterAnimation
     std::vector<MonsterEvent> events;
     // Shrinks the body frame by frame (a shrinking or regrowing pose).
     bool shrinks = false;
+    // Grows frame by frame from small (rising out of the ground).
+    bool grows = false;
 };
 
 enum class MonsterShape
@@ -79,3 +81,6 @@ void AddMonsterBouncerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterSplitterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHeadSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterBurrowerSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterTeleporterSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterBurrowingShooterSprites(ContentSet& content, const Shadows& shadows);

@@ -105,11 +105,13 @@ AnimationSpec Build(const MonsterLook& look, const MonsterAnimation& animation, 
         const bool open = animation.openFrom >= 0 && i >= animation.openFrom;
         const Cell& cell = animation.head ? (open ? cells.headOpen : cells.head) : (open ? cells.bodyOpen : cells.body);
         float scale = 1.0f + 0.06f * std::sin(6.2831853f * i / std::max(animation.frames, 1));
-        if (animation.shrinks)
+        if (animation.shrinks || animation.grows)
             scale = 1.0f;
         Frame frame = Place(cell, animation.head ? y - look.radius * 0.9f : y, animation.delay, scale);
         if (animation.shrinks)
             frame.xScale = frame.yScale = 100.0f - 70.0f * i / std::max(animation.frames - 1, 1);
+        if (animation.grows)
+            frame.xScale = frame.yScale = 30.0f + 70.0f * i / std::max(animation.frames - 1, 1);
         drawn.frames.push_back(frame);
         if (fly)
             wings.frames.push_back(Place(i % 2 == 0 ? cells.wingsUp : cells.wingsDown, y, animation.delay, 1.0f));
@@ -174,9 +176,12 @@ void AddMonster(ContentSet& content, const Shadows& shadows, const MonsterLook& 
     actor.defaultAnimation = look.animations.empty() ? std::string() : look.animations.front().name;
     for (const MonsterAnimation& animation : look.animations)
         actor.animations.push_back(Build(look, animation, cells, shadowFrame, events));
-    // Every monster grows out of a puff when it appears.
+    // Every monster grows out of a puff when it appears, unless its look draws its own.
+    const bool ownAppear = std::any_of(look.animations.begin(), look.animations.end(),
+                                       [](const MonsterAnimation& animation) { return animation.name == "Appear"; });
     MonsterAnimation appear{"Appear", 6, 2, false};
     appear.shrinks = false;
-    actor.animations.push_back(Build(look, appear, cells, shadowFrame, events));
+    if (!ownAppear)
+        actor.animations.push_back(Build(look, appear, cells, shadowFrame, events));
     content.AddActor(std::move(actor));
 }

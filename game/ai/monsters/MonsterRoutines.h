@@ -35,3 +35,8 @@ void AI_Type201(Entity_NPC& npc);
 void AI_Type202(Entity_NPC& npc);
 void AI_BloodBeamHead(Entity_NPC& npc);
 void AI_Type60(Entity_NPC& npc);
+void AI_Type56(Entity_NPC& npc);
+void AI_Type58(Entity_NPC& npc);
+void AI_Type59(Entity_NPC& npc);
+void AI_Type38(Entity_NPC& npc);
+void AI_Type244(Entity_NPC& npc);

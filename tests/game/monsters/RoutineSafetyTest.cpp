@@ -36,6 +36,10 @@ const Kind kKinds[] = {
     {224, 0}, {225, 0},
     // The stationary heads and the turning eye.
     {42, 0},  {42, 1},  {203, 0}, {203, 3}, {203, 7}, {235, 0}, {236, 0}, {60, 0},  {60, 1},
+    // The burrowers.
+    {56, 0},  {58, 0},  {58, 1},  {59, 0},
+    // The teleporting chasers and the burrowing shooters.
+    {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0}, {244, 1}, {255, 0}, {276, 0}, {289, 0}, {289, 1},
 };
 
 bool IsFinite(const Vector2& v)
