@@ -26,6 +26,8 @@ constexpr uint32_t kHitExplosionThatHurts = 0x1000;
 constexpr int32_t kCollisionOutside = 4;
 // The large lob's projectile flag: it falls in an arc.
 constexpr uint64_t kShotArcs = 0x2;
+// Grid path values from here on mark a cell as taken.
+constexpr int32_t kMarkedCell = 500;
 
 bool IsFromPlayerSide(const EntityRef& source)
 {
@@ -249,6 +251,38 @@ void ExplodeLeavingCrater(Entity_NPC& npc)
     if (Entity* crater = Spawn(EntEffect, EffectCrater, npc.Position, Vector2(), nullptr))
         ActiveRoom().AddRoomPersistentEffect(EntEffect, EffectCrater, npc.Position, crater->InitSeed);
     Spawn(EntEffect, EffectExplosion, npc.Position, Vector2(), nullptr);
+}
+
+bool StartAnimation(Entity_NPC& npc, const char* name)
+{
+    ANM2& sprite = npc.GetSprite();
+    if (!sprite.SetAnimation(name))
+        return false;
+    sprite.MainAnimation.Restart();
+    sprite.MainAnimation.Playing = true;
+    return true;
+}
+
+Vector2 FirstPlayerPosition(const Vector2& fallback)
+{
+    const Entity* player = Run::Player(0);
+    return player != nullptr ? player->Position : fallback;
+}
+
+bool DrawSpotAwayFromPlayer(float near, float far, Vector2& spot)
+{
+    const RoomGrid* grid = Grid();
+    if (grid == nullptr)
+        return false;
+    const Vector2 candidate = grid->GetRandomPosition(20.0f);
+    const float distance = (candidate - FirstPlayerPosition(candidate)).Length();
+    if (distance <= near || distance >= far)
+        return false;
+    const int32_t cell = grid->GetGridIndex(candidate);
+    if (cell < 0 || grid->GetGridPath(cell) >= kMarkedCell)
+        return false;
+    spot = grid->GetGridPosition(cell);
+    return true;
 }
 
 } // namespace CharacterHelpers

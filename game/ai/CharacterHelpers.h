@@ -104,5 +104,14 @@ Entity* NearestPlayer(const ZIRK::Math::Vector2& position);
 // A monster's death blast: the bomb damage of a small explosion from it, the crater the room
 // keeps when entered again, and the blast itself.
 void ExplodeLeavingCrater(Entity_NPC& npc);
+// Makes the animation current, restarts it at its first frame and plays it; false when the
+// sprite has no such animation.
+bool StartAnimation(Entity_NPC& npc, const char* name);
+// The first player's position; the fallback without one.
+ZIRK::Math::Vector2 FirstPlayerPosition(const ZIRK::Math::Vector2& fallback);
+// A random free spot of the room (margin 20) whose distance from the first player lies strictly
+// between near and far and whose cell is not marked (grid path below 500): the centre of its cell
+// in spot. False, spot unchanged, for a spot that fails or without a room.
+bool DrawSpotAwayFromPlayer(float near, float far, ZIRK::Math::Vector2& spot);
 
 } // namespace CharacterHelpers

@@ -33,6 +33,8 @@ struct MonsterAnimation
     std::vector<MonsterEvent> events;
     // Shrinks the body frame by frame (a shrinking or regrowing pose).
     bool shrinks = false;
+    // Grows frame by frame from small (rising out of the ground).
+    bool grows = false;
 };
 
 enum class MonsterShape
@@ -85,3 +87,6 @@ void AddMonsterHeadSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterLateFamilySprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterAxisLaserSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterMirrorBlockSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterBurrowerSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterTeleporterSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterBurrowingShooterSprites(ContentSet& content, const Shadows& shadows);

@@ -71,6 +71,9 @@ void BuildContent(ContentSet& content)
     AddMonsterFlySprites(content, shadows);
     AddMonsterBouncerSprites(content, shadows);
     AddMonsterSplitterSprites(content, shadows);
+    AddMonsterBurrowerSprites(content, shadows);
+    AddMonsterTeleporterSprites(content, shadows);
+    AddMonsterBurrowingShooterSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterCellHopperSprites(content, shadows);

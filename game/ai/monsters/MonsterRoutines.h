@@ -53,3 +53,8 @@ void AI_Type39(Entity_NPC& npc);
 void AI_Type39_Thrown(Entity_NPC& npc);
 void AI_Type53(Entity_NPC& npc);
 void AI_Type44(Entity_NPC& npc);
+void AI_Type56(Entity_NPC& npc);
+void AI_Type58(Entity_NPC& npc);
+void AI_Type59(Entity_NPC& npc);
+void AI_Type38(Entity_NPC& npc);
+void AI_Type244(Entity_NPC& npc);

@@ -77,7 +77,10 @@ enum eMonsterType : int32_t
     NpcLineCharger = 32,
     // A walking body whose head lunges at the player.
     NpcLungingHead = 35,
+    // Drifts at the player, shoots, and vanishes to reappear on another free cell.
     NpcTeleportingChaser = 38,
+    // Its kin that fires bursts and sidesteps the player's tears.
+    NpcDodgingTeleporter = 259,
     // Fires lasers along the grid's axes, or throws itself out and back.
     NpcAxisLaserShooter = 39,
     // The fat axis laser shooter that also blasts a ring of shots at a player close by.
@@ -98,7 +101,20 @@ enum eMonsterType : int32_t
     NpcFastChargingWorm = 55,
     // Wanders and shoots, and splits in two when it dies.
     NpcSplittingWanderer = 57,
+    // Walks after the player and now and then digs in to come up elsewhere.
     NpcBurrowingWalker = 58,
+    // Sits in its burrow and spits; hides to pop up at another spot.
+    NpcSpittingBurrower = 56,
+    // A head in the ground that lobs, or leaps, burrows with a ring of shots and rises far away.
+    NpcLeapingBurrower = 59,
+    // Burrowers that travel unseen and surface away from the player to attack once: an aimed
+    // shot, four shots along the axes, a heavy lob with a shock ring, or a fly called up.
+    NpcBurrowingShooter = 244,
+    NpcBurrowingCrossShooter = 255,
+    NpcBurrowingLobber = 276,
+    NpcBurrowingFlyCaller = 289,
+    // The small fly the fly caller brings up.
+    NpcCalledFly = 256,
     // Fixed to its cell; turns toward the player and fires a laser.
     NpcTurningEye = 60,
     NpcSpittingFly = 61,
@@ -454,4 +470,23 @@ enum eLobbingWandererVariant : int32_t
 {
     LobbingWandererHeavy = 1,
     LobbingWandererThrower = 2,
+};
+
+// The burrowing walker that shoots as it walks.
+enum eBurrowerVariant : int32_t
+{
+    BurrowerShoots = 1,
+};
+
+// The teleporting chaser's kinds: one reappears close to the player; one shoots big shots.
+enum eTeleportingChaserVariant : int32_t
+{
+    ChaserReappearsNear = 1,
+    ChaserBigShots = 2,
+};
+
+// Any burrowing shooter of this variant rains a barrage of lobbed shots round the player.
+enum eBurrowingShooterVariant : int32_t
+{
+    BurrowingShooterBarrage = 1,
 };

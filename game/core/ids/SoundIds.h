@@ -17,6 +17,12 @@ enum eSound : int32_t
     SoundDoorClose = 35,
     SoundDoorShake = 52,
     SoundBloodSpurt = 72,
+    // The teleporting chaser's hollow shot.
+    SoundChaserShot = 44,
+    // A burrower's shot out of the ground.
+    SoundBurrowShot = 318,
+    // The heavy burrower's shock as it surfaces.
+    SoundGroundShock = 52,
     SoundRockBreakSoft = 77,
     SoundRockBreak = 137,
     SoundAltRockFirst = 138,

@@ -52,6 +52,10 @@ const Kind kKinds[] = {
     {53, 0},  {53, 1},  {44, 0},  {44, 1},
     // The walkers that jump and the lobbing walkers.
     {85, 0},  {94, 0},  {215, 0}, {250, 0}, {87, 0},  {88, 0},  {88, 1},  {88, 2},
+    // The burrowers.
+    {56, 0},  {58, 0},  {58, 1},  {59, 0},
+    // The teleporting chasers and the burrowing shooters.
+    {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0}, {244, 1}, {255, 0}, {276, 0}, {289, 0}, {289, 1},
 };
 
 bool IsFinite(const Vector2& v)
