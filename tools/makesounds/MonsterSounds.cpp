@@ -24,7 +24,7 @@ const Voice kVoices[] = {
     {"hop_land.wav", 0.18, 180, 70, 0.35, 16, 0},
     {"worm_charge.wav", 0.35, 180, 380, 0.3, 6, 6},      {"fast_worm_charge.wav", 0.3, 240, 520, 0.35, 8, 8},
     {"worm_rumble.wav", 0.45, 90, 140, 0.5, 5, 3},       {"worm_spit.wav", 0.16, 520, 260, 0.5, 15, 0},
-    {"chaser_shot.wav", 0.2, 380, 620, 0.3, 12, 7},     {"burrow_shot.wav", 0.25, 130, 240, 0.7, 10, 0},
+    {"chaser_shot.wav", 0.2, 380, 620, 0.3, 12, 7},
 };
 
 } // namespace

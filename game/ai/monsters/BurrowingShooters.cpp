@@ -101,7 +101,7 @@ void RainBarrage(Entity_NPC& npc)
     if (npc.GetSprite().IsEventTriggered("Shoot"))
     {
         npc.I1 = kBarrageFrames;
-        npc.PlaySound(SoundBurrowShot, 1.0f, 2, false, 1.0f);
+        npc.PlaySound(SoundSpitShot, 1.0f, 2, false, 1.0f);
     }
     if (npc.I1 <= 0)
         return;
@@ -135,7 +135,7 @@ void CallFly(Entity_NPC& npc)
 {
     if (Random() % 100 >= kFlyOdds)
         return;
-    if (Entity* fly = Spawn(NpcCalledFly, 0, npc.Position, Vector2(), &npc))
+    if (Entity* fly = Spawn(NpcHomingFly, 0, npc.Position, Vector2(), &npc))
         fly->ClearEntityFlags(EntityFlag::Appearing);
 }
 
@@ -148,7 +148,7 @@ void ShootOnce(Entity_NPC& npc)
     const Vector2 aim = Clamped(target != nullptr ? at + target->Velocity * 10.0f : at, 20.0f);
     if (!MayShoot(npc, aim))
         return;
-    npc.PlaySound(SoundBurrowShot, 1.0f, 2, false, 1.0f);
+    npc.PlaySound(SoundSpitShot, 1.0f, 2, false, 1.0f);
     if (npc.Type == NpcBurrowingCrossShooter)
     {
         Entity_NPC::ProjectileParams params;

@@ -127,7 +127,7 @@ void Attack(Entity_NPC& npc, const Vector2& d, bool orbiting)
     ANM2& sprite = npc.GetSprite();
     if (sprite.IsEventTriggered("Shoot"))
     {
-        npc.PlaySound(SoundWeaverSpit, 1.0f, 2, false, 1.0f);
+        npc.PlaySound(SoundSpitShot, 1.0f, 2, false, 1.0f);
         npc.V2 = UnitOrZero(d);
         npc.FireProjectiles(npc.Position, npc.V2 * 10.0f, 0, Entity_NPC::ProjectileParams());
         sprite.FlipX = npc.V2.X > 0.0f;

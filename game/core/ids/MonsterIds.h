@@ -113,8 +113,6 @@ enum eMonsterType : int32_t
     NpcBurrowingCrossShooter = 255,
     NpcBurrowingLobber = 276,
     NpcBurrowingFlyCaller = 289,
-    // The small fly the fly caller brings up.
-    NpcCalledFly = 256,
     // Fixed to its cell; turns toward the player and fires a laser.
     NpcTurningEye = 60,
     NpcSpittingFly = 61,

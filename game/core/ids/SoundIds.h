@@ -19,8 +19,8 @@ enum eSound : int32_t
     SoundBloodSpurt = 72,
     // The teleporting chaser's hollow shot.
     SoundChaserShot = 44,
-    // A burrower's shot out of the ground.
-    SoundBurrowShot = 318,
+    // A monster's spat shot: a burrower's shot out of the ground, the weaver's spit.
+    SoundSpitShot = 318,
     // The heavy burrower's shock as it surfaces.
     SoundGroundShock = 52,
     SoundRockBreakSoft = 77,
@@ -140,7 +140,6 @@ enum eBossSound : int32_t
     SoundBossLeap = 14,
     // The sliding spitter's wet last breath.
     SoundSlidingSpitterDeath = 117,
-    SoundWeaverSpit = 318,
     SoundBossBurst = 16,
     SoundBossVolley = 25,
     SoundBossLand = 48,
