@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <string>
 
+#include "CapturedLog.h"
 #include "EffectWorld.h"
+#include "core/ContentXmlDocument.h"
+#include "entity/EntityConfig.h"
 
 namespace {
 
@@ -191,6 +195,41 @@ TEST_F(EffectTest, FollowingLoopsAndMarksEndWithWhatTheyFollow)
     glow->SetParent(nullptr);
     glow->Update();
     EXPECT_FALSE(glow->Exists());
+}
+
+// Hidden rooms keep their motes and bring them back on the next visit: each one set up its
+// additive layer on a sprite it never had, and logged a nameless missing layer.
+TEST_F(EffectTest, ADriftingMoteWearsItsSpeckAndOnlyASheetWithoutLayersLogsTheMissingLayer)
+{
+    const EntityConfig::Entity* bundled = GetEntityConfig()->GetEntity(1000, 65, 0);
+    ASSERT_NE(bundled, nullptr);
+    const std::string bundledPath = bundled->Anm2Path;
+    const auto recordWith = [](const std::string& path) {
+        const std::string text = R"(<entities version="5"><entity id="1000" variant="65" name="Drifting Mote" anm2path=")" +
+                                 path +
+                                 R"(" collisionRadius="1" friction="1" gridCollision="none" shadowSize="0" shutdoors="false" /></entities>)";
+        ContentXmlDocument document;
+        document.Parse("motes.xml", text.data(), text.size());
+        GetEntityConfig()->Read(document, "motes.xml", false);
+    };
+    {
+        CapturedLog log;
+        Entity_Effect* mote = SpawnEffect(65, Cell(6, 3));
+        ASSERT_NE(mote, nullptr);
+        mote->Update();
+        EXPECT_EQ(log.Text().find("No layer with Id"), std::string::npos) << log.Text();
+        EXPECT_EQ(mote->GetSprite().GetFilename(), "gfx/effects/mote.anm2");
+        EXPECT_TRUE(mote->GetSprite().IsPlaying("Blue"));
+        const AnmLayerState* layer = mote->GetSprite().GetLayer(0);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->BlendMode.DstRGB, ZIRK::Graphics::BlendMode::FACTOR_ONE) << "additive";
+    }
+    recordWith("gfx/effects/no such mote.anm2");
+    CapturedLog log;
+    Entity_Effect* bare = SpawnEffect(65, Cell(6, 3));
+    recordWith(bundledPath);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NE(log.Text().find(": No layer with Id 0"), std::string::npos) << log.Text();
 }
 
 } // namespace
