@@ -514,13 +514,18 @@ void AddCarrierSprites(ContentSet& content, Sheet& sheet)
     content.AddActor(std::move(carrier));
 }
 
-// The motes that drift through hidden rooms and dark floors: blue, or red on the burning floor.
+// The motes that drift through hidden rooms and dark floors (blue, or red on the burning floor),
+// and the flakes of ash that fall through some floors.
 void AddMoteSprites(ContentSet& content, Sheet& sheet)
 {
     ActorSpec mote = Actor("gfx/effects/mote.anm2", sheet, "Blue");
     mote.animations = {CellAnimation("Blue", {sheet.Add(MoteDrawing(Rgba{150, 190, 255, 255}))}, true, 1, 6, 6),
                        CellAnimation("Red", {sheet.Add(MoteDrawing(Rgba{255, 120, 110, 255}))}, true, 1, 6, 6)};
     content.AddActor(std::move(mote));
+
+    ActorSpec ash = Actor("gfx/effects/ash.anm2", sheet, "Idle");
+    ash.animations = {CellAnimation("Idle", {sheet.Add(MoteDrawing(Rgba{206, 200, 192, 255}))}, true, 1, 6, 6, 60.0f)};
+    content.AddActor(std::move(ash));
 }
 
 } // namespace

@@ -197,9 +197,9 @@ TEST_F(EffectTest, FollowingLoopsAndMarksEndWithWhatTheyFollow)
     EXPECT_FALSE(glow->Exists());
 }
 
-// Hidden rooms keep their motes and bring them back on the next visit: each one set up its
-// additive layer on a sprite it never had, and logged a nameless missing layer.
-TEST_F(EffectTest, ADriftingMoteWearsItsSpeckAndOnlyASheetWithoutLayersLogsTheMissingLayer)
+// Motes and falling ash set up an additive layer 0: without a sprite of their own they logged a
+// nameless missing layer whenever they took an effect slot that no earlier effect had dressed.
+TEST_F(EffectTest, MotesAndAshWearTheirSpecksAndOnlyASheetWithoutLayersLogsTheMissingLayer)
 {
     const EntityConfig::Entity* bundled = GetEntityConfig()->GetEntity(1000, 65, 0);
     ASSERT_NE(bundled, nullptr);
@@ -212,15 +212,23 @@ TEST_F(EffectTest, ADriftingMoteWearsItsSpeckAndOnlyASheetWithoutLayersLogsTheMi
         document.Parse("motes.xml", text.data(), text.size());
         GetEntityConfig()->Read(document, "motes.xml", false);
     };
+    const struct
     {
+        int32_t Variant;
+        const char* File;
+        const char* Animation;
+    } kinds[] = {{65, "gfx/effects/mote.anm2", "Blue"}, {87, "gfx/effects/ash.anm2", "Idle"}};
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE(kind.Variant);
         CapturedLog log;
-        Entity_Effect* mote = SpawnEffect(65, Cell(6, 3));
-        ASSERT_NE(mote, nullptr);
-        mote->Update();
+        Entity_Effect* speck = SpawnEffect(kind.Variant, Cell(6, 3));
+        ASSERT_NE(speck, nullptr);
+        speck->Update();
         EXPECT_EQ(log.Text().find("No layer with Id"), std::string::npos) << log.Text();
-        EXPECT_EQ(mote->GetSprite().GetFilename(), "gfx/effects/mote.anm2");
-        EXPECT_TRUE(mote->GetSprite().IsPlaying("Blue"));
-        const AnmLayerState* layer = mote->GetSprite().GetLayer(0);
+        EXPECT_EQ(speck->GetSprite().GetFilename(), kind.File);
+        EXPECT_TRUE(speck->GetSprite().IsPlaying(kind.Animation));
+        const AnmLayerState* layer = speck->GetSprite().GetLayer(0);
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->BlendMode.DstRGB, ZIRK::Graphics::BlendMode::FACTOR_ONE) << "additive";
     }
