@@ -202,6 +202,15 @@ Canvas GlowDrawing(float strength)
     return canvas;
 }
 
+// A soft speck of light that fades out from its middle.
+Canvas MoteDrawing(Rgba colour)
+{
+    Canvas canvas(12, 12);
+    for (int ring = 0; ring < 3; ++ring)
+        canvas.FillEllipse(6, 6, 5 - ring * 1.5f, 5 - ring * 1.5f, WithAlpha(colour, static_cast<uint8_t>(70 + ring * 80)));
+    return canvas;
+}
+
 // 0 a mound, 1 a dug hole, 2 a hole with bones.
 Canvas DirtDrawing(int look, Rgba ground)
 {
@@ -505,6 +514,20 @@ void AddCarrierSprites(ContentSet& content, Sheet& sheet)
     content.AddActor(std::move(carrier));
 }
 
+// The motes that drift through hidden rooms and dark floors (blue, or red on the burning floor),
+// and the flakes of ash that fall through some floors.
+void AddMoteSprites(ContentSet& content, Sheet& sheet)
+{
+    ActorSpec mote = Actor("gfx/effects/mote.anm2", sheet, "Blue");
+    mote.animations = {CellAnimation("Blue", {sheet.Add(MoteDrawing(Rgba{150, 190, 255, 255}))}, true, 1, 6, 6),
+                       CellAnimation("Red", {sheet.Add(MoteDrawing(Rgba{255, 120, 110, 255}))}, true, 1, 6, 6)};
+    content.AddActor(std::move(mote));
+
+    ActorSpec ash = Actor("gfx/effects/ash.anm2", sheet, "Idle");
+    ash.animations = {CellAnimation("Idle", {sheet.Add(MoteDrawing(Rgba{206, 200, 192, 255}))}, true, 1, 6, 6, 60.0f)};
+    content.AddActor(std::move(ash));
+}
+
 } // namespace
 
 void AddEffectFamilies(ContentSet& content, const Shadows& shadows)
@@ -514,6 +537,7 @@ void AddEffectFamilies(ContentSet& content, const Shadows& shadows)
     AddMarkerSprites(content, sheet);
     AddGroundSprites(content, sheet);
     AddExitSprites(content, sheet);
+    AddMoteSprites(content, sheet);
     AddCritterSprites(content, sheet, shadows);
     AddCarrierSprites(content, sheet);
 }

@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <string>
 
+#include "CapturedLog.h"
 #include "EffectWorld.h"
+#include "core/ContentXmlDocument.h"
+#include "entity/EntityConfig.h"
 
 namespace {
 
@@ -191,6 +195,49 @@ TEST_F(EffectTest, FollowingLoopsAndMarksEndWithWhatTheyFollow)
     glow->SetParent(nullptr);
     glow->Update();
     EXPECT_FALSE(glow->Exists());
+}
+
+// Motes and falling ash set up an additive layer 0: without a sprite of their own they logged a
+// nameless missing layer whenever they took an effect slot that no earlier effect had dressed.
+TEST_F(EffectTest, MotesAndAshWearTheirSpecksAndOnlyASheetWithoutLayersLogsTheMissingLayer)
+{
+    const EntityConfig::Entity* bundled = GetEntityConfig()->GetEntity(1000, 65, 0);
+    ASSERT_NE(bundled, nullptr);
+    const std::string bundledPath = bundled->Anm2Path;
+    const auto recordWith = [](const std::string& path) {
+        const std::string text = R"(<entities version="5"><entity id="1000" variant="65" name="Drifting Mote" anm2path=")" +
+                                 path +
+                                 R"(" collisionRadius="1" friction="1" gridCollision="none" shadowSize="0" shutdoors="false" /></entities>)";
+        ContentXmlDocument document;
+        document.Parse("motes.xml", text.data(), text.size());
+        GetEntityConfig()->Read(document, "motes.xml", false);
+    };
+    const struct
+    {
+        int32_t Variant;
+        const char* File;
+        const char* Animation;
+    } kinds[] = {{65, "gfx/effects/mote.anm2", "Blue"}, {87, "gfx/effects/ash.anm2", "Idle"}};
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE(kind.Variant);
+        CapturedLog log;
+        Entity_Effect* speck = SpawnEffect(kind.Variant, Cell(6, 3));
+        ASSERT_NE(speck, nullptr);
+        speck->Update();
+        EXPECT_EQ(log.Text().find("No layer with Id"), std::string::npos) << log.Text();
+        EXPECT_EQ(speck->GetSprite().GetFilename(), kind.File);
+        EXPECT_TRUE(speck->GetSprite().IsPlaying(kind.Animation));
+        const AnmLayerState* layer = speck->GetSprite().GetLayer(0);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->BlendMode.DstRGB, ZIRK::Graphics::BlendMode::FACTOR_ONE) << "additive";
+    }
+    recordWith("gfx/effects/no such mote.anm2");
+    CapturedLog log;
+    Entity_Effect* bare = SpawnEffect(65, Cell(6, 3));
+    recordWith(bundledPath);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_NE(log.Text().find(": No layer with Id 0"), std::string::npos) << log.Text();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Math/RNG.h"
+#include "CapturedLog.h"
 #include "PlayWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity.h"
@@ -622,6 +623,36 @@ TEST_F(RoomEntryStepsTest, AnOrderKeptToTheClearPaysAStatOrAPickupByTheAwardSeed
         room.Update();
         EXPECT_EQ(rewardsAtDeathPlace(), c.statStep >= 0 ? 0 : 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A hidden room's motes come with its first visit and come back on the next one, each with
+// its sprite: the soak run's one assertion was a mote set up on a sprite it never had.
+TEST_F(RoomEntryStepsTest, AHiddenRoomsMotesComeBackOnTheNextVisitWithTheirSprite)
+{
+    RoomLayout hidden = EntryLayout(ROOM_SECRET, 4);
+    RoomDescriptor descriptor;
+    size_t motes = 0;
+    for (uint32_t seed = 1; seed <= 64 && motes == 0; ++seed)
+    {
+        descriptor = RoomDescriptor();
+        descriptor.SpawnSeed = seed;
+        ASSERT_TRUE(Build(hidden, descriptor));
+        motes = Find(1000, 65).size();
+    }
+    ASSERT_GT(motes, 0u) << "no seed up to 64 brought motes";
+    m_world.GetRoom().SaveState();
+
+    CapturedLog log;
+    ASSERT_TRUE(Build(hidden, descriptor));
+    const std::vector<Entity*> back = Find(1000, 65);
+    EXPECT_EQ(back.size(), motes);
+    for (const Entity* mote : back)
+        EXPECT_EQ(mote->GetSprite().GetFilename(), "gfx/effects/mote.anm2");
+    EXPECT_EQ(log.Text().find("No layer with Id"), std::string::npos) << log.Text();
 }
 
 } // namespace
