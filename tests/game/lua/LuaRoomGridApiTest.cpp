@@ -122,7 +122,7 @@ TEST_F(LuaRoomGridApiTest, EveryRoomGetterAnswersAsTheRoomDoes)
         {"R:GetSecondBossID()", [&] { return Int(room.GetSecondBossID()); }},
         {"R:IsSacrificeDone()", [&] { return Bool(room.IsSacrificeDone()); }},
         {"R:IsAmbushDone()", [&] { return Bool(room.IsAmbushDone()); }},
-        {"R:IsAmbushActive()", [&] { return Bool(GetRoom().GetEntities() != nullptr && m_world.GetGame().GetAmbush().IsActive()); }},
+        {"R:IsAmbushActive()", [&] { return Bool(m_world.GetGame().GetAmbush().IsActive()); }},
         {"R:GetDevilRoomChance()", [&] { return Num(room.GetDevilRoomChance()); }},
         {"R:GetRedHeartDamage()", [&] { return Bool(room.GetRedHeartDamage()); }},
         {"R:GetBrokenWatchState()", [&] { return Int(2); }},
@@ -144,6 +144,9 @@ TEST_F(LuaRoomGridApiTest, EveryRoomGetterAnswersAsTheRoomDoes)
         {"R:WorldToScreenPosition(At)", [&] { return Vec(room.WorldToScreenPosition(at)); }},
     };
     PropertyCases::Check(m_script, getters);
+    m_world.GetGame().GetAmbush().Start();
+    ASSERT_TRUE(m_world.GetGame().GetAmbush().IsActive());
+    EXPECT_EQ(Run("return tostring(R:IsAmbushActive())"), "true") << "the run's ambush, once it starts";
 }
 
 // Commands change the room, and what they remove answers nil afterwards.
