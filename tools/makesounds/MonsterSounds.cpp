@@ -23,6 +23,7 @@ const Voice kVoices[] = {
     {"ring_shot.wav", 0.25, 660, 330, 0.25, 11, 0},      {"fly_shot.wav", 0.15, 700, 350, 0.4, 18, 0},
     {"worm_charge.wav", 0.35, 180, 380, 0.3, 6, 6},      {"fast_worm_charge.wav", 0.3, 240, 520, 0.35, 8, 8},
     {"worm_rumble.wav", 0.45, 90, 140, 0.5, 5, 3},       {"worm_spit.wav", 0.16, 520, 260, 0.5, 15, 0},
+    {"wall_spit.wav", 0.18, 460, 300, 0.45, 14, 0},      {"flame_catch.wav", 0.5, 70, 150, 0.9, 4, 0},
 };
 
 } // namespace

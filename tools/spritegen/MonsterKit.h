@@ -81,3 +81,4 @@ void AddMonsterWormSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterHeadSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterAxisLaserSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterMirrorBlockSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterWallCrawlerSprites(ContentSet& content, const Shadows& shadows);

@@ -39,3 +39,4 @@ void AI_Type39(Entity_NPC& npc);
 void AI_Type39_Thrown(Entity_NPC& npc);
 void AI_Type53(Entity_NPC& npc);
 void AI_Type44(Entity_NPC& npc);
+void AI_Type240(Entity_NPC& npc);

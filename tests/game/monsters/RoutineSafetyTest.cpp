@@ -40,6 +40,8 @@ const Kind kKinds[] = {
     {39, 0},  {39, 1},  {39, 2},  {39, 3},  {39, 22}, {49, 0},  {49, 1},
     // The mirror walkers and the spike blocks.
     {53, 0},  {53, 1},  {44, 0},  {44, 1},
+    // The wall crawlers.
+    {240, 0}, {241, 0}, {242, 0}, {304, 0},
 };
 
 bool IsFinite(const Vector2& v)
