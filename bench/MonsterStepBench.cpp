@@ -38,6 +38,11 @@ constexpr int32_t kLateKinds[][2] = {
 constexpr int32_t kJumperKinds[][2] = {
     {85, 0}, {94, 0}, {215, 0}, {250, 0}, {87, 0}, {88, 0}, {88, 1}, {88, 2},
 };
+// The axis movers, chargers, axis laser shooters and wall-bound monsters.
+constexpr int32_t kAxisAndWallKinds[][2] = {
+    {21, 0}, {23, 0}, {31, 0}, {55, 0}, {237, 0}, {243, 0}, {224, 0}, {225, 0}, {39, 0}, {39, 1},
+    {39, 2}, {39, 3}, {49, 0}, {49, 1}, {53, 0}, {44, 0}, {240, 0}, {241, 0}, {242, 0}, {304, 0},
+};
 constexpr int kMonsters = 100;
 
 struct KindList
@@ -139,5 +144,11 @@ void BM_JumperAndLobberStep(benchmark::State& state)
     StepMonsterRoom(state, {kJumperKinds, sizeof(kJumperKinds) / sizeof(kJumperKinds[0])});
 }
 BENCHMARK(BM_JumperAndLobberStep)->Unit(benchmark::kMicrosecond);
+
+void BM_AxisAndWallMonsterStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kAxisAndWallKinds, sizeof(kAxisAndWallKinds) / sizeof(kAxisAndWallKinds[0])});
+}
+BENCHMARK(BM_AxisAndWallMonsterStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

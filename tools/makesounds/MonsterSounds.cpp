@@ -25,6 +25,7 @@ const Voice kVoices[] = {
     {"worm_charge.wav", 0.35, 180, 380, 0.3, 6, 6},      {"fast_worm_charge.wav", 0.3, 240, 520, 0.35, 8, 8},
     {"worm_rumble.wav", 0.45, 90, 140, 0.5, 5, 3},       {"worm_spit.wav", 0.16, 520, 260, 0.5, 15, 0},
     {"chaser_shot.wav", 0.2, 380, 620, 0.3, 12, 7},
+    {"wall_spit.wav", 0.18, 460, 300, 0.45, 14, 0},      {"flame_catch.wav", 0.5, 70, 150, 0.9, 4, 0},
 };
 
 } // namespace

@@ -90,3 +90,4 @@ void AddMonsterMirrorBlockSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterBurrowerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTeleporterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterBurrowingShooterSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterWallCrawlerSprites(ContentSet& content, const Shadows& shadows);

@@ -85,6 +85,7 @@ void BuildContent(ContentSet& content)
     AddMonsterLateFamilySprites(content, shadows);
     AddMonsterAxisLaserSprites(content, shadows);
     AddMonsterMirrorBlockSprites(content, shadows);
+    AddMonsterWallCrawlerSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
     // The HUD's hearts, counters, bars, banners and the minimap.

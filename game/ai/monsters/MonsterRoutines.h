@@ -58,3 +58,4 @@ void AI_Type58(Entity_NPC& npc);
 void AI_Type59(Entity_NPC& npc);
 void AI_Type38(Entity_NPC& npc);
 void AI_Type244(Entity_NPC& npc);
+void AI_Type240(Entity_NPC& npc);

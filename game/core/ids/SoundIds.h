@@ -9,6 +9,9 @@ enum eSound : int32_t
     SoundFastWormCharge = 221,
     SoundTrailWormCharge = 57,
     SoundWormShot = 319,
+    // The wall crawlers' shot and the burner's flame catching.
+    SoundWallCrawlerShot = 317,
+    SoundFlameStart = 13,
     SoundInsectBuzz = 4,
     SoundSealedDoorUnlock = 14,
     SoundLargeDeath = 28,

@@ -316,4 +316,30 @@ TEST(AxisLaserShooterTest, AStraightCopyLeavesOnlyPast80OutsideTheRoom)
     }
 }
 
+TEST(AxisLaserShooterTest, OnlyThePlainShooterOfTheLinkedBossWearsItsLook)
+{
+    for (const int32_t variant : {0, 1})
+    {
+        RoutineWorld world(39);
+        Entity_NPC* npc = world.SpawnNpc(39, variant, CellCentre(7, 4));
+        ASSERT_NE(npc, nullptr);
+        npc->ClearEntityFlags(EntityFlag::Appearing);
+        npc->SpawnerType = 265;
+        npc->Update();
+        EXPECT_EQ(npc->State, 4);
+        AnmLayerState* body = npc->GetSprite().GetLayer(0);
+        ASSERT_NE(body, nullptr);
+        const ZIRK::Graphics::Color tint = body->Color.GetTint();
+        if (variant == 0)
+        {
+            EXPECT_NEAR(tint.R, 0.47058827f, 1e-6f);
+            EXPECT_NEAR(tint.G, 0.50980395f, 1e-6f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(tint.R, 1.0f) << "another variant keeps its own look";
+        }
+    }
+}
+
 } // namespace

@@ -105,18 +105,17 @@ TEST(MirrorWalkerTest, TheFanningOneFiresThreeAndWaits30Frames)
     AI_Type53(*npc);
     EXPECT_EQ(world.Living(9).size(), 3u);
     EXPECT_EQ(npc->ProjectileCooldown, 30);
-    // The cooldown runs down before the shot test: the 30th frame after may shoot again.
-    for (int frame = 1; frame < 30; ++frame)
-    {
-        player.Stats.FireDelay = frame % 2 == 0 ? 10 : 0;
-        AI_Type53(*npc);
-    }
-    EXPECT_EQ(world.Living(9).size(), 3u);
+    // The cooldown runs down before the shot test: a shot on the 29th frame after is held back,
+    // one on the 30th leaves.
     player.Stats.FireDelay = 0;
-    AI_Type53(*npc);
+    for (int frame = 1; frame < 29; ++frame)
+        AI_Type53(*npc);
     player.Stats.FireDelay = 10;
     AI_Type53(*npc);
-    EXPECT_EQ(world.Living(9).size(), 6u);
+    EXPECT_EQ(world.Living(9).size(), 3u) << "frame 29";
+    player.Stats.FireDelay = 20;
+    AI_Type53(*npc);
+    EXPECT_EQ(world.Living(9).size(), 6u) << "frame 30";
 }
 
 TEST(MirrorWalkerTest, ItsHeadShowsItsShotForThreeFramesAndTheBodyWalksTheWayItMoved)
