@@ -108,6 +108,25 @@ void GameFeedback::AddPixelation(int32_t frames)
         g_Game->AddPixelation(frames);
 }
 
+void GameFeedback::ShowStreakText(const std::string& key)
+{
+    Log(LOG_INFO, "HUD streak: %s\n", key.c_str());
+    if (g_Game != nullptr && g_Manager != nullptr)
+        g_Game->GetHUD().ShowStreakText(g_Manager->Translate(key.c_str()), u"", false, false);
+}
+
+void GameFeedback::StartScreenPulse(int32_t frames, int32_t length, float strength)
+{
+    if (g_Game != nullptr)
+        g_Game->SetBloom(frames, length, strength);
+}
+
+void GameFeedback::ShowHallucination(int32_t frames, int32_t backdrop)
+{
+    if (g_Game != nullptr)
+        g_Game->ShowHallucination(frames, backdrop);
+}
+
 void GameFeedback::ShowItemText(const std::string& title, const std::string& subtitle)
 {
     if (g_Game != nullptr)
@@ -142,9 +161,11 @@ void GameFeedback::SetHudVisible(bool visible)
         g_Game->GetHUD().Visible = visible;
 }
 
+// The HUD draws its counters every frame; a change brings the pickup display into view.
 void GameFeedback::RequestHudRefresh()
 {
-    // Not built yet: the HUD redraws every frame anyway.
+    if (g_Game != nullptr)
+        g_Game->GetHUD().WakePickupDisplay();
 }
 
 bool GameFeedback::IsSkipTriggered()

@@ -20,7 +20,10 @@ public:
     void ShowRule() override;
     void RedrawPocketItems() override;
     void AddPixelation(int32_t frames) override;
+    void StartScreenPulse(int32_t frames, int32_t length, float strength) override;
+    void ShowHallucination(int32_t frames, int32_t backdrop) override;
     void ShowItemText(const std::string& title, const std::string& subtitle) override;
+    void ShowStreakText(const std::string& key) override;
     bool SetupCardSprite(int32_t cardId, ANM2& sprite) const override;
     void ShowFortune() override;
     void Darken(float darkness, int32_t frames) override;

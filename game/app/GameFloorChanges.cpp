@@ -82,6 +82,12 @@ void GameFloorChanges::RemoveLevelCurses()
         g_Game->GetLevel().RemoveCurses(g_Game->MakeFloorInputs());
 }
 
+void GameFloorChanges::RemoveCurse(uint32_t curses)
+{
+    if (g_Game != nullptr)
+        g_Game->GetLevel().RemoveCurse(curses, g_Game->MakeFloorInputs());
+}
+
 void GameFloorChanges::AddCurse(uint32_t curses)
 {
     if (g_Game != nullptr)

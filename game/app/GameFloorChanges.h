@@ -18,6 +18,7 @@ public:
     void ApplyCompassEffect(bool permanent) override;
     void RemoveCompassEffect() override;
     void RemoveLevelCurses() override;
+    void RemoveCurse(uint32_t curses) override;
     void AddCurse(uint32_t curses) override;
     void RevealFloor() override;
     void PrepareDevilAngelRoom() override;

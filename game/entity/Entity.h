@@ -320,10 +320,14 @@ public:
     // A bomb an NPC swallows: no longer a fetus shot, and its fuse set to the swallower's
     // delay; false for an entity that is not a bomb.
     virtual bool PrimeSwallowed() { return false; }
+    // A pickup that costs nothing, is not a collectible, and that a reroll could change.
+    virtual bool IsFreeRerollablePickup() const { return false; }
     // The swing of a club asks its owner: a player's form, its focus from swings that hit, and
     // the weapon it holds; neutral for anything that is no player.
     virtual bool HasPlayerForm(int32_t) const { return false; }
     virtual void AddDeadEyeCharge() {}
+    // The hits in a row the dead-eye item counts; 0 for an entity without one.
+    virtual int32_t DeadEyeChargeCount() const { return 0; }
     virtual void ClearDeadEyeCharge() {}
     virtual Entity* GetActiveWeaponEntity() const { return nullptr; }
     // An enemy shot a swing bats back comes back as the owner's tear flying at velocity; false

@@ -51,7 +51,13 @@ public:
 
     // The pixelation lasts the longer of what runs and the frames given.
     virtual void AddPixelation(int32_t) {}
+    // The screen pulses for the frames left of a pulse that long, at the strength.
+    virtual void StartScreenPulse(int32_t, int32_t, float) {}
+    // The room is seen through the hallucination for the frames, over the backdrop given.
+    virtual void ShowHallucination(int32_t, int32_t) {}
     virtual void ShowItemText(const std::string&, const std::string&) {}
+    // The streak banner with the translation of the key as its title.
+    virtual void ShowStreakText(const std::string&) {}
 
     // Makes sprite the held front of a card a mod adds; false, the sprite untouched, when no
     // mod draws the card.

@@ -32,6 +32,7 @@ public:
     // back, the wave modes go back to the last wave cleared.
     virtual void RemoveCompassEffect() {}
     virtual void RemoveLevelCurses() {}
+    virtual void RemoveCurse(uint32_t) {}
     virtual void AddCurse(uint32_t) {}
     virtual void RevealFloor() {}
 

@@ -44,8 +44,6 @@ constexpr int32_t kRepickBudget = 10;
 constexpr int32_t kRepickBudgetNoActives = 30;
 // A retry target that would land on the total again is moved off it by this divisor.
 constexpr float kRetryDivisor = 3.3731699f;
-// Every pool that all pools of a bible upgrade means.
-constexpr int32_t kAllPools = 26;
 
 constexpr int32_t kDateTreasureSetIds[] = {209, 220, 140, 131, 125, 137, 106, 37, 19, 401, 378, 371, 367, 366, 353, 432};
 constexpr int32_t kDateTreasureQuartetIds[] = {334, 335, 333, 331};
@@ -297,7 +295,7 @@ void ItemPool::ResetRoomBlacklist()
 
 void ItemPool::AddBibleUpgrade(int32_t amount, int32_t poolType)
 {
-    if (poolType == kAllPools)
+    if (poolType == PoolAll)
         for (Pool& pool : m_pools)
             pool.BibleUpgrade = ZIRK::Math::SaturatingAdd(pool.BibleUpgrade, amount);
     else if (poolType >= 0 && poolType < kPoolCount)

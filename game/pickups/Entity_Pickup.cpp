@@ -49,6 +49,11 @@ bool Entity_Pickup::CanReroll() const
     return !IsDead() && IsRerollablePickupVariant(Variant);
 }
 
+bool Entity_Pickup::IsFreeRerollablePickup() const
+{
+    return Variant != PickupCollectible && Price == 0 && CanReroll();
+}
+
 int32_t HalvePrice(int32_t price)
 {
     if (price < 1)

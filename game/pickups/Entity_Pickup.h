@@ -44,6 +44,7 @@ public:
     void PlayDropSound();
     void PlayPickupSound();
     bool CanReroll() const;
+    bool IsFreeRerollablePickup() const override;
     bool IsShopItem() const { return Price != 0; }
     int32_t GetCoinValue() const;
     // Half hearts (or hearts) a heart of subtype index + 1 is worth; index 0..10.

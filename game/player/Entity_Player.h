@@ -713,6 +713,7 @@ public:
     int32_t GetZodiacEffect() const;
     void AddDeadEyeCharge() override;
     void ClearDeadEyeCharge() override;
+    int32_t DeadEyeChargeCount() const override { return Stats.DeadEyeCharge; }
     Entity* GetActiveWeaponEntity() const override { return ActiveWeaponEntity.Get(); }
     void AddDollarBillEffect();
     void RefreshPoopBoost();
@@ -794,6 +795,11 @@ private:
     void UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, float& angle, float distance, bool wide,
                           bool shootPressed, const ZIRK::Math::Vector2& aim);
     void FireItemLasers(bool allowed, bool aiming, bool shootPressed, const ZIRK::Math::Vector2& direction);
+    // The held item's countdown; true while it still blocks the shooting.
+    bool CountDownHeldItem(bool frozen);
+    // The held item thrown or fired with the shooting input, in place of the weapon.
+    void UpdateHeldItemState(const ZIRK::Math::Vector2& aim, bool shootPressed);
+    void EndHeldThrow();
 
     // Steps of Init.
     void SettleTypeOrSkin(int32_t variant, int32_t& subtype);
@@ -948,6 +954,8 @@ private:
     // The walking animations a few temporary effects play on their costumes.
     void PlayEffectCostumeWalks();
     void GiveNineLives();
+    // Every pocket pill becomes a card, or every pocket card a pill, drawn from rng.
+    void SwapPocketKinds(bool pillsToCards, RNG& rng);
     // Red hearts and their containers go, on the sub-player too.
     void ClearRedHearts();
     void GiveBoneBody();

@@ -7,7 +7,10 @@
 #include "core/ids/ActiveLateIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/Run.h"
+#include "core/ids/RoomIds.h"
 #include "entity/EntityFlag.h"
+#include "entity/FeedbackServices.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
@@ -27,6 +30,8 @@ constexpr float kCompanionDamage = 100.0f;
 constexpr uint32_t kCompanionHitFlags = 4;
 constexpr int32_t kHitCountdown = 30;
 constexpr int32_t kMarkTimeout = 75;
+constexpr int32_t kAllyPickupCapacity = 128;
+constexpr int32_t kHallucinationFrames = 25;
 
 struct Friend
 {
@@ -141,6 +146,29 @@ void StrikeSturdiest(Entity_Player& player, const ActiveUse& use)
     PlayUseAnimation(player, use);
 }
 
+// The room's free pickups that a reroll could change turn into blue spiders and flies.
+void TurnFreePickupsIntoAllies(Entity_Player& player, RNG& rng)
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    // The spawns below may query the list again, so the pickups are taken out of its results first.
+    Entity* pickups[kAllyPickupCapacity];
+    int32_t count = 0;
+    for (Entity* pickup : list->QueryType(EntPickup, -1, -1, false, false))
+        if (pickup->IsFreeRerollablePickup() && count < kAllyPickupCapacity)
+            pickups[count++] = pickup;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const Vector2 at = pickups[i]->Position;
+        pickups[i]->Remove();
+        if (rng.RandomInt(2) == 0)
+            player.AddBlueSpider(at);
+        else
+            player.AddBlueFlies(1, at, nullptr);
+    }
+}
+
 // Every blue fly and spider the player has comes twice over; without any, one of either.
 void DoubleAllies(Entity_Player& player, const ActiveUse& use)
 {
@@ -161,8 +189,7 @@ void DoubleAllies(Entity_Player& player, const ActiveUse& use)
         for (int32_t i = 0; i < spiders; ++i)
             player.AddBlueSpider(player.Position);
     }
-    // Not built yet: the room's free pickups turning into blue spiders and flies; a pickup's price
-    // is not reachable from the player.
+    TurnFreePickupsIntoAllies(player, rng);
 }
 
 void BefriendImagined(Entity* npc)
@@ -174,8 +201,8 @@ void BefriendImagined(Entity* npc)
     npc->AddEntityFlags(EntityFlag::NoBossHealthCount);
 }
 
-// Not built yet: the friends' borrowed looks and the hallucination overlay; neither is reachable
-// from the player.
+// Not built yet: the friends' borrowed looks, which the shape-taking boss's form sprites would give;
+// no such boss exists, so each friend keeps its own look.
 void SummonImaginedFriends(Entity_Player& player, const ActiveUse& use)
 {
     RNG& rng = player.GetCollectibleRNG(use.Id);
@@ -184,6 +211,8 @@ void SummonImaginedFriends(Entity_Player& player, const ActiveUse& use)
         if (Entity* npc =
                 ActiveRoom().Spawn(drawn.Type, drawn.Variant, FreeSpot(player), Vector2(), nullptr, 0, rng.Next()))
             BefriendImagined(npc);
+    if (!Run::HasHallucination())
+        Feedback().ShowHallucination(kHallucinationFrames, BackdropRandom);
 }
 
 // A carrier bound to the player, holding a dark-tinted mark that fades after its timeout.

@@ -136,9 +136,7 @@ void Entity_Player::AnnouncePlayerForm(int32_t form)
         }
     if (key == nullptr)
         return;
-    // Not built yet: the translation of the key and the streak text's look; the HUD shows the
-    // key as a line of text.
-    Feedback().ShowHudText(key);
+    Feedback().ShowStreakText(key);
     Run::PlaySound(SoundFormReached, 1.0f, 2, false, 1.0f);
     if (burst)
         ActiveRoom().Spawn(EntEffect, EffectCrumble, Position + Vector2(0.0f, kBurstDrop), Vector2(), this,

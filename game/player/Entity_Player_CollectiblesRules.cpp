@@ -10,18 +10,19 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/EventCounterIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/ItemPoolIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
+#include "audio/Music.h"
+#include "core/ids/PlayerHookIds.h"
+#include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
+#include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "items/ItemConfig.h"
-
-// Not built yet: the rows that reach the floor's map and curses (other than its visibility),
-// the pools' card, pill and upgrade draws, the pill colours' identification, the music pitch,
-// the pocket items' swap and the item-state rules of the conception and purity items; their
-// collectibles spawn and count as the rest of their rows say.
+#include "items/ItemPool.h"
 
 using ZIRK::Math::Vector2;
 
@@ -39,7 +40,7 @@ struct SpawnRule
 };
 
 constexpr SpawnRule kSpawnRules[] = {
-    {75, PickupPill, 0, 1},       {141, PickupCoin, 0, 7},      {194, PickupCard, 0, 1},
+    {75, PickupPill, 0, 1},       {141, PickupCoin, 0, 7},
     {195, PickupPill, 0, 4},      {196, PickupHeart, HeartSoul, 2}, {251, PickupCard, 0, 1},
     {252, PickupPill, 0, 1},      {343, PickupKey, 0, 2},       {344, PickupBomb, 0, 3},
     {354, PickupTrinket, 0, 1},   {458, PickupTrinket, 0, 1},   {424, PickupGrabBag, 0, 1},
@@ -68,6 +69,10 @@ constexpr int32_t kChargeFrameStep = 30;
 constexpr uint32_t kChargeFrameSpread = 15;
 constexpr int32_t kDarkHeartsGift = 12;
 constexpr int32_t kBoneHeartsGift = 6;
+constexpr int32_t kBookUpgradeAmount = 5;
+constexpr uint32_t kDarknessCurse = 1;
+constexpr int32_t kFirstPillColour = 1;
+constexpr int32_t kLastPillColour = 13;
 
 } // namespace
 
@@ -98,6 +103,28 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
     case CollectibleLightRooms:
         Floor().UpdateLevelVisibility();
         break;
+    case CollectibleFloorPlan: FloorChanges().ApplyCompassEffect(true); break;
+    case CollectibleCompassMap: FloorChanges().ApplyMapEffect(); break;
+    case CollectibleEveryMap:
+        FloorChanges().ApplyMapEffect();
+        FloorChanges().ApplyCompassEffect(true);
+        FloorChanges().ApplyBlueMapEffect();
+        break;
+    case CollectibleBlueMap: FloorChanges().ApplyBlueMapEffect(); break;
+    case CollectibleCurseImmunity: FloorChanges().RemoveLevelCurses(); break;
+    case CollectibleSpotLight: FloorChanges().RemoveCurse(kDarknessCurse); break;
+    case CollectibleBookUpgrade: Pools().AddPoolUpgrade(kBookUpgradeAmount, PoolAll); break;
+    case CollectibleKnowsPills:
+        for (int32_t colour = kFirstPillColour; colour <= kLastPillColour; ++colour)
+            Pools().IdentifyPill(colour);
+        break;
+    case CollectiblePlayingCard: SpawnPickupNear(PickupCard, Pools().DrawCard(rng.Next(), true, false, false), rng); break;
+    case CollectibleSlowTimeA:
+        if (Music* music = Run::RunningMusic())
+            music->PitchSlide(GetMusicPitch());
+        break;
+    case CollectiblePillsToCards:
+    case CollectibleCardsToPills: SwapPocketKinds(id == CollectiblePillsToCards, rng); break;
     case CollectibleNineLives: GiveNineLives(); break;
     case CollectibleFillsCharge:
         if (const ItemConfig::Item* active = Items()->GetCollectible(Actives.ActiveItems[0]))
@@ -131,8 +158,14 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
             SpawnPickupNear(kRandomVariant[rng.RandomInt(8)], 0, rng);
         break;
     case CollectibleCountedC: Records().IncreaseEventCounter(EventCounterCollectibleC, 1); break;
-    case CollectibleConceptionA: Stats.ItemStateWords[2] = 0; break;
-    case CollectibleConceptionB: Stats.ItemStateWords[1] = 0; break;
+    case CollectibleConceptionA:
+        Stats.ItemStateWords[2] = 0;
+        UpdateConceptionState(true);
+        break;
+    case CollectibleConceptionB:
+        Stats.ItemStateWords[1] = 0;
+        UpdateConceptionState(false);
+        break;
     case CollectiblePillOrCard: SpawnPickupNear(rng.RandomInt(2) == 0 ? PickupPill : PickupCard, 0, rng); break;
     case CollectibleBoneHeartA: AddBoneHearts(1); break;
     case CollectibleBoneHeartB:
@@ -143,6 +176,17 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
     case CollectibleBoneBody: GiveBoneBody(); break;
     case CollectibleMergeB: MergeCollectibles(); break;
     default: break;
+    }
+}
+
+void Entity_Player::SwapPocketKinds(bool pillsToCards, RNG& rng)
+{
+    for (PocketItem& item : Inventory.PocketItems)
+    {
+        if (item.Id == 0 || item.IsCard == pillsToCards)
+            continue;
+        item.Id = pillsToCards ? Pools().DrawCard(rng.Next(), true, false, false) : ItemPool::GetPill(rng.Next());
+        item.IsCard = pillsToCards;
     }
 }
 
@@ -226,13 +270,19 @@ void Entity_Player::RunEveryPlayerRules(int32_t id, RNG& rng)
         break;
     case CollectibleShuffleStats: ShuffleStats(rng); break;
     case CollectibleGlitchStats:
-        // Not built yet: the reroll the glitch uses through the active items.
         if (!baby)
+        {
+            UseActiveItem(CollectibleFloorGlitchUse, false, true, false, true);
             PlayExtraAnimation("Glitch");
+        }
         for (int32_t& step : Stats.StatSteps)
             step += static_cast<int32_t>(rng.RandomInt(3)) - 1;
         break;
-    case CollectiblePillShrink: MultiplySpriteScale(0.9f); break;
+    case CollectiblePillShrink:
+        MultiplySpriteScale(0.9f);
+        if (!baby)
+            AddPill(ItemPool::GetPill(rng.Next()));
+        break;
     case CollectibleZodiac:
         if (const ItemConfig::Item* zodiac = Items()->GetCollectible(ZodiacEffect))
             Stats.CacheFlags |= zodiac->CacheFlags;
@@ -241,6 +291,7 @@ void Entity_Player::RunEveryPlayerRules(int32_t id, RNG& rng)
         Stats.ItemStateWords[0] = static_cast<int32_t>(rng.RandomInt(4));
         m_effects.AddCollectibleEffect(id, true);
         AddNullCostume(NullItemPurityGlow);
+        UpdatePurityState();
         break;
     case CollectibleGlowCrown:
         m_effects.AddCollectibleEffect(id, true);

@@ -245,12 +245,14 @@ void Entity_Player::AddJarHearts(int32_t amount)
 {
     Health.JarHearts = std::clamp(ZIRK::Math::SaturatingAdd(Health.JarHearts, amount), 0, PlayerHealth::kMaxJarHearts);
     Actives.RefreshRequested = true;
+    Feedback().RequestHudRefresh();
 }
 
 void Entity_Player::AddJarFlies(int32_t amount)
 {
     JarFlies = std::clamp(ZIRK::Math::SaturatingAdd(JarFlies, amount), 0, kMaxJarFlies);
     Actives.RefreshRequested = true;
+    Feedback().RequestHudRefresh();
 }
 
 bool Entity_Player::HasFullHearts() const

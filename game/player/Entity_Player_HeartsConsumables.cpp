@@ -13,10 +13,9 @@
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
-
-// Not built yet: the HUD's redraw of the counters after a change; the counts change alone.
 
 using ZIRK::Math::Vector2;
 
@@ -72,36 +71,43 @@ void Entity_Player::AddCoins(int32_t amount)
     }
     if (coins >= kManyCoins)
         Run::UnlockAchievement(AchievementManyCoins);
+    Feedback().RequestHudRefresh();
 }
 
 void Entity_Player::AddBombs(int32_t amount)
 {
     Pocket.AddBombs(amount);
+    Feedback().RequestHudRefresh();
 }
 
 void Entity_Player::AddKeys(int32_t amount)
 {
     Pocket.AddKeys(amount);
+    Feedback().RequestHudRefresh();
 }
 
 void Entity_Player::AddGoldenKey()
 {
     Pocket.AddGoldenKey();
+    Feedback().RequestHudRefresh();
 }
 
 void Entity_Player::RemoveGoldenKey()
 {
     Pocket.RemoveGoldenKey();
+    Feedback().RequestHudRefresh();
 }
 
 void Entity_Player::AddGoldenBomb()
 {
     Pocket.AddGoldenBomb();
+    Feedback().RequestHudRefresh();
 }
 
 void Entity_Player::RemoveGoldenBomb()
 {
     Pocket.RemoveGoldenBomb();
+    Feedback().RequestHudRefresh();
 }
 
 bool Entity_Player::TryUseKey()
@@ -110,6 +116,7 @@ bool Entity_Player::TryUseKey()
         return true;
     if (!Pocket.TryUseKey())
         return false;
+    Feedback().RequestHudRefresh();
     if (CountsAsHoldingTrinket(TrinketKeyHeals))
     {
         AddHearts(1);

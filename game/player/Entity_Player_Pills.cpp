@@ -98,6 +98,7 @@ constexpr int32_t kAnnouncerNever = 1;
 constexpr int32_t kVoiceFrameDelayRare = 900;
 constexpr int32_t kVoiceFrameDelay = 2;
 constexpr uint32_t kEchoAchievementUses = 4;
+constexpr int32_t kPulseFrames = 30;
 
 // The announcer: at once or after a delay, always, never or one time in two.
 void PlayPillVoice(Entity_Player& player, const PillEffects::Row& row)
@@ -132,7 +133,7 @@ std::string PillNameShown(const ItemConfig* items, int32_t effect, RNG& rng)
 
 void Entity_Player::UsePill(int32_t pillEffect, int32_t pillColor, uint32_t useFlags)
 {
-    // Not built yet: the screen pulse of 30 frames; nothing is drawn.
+    Feedback().StartScreenPulse(kPulseFrames, kPulseFrames, 1.0f);
     Pools().IdentifyPill(pillColor);
     // An effect without a generator logs and draws from a spare one.
     RNG& rng = GetPillRNG(pillEffect);

@@ -137,7 +137,7 @@ void SwapKeysBombs(Entity_Player& player, const PillUse& use)
     player.Pocket.AddBombs(keys - bombs);
     Happy(player, use);
     Jingle();
-    // Not built yet: the HUD's redraw of the consumables; the HUD reads the counts each frame.
+    Feedback().RequestHudRefresh();
 }
 
 void BombShower(Entity_Player& player, const PillUse& use)
@@ -193,8 +193,7 @@ void Spores(Entity_Player& player, const PillUse& use)
     {
         player.AddMaxHearts(2, false);
         player.AddHearts(2);
-        // Not built yet: the streak text's look; the HUD shows the key as a line of text.
-        Feedback().ShowHudText("Transform_Form11");
+        Feedback().ShowStreakText("Transform_Form11");
         Jingle();
         ActiveRoom().Spawn(EntEffect, EffectPoof, player.Position + Vector2(0.0f, kPoofDrop), Vector2(), &player,
                            kPoofSubType, Random());
@@ -312,7 +311,7 @@ void Grow(Entity_Player& player, const PillUse&)
     player.MultiplySpriteScale(1.25f);
     if (++player.Inventory.PlayerFormCounters[PlayerFormGrown] == kFormReached)
     {
-        Feedback().ShowHudText("Transform_Form13");
+        Feedback().ShowStreakText("Transform_Form13");
         Jingle();
     }
 }

@@ -46,7 +46,8 @@ bool IsActionPressed(Entity_Player& player, int32_t action)
     return answer ? *answer : ZIRK::Input::g_InputManager.IsActionPressed(action, player.ControllerIndex);
 }
 
-// Not built yet: the pickup's state word that marks it as dropped; the pickup has none.
+// Not built yet: the pickup's state word that marks it as dropped; the pickup's record has no such
+// word and nothing reads one, so the drop sets none.
 void SpawnPocketPickup(Entity_Player& player, PocketItem item, const Vector2& position)
 {
     ActiveRoom().Spawn(EntPickup, item.IsCard ? PickupCard : PickupPill, position, Vector2(), &player, item.Id, Random());

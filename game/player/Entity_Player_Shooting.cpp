@@ -153,6 +153,8 @@ void Entity_Player::UpdateShooting()
                    m_effects.GetCollectibleEffectCooldown(kCooldownShootEffect) > 0;
     for (int32_t effect : kNoShootEffects)
         blocked = blocked || m_effects.HasCollectibleEffect(effect);
+    if (CountDownHeldItem(frozen))
+        blocked = true;
     if (blocked)
     {
         aim = Vector2();
@@ -203,6 +205,8 @@ void Entity_Player::UpdateShooting()
         if (allowed && IsExtraAnimationFinished() && !transition && AreControlsEnabled())
             FireWeapon(aim, shootPressed);
     }
+    else
+        UpdateHeldItemState(aim, shootPressed);
 
     if (!shootPressed && HeadFrameDelay < 0 && !HasCollectible(kFreeFireItem) && MovementDirection != -1 &&
         (!HasCollectible(kRemoteMarkItem) || WeaponEntity.Get() == nullptr || HasCollectible(kSpreadKnifeItem)))

@@ -2,10 +2,12 @@
 #include <cmath>
 
 #include "Math/Angles.h"
+#include "Math/Directions.h"
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
@@ -186,8 +188,8 @@ void Entity_Player::UpdateMawCharge(bool shootPressed)
         return;
     if (shootPressed)
     {
-        // Not built yet: the costume the charge shows from its 150th frame.
-        ++ShootCounterB;
+        if (++ShootCounterB == kMawFrames)
+            AddNullCostume(NullItemMawCharge);
         return;
     }
     if (ShootCounterB > kMawFrames)
@@ -195,6 +197,12 @@ void Entity_Player::UpdateMawCharge(bool shootPressed)
         if (Entity_Laser* ring = SpawnVoidRing(kMawRingFrames))
             ring->Update();
         ShootingCooldown = std::max(ShootingCooldown, kMawCooldown);
+        TryRemoveNullCostume(NullItemMawCharge);
+        const Vector2 d = SnapToMajorAxis(LastDirection);
+        PlayCostumeAnimation(kMawItem, false,
+                             SelectDirectionalAnimName("HeadLeftShoot", "HeadUpShoot", "HeadRightShoot",
+                                                       "HeadDownShoot", d.X, d.Y),
+                             -1, false);
         FireDirection = -1;
     }
     ShootCounterB = 0;

@@ -15,11 +15,10 @@
 #include "entity/FloorServices.h"
 #include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
+#include "entity/FeedbackServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 #include "player/PlayerManager.h"
-
-// Not built yet: the HUD's refresh of the pickup display.
 
 using ZIRK::Math::Vector2;
 
@@ -110,6 +109,7 @@ void Entity_Player::AddTrinket(int32_t id)
     if (!baby)
         for (Entity_Player* other : CoopBabies())
             other->AddTrinket(id);
+    Feedback().RedrawPocketItems();
 }
 
 bool Entity_Player::TryRemoveTrinket(int32_t id)

@@ -55,6 +55,7 @@ float KnifeReachFactor(float distance, float maxDistance, float charge)
 
 void Entity_Knife::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {
+    LoadDeadEyeOverlay();
     Entity::Init(type, variant, subtype, seed);
     if (m_config != nullptr && !m_config->Anm2Path.empty())
     {
@@ -246,6 +247,7 @@ void Entity_Knife::Render(const Vector2& offset)
     Entity::Render(offset);
     if (!Visible)
         return;
+    RenderDeadEyeOverlay();
     LuaCallbacks::PostKnifeRender(this, offset);
     if (!CurrentStepFacts().HasDebugFlag(kDebugEntityPositions))
         return;

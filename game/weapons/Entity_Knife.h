@@ -47,6 +47,16 @@ public:
     const HomingLaser& GetHomingLaser() const { return m_path; }
     // Back in hand at once.
     void Reset();
+    // Where the shared dead-eye overlay goes on a club, as an offset from the club's drawn
+    // position; false when none is drawn (a knife, a swing copy, no owner charge).
+    struct DeadEyePlacement
+    {
+        float Alpha = 0.0f;
+        float Rotation = 0.0f;
+        ZIRK::Math::Vector2 Scale{1.0f, 1.0f};
+        ZIRK::Math::Vector2 Offset;
+    };
+    bool PlaceDeadEyeOverlay(DeadEyePlacement& placement) const;
     bool IsClub() const;
     // The player the knife belongs to, through a parent knife, a familiar or an effect.
     Entity* GetOwnerPlayer() const;
@@ -96,6 +106,10 @@ public:
 
 private:
     void ShowClubLayers();
+    // Entity_Knife_DeadEye.cpp: the overlay all clubs share, made by the first knife.
+    static ANM2& DeadEyeOverlay();
+    static void LoadDeadEyeOverlay();
+    void RenderDeadEyeOverlay();
     void SetTipOffset(float y);
     uint32_t HitDamageFlags(const Entity* owner) const;
     // An enemy shot the knife touches: the shot-eating item may destroy it.

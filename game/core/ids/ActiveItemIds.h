@@ -105,3 +105,26 @@ enum eActiveAttackId : int32_t
     ActiveAtkVariantLargeBoss = 1,
     ActiveAtkVariantLargeFly = 2,
 };
+
+// The held states an active item leaves while the shooting input throws or fires it, and what
+// their throws read and make.
+enum eHeldItemState : int32_t
+{
+    HeldStateBomb = 42,
+    HeldStateMark = 47,
+    HeldStateBreath = 49,
+    HeldStateDash = 130,
+    HeldStateCoopWait = 147,
+    HeldStateFlame = 164,
+    HeldStateHeart = 352,
+    HeldStateBall = 382,
+    HeldStateVortex = 512,
+    HeldStateHook = 338,
+    HeldItemBlueFlame = 164,
+    HeldItemOrangeFlame = 289,
+    HeldItemDashShoes = 181,
+    HeldEffectDashShield = 160,
+    HeldNullHookCostume = 30,
+    HeldSoundBreath = 5,
+    HeldPlayerTypeTwoHearts = 14,
+};

@@ -8,6 +8,9 @@
 enum eHoldingsCollectible : int32_t
 {
     CollectiblePrettyFly = 10,
+    CollectibleBookUpgrade = 72,
+    CollectibleKnowsPills = 75,
+    CollectiblePlayingCard = 194,
     CollectibleGrowA = 12,
     CollectibleShrink = 71,
     CollectibleSeeRooms = 76,
@@ -95,6 +98,7 @@ enum eHoldingsNullItem : int32_t
     // Its costume's sheet is one of the hair sheets, chosen by the player's seed.
     NullItemHair = 12,
     NullItemPurityGlow = 17,
+    NullItemMawCharge = 19,
 };
 
 enum eHoldingsTrinket : int32_t

@@ -9,4 +9,6 @@ enum eItemPool : int32_t
     PoolBoss = 2,
     PoolShop = 1,
     PoolLibrary = 6,
+    // Not a pool: a book upgrade for every pool at once.
+    PoolAll = 26,
 };

@@ -18,6 +18,7 @@ class ActivePlayer : public Entity_Player
 {
 public:
     using Entity_Player::UpdateActiveItemInput;
+    using Entity_Player::UpdateShooting;
 };
 
 // The run's facts an item use reads, and a record of the sounds and achievements it asks for.
@@ -50,6 +51,7 @@ public:
     void PlaySound(int id, float, int, bool, float) override { Sounds.push_back(id); }
     void StopSound(int id) override { Stopped.push_back(id); }
     Music* RunningMusic() const override { return MusicPlayer; }
+    bool HasHallucination() const override { return Hallucinating; }
     size_t Played(int id) const { return static_cast<size_t>(std::count(Sounds.begin(), Sounds.end(), id)); }
 
     int32_t Frame = 0;
@@ -60,6 +62,7 @@ public:
     std::vector<int> Sounds;
     std::vector<int> Stopped;
     Music* MusicPlayer = nullptr;
+    bool Hallucinating = false;
 
 private:
     PlayerManager& m_players;

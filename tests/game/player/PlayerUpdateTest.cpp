@@ -11,6 +11,8 @@
 #include "core/ids/EffectIds.h"
 #include "player/PlayerManager.h"
 #include "player/TemporaryEffects.h"
+#include "grid/GridEntity.h"
+#include "room/Room.h"
 #include "room/RoomLayout.h"
 
 namespace {
@@ -481,6 +483,36 @@ TEST_F(PlayerUpdateTest, MoreThanTwoFloorsOnHalfAHeartUnlocksItsAchievement)
         EXPECT_EQ(manager.GetPersistentGameData().IsAchievementUnlocked(329), c.unlocked);
         g_Manager = nullptr;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlayerUpdateTest, ThePoopSeedLaysAPileOnTheCellUnderThePlayerSeededByItsItemsGenerator)
+{
+    Room& room = *m_world.GetGame().GetRoom();
+    Seeds& seeds = m_world.GetGame().GetSeeds();
+    seeds.ClearSeedEffects();
+    seeds.AddSeedEffect(24);
+    const int32_t cell = room.GetGrid().GetGridIndexAt(5, 3);
+    const Vector2 centre = room.GetGrid().GetGridPosition(cell);
+    // Within 20 less half the size of the centre only: a size of 10 leaves 15.
+    m_player.Size = 10.0f;
+    m_player.Position = centre + Vector2(15.5f, 0.0f);
+    m_player.Update();
+    EXPECT_EQ(room.GridEntityInCell(cell), nullptr) << "too far from the cell's centre";
+
+    RNG expected = m_player.GetCollectibleRNG(36);
+    m_player.Position = centre + Vector2(14.0f, 0.0f);
+    m_player.Velocity = Vector2();
+    m_player.Update();
+    const GridEntity* pile = room.GridEntityInCell(cell);
+    ASSERT_NE(pile, nullptr);
+    EXPECT_EQ(pile->GetSaveState().Type, GridEntityType::Poop);
+    EXPECT_EQ(pile->GetSaveState().Variant, 0u);
+    EXPECT_EQ(pile->GetSaveState().SpawnSeed, expected.Next()) << "the next value of the poop item's generator";
+    seeds.ClearSeedEffects();
 }
 
 } // namespace

@@ -19,7 +19,7 @@ constexpr const char* kWeaponHelpersItems = R"(<items version="1" gfxroot="gfx/i
   <passive id="438" name="Bright Voice" />
 </items>)";
 
-constexpr uint64_t Bit(int n)
+constexpr uint64_t HelperFlagBit(int n)
 {
     return uint64_t{1} << n;
 }
@@ -33,7 +33,7 @@ protected:
         SeedRandom(0x2468u);
         Player().Position = Vector2(200, 240);
         Player().Stats.Damage = 5.5f;
-        Player().Stats.TearFlags = Bit(2) | Bit(40);
+        Player().Stats.TearFlags = HelperFlagBit(2) | HelperFlagBit(40);
     }
     RulesPlayer& Player() { return m_world.Player(); }
     std::vector<Entity*> Living(int32_t type, int32_t variant)
@@ -62,7 +62,7 @@ TEST_F(WeaponHelpersTest, AKnifeTakesTheWrappedRotationOffsetAndThePlayersShot)
         Entity_Knife* knife = Player().SpawnKnife(&Player(), 0, c.asked == 90.0f, c.asked);
         ASSERT_NE(knife, nullptr);
         EXPECT_FLOAT_EQ(knife->RotationOffset, c.offset);
-        EXPECT_EQ(knife->TearFlags, Bit(2) | Bit(40));
+        EXPECT_EQ(knife->TearFlags, HelperFlagBit(2) | HelperFlagBit(40));
         EXPECT_FLOAT_EQ(knife->CollisionDamage, 5.5f);
         EXPECT_EQ(knife->PositionOffset, Vector2(0, -10));
         EXPECT_EQ(knife->GetParent(), &Player());
@@ -99,7 +99,7 @@ TEST_F(WeaponHelpersTest, AZitSpillsCreepAlongItsDirectionAndFiresOneSmallSlowin
         auto* tear = static_cast<Entity_Tear*>(tears[0]);
         EXPECT_FLOAT_EQ(tear->CollisionDamage, 11.0f);
         EXPECT_FLOAT_EQ(tear->BaseDamage, 11.0f);
-        EXPECT_EQ(tear->TearFlags, Bit(3));
+        EXPECT_EQ(tear->TearFlags, HelperFlagBit(3));
         EXPECT_FLOAT_EQ(tear->Scale, 0.5f);
         EXPECT_TRUE(tear->GetSprite().IsPlaying("RegularTear2")) << "the size step of half a tear";
         EXPECT_FLOAT_EQ(tear->Size, 3.0f);
@@ -156,7 +156,7 @@ TEST_F(WeaponHelpersTest, TheVoidRingFollowsThePlayerWithItsFlagsPlusTheRingBit)
     EXPECT_EQ(m_host.Sounds, std::vector<int32_t>({426}));
     EXPECT_EQ(ring->Variant, 1);
     EXPECT_EQ(ring->SubType, 3);
-    EXPECT_EQ(ring->TearFlags, Bit(2) | Bit(40) | Bit(25));
+    EXPECT_EQ(ring->TearFlags, HelperFlagBit(2) | HelperFlagBit(40) | HelperFlagBit(25));
     EXPECT_FLOAT_EQ(ring->CollisionDamage, 5.5f);
     EXPECT_EQ(ring->Timeout, 60);
     EXPECT_EQ(ring->PositionOffset, Vector2(0, -20));
@@ -182,7 +182,7 @@ TEST_F(WeaponHelpersTest, ALaserBlastLastsThirtySixFramesAndTheRingItemCirclesIt
             ++rings;
             EXPECT_EQ(laser->SubType, 3);
             EXPECT_EQ(laser->GetParent(), blast);
-            EXPECT_EQ(laser->TearFlags, Bit(2) | Bit(40));
+            EXPECT_EQ(laser->TearFlags, HelperFlagBit(2) | HelperFlagBit(40));
             EXPECT_FLOAT_EQ(laser->Radius, 80.0f);
             EXPECT_EQ(laser->Position, Vector2(260, 240));
             laser->Remove();
@@ -207,7 +207,7 @@ TEST_F(WeaponHelpersTest, AFiredKnifeFoldsItsRotationOffsetAndMayRefuseToBeOverw
         ASSERT_NE(knife, nullptr);
         EXPECT_FLOAT_EQ(knife->RotationOffset, c.offset);
         EXPECT_EQ(knife->SubType, 1);
-        EXPECT_EQ(knife->HasEntityFlags(Bit(21)), c.cantOverwrite);
+        EXPECT_EQ(knife->HasEntityFlags(HelperFlagBit(21)), c.cantOverwrite);
         knife->Remove();
     }
 }
@@ -270,7 +270,7 @@ TEST_F(WeaponHelpersTest, ARingLaserFliesFromThePlayerWithItsRadiusAndTheBeamIte
         EXPECT_EQ(ring->Velocity, Vector2(3, 0));
         EXPECT_EQ(ring->PositionOffset, Vector2(0, -20));
         EXPECT_EQ(ring->GetParent(), &Player());
-        EXPECT_EQ(ring->TearFlags, Bit(2) | Bit(40));
+        EXPECT_EQ(ring->TearFlags, HelperFlagBit(2) | HelperFlagBit(40));
         EXPECT_FLOAT_EQ(ring->CollisionDamage, 5.5f);
         ring->Remove();
     }
@@ -283,7 +283,7 @@ TEST_F(WeaponHelpersTest, ARightEyeTechLaserDealsThePlayersOwnDamage)
     EXPECT_FLOAT_EQ(laser->CollisionDamage, 5.5f);
     EXPECT_EQ(laser->Variant, 2);
     EXPECT_TRUE(laser->OneHit);
-    EXPECT_EQ(laser->TearFlags, Bit(2) | Bit(40));
+    EXPECT_EQ(laser->TearFlags, HelperFlagBit(2) | HelperFlagBit(40));
     EXPECT_FLOAT_EQ(laser->DepthOffset, 3000.0f) << "pointing right, in front of the player";
 }
 
