@@ -6,9 +6,11 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
+#include "System/Log.h"
 #include "ai/CharacterHelpers.h"
 #include "ai/monsters/MonsterRoutines.h"
 #include "animation/ColorMod.h"
+#include "core/ResourcePaths.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
@@ -155,9 +157,17 @@ void ShedLayers(Entity_NPC& npc)
 void RiseAsWanderer(Entity_NPC& npc)
 {
     npc.Morph(NpcBleedingWanderer, 0, 0, -1);
-    ANM2& sprite = npc.GetSprite();
-    sprite.ReplaceSpritesheet(0, kScarredSheet);
-    sprite.LoadGraphics();
+    // A missing sheet would leave the risen body undrawn: it keeps the wanderer's own look.
+    if (ResourcePaths::Exists(kScarredSheet))
+    {
+        ANM2& sprite = npc.GetSprite();
+        sprite.ReplaceSpritesheet(0, kScarredSheet);
+        sprite.LoadGraphics();
+    }
+    else
+    {
+        Log(LOG_WARN, "Layered blob: no sheet %s, the risen wanderer keeps its own\n", kScarredSheet);
+    }
     npc.CancelDeath();
     npc.HitPoints = npc.MaxHitPoints;
     npc.ProjectileCooldown = 20 + static_cast<int32_t>(Random() % 20);

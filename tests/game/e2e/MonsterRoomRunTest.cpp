@@ -9,6 +9,7 @@
 #include "core/RoomType.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
+#include "Graphics/PC/Manager.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -20,7 +21,11 @@
 
 // Last: the X headers define names the game's headers use.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
+#define GLFW_EXPOSE_NATIVE_X11
+#include <GLFW/glfw3.h>
+#include <GLFW/glfw3native.h>
 
 #include "InProcessGameTest.h"
 
@@ -39,8 +44,9 @@ constexpr int kFrameBudget = 8000;
 constexpr float kHookHealth = 1.0f;
 // The test hook keeps the player out of harm's way this long after every frame.
 constexpr int32_t kShieldFrames = 60;
-// The regrowing shooter keeps its anchor in its target position.
+// The regrowing shooter and the swinging anchor keep their anchors in their target positions.
 constexpr int32_t kAnchoredShooter = 30;
+constexpr int32_t kSwingingAnchor = 231;
 // How far to the left of its target the player stands to shoot.
 constexpr float kShootingRange = 110.0f;
 
@@ -147,6 +153,82 @@ bool DoorsOpen(const Room& room)
 // A normal room of the first floor, with one monster of each first family added, shot clear.
 class MonsterRoomRunTest : public InProcessGameTest
 {
+protected:
+    // Holds each monster that keeps the doors shut in a lane of its own and shoots it from the
+    // lane's other end, until none is left or the frames run out.
+    void ShootEveryKeeper(Room*& room, Entity_Player* player)
+    {
+        std::set<int> lanes;
+        Entity* target = nullptr;
+        Vector2 lane;
+        int frame = 0;
+        bool held = false;
+        for (; frame < kFrameBudget && !DoorKeepers(*room).empty(); ++frame)
+        {
+            if (target == nullptr || !target->Exists() || !target->CanShutDoors() || target->IsDead())
+            {
+                target = nullptr;
+                for (Entity* keeper : DoorKeepers(*room))
+                {
+                    if (!keeper->IsDead())
+                    {
+                        target = keeper;
+                        ASSERT_TRUE(FindLane(*room, lanes, lane)) << "a free lane for type " << target->Type;
+                        break;
+                    }
+                }
+            }
+            // The test hooks: the target is held in its lane at its last hit point, and the player
+            // keeps its hearts and cannot be hurt while it stands in the lane's other end and fires
+            // along it.
+            if (target != nullptr)
+            {
+                target->HitPoints = std::min(target->HitPoints, kHookHealth);
+                target->Position = lane;
+                target->Velocity = Vector2();
+                // An anchored shooter is pulled back to its anchor: the anchor moves with it.
+                auto* npc = dynamic_cast<Entity_NPC*>(target);
+                if (npc != nullptr && (npc->Type == kAnchoredShooter || npc->Type == kSwingingAnchor))
+                    npc->TargetPosition = lane;
+            }
+            player->SetFullHearts();
+            player->SetMinDamageCooldown(kShieldFrames);
+            player->Position = lane - Vector2(kShootingRange, 0.0f);
+            player->Velocity = Vector2();
+            if (!held || frame % 10 == 0)
+                SendKey(XK_Right, true);
+            held = true;
+            RunFrame();
+            room = g_Game->GetRoom();
+            ASSERT_NE(room, nullptr);
+            ASSERT_EQ(room->GetType(), ROOM_DEFAULT) << "the fight stays in the room";
+            ASSERT_FALSE(player->IsDead()) << "frame " << frame;
+        }
+    }
+
+    // Distinct colours in a grid of samples of what the X server shows in the game's window.
+    int WindowColours()
+    {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return 0;
+        XSync(display, False);
+        const Window window = glfwGetX11Window(ZIRK::Graphics::g_GraphicsManager.GetWindow());
+        XWindowAttributes attributes = {};
+        std::set<unsigned long> colours;
+        if (XGetWindowAttributes(display, window, &attributes) != 0)
+        {
+            XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+            for (int y = 0; image != nullptr && y < attributes.height; y += 8)
+                for (int x = 0; x < attributes.width; x += 8)
+                    colours.insert(XGetPixel(image, x, y));
+            if (image != nullptr)
+                XDestroyImage(image);
+        }
+        XCloseDisplay(display);
+        return static_cast<int>(colours.size());
+    }
 };
 
 TEST_F(MonsterRoomRunTest, EachFirstFamilyFallsToThePlayersTearsAndTheClearedRoomOpensItsDoors)
@@ -173,54 +255,9 @@ TEST_F(MonsterRoomRunTest, EachFirstFamilyFallsToThePlayersTearsAndTheClearedRoo
     ASSERT_FALSE(DoorKeepers(*room).empty());
     EXPECT_FALSE(DoorsOpen(*room)) << "the fight holds the doors shut";
 
-    std::set<int> lanes;
-    Entity* target = nullptr;
-    Vector2 lane;
-    int frame = 0;
-    bool held = false;
-    for (; frame < kFrameBudget && !DoorKeepers(*room).empty(); ++frame)
-    {
-        if (target == nullptr || !target->Exists() || !target->CanShutDoors() || target->IsDead())
-        {
-            target = nullptr;
-            for (Entity* keeper : DoorKeepers(*room))
-            {
-                if (!keeper->IsDead())
-                {
-                    target = keeper;
-                    ASSERT_TRUE(FindLane(*room, lanes, lane)) << "a free lane for type " << target->Type;
-                    break;
-                }
-            }
-        }
-        // The test hooks: the target is held in its lane at its last hit point, and the player
-        // keeps its hearts and cannot be hurt while it stands in the lane's other end and fires
-        // along it.
-        if (target != nullptr)
-        {
-            target->HitPoints = std::min(target->HitPoints, kHookHealth);
-            target->Position = lane;
-            target->Velocity = Vector2();
-            // An anchored shooter is pulled back to its anchor: the anchor moves with it.
-            if (auto* npc = dynamic_cast<Entity_NPC*>(target); npc != nullptr && npc->Type == kAnchoredShooter)
-                npc->TargetPosition = lane;
-        }
-        player->SetFullHearts();
-        player->SetMinDamageCooldown(kShieldFrames);
-        player->Position = lane - Vector2(kShootingRange, 0.0f);
-        player->Velocity = Vector2();
-        if (!held || frame % 10 == 0)
-            SendKey(XK_Right, true);
-        held = true;
-        RunFrame();
-        room = g_Game->GetRoom();
-        ASSERT_NE(room, nullptr);
-        ASSERT_EQ(room->GetType(), ROOM_DEFAULT) << "the fight stays in the room";
-        ASSERT_FALSE(player->IsDead()) << "frame " << frame;
-    }
+    ASSERT_NO_FATAL_FAILURE(ShootEveryKeeper(room, player));
     SendKey(XK_Right, false);
-    ASSERT_TRUE(DoorKeepers(*room).empty()) << "type " << (target != nullptr ? target->Type : 0)
-                                            << " still standing after " << frame << " frames";
+    ASSERT_TRUE(DoorKeepers(*room).empty()) << "type " << DoorKeepers(*room).front()->Type << " still standing";
     bool open = false;
     for (int settle = 0; settle < 120 && !open; ++settle)
     {
@@ -229,6 +266,68 @@ TEST_F(MonsterRoomRunTest, EachFirstFamilyFallsToThePlayersTearsAndTheClearedRoo
     }
     EXPECT_TRUE(open) << "the doors open once the last monster is gone";
     EXPECT_TRUE(room->IsClear());
+}
+
+// The later families' rooms of stages 5 to 12 carry these layout variants.
+constexpr int32_t kLateRoomsFirst = 8800;
+constexpr int32_t kLateRoomsLast = 8823;
+
+// A room of the floor built from one of the later families' layouts; -1 when the floor has none.
+int32_t LateFamilyRoomIndex()
+{
+    Level& level = g_Game->GetLevel();
+    for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
+    {
+        const RoomDescriptor* room = level.GetRoomInSlot(slot);
+        if (room != nullptr && room->Data != nullptr && room->Data->Variant >= kLateRoomsFirst &&
+            room->Data->Variant <= kLateRoomsLast && room->SafeGridIndex != level.GetStartingRoomIndex())
+            return room->SafeGridIndex;
+    }
+    return -1;
+}
+
+// A generated floor of a later stage that places the later families: the player walks in,
+// shoots them all dead, the doors open, and the window shows the room.
+TEST_F(MonsterRoomRunTest, TheLaterFamiliesOfAGeneratedFloorFallAndTheirRoomOpens)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterTheRun());
+    Entity_Player* player = g_Game->GetPlayer(0);
+    Level& level = g_Game->GetLevel();
+    int32_t roomIndex = -1;
+    for (int tries = 0; tries < 40 && roomIndex < 0; ++tries)
+    {
+        const int32_t stage = 5 + tries % 8;
+        g_Game->GetSeeds().ForgetStageSeed(stage);
+        level.SetStage(stage, 0);
+        ASSERT_TRUE(level.Init());
+        roomIndex = LateFamilyRoomIndex();
+    }
+    ASSERT_GE(roomIndex, 0) << "a later floor places one of the families' rooms";
+    g_Game->ChangeRoom(roomIndex);
+    Room* room = g_Game->GetRoom();
+    ASSERT_NE(room, nullptr);
+    for (int settle = 0; settle < 4; ++settle)
+        RunFrame();
+    std::set<int32_t> kinds;
+    for (Entity* keeper : DoorKeepers(*room))
+        kinds.insert(keeper->Type);
+    ASSERT_FALSE(kinds.empty()) << "the room places its monsters";
+    EXPECT_GE(*kinds.rbegin(), 222) << "a later family stands in the room";
+    EXPECT_FALSE(DoorsOpen(*room)) << "the fight holds the doors shut";
+
+    ASSERT_NO_FATAL_FAILURE(ShootEveryKeeper(room, player));
+    SendKey(XK_Right, false);
+    ASSERT_TRUE(DoorKeepers(*room).empty()) << "type " << DoorKeepers(*room).front()->Type << " still standing";
+    bool open = false;
+    for (int settle = 0; settle < 120 && !open; ++settle)
+    {
+        RunFrame();
+        open = DoorsOpen(*room);
+    }
+    EXPECT_TRUE(open) << "the doors open once the last monster is gone";
+    EXPECT_TRUE(room->IsClear());
+    RunFrame();
+    EXPECT_GT(WindowColours(), 8) << "the window shows the cleared room";
 }
 
 } // namespace
