@@ -40,6 +40,10 @@ const Kind kKinds[] = {
     {56, 0},  {58, 0},  {58, 1},  {59, 0},
     // The teleporting chasers and the burrowing shooters.
     {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0}, {244, 1}, {255, 0}, {276, 0}, {289, 0}, {289, 1},
+    // The tethered walkers.
+    {228, 0}, {251, 0},
+    // The pit lurker.
+    {311, 0},
 };
 
 bool IsFinite(const Vector2& v)
