@@ -24,13 +24,27 @@ constexpr int32_t kKinds[][2] = {
     {10, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {18, 0}, {22, 0}, {24, 0}, {25, 0},
     {26, 0}, {27, 0}, {30, 0}, {32, 0}, {40, 0}, {41, 0}, {61, 0}, {77, 0}, {80, 0}, {210, 0},
 };
+// Kinds of the burrowers, teleporting chasers, burrowing shooters, tethered walkers and pit
+// lurkers (the lurkers find no pit in this room and leave, as they do in any pitless room).
+constexpr int32_t kDiggerKinds[][2] = {
+    {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0},
+    {244, 1}, {255, 0}, {276, 0}, {289, 0}, {228, 0}, {251, 0}, {311, 0},
+};
 constexpr int kMonsters = 100;
+
+struct KindList
+{
+    const int32_t (*Kinds)[2];
+    size_t Count;
+};
+constexpr KindList kFirstFamilies{kKinds, sizeof(kKinds) / sizeof(kKinds[0])};
+constexpr KindList kDiggers{kDiggerKinds, sizeof(kDiggerKinds) / sizeof(kDiggerKinds[0])};
 
 // A headless game over the bundled content whose 15 x 9 room holds 100 monsters of those kinds.
 class MonsterRoom
 {
 public:
-    MonsterRoom()
+    explicit MonsterRoom(const KindList& kinds)
     {
         ZIRK::Filesys::g_FileManager.Clear();
         ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
@@ -45,7 +59,7 @@ public:
         rng.SetSeed(31, 35);
         for (int i = 0; i < kMonsters; ++i)
         {
-            const int32_t* kind = kKinds[i % (sizeof(kKinds) / sizeof(kKinds[0]))];
+            const int32_t* kind = kinds.Kinds[static_cast<size_t>(i) % kinds.Count];
             const Vector2 at(80.0f + static_cast<float>(rng.RandomInt(480)), 160.0f + static_cast<float>(rng.RandomInt(240)));
             if (Entity* npc = m_game->Spawn(kind[0], kind[1], at, Vector2(), nullptr, 0, rng.Next()))
                 npc->ClearEntityFlags(EntityFlag::Appearing);
@@ -71,9 +85,9 @@ private:
 
 // One logic step of the room, reported per monster; the room is refilled whenever the
 // monsters thin out, outside the timing.
-void BM_MonsterStep(benchmark::State& state)
+void StepMonsterRoom(benchmark::State& state, const KindList& kinds)
 {
-    auto room = std::make_unique<MonsterRoom>();
+    auto room = std::make_unique<MonsterRoom>(kinds);
     room->GetGame().Update();
     int stepsInRoom = 0;
     uint64_t allocations = 0;
@@ -83,7 +97,7 @@ void BM_MonsterStep(benchmark::State& state)
         {
             state.PauseTiming();
             room.reset();
-            room = std::make_unique<MonsterRoom>();
+            room = std::make_unique<MonsterRoom>(kinds);
             room->GetGame().Update();
             stepsInRoom = 0;
             state.ResumeTiming();
@@ -96,6 +110,17 @@ void BM_MonsterStep(benchmark::State& state)
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
+
+void BM_MonsterStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, kFirstFamilies);
+}
 BENCHMARK(BM_MonsterStep)->Unit(benchmark::kMicrosecond);
+
+void BM_DiggerStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, kDiggers);
+}
+BENCHMARK(BM_DiggerStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
