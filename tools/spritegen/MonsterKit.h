@@ -43,6 +43,8 @@ enum class MonsterShape
     Walker,
     Fly,
     Block,
+    // A plain shaded ball without a face (a piece of a cord or a chain).
+    Bead,
 };
 
 struct MonsterLook
@@ -91,3 +93,5 @@ void AddMonsterBurrowerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTeleporterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterBurrowingShooterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWallCrawlerSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterTetheredSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterPitLurkerSprites(ContentSet& content, const Shadows& shadows);

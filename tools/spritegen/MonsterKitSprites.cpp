@@ -46,7 +46,7 @@ Canvas BodyDrawing(const MonsterLook& look, bool open)
         if (look.shape == MonsterShape::Walker)
             canvas.FillShadedEllipse(kCentre, kCentre + 4, r * 0.6f, r * 0.4f, Darker(look.body, 0.8f));
     }
-    if (look.shape != MonsterShape::Walker)
+    if (look.shape != MonsterShape::Walker && look.shape != MonsterShape::Bead)
     {
         DrawEyes(canvas, kCentre, kCentre - r * 0.25f, r * 0.4f, look.accent);
         const float mouth = open ? r * 0.35f : r * 0.12f;

@@ -74,6 +74,8 @@ void BuildContent(ContentSet& content)
     AddMonsterBurrowerSprites(content, shadows);
     AddMonsterTeleporterSprites(content, shadows);
     AddMonsterBurrowingShooterSprites(content, shadows);
+    AddMonsterTetheredSprites(content, shadows);
+    AddMonsterPitLurkerSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterCellHopperSprites(content, shadows);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "Math/Vector2.h"
+
 class Entity_NPC;
 
 // The behaviour routines of the monster families, each named after the first type it serves.
@@ -59,3 +63,8 @@ void AI_Type59(Entity_NPC& npc);
 void AI_Type38(Entity_NPC& npc);
 void AI_Type244(Entity_NPC& npc);
 void AI_Type240(Entity_NPC& npc);
+void AI_Type228(Entity_NPC& npc);
+void AI_Type311(Entity_NPC& npc);
+// The free pit to surface in: the nearest to position, or, with a pit to avoid, a scored choice
+// away from the target; -1 without one.
+int32_t AI_Type311_ChoosePit(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& target, int32_t avoid);

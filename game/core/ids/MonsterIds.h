@@ -113,6 +113,12 @@ enum eMonsterType : int32_t
     NpcBurrowingCrossShooter = 255,
     NpcBurrowingLobber = 276,
     NpcBurrowingFlyCaller = 289,
+    // A walker tied by a cord to a wall or a rock, chasing as far as the cord lets it until the
+    // cord snaps; the faint kind fades once free. The routine of a boss sets one free at once.
+    NpcTetheredWalker = 228,
+    NpcFaintTetheredWalker = 251,
+    // Lives in the room's pits: surfaces near the player, lunges out on a chain and moves on.
+    NpcPitLurker = 311,
     // Fixed to its cell; turns toward the player and fires a laser.
     NpcTurningEye = 60,
     NpcSpittingFly = 61,
@@ -487,4 +493,18 @@ enum eTeleportingChaserVariant : int32_t
 enum eBurrowingShooterVariant : int32_t
 {
     BurrowingShooterBarrage = 1,
+};
+
+// The tethered walker's body and the pieces of its cord.
+enum eTetheredVariant : int32_t
+{
+    TetheredCordPiece = 10,
+    // The variant of the freeing boss whose faint walkers start without a cord.
+    TetherFreeingBossFrees = 1,
+};
+
+// The pit lurker's chain segments; variants up to the one before are the lurker itself.
+enum ePitLurkerVariant : int32_t
+{
+    PitLurkerSegment = 10,
 };

@@ -36,6 +36,8 @@ enum eBossId : int32_t
     // The boss of an open arena: its room's walls do not stop bullets, it loses its doors outside
     // the boss room start challenge, and it has no ambience nor a spot on the versus screen.
     BossWithoutWalls = 55,
+    // In its room the tethered walkers' cords never snap from stretching.
+    BossKeepsCords = 53,
     // Its room loses every door, and turns gold once cleared in the hard wave mode.
     BossGoldRoom = 62,
 };

@@ -7,6 +7,7 @@
 
 #include "RoutineWorld.h"
 #include "entity/Entity_NPC.h"
+#include "room/Room.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ const Kind kKinds[] = {
     {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0}, {244, 1}, {255, 0}, {276, 0}, {289, 0}, {289, 1},
     // The wall crawlers.
     {240, 0}, {241, 0}, {242, 0}, {304, 0},
+    // The tethered walkers.
+    {228, 0}, {251, 0},
+    // The pit lurker.
+    {311, 0},
 };
 
 bool IsFinite(const Vector2& v)
@@ -119,12 +124,25 @@ INSTANTIATE_TEST_SUITE_P(RoutineSafety, EveryRoutineTest, ::testing::ValuesIn(kK
                                     std::to_string(info.param.Variant);
                          });
 
+// The kinds of the burrowers, teleporting chasers, burrowing shooters, tethered walkers and
+// pit lurker, in a room with pits for the lurkers.
+const Kind kDiggers[] = {
+    {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0},
+    {244, 1}, {255, 0}, {276, 0}, {289, 0}, {289, 1}, {228, 0}, {251, 0}, {311, 0},
+};
+
 // A digest of every entity's kind, state and place after the steps.
-uint64_t RoomDigest(uint32_t seed, int frames)
+template <size_t N>
+uint64_t RoomDigest(uint32_t seed, int frames, const Kind (&kinds)[N], bool pits = false)
 {
     RoutineWorld world(seed);
+    if (pits)
+    {
+        for (int column : {2, 6, 10})
+            world.GetRoom().SpawnGridEntityAt(world.Grid().GetGridIndex(CellCentre(column, 7)), GridEntityType::Pit, 0, 9, 0);
+    }
     float x = 80.0f;
-    for (const Kind& kind : kKinds)
+    for (const Kind& kind : kinds)
     {
         world.SpawnNpc(kind.Type, kind.Variant, Vector2(x, 160.0f + static_cast<float>(kind.Variant) * 20.0f));
         x = x >= 560.0f ? 80.0f : x + 40.0f;
@@ -149,9 +167,16 @@ uint64_t RoomDigest(uint32_t seed, int frames)
 
 TEST(RoutineSafetyTest, TheSameSeedGivesTheSameRoomAfter600Steps)
 {
-    const uint64_t first = RoomDigest(42, 600);
-    EXPECT_EQ(RoomDigest(42, 600), first);
-    EXPECT_NE(RoomDigest(43, 600), first) << "the seed decides the room";
+    const uint64_t first = RoomDigest(42, 600, kKinds);
+    EXPECT_EQ(RoomDigest(42, 600, kKinds), first);
+    EXPECT_NE(RoomDigest(43, 600, kKinds), first) << "the seed decides the room";
+}
+
+TEST(RoutineSafetyTest, TheSameSeedGivesTheSameRoomOfDiggersAfter600Steps)
+{
+    const uint64_t first = RoomDigest(44, 600, kDiggers, true);
+    EXPECT_EQ(RoomDigest(44, 600, kDiggers, true), first);
+    EXPECT_NE(RoomDigest(45, 600, kDiggers, true), first) << "the seed decides the room";
 }
 
 } // namespace
