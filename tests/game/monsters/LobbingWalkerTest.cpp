@@ -91,19 +91,23 @@ TEST(LobbingWalkerTest, TheHeavyLobIsBigHighAndSlowAndTheChasersDropsLess)
     }
 }
 
-TEST(LobbingWalkerTest, TheChaserAttacksOnlyAPlayerWithin130)
+TEST(LobbingWalkerTest, TheChaserAttacksOnlyAPlayerWithin130AndNotWhileConfused)
 {
     const struct
     {
         float Distance;
+        bool Confused;
         bool Attacks;
-    } cases[] = {{100.0f, true}, {129.0f, true}, {131.0f, false}, {200.0f, false}};
+    } cases[] = {{100.0f, false, true}, {129.0f, false, true}, {131.0f, false, false}, {200.0f, false, false},
+                 {100.0f, true, false}};
     for (const auto& c : cases)
     {
         RoutineWorld world(83);
         const Vector2 at = CellCentre(4, 4);
         Entity_NPC* npc = world.SpawnAwake(87, 0, at);
         ASSERT_NE(npc, nullptr);
+        if (c.Confused)
+            npc->AddEntityFlags(EntityFlag::Confused);
         bool attacked = false;
         // At 1 in 60 a frame, 600 tries nearly always give a chance.
         for (int frame = 0; frame < 600 && !attacked; ++frame)

@@ -1,0 +1,225 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "core/RoomType.h"
+#include "entity/EntityList.h"
+#include "entity/Entity_NPC.h"
+#include "grid/GridEntity_Door.h"
+#include "level/Level.h"
+#include "level/RoomDescriptor.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "room/RoomConfig.h"
+#include "room/RoomLayout.h"
+#include "room/RoomShape.h"
+
+// Last: the X headers define names the game's headers use.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include "InProcessGameTest.h"
+
+// Shooting a room clear: each monster that keeps the doors shut is held in a lane of its own at
+// its last hit point while the player, kept out of harm's way, fires along the lane.
+namespace MonsterRoomFight {
+
+using ZIRK::Math::Vector2;
+
+// Rendered frames; the logic steps on every second one. Generous: a target may hide, regrow or
+// come back as another monster before it falls for good.
+inline constexpr int kFrameBudget = 8000;
+// What the test hook leaves a target: one tear finishes it.
+inline constexpr float kHookHealth = 1.0f;
+// The test hook keeps the player out of harm's way this long after every frame.
+inline constexpr int32_t kShieldFrames = 60;
+// The regrowing shooter keeps its anchor in its target position.
+inline constexpr int32_t kAnchoredShooter = 30;
+inline constexpr int32_t kSwingingAnchor = 231;
+// How far to the left of its target the player stands to shoot.
+inline constexpr float kShootingRange = 110.0f;
+
+// The monsters that keep the doors shut.
+inline std::vector<Entity*> DoorKeepers(Room& room)
+{
+    std::vector<Entity*> keepers;
+    for (Entity* entity : room.GetEntities()->GetUpdateList())
+    {
+        if (entity->Exists() && entity->CanShutDoors())
+            keepers.push_back(entity);
+    }
+    return keepers;
+}
+
+// Whether the layout places a monster, so that the room is entered with its doors shut.
+inline bool PlacesMonsters(const RoomConfig::Room& layout)
+{
+    for (const auto& spawn : layout.Spawns)
+        for (const auto& entry : spawn.Entries)
+            if (entry.Type >= 10 && entry.Type < 1000)
+                return true;
+    return false;
+}
+
+// Whether a narrow room leaves too few lanes of kShootingRange for every target.
+inline bool IsNarrow(int32_t shape)
+{
+    return shape == ROOM_SHAPE_SMALL_NARROW_H || shape == ROOM_SHAPE_SMALL_NARROW_V ||
+           shape == ROOM_SHAPE_TALL_NARROW || shape == ROOM_SHAPE_WIDE_NARROW;
+}
+
+// Whether a monster that never falls stands within reach of the line from one point to another:
+// the fixed turret is invulnerable and soaks up every tear fired through it.
+inline bool StandsInLine(Room& room, const Vector2& from, const Vector2& to)
+{
+    constexpr float kTearRadius = 8.0f;
+    const Vector2 line = to - from;
+    for (Entity* entity : room.GetEntities()->GetUpdateList())
+    {
+        if (!entity->Exists() || entity->Type < 10 || entity->Type >= 1000 || entity->CanShutDoors() ||
+            entity->GetEntityCollisionClass() != EntityCollisionClass::All)
+            continue;
+        const Vector2 offset = entity->Position - from;
+        const float along = std::clamp((offset.X * line.X + offset.Y * line.Y) / line.LengthSquared(), 0.0f, 1.0f);
+        if ((offset - line * along).Length() < entity->Size + kTearRadius)
+            return true;
+    }
+    return false;
+}
+
+// Where a target is held while the player shoots it: a free cell with a clear, free line of
+// kShootingRange to its left. Each target gets its own cell so that no two stand together.
+inline bool FindLane(Room& room, std::set<int>& used, Vector2& target)
+{
+    for (int index = 0; index < room.GetGridSize(); ++index)
+    {
+        const Vector2 at = room.GetGridPosition(index);
+        const Vector2 shooter = at - Vector2(kShootingRange, 0.0f);
+        if (used.count(index) != 0 || !room.IsPositionInRoom(at, 20.0f) || !room.IsPositionInRoom(shooter, 20.0f))
+            continue;
+        if (room.GetGridEntity(index) != nullptr || room.GetGridEntity(room.GetGridIndex(shooter)) != nullptr ||
+            !room.CheckLine(shooter, at, 0, 0, false, true) || StandsInLine(room, shooter, at))
+            continue;
+        used.insert(index);
+        target = at;
+        return true;
+    }
+    return false;
+}
+
+// The plain doors (neither locked nor into a secret room), which a cleared room opens.
+inline bool DoorsOpen(const Room& room)
+{
+    int doors = 0;
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        const GridEntity_Door* door = room.GetDoor(slot);
+        if (door == nullptr || door->IsLocked() || door->TargetRoomType == ROOM_SECRET ||
+            door->TargetRoomType == ROOM_SUPERSECRET)
+            continue;
+        ++doors;
+        if (!door->IsOpen())
+            return false;
+    }
+    return doors > 0;
+}
+
+} // namespace MonsterRoomFight
+
+class MonsterRoomFightTest : public InProcessGameTest
+{
+protected:
+    // What the window shows, read from the X server as a screenshot tool reads it.
+    std::vector<unsigned long> WindowPicture()
+    {
+        RunFrame();
+        XSync(m_display, False);
+        const Window window = glfwGetX11Window(ZIRK::Graphics::g_GraphicsManager.GetWindow());
+        XWindowAttributes attributes = {};
+        std::vector<unsigned long> pixels;
+        if (XGetWindowAttributes(m_display, window, &attributes) == 0)
+            return pixels;
+        XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return pixels;
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    // Shoots the current room clear and waits for its doors to open.
+    void ShootTheRoomClear()
+    {
+        using namespace MonsterRoomFight;
+        Entity_Player* player = g_Game->GetPlayer(0);
+        ASSERT_NE(player, nullptr);
+        Room* room = g_Game->GetRoom();
+        ASSERT_NE(room, nullptr);
+        std::set<int> lanes;
+        Entity* target = nullptr;
+        Vector2 lane;
+        int frame = 0;
+        bool held = false;
+        for (; frame < kFrameBudget && !DoorKeepers(*room).empty(); ++frame)
+        {
+            if (target == nullptr || !target->Exists() || !target->CanShutDoors() || target->IsDead())
+            {
+                target = nullptr;
+                for (Entity* keeper : DoorKeepers(*room))
+                {
+                    if (!keeper->IsDead())
+                    {
+                        target = keeper;
+                        ASSERT_TRUE(FindLane(*room, lanes, lane)) << "a free lane for type " << target->Type;
+                        break;
+                    }
+                }
+            }
+            // The test hooks: the target is held in its lane at its last hit point, and the player
+            // keeps its hearts and cannot be hurt while it stands in the lane's other end and fires
+            // along it.
+            if (target != nullptr)
+            {
+                target->HitPoints = std::min(target->HitPoints, kHookHealth);
+                target->Position = lane;
+                target->Velocity = Vector2();
+                // An anchored shooter or swinger is pulled back to its anchor: the anchor moves with it.
+                if (auto* npc = dynamic_cast<Entity_NPC*>(target); npc != nullptr && (npc->Type == kAnchoredShooter || npc->Type == kSwingingAnchor))
+                    npc->TargetPosition = lane;
+            }
+            player->SetFullHearts();
+            player->SetMinDamageCooldown(kShieldFrames);
+            player->Position = lane - Vector2(kShootingRange, 0.0f);
+            player->Velocity = Vector2();
+            if (!held || frame % 10 == 0)
+                SendKey(XK_Right, true);
+            held = true;
+            RunFrame();
+            room = g_Game->GetRoom();
+            ASSERT_NE(room, nullptr);
+            ASSERT_EQ(room->GetType(), ROOM_DEFAULT) << "the fight stays in the room";
+            ASSERT_FALSE(player->IsDead()) << "frame " << frame;
+        }
+        SendKey(XK_Right, false);
+        ASSERT_TRUE(DoorKeepers(*room).empty()) << "type " << (target != nullptr ? target->Type : 0)
+                                                << " still standing after " << frame << " frames";
+        bool open = false;
+        for (int settle = 0; settle < 120 && !open; ++settle)
+        {
+            RunFrame();
+            open = DoorsOpen(*room);
+        }
+        EXPECT_TRUE(open) << "the doors open once the last monster is gone";
+        EXPECT_TRUE(room->IsClear());
+    }
+};
