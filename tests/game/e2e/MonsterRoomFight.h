@@ -40,7 +40,7 @@ inline constexpr int kFrameBudget = 8000;
 inline constexpr float kHookHealth = 1.0f;
 // The test hook keeps the player out of harm's way this long after every frame.
 inline constexpr int32_t kShieldFrames = 60;
-// The regrowing shooter keeps its anchor in its target position.
+// The regrowing shooter and the swinging anchor keep their anchors in their target positions.
 inline constexpr int32_t kAnchoredShooter = 30;
 inline constexpr int32_t kSwingingAnchor = 231;
 // How far to the left of its target the player stands to shoot.
