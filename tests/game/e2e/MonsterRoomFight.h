@@ -25,6 +25,7 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "GameWindow.h"
 #include "InProcessGameTest.h"
 
 // Shooting a room clear: each monster that keeps the doors shut is held in a lane of its own at
@@ -136,6 +137,29 @@ inline bool DoorsOpen(const Room& room)
 class MonsterRoomFightTest : public InProcessGameTest
 {
 protected:
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X server: the tests run under xvfb-run";
+        // A server of the test's own, so that no other test's window covers this one's pixels.
+        const std::string display = GameWindow::StartOwnServer(m_server);
+        ASSERT_FALSE(display.empty());
+        m_oldDisplay = std::getenv("DISPLAY");
+        setenv("DISPLAY", display.c_str(), 1);
+        InProcessGameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        InProcessGameTest::TearDown();
+        if (!m_oldDisplay.empty())
+            setenv("DISPLAY", m_oldDisplay.c_str(), 1);
+        if (m_server > 0)
+        {
+            kill(m_server, SIGTERM);
+            waitpid(m_server, nullptr, 0);
+        }
+    }
+
     // What the window shows, read from the X server as a screenshot tool reads it.
     std::vector<unsigned long> WindowPicture()
     {
@@ -222,4 +246,8 @@ protected:
         EXPECT_TRUE(open) << "the doors open once the last monster is gone";
         EXPECT_TRUE(room->IsClear());
     }
+
+private:
+    pid_t m_server = 0;
+    std::string m_oldDisplay;
 };
