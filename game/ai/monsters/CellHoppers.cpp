@@ -68,15 +68,6 @@ const char* ShootAnimation(const Entity_NPC& npc)
     return npc.Type == NpcBurstHopper ? "Attack" : "";
 }
 
-void StartAnimation(Entity_NPC& npc, const char* name)
-{
-    ANM2& sprite = npc.GetSprite();
-    if (!sprite.SetAnimation(name))
-        return;
-    sprite.MainAnimation.Restart();
-    sprite.MainAnimation.Playing = true;
-}
-
 void Sound(const Entity_NPC& npc, int32_t id, float volume)
 {
     Run::PlaySound(id, volume, kSoundDelay, false, ChampionPitch(npc));

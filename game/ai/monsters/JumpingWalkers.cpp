@@ -80,15 +80,6 @@ void WearInertLook(Entity_NPC& npc)
         sprite.Play(playing, true);
 }
 
-void StartAnimation(Entity_NPC& npc, const char* name)
-{
-    ANM2& sprite = npc.GetSprite();
-    if (!sprite.SetAnimation(name))
-        return;
-    sprite.MainAnimation.Restart();
-    sprite.MainAnimation.Playing = true;
-}
-
 void Split(Entity_NPC& npc)
 {
     const Vector2 d = npc.CalcTargetPosition(0.0f) - npc.Position;

@@ -35,15 +35,6 @@ void Sound(const Entity_NPC& npc, int32_t id, float volume, int32_t delay)
     Run::PlaySound(id, volume, delay, false, ChampionPitch(npc));
 }
 
-void StartAnimation(Entity_NPC& npc, const char* name)
-{
-    ANM2& sprite = npc.GetSprite();
-    if (!sprite.SetAnimation(name))
-        return;
-    sprite.MainAnimation.Restart();
-    sprite.MainAnimation.Playing = true;
-}
-
 Entity* LobHeavyShot(Entity_NPC& npc, const Vector2& target, float accelDrop, float speedDrop)
 {
     Entity* shot = npc.FireBossProjectiles(1, target, 10.0f, Entity_NPC::ProjectileParams());

@@ -223,9 +223,12 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
     player->AddCoins(price);
     for (int frame = 0; frame < 20; ++frame)
         RunFrame();
-    player->Position = spot + Vector2(0.0f, 2.0f);
-    for (int frame = 0; frame < 20 && ware->Exists(); ++frame)
+    // The logic steps by the wall clock: on a busy machine a purchase may take many frames.
+    for (int frame = 0; frame < kFrameBudget && ware->Exists(); ++frame)
+    {
+        player->Position = spot + Vector2(0.0f, 2.0f);
         RunFrame();
+    }
     EXPECT_FALSE(ware->Exists()) << "the ware was bought";
     EXPECT_EQ(player->GetNumCoins(), 0) << "for its price";
     EXPECT_TRUE(SaveWindowPicture("06-shop-bought"));
