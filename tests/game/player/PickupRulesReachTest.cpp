@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "InstalledServices.h"
 #include "ItemRulesWorld.h"
 #include "Math/RNG.h"
+#include "Math/Random.h"
 #include "entity/FeedbackServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/PoolServices.h"
@@ -23,10 +25,12 @@ constexpr const char* kReachItems = R"(<items version="1" gfxroot="gfx/items/">
   <passive id="246" name="Blue Chart" />
   <passive id="251" name="Card Sleeve" />
   <passive id="252" name="Pill Case" />
+  <passive id="258" name="Glitched Stats" />
   <passive id="260" name="Clean Slate" />
   <passive id="302" name="Tall Mushroom" />
   <passive id="333" name="Every Map" />
   <passive id="340" name="Small Pill" />
+  <active id="284" name="Own Reroll" />
   <passive id="425" name="Night Light" />
   <trinket id="1" name="Worn Coin" />
 </items>)";
@@ -157,6 +161,29 @@ TEST_F(PickupRulesReachTest, TheSmallPillShrinksThePlayerAndPocketsAPillOfItsDra
     std::unique_ptr<RulesPlayer> baby = m_world.MakePlayer(PlayerCoopBaby, 0);
     baby->AddCollectible(340);
     EXPECT_EQ(baby->GetPocketItem(0).Id, 0) << "a co-op baby gets no pill";
+}
+
+// The glitched stats reroll what the player holds (which clears the stat steps), then nudge
+// every step by -1, 0 or +1 twice: once in the reroll, once from the item's own draw. A co-op
+// baby rerolls nothing and keeps its steps within one of where they were.
+TEST_F(PickupRulesReachTest, TheGlitchedStatsRerollTheHeldItemsAndNudgeEveryStatStep)
+{
+    for (const bool baby : {false, true})
+    {
+        SCOPED_TRACE(baby ? "a co-op baby" : "the main player");
+        std::unique_ptr<RulesPlayer> owned = baby ? m_world.MakePlayer(PlayerCoopBaby, 0) : nullptr;
+        RulesPlayer& player = baby ? *owned : Player();
+        std::fill(std::begin(player.Stats.StatSteps), std::end(player.Stats.StatSteps), 5);
+        SeedRandom(3);
+        player.AddCollectible(258);
+        for (const int32_t step : player.Stats.StatSteps)
+        {
+            if (baby)
+                EXPECT_TRUE(step >= 4 && step <= 6) << step;
+            else
+                EXPECT_TRUE(step >= -2 && step <= 2) << step << ": the reroll cleared the steps first";
+        }
+    }
 }
 
 TEST_F(PickupRulesReachTest, TheThirdGrowingItemAnnouncesItsFormOnTheStreakBanner)

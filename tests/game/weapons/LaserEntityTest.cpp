@@ -201,6 +201,29 @@ TEST_F(LaserEntityTest, AnEnemysBeamSparesItsOwnKindUnlessCharmed)
     EXPECT_TRUE(laser->CanDamage(*kin));
 }
 
+// The shot blocker stands in enemies' beams for its player (it hands the hit on, as the familiar
+// tests show), even while it has no collision of its own; the players' own beams pass it by.
+TEST_F(LaserEntityTest, AnEnemysBeamMayHitTheShotBlockerButAPlayersBeamNever)
+{
+    Entity* shooter = Monster(Vector2(150, 280));
+    Entity* blocker = m_world.GetGame().Spawn(EntFamiliar, FamiliarShotBlocker, Vector2(400, 280), Vector2(),
+                                              &m_world.Player, 0, 5);
+    Entity* breaker = m_world.GetGame().Spawn(EntFamiliar, FamiliarRockBreaker, Vector2(450, 280), Vector2(),
+                                              &m_world.Player, 0, 6);
+    ASSERT_TRUE(shooter != nullptr && blocker != nullptr && breaker != nullptr);
+    Entity_Laser* laser = Beam(LaserBeam, Vector2(200, 280), 0.0f, 0, shooter);
+    ASSERT_NE(laser, nullptr);
+    EXPECT_TRUE(laser->CanDamage(*blocker));
+    EXPECT_FALSE(laser->CanDamage(*breaker)) << "only the shielding familiars stand in";
+    blocker->SetEntityCollisionClass(EntityCollisionClass::None);
+    EXPECT_TRUE(laser->CanDamage(*blocker));
+
+    Entity_Laser* own = Beam(LaserBeam, Vector2(200, 280), 0.0f, 0, &m_world.Player);
+    ASSERT_NE(own, nullptr);
+    own->SpawnerType = EntPlayer;
+    EXPECT_FALSE(own->CanDamage(*blocker)) << "a player's beam passes its own familiars by";
+}
+
 TEST_F(LaserEntityTest, ABeamSplitByAPrismDropsFromItsParentsSeedOnAStreamOfItsOwn)
 {
     m_world.Player.Position = Vector2(100, 280);
