@@ -49,6 +49,12 @@ constexpr int32_t kDiggerKinds[][2] = {
     {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0},
     {244, 1}, {255, 0}, {276, 0}, {289, 0}, {228, 0}, {251, 0}, {311, 0},
 };
+// The leapers and layers, the ceiling droppers and darting blobs, the sliders and pop-ups (the
+// corded walker's body brings its head and cord along).
+constexpr int32_t kDropperKinds[][2] = {
+    {206, 0}, {206, 1}, {207, 0}, {207, 1}, {209, 0}, {221, 0}, {213, 0}, {287, 0}, {217, 0}, {217, 1},
+    {217, 2}, {220, 0}, {220, 1}, {216, 0}, {219, 0}, {285, 0},
+};
 constexpr int kMonsters = 100;
 
 struct KindList
@@ -162,5 +168,11 @@ void BM_DiggerStep(benchmark::State& state)
     StepMonsterRoom(state, {kDiggerKinds, sizeof(kDiggerKinds) / sizeof(kDiggerKinds[0])});
 }
 BENCHMARK(BM_DiggerStep)->Unit(benchmark::kMicrosecond);
+
+void BM_LeaperDropperAndPopUpStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kDropperKinds, sizeof(kDropperKinds) / sizeof(kDropperKinds[0])});
+}
+BENCHMARK(BM_LeaperDropperAndPopUpStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -35,6 +35,9 @@ struct MonsterAnimation
     bool shrinks = false;
     // Grows frame by frame from small (rising out of the ground).
     bool grows = false;
+    // Drawn this far above its spot at the first frame, coming down to it by the last (a drop
+    // from the ceiling); a negative height rises from the spot to that height instead.
+    float dropFrom = 0.0f;
 };
 
 enum class MonsterShape
@@ -95,3 +98,6 @@ void AddMonsterBurrowingShooterSprites(ContentSet& content, const Shadows& shado
 void AddMonsterWallCrawlerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTetheredSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterPitLurkerSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterLeaperSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterDropperSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterPopUpSprites(ContentSet& content, const Shadows& shadows);

@@ -91,6 +91,15 @@ Frame Place(const Cell& cell, float y, int delay, float scale)
     return frame;
 }
 
+// How far above its spot a dropping or rising animation draws frame i.
+float DropHeight(const MonsterAnimation& animation, int i)
+{
+    const float along = static_cast<float>(i) / static_cast<float>(std::max(animation.frames - 1, 1));
+    if (animation.dropFrom > 0.0f)
+        return -animation.dropFrom * (1.0f - along);
+    return animation.dropFrom * along;
+}
+
 AnimationSpec Build(const MonsterLook& look, const MonsterAnimation& animation, const Cells& cells,
                     const Frame& shadow, const std::vector<std::string>& events)
 {
@@ -107,7 +116,7 @@ AnimationSpec Build(const MonsterLook& look, const MonsterAnimation& animation, 
         float scale = 1.0f + 0.06f * std::sin(6.2831853f * i / std::max(animation.frames, 1));
         if (animation.shrinks)
             scale = 1.0f;
-        Frame frame = Place(cell, animation.head ? y - look.radius * 0.9f : y, animation.delay, scale);
+        Frame frame = Place(cell, (animation.head ? y - look.radius * 0.9f : y) + DropHeight(animation, i), animation.delay, scale);
         if (animation.shrinks)
             frame.xScale = frame.yScale = 100.0f - 70.0f * i / std::max(animation.frames - 1, 1);
         drawn.frames.push_back(frame);

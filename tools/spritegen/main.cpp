@@ -76,6 +76,9 @@ void BuildContent(ContentSet& content)
     AddMonsterBurrowingShooterSprites(content, shadows);
     AddMonsterTetheredSprites(content, shadows);
     AddMonsterPitLurkerSprites(content, shadows);
+    AddMonsterLeaperSprites(content, shadows);
+    AddMonsterDropperSprites(content, shadows);
+    AddMonsterPopUpSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterCellHopperSprites(content, shadows);

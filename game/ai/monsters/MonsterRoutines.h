@@ -68,3 +68,14 @@ void AI_Type311(Entity_NPC& npc);
 // The free pit to surface in: the nearest to position, or, with a pit to avoid, a scored choice
 // away from the target; -1 without one.
 int32_t AI_Type311_ChoosePit(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& target, int32_t avoid);
+void AI_Type209(Entity_NPC& npc);
+void AI_Type221(Entity_NPC& npc);
+void AI_Type206(Entity_NPC& npc);
+void AI_Type213(Entity_NPC& npc);
+void AI_Type217(Entity_NPC& npc);
+void AI_Type220(Entity_NPC& npc);
+void AI_Type216(Entity_NPC& npc);
+void AI_Type219(Entity_NPC& npc);
+// The way a pop-up faces a player at offset d from it: 0 left, 1 up, 2 right, 3 down; exact
+// diagonals face up or down.
+int32_t AI_Type219_Facing(const ZIRK::Math::Vector2& d);

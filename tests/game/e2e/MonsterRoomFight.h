@@ -46,6 +46,14 @@ inline constexpr int32_t kAnchoredShooter = 30;
 inline constexpr int32_t kSwingingAnchor = 231;
 // How far to the left of its target the player stands to shoot.
 inline constexpr float kShootingRange = 110.0f;
+// The buried sprayer keeps its anchor too, and comes out only for a player beyond 150.
+inline constexpr int32_t kBuriedSprayer = 221;
+inline constexpr float kFarShootingRange = 170.0f;
+
+inline float ShootingRange(int32_t type)
+{
+    return type == kBuriedSprayer ? kFarShootingRange : kShootingRange;
+}
 
 // The monsters that keep the doors shut.
 inline std::vector<Entity*> DoorKeepers(Room& room)
@@ -96,13 +104,13 @@ inline bool StandsInLine(Room& room, const Vector2& from, const Vector2& to)
 }
 
 // Where a target is held while the player shoots it: a free cell with a clear, free line of
-// kShootingRange to its left. Each target gets its own cell so that no two stand together.
-inline bool FindLane(Room& room, std::set<int>& used, Vector2& target)
+// range to its left. Each target gets its own cell so that no two stand together.
+inline bool FindLane(Room& room, std::set<int>& used, Vector2& target, float range = kShootingRange)
 {
     for (int index = 0; index < room.GetGridSize(); ++index)
     {
         const Vector2 at = room.GetGridPosition(index);
-        const Vector2 shooter = at - Vector2(kShootingRange, 0.0f);
+        const Vector2 shooter = at - Vector2(range, 0.0f);
         if (used.count(index) != 0 || !room.IsPositionInRoom(at, 20.0f) || !room.IsPositionInRoom(shooter, 20.0f))
             continue;
         if (room.GetGridEntity(index) != nullptr || room.GetGridEntity(room.GetGridIndex(shooter)) != nullptr ||
@@ -204,7 +212,8 @@ protected:
                     if (!keeper->IsDead())
                     {
                         target = keeper;
-                        ASSERT_TRUE(FindLane(*room, lanes, lane)) << "a free lane for type " << target->Type;
+                        ASSERT_TRUE(FindLane(*room, lanes, lane, ShootingRange(target->Type)))
+                            << "a free lane for type " << target->Type;
                         break;
                     }
                 }
@@ -218,12 +227,12 @@ protected:
                 target->Position = lane;
                 target->Velocity = Vector2();
                 // An anchored shooter or swinger is pulled back to its anchor: the anchor moves with it.
-                if (auto* npc = dynamic_cast<Entity_NPC*>(target); npc != nullptr && (npc->Type == kAnchoredShooter || npc->Type == kSwingingAnchor))
+                if (auto* npc = dynamic_cast<Entity_NPC*>(target); npc != nullptr && (npc->Type == kAnchoredShooter || npc->Type == kSwingingAnchor || npc->Type == kBuriedSprayer))
                     npc->TargetPosition = lane;
             }
             player->SetFullHearts();
             player->SetMinDamageCooldown(kShieldFrames);
-            player->Position = lane - Vector2(kShootingRange, 0.0f);
+            player->Position = lane - Vector2(ShootingRange(target != nullptr ? target->Type : 0), 0.0f);
             player->Velocity = Vector2();
             if (!held || frame % 10 == 0)
                 SendKey(XK_Right, true);

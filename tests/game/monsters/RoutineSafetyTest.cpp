@@ -63,6 +63,9 @@ const Kind kKinds[] = {
     {228, 0}, {251, 0},
     // The pit lurker.
     {311, 0},
+    // The leapers and layers, the ceiling droppers and the darting blobs, the sliders and pop-ups.
+    {206, 0}, {206, 1}, {207, 0}, {207, 1}, {209, 0}, {221, 0}, {213, 0}, {287, 0}, {217, 0}, {217, 1}, {217, 2},
+    {220, 0}, {220, 1}, {216, 0}, {216, 1}, {219, 0}, {285, 0},
 };
 
 bool IsFinite(const Vector2& v)
