@@ -68,3 +68,9 @@ void AI_Type311(Entity_NPC& npc);
 // The free pit to surface in: the nearest to position, or, with a pit to avoid, a scored choice
 // away from the target; -1 without one.
 int32_t AI_Type311_ChoosePit(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& target, int32_t avoid);
+void AI_Type306(Entity_NPC& npc);
+// The table row of the monsters a spawner brings out on a stage (after the stage-12 substitution
+// by the room's stage) at a difficulty.
+int32_t AI_Type306_TableRow(int32_t stage, int32_t difficulty, int32_t roomStage);
+void AI_Type307(Entity_NPC& npc);
+void AI_Type309(Entity_NPC& npc);

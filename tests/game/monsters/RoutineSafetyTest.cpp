@@ -63,6 +63,8 @@ const Kind kKinds[] = {
     {228, 0}, {251, 0},
     // The pit lurker.
     {311, 0},
+    // The monster spawner, the mark teleporter and the creep spreader.
+    {306, 0}, {307, 0}, {309, 0},
 };
 
 bool IsFinite(const Vector2& v)
@@ -124,11 +126,11 @@ INSTANTIATE_TEST_SUITE_P(RoutineSafety, EveryRoutineTest, ::testing::ValuesIn(kK
                                     std::to_string(info.param.Variant);
                          });
 
-// The kinds of the burrowers, teleporting chasers, burrowing shooters, tethered walkers and
-// pit lurker, in a room with pits for the lurkers.
+// The kinds of the burrowers, teleporting chasers, burrowing shooters, tethered walkers, pit
+// lurker, monster spawner, mark teleporter and creep spreader, in a room with pits for the lurkers.
 const Kind kDiggers[] = {
-    {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0},
-    {244, 1}, {255, 0}, {276, 0}, {289, 0}, {289, 1}, {228, 0}, {251, 0}, {311, 0},
+    {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0}, {244, 1},
+    {255, 0}, {276, 0}, {289, 0}, {289, 1}, {228, 0}, {251, 0}, {311, 0}, {306, 0}, {307, 0}, {309, 0},
 };
 
 // A digest of every entity's kind, state and place after the steps.
