@@ -43,11 +43,12 @@ constexpr int32_t kAxisAndWallKinds[][2] = {
     {21, 0}, {23, 0}, {31, 0}, {55, 0}, {237, 0}, {243, 0}, {224, 0}, {225, 0}, {39, 0}, {39, 1},
     {39, 2}, {39, 3}, {49, 0}, {49, 1}, {53, 0}, {44, 0}, {240, 0}, {241, 0}, {242, 0}, {304, 0},
 };
-// The burrowers, teleporting chasers, burrowing shooters, tethered walkers and pit lurkers (the
-// lurkers find no pit in this room and leave, as they do in any pitless room).
+// The burrowers, teleporting chasers, burrowing shooters, tethered walkers, pit lurkers (they
+// find no pit in this room and leave, as they do in any pitless room), monster spawners (their
+// monsters join the room), mark teleporters and creep spreaders.
 constexpr int32_t kDiggerKinds[][2] = {
-    {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0},
-    {244, 1}, {255, 0}, {276, 0}, {289, 0}, {228, 0}, {251, 0}, {311, 0},
+    {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0}, {244, 1},
+    {255, 0}, {276, 0}, {289, 0}, {228, 0}, {251, 0}, {311, 0}, {306, 0}, {307, 0}, {309, 0},
 };
 // The leapers and layers, the ceiling droppers and darting blobs, the sliders and pop-ups (the
 // corded walker's body brings its head and cord along).

@@ -176,6 +176,12 @@ public:
     void SetScale(float scale);
     bool IsChampion() const { return m_isChampion; }
     int32_t GetChampionColorIdx() const { return m_championColor; }
+    // Takes another NPC's champion state as it stands; the next LoadConfig applies its set-up.
+    void TakeChampionState(bool champion, int32_t color)
+    {
+        m_isChampion = champion;
+        m_championColor = color;
+    }
     int32_t GetBossColorIdx() const { return m_bossColorIdx; }
     float GetSpeedMultiplier() const { return m_speedMultiplier; }
     int32_t GetNextState() const { return m_nextState; }

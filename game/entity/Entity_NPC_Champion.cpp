@@ -129,14 +129,15 @@ void Entity_NPC::LoadConfig()
         ApplyBossColor();
         return;
     }
-    if (!m_config->Champion || m_isChampion)
-        return;
-    if (ActiveRoom().IsRoomInitialized() || ActiveRoom().RoomHasLayoutFlags(kLayoutNoChampions))
-        return;
-    const bool firstVisit = ActiveRoom().IsRoomFirstVisit() && ChampionChance() > rng.RandomFloat();
-    const bool lap = Run::VictoryLap() >= 1 && rng.RandomFloat() < 0.25f;
-    if (firstVisit || CurrentStepFacts().Challenge == ChallengeAllChampions || lap)
-        m_isChampion = true;
+    if (m_config->Champion && !m_isChampion && !ActiveRoom().IsRoomInitialized() &&
+        !ActiveRoom().RoomHasLayoutFlags(kLayoutNoChampions))
+    {
+        const bool firstVisit = ActiveRoom().IsRoomFirstVisit() && ChampionChance() > rng.RandomFloat();
+        const bool lap = Run::VictoryLap() >= 1 && rng.RandomFloat() < 0.25f;
+        if (firstVisit || CurrentStepFacts().Challenge == ChallengeAllChampions || lap)
+            m_isChampion = true;
+    }
+    // A champion already (one that morphed or took its spawner's state) gets its set-up too.
     if (m_isChampion)
         ApplyChampionSetup(rng);
 }

@@ -101,3 +101,4 @@ void AddMonsterPitLurkerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterLeaperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterDropperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterPopUpSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterMarkSprites(ContentSet& content, const Shadows& shadows);

@@ -79,6 +79,7 @@ void BuildContent(ContentSet& content)
     AddMonsterLeaperSprites(content, shadows);
     AddMonsterDropperSprites(content, shadows);
     AddMonsterPopUpSprites(content, shadows);
+    AddMonsterMarkSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterCellHopperSprites(content, shadows);

@@ -79,3 +79,9 @@ void AI_Type219(Entity_NPC& npc);
 // The way a pop-up faces a player at offset d from it: 0 left, 1 up, 2 right, 3 down; exact
 // diagonals face up or down.
 int32_t AI_Type219_Facing(const ZIRK::Math::Vector2& d);
+void AI_Type306(Entity_NPC& npc);
+// The table row of the monsters a spawner brings out on a stage (after the stage-12 substitution
+// by the room's stage) at a difficulty.
+int32_t AI_Type306_TableRow(int32_t stage, int32_t difficulty, int32_t roomStage);
+void AI_Type307(Entity_NPC& npc);
+void AI_Type309(Entity_NPC& npc);

@@ -119,6 +119,14 @@ enum eMonsterType : int32_t
     NpcFaintTetheredWalker = 251,
     // Lives in the room's pits: surfaces near the player, lunges out on a chain and moves on.
     NpcPitLurker = 311,
+    // A spot on the floor that brings out up to five monsters of the floor, one at a time, and
+    // keeps no more than three of them about.
+    NpcMonsterSpawner = 306,
+    // Rooted to its spot, it leaves black marks, sinks away to rise on a mark near the player,
+    // fires grey volleys or opens a mouth of its own kind on a mark that spews lobbed shots.
+    NpcMarkTeleporter = 307,
+    // Sits still and grows a carpet of black creep outward from itself.
+    NpcCreepSpreader = 309,
     // Fixed to its cell; turns toward the player and fires a laser.
     NpcTurningEye = 60,
     NpcSpittingFly = 61,
@@ -507,4 +515,10 @@ enum eTetheredVariant : int32_t
 enum ePitLurkerVariant : int32_t
 {
     PitLurkerSegment = 10,
+};
+
+// The mouth the mark teleporter opens on a mark: its own type and variant with this subtype.
+enum eMarkTeleporterSubType : int32_t
+{
+    MarkTeleporterMouth = 1,
 };

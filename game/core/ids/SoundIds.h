@@ -89,6 +89,12 @@ enum eMonsterSound : int32_t
     SoundHeavyShot = 213,
     SoundLunge = 226,
     SoundRingShot = 262,
+    // A monster rising out of the spawner's spot.
+    SoundSpawnerBringsOut = 28,
+    // The mark teleporter sinking into a mark and rising out of one.
+    SoundSinkIntoMark = 72,
+    // A lobbed shot out of the mark teleporter's mouth.
+    SoundMouthSpew = 185,
 };
 
 // Music tracks the code names.

@@ -44,10 +44,17 @@ inline constexpr int32_t kShieldFrames = 60;
 // The regrowing shooter and the swinging anchor keep their anchors in their target positions.
 inline constexpr int32_t kAnchoredShooter = 30;
 inline constexpr int32_t kSwingingAnchor = 231;
-// How far to the left of its target the player stands to shoot.
-inline constexpr float kShootingRange = 110.0f;
 // The buried sprayer keeps its anchor too, and comes out only for a player beyond 150.
 inline constexpr int32_t kBuriedSprayer = 221;
+// The monster spawner, the mark teleporter and the creep spreader are held on their anchors too.
+inline constexpr int32_t kAnchoredTypes[] = {kAnchoredShooter, kSwingingAnchor, kBuriedSprayer, 306, 307, 309};
+
+inline bool IsAnchored(int32_t type)
+{
+    return std::find(std::begin(kAnchoredTypes), std::end(kAnchoredTypes), type) != std::end(kAnchoredTypes);
+}
+// How far to the left of its target the player stands to shoot.
+inline constexpr float kShootingRange = 110.0f;
 inline constexpr float kFarShootingRange = 170.0f;
 
 inline float ShootingRange(int32_t type)
@@ -226,8 +233,8 @@ protected:
                 target->HitPoints = std::min(target->HitPoints, kHookHealth);
                 target->Position = lane;
                 target->Velocity = Vector2();
-                // An anchored shooter or swinger is pulled back to its anchor: the anchor moves with it.
-                if (auto* npc = dynamic_cast<Entity_NPC*>(target); npc != nullptr && (npc->Type == kAnchoredShooter || npc->Type == kSwingingAnchor || npc->Type == kBuriedSprayer))
+                // An anchored monster is pulled back to its anchor: the anchor moves with it.
+                if (auto* npc = dynamic_cast<Entity_NPC*>(target); npc != nullptr && IsAnchored(npc->Type))
                     npc->TargetPosition = lane;
             }
             player->SetFullHearts();

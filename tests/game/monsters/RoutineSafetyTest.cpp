@@ -66,6 +66,8 @@ const Kind kKinds[] = {
     // The leapers and layers, the ceiling droppers and the darting blobs, the sliders and pop-ups.
     {206, 0}, {206, 1}, {207, 0}, {207, 1}, {209, 0}, {221, 0}, {213, 0}, {287, 0}, {217, 0}, {217, 1}, {217, 2},
     {220, 0}, {220, 1}, {216, 0}, {216, 1}, {219, 0}, {285, 0},
+    // The monster spawner, the mark teleporter and the creep spreader.
+    {306, 0}, {307, 0}, {309, 0},
 };
 
 bool IsFinite(const Vector2& v)
@@ -127,11 +129,11 @@ INSTANTIATE_TEST_SUITE_P(RoutineSafety, EveryRoutineTest, ::testing::ValuesIn(kK
                                     std::to_string(info.param.Variant);
                          });
 
-// The kinds of the burrowers, teleporting chasers, burrowing shooters, tethered walkers and
-// pit lurker, in a room with pits for the lurkers.
+// The kinds of the burrowers, teleporting chasers, burrowing shooters, tethered walkers, pit
+// lurker, monster spawner, mark teleporter and creep spreader, in a room with pits for the lurkers.
 const Kind kDiggers[] = {
-    {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0},
-    {244, 1}, {255, 0}, {276, 0}, {289, 0}, {289, 1}, {228, 0}, {251, 0}, {311, 0},
+    {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0}, {244, 1},
+    {255, 0}, {276, 0}, {289, 0}, {289, 1}, {228, 0}, {251, 0}, {311, 0}, {306, 0}, {307, 0}, {309, 0},
 };
 
 // A digest of every entity's kind, state and place after the steps.
