@@ -49,6 +49,10 @@ constexpr int32_t kDiggerKinds[][2] = {
     {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0},
     {244, 1}, {255, 0}, {276, 0}, {289, 0}, {228, 0}, {251, 0}, {311, 0},
 };
+// The poop heaps, the slot prizes, the wall turret and its walkers.
+constexpr int32_t kSlotFamilyKinds[][2] = {
+    {245, 0}, {245, 1}, {293, 0}, {293, 1}, {293, 2}, {293, 3}, {294, 0}, {299, 0}, {299, 0}, {299, 0},
+};
 constexpr int kMonsters = 100;
 
 struct KindList
@@ -94,6 +98,14 @@ public:
     MonsterRoom& operator=(const MonsterRoom&) = delete;
 
     Game& GetGame() { return *m_game; }
+    // The slot-machine boss in the room, full of coins; null when refused.
+    Entity_NPC* AddSlotMachineBoss()
+    {
+        auto* boss = dynamic_cast<Entity_NPC*>(m_game->Spawn(406, 0, Vector2(320.0f, 280.0f), Vector2(), nullptr, 0, 77));
+        if (boss != nullptr)
+            boss->I2 = 25;
+        return boss;
+    }
 
 private:
     EntityConfig m_config;
@@ -162,5 +174,43 @@ void BM_DiggerStep(benchmark::State& state)
     StepMonsterRoom(state, {kDiggerKinds, sizeof(kDiggerKinds) / sizeof(kDiggerKinds[0])});
 }
 BENCHMARK(BM_DiggerStep)->Unit(benchmark::kMicrosecond);
+
+void BM_SlotFamilyStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kSlotFamilyKinds, sizeof(kSlotFamilyKinds) / sizeof(kSlotFamilyKinds[0])});
+}
+BENCHMARK(BM_SlotFamilyStep)->Unit(benchmark::kMicrosecond);
+
+// The slot family's room with the boss kept in its long spin, firing its spiral and flinging the
+// player, among the 100 monsters; reported per monster like the others.
+void BM_SlotMachineBossSpinningStep(benchmark::State& state)
+{
+    const KindList list{kSlotFamilyKinds, sizeof(kSlotFamilyKinds) / sizeof(kSlotFamilyKinds[0])};
+    auto room = std::make_unique<MonsterRoom>(list);
+    Entity_NPC* boss = room->AddSlotMachineBoss();
+    room->GetGame().Update();
+    int stepsInRoom = 0;
+    for (auto _ : state)
+    {
+        if (++stepsInRoom > 300 || boss == nullptr)
+        {
+            state.PauseTiming();
+            room.reset();
+            room = std::make_unique<MonsterRoom>(list);
+            boss = room->AddSlotMachineBoss();
+            room->GetGame().Update();
+            stepsInRoom = 0;
+            state.ResumeTiming();
+        }
+        if (boss != nullptr && boss->State != 0)
+        {
+            boss->State = 510;
+            boss->I1 = 1;
+        }
+        room->GetGame().Update();
+    }
+    state.SetItemsProcessed(state.iterations() * (kMonsters + 1));
+}
+BENCHMARK(BM_SlotMachineBossSpinningStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

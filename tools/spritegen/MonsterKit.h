@@ -95,3 +95,4 @@ void AddMonsterBurrowingShooterSprites(ContentSet& content, const Shadows& shado
 void AddMonsterWallCrawlerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTetheredSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterPitLurkerSprites(ContentSet& content, const Shadows& shadows);
+void AddSlotMachineSprites(ContentSet& content, const Shadows& shadows);

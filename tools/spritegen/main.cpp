@@ -76,6 +76,7 @@ void BuildContent(ContentSet& content)
     AddMonsterBurrowingShooterSprites(content, shadows);
     AddMonsterTetheredSprites(content, shadows);
     AddMonsterPitLurkerSprites(content, shadows);
+    AddSlotMachineSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterCellHopperSprites(content, shadows);

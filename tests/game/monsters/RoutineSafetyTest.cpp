@@ -63,6 +63,8 @@ const Kind kKinds[] = {
     {228, 0}, {251, 0},
     // The pit lurker.
     {311, 0},
+    // The poop heap, the slot prizes, the wall turret and its walker.
+    {245, 0}, {245, 1}, {293, 0}, {293, 1}, {293, 2}, {293, 3}, {294, 0}, {299, 0},
 };
 
 bool IsFinite(const Vector2& v)
