@@ -14,7 +14,7 @@ namespace {
 
 using namespace MonsterRoomFight;
 
-// The turret walkers' rooms among poop heaps, in stages 9 and 11, carry these layout variants.
+// The turret walkers' rooms among poop heaps, in the murk hall and the veinwork, carry these layout variants.
 constexpr int32_t kWalkerRoomsFirst = 9300;
 constexpr int32_t kWalkerRoomsLast = 9313;
 
@@ -36,7 +36,7 @@ class SlotWalkerRoomRunTest : public MonsterRoomFightTest
 {
 };
 
-// A generated floor of stage 9 or 11 that places the walkers among poop heaps: the player walks
+// A generated floor of the murk hall or the veinwork that places the walkers among poop heaps: the player walks
 // in, shoots the walkers dead (the heaps hold no door), the doors open, and the window shows it.
 TEST_F(SlotWalkerRoomRunTest, TheWalkersOfAGeneratedFloorFallAndTheirRoomOpens)
 {
@@ -45,9 +45,11 @@ TEST_F(SlotWalkerRoomRunTest, TheWalkersOfAGeneratedFloorFallAndTheirRoomOpens)
     int32_t roomIndex = -1;
     for (int tries = 0; tries < 40 && roomIndex < 0; ++tries)
     {
-        const int32_t stage = tries % 2 == 0 ? 9 : 11;
+        // The eighth floor's second look draws from the murk hall's rooms, the twelfth's first
+        // from the veinwork's.
+        const int32_t stage = tries % 2 == 0 ? 8 : 12;
         g_Game->GetSeeds().ForgetStageSeed(stage);
-        level.SetStage(stage, 0);
+        level.SetStage(stage, stage == 8 ? 1 : 0);
         ASSERT_TRUE(level.Init());
         roomIndex = WalkerRoomIndex();
     }
