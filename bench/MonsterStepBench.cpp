@@ -56,6 +56,10 @@ constexpr int32_t kDropperKinds[][2] = {
     {206, 0}, {206, 1}, {207, 0}, {207, 1}, {209, 0}, {221, 0}, {213, 0}, {287, 0}, {217, 0}, {217, 1},
     {217, 2}, {220, 0}, {220, 1}, {216, 0}, {219, 0}, {285, 0},
 };
+// The poop heaps, the slot prizes, the wall turret and its walkers.
+constexpr int32_t kSlotFamilyKinds[][2] = {
+    {245, 0}, {245, 1}, {293, 0}, {293, 1}, {293, 2}, {293, 3}, {294, 0}, {299, 0}, {299, 0}, {299, 0},
+};
 constexpr int kMonsters = 100;
 
 struct KindList
@@ -101,6 +105,14 @@ public:
     MonsterRoom& operator=(const MonsterRoom&) = delete;
 
     Game& GetGame() { return *m_game; }
+    // The slot-machine boss in the room, full of coins; null when refused.
+    Entity_NPC* AddSlotMachineBoss()
+    {
+        auto* boss = dynamic_cast<Entity_NPC*>(m_game->Spawn(406, 0, Vector2(320.0f, 280.0f), Vector2(), nullptr, 0, 77));
+        if (boss != nullptr)
+            boss->I2 = 25;
+        return boss;
+    }
 
 private:
     EntityConfig m_config;
@@ -175,5 +187,42 @@ void BM_LeaperDropperAndPopUpStep(benchmark::State& state)
     StepMonsterRoom(state, {kDropperKinds, sizeof(kDropperKinds) / sizeof(kDropperKinds[0])});
 }
 BENCHMARK(BM_LeaperDropperAndPopUpStep)->Unit(benchmark::kMicrosecond);
+void BM_SlotFamilyStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kSlotFamilyKinds, sizeof(kSlotFamilyKinds) / sizeof(kSlotFamilyKinds[0])});
+}
+BENCHMARK(BM_SlotFamilyStep)->Unit(benchmark::kMicrosecond);
+
+// The slot family's room with the boss kept in its long spin, firing its spiral and flinging the
+// player, among the 100 monsters; reported per monster like the others.
+void BM_SlotMachineBossSpinningStep(benchmark::State& state)
+{
+    const KindList list{kSlotFamilyKinds, sizeof(kSlotFamilyKinds) / sizeof(kSlotFamilyKinds[0])};
+    auto room = std::make_unique<MonsterRoom>(list);
+    Entity_NPC* boss = room->AddSlotMachineBoss();
+    room->GetGame().Update();
+    int stepsInRoom = 0;
+    for (auto _ : state)
+    {
+        if (++stepsInRoom > 300 || boss == nullptr)
+        {
+            state.PauseTiming();
+            room.reset();
+            room = std::make_unique<MonsterRoom>(list);
+            boss = room->AddSlotMachineBoss();
+            room->GetGame().Update();
+            stepsInRoom = 0;
+            state.ResumeTiming();
+        }
+        if (boss != nullptr && boss->State != 0)
+        {
+            boss->State = 510;
+            boss->I1 = 1;
+        }
+        room->GetGame().Update();
+    }
+    state.SetItemsProcessed(state.iterations() * (kMonsters + 1));
+}
+BENCHMARK(BM_SlotMachineBossSpinningStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -285,4 +285,27 @@ bool DrawSpotAwayFromPlayer(float near, float far, Vector2& spot)
     return true;
 }
 
+// The cells of a one-screen room, walls included.
+constexpr int kOneScreenColumns = 15;
+constexpr int kOneScreenRows = 9;
+
+bool RoomHasDoorSlot(int32_t slot)
+{
+    if (slot < 0 || slot >= RoomGrid::kDoorSlotCount)
+        return false;
+    if (slot < 4)
+        return true;
+    const RoomGrid* grid = Grid();
+    if (grid == nullptr)
+        return false;
+    const bool lowerSide = slot == 4 || slot == 6;
+    return lowerSide ? grid->GetHeight() > kOneScreenRows : grid->GetWidth() > kOneScreenColumns;
+}
+
+void DrawFlat(Entity& entity, bool raised)
+{
+    // The depth key of a place a little above the room's top: below every entity in the room.
+    entity.DepthOffset = (raised ? -50.0f : -100.0f) - entity.Position.Y;
+}
+
 } // namespace CharacterHelpers

@@ -114,4 +114,11 @@ ZIRK::Math::Vector2 FirstPlayerPosition(const ZIRK::Math::Vector2& fallback);
 // in spot. False, spot unchanged, for a spot that fails or without a room.
 bool DrawSpotAwayFromPlayer(float near, float far, ZIRK::Math::Vector2& spot);
 
+// Whether the room's shape has door slot 0..7: the first four always, the lower side slots in a
+// tall room, the right-hand top and bottom slots in a wide one; false for any other slot.
+bool RoomHasDoorSlot(int32_t slot);
+// Draws an entity that stays put flat beneath the depth-sorted ones, or raised just above the flat
+// ones; it sorts by its place, so it is set again when the entity moves.
+void DrawFlat(Entity& entity, bool raised);
+
 } // namespace CharacterHelpers

@@ -232,6 +232,13 @@ void GameFeedback::ShakeScreen(int32_t frames)
         g_Game->ShakeScreen(frames);
 }
 
+void GameFeedback::FocusCamera(const ZIRK::Math::Vector2& point)
+{
+    Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+    if (Camera* camera = room != nullptr ? room->GetCamera() : nullptr)
+        camera->RequestFocus(point);
+}
+
 void GameFeedback::ShowVictoryLapPrompt()
 {
     if (g_Game != nullptr)

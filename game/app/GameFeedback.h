@@ -40,5 +40,6 @@ public:
     void SetScreenShakeOffset(const ZIRK::Math::Vector2& offset) override;
     bool IsOnCameraScreen(const ZIRK::Math::Vector2& position) override;
     void ShakeScreen(int32_t frames) override;
+    void FocusCamera(const ZIRK::Math::Vector2& point) override;
     void ShowVictoryLapPrompt() override;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include <algorithm>
+#include "room/Room.h"
 #include "room/RoomHost.h"
 
 namespace {
@@ -155,4 +156,10 @@ void GameFloorChanges::AddAngelRoomChance(float chance)
 {
     if (g_Game != nullptr)
         g_Game->GetLevel().AddAngelRoomChance(chance);
+}
+
+void GameFloorChanges::TurnRoomGold()
+{
+    if (Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr)
+        room->TurnGold();
 }

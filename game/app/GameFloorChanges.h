@@ -29,4 +29,5 @@ public:
     void RerollLevelPickups(uint32_t seed) override;
     void RerollLevelCollectibles() override;
     void AddAngelRoomChance(float chance) override;
+    void TurnRoomGold() override;
 };

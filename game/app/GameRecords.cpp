@@ -123,6 +123,12 @@ void GameRecords::RecordBestiaryKill(int32_t type, int32_t variant)
     UnlockKillAchievements(*collection, type, key);
 }
 
+int32_t GameRecords::BestiaryEncounters(int32_t type, int32_t variant) const
+{
+    const PersistentGameData* collection = BestiaryFor(type, variant);
+    return collection != nullptr ? static_cast<int32_t>(collection->GetBestiaryEncounters(BestiaryKey(type, variant))) : 0;
+}
+
 int32_t GameRecords::AddShopVisit()
 {
     if (g_Game == nullptr)

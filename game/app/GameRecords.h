@@ -15,6 +15,7 @@ public:
     void RecordBestiaryHit(int32_t type, int32_t variant) override;
     void RecordBestiaryDeath(int32_t type, int32_t variant) override;
     void RecordBestiaryKill(int32_t type, int32_t variant) override;
+    int32_t BestiaryEncounters(int32_t type, int32_t variant) const override;
     int32_t AddShopVisit() override;
     void AddTreasureRoomVisit() override;
     void ScoreRoomExplored(int32_t roomType, int32_t layoutShape) override;

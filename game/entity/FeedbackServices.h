@@ -101,6 +101,8 @@ public:
 
     // The screen shakes for the frames (and the pads rumble where the options allow).
     virtual void ShakeScreen(int32_t) {}
+    // Asks the room's camera to look at a point; the first request of a frame wins.
+    virtual void FocusCamera(const ZIRK::Math::Vector2&) {}
     virtual void ShowVictoryLapPrompt() {}
 
     // The prize pop-ups wait until the big chest is opened.

@@ -50,6 +50,8 @@ public:
     virtual void RerollLevelPickups(uint32_t) {}
     virtual void RerollLevelCollectibles() {}
     virtual void AddAngelRoomChance(float) {}
+    // Turns the current room's rocks and poops to gold.
+    virtual void TurnRoomGold() {}
 };
 
 // The installed services; a neutral one while none is.

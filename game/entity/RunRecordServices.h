@@ -31,6 +31,8 @@ public:
     virtual void RecordBestiaryHit(int32_t, int32_t) {}
     virtual void RecordBestiaryDeath(int32_t, int32_t) {}
     virtual void RecordBestiaryKill(int32_t, int32_t) {}
+    // How often the bestiary has met the kind.
+    virtual int32_t BestiaryEncounters(int32_t, int32_t) const { return 0; }
 
     // Counts a shop entered for the first time; the run's count afterwards.
     virtual int32_t AddShopVisit() { return 0; }

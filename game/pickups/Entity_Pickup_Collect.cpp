@@ -4,12 +4,14 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "ai/monsters/MonsterRoutines.h"
 #include "core/LuaCallbacks.h"
 #include "core/RoomType.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
+#include "entity/Entity_NPC.h"
 #include "entity/FeedbackServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
@@ -104,7 +106,8 @@ bool Entity_Pickup::HandleCollision(Entity* other, bool first)
     }
     if (other->Type == NpcCoinEater && Variant == PickupCoin)
     {
-        other->GainCoins(GetCoinValue());
+        if (auto* eater = dynamic_cast<Entity_NPC*>(other))
+            AI_Type406_CollectCoin(*eater, *this);
         FinishTaken(nullptr, Price);
         return ResultNotTaken(other, true, false);
     }

@@ -102,3 +102,4 @@ void AddMonsterLeaperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterDropperSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterPopUpSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterMarkSprites(ContentSet& content, const Shadows& shadows);
+void AddSlotMachineSprites(ContentSet& content, const Shadows& shadows);

@@ -80,6 +80,7 @@ void BuildContent(ContentSet& content)
     AddMonsterDropperSprites(content, shadows);
     AddMonsterPopUpSprites(content, shadows);
     AddMonsterMarkSprites(content, shadows);
+    AddSlotMachineSprites(content, shadows);
     AddMonsterWalkerSprites(content, shadows);
     AddMonsterHopperSprites(content, shadows);
     AddMonsterCellHopperSprites(content, shadows);

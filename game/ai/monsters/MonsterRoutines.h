@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "Math/Vector2.h"
+#include "entity/EntityList.h"
 
+class Entity;
 class Entity_NPC;
 
 // The behaviour routines of the monster families, each named after the first type it serves.
@@ -85,3 +87,16 @@ void AI_Type306(Entity_NPC& npc);
 int32_t AI_Type306_TableRow(int32_t stage, int32_t difficulty, int32_t roomStage);
 void AI_Type307(Entity_NPC& npc);
 void AI_Type309(Entity_NPC& npc);
+void AI_GridPoop(Entity_NPC& npc);
+// The slot-machine boss's family: its prizes, the wall turrets and their walkers, and the coins
+// the boss takes in.
+void AI_Type293(Entity_NPC& npc);
+void AI_Type294(Entity_NPC& npc);
+void AI_Type299(Entity_NPC& npc);
+// The turret at the door slot opposite the NPC's, first of the list; null without one.
+Entity_NPC* AI_Type294_FindOpposite(const Entity_NPC* npc, const EntityList::EL& turrets);
+// Restarts the walkers' turns of heads (a new run).
+void AI_Type299_ResetHeads();
+void AI_Type406_AddCoins(Entity_NPC& npc, int32_t coins);
+// What the boss does with a coin pickup it touches; nothing for another entity.
+void AI_Type406_CollectCoin(Entity_NPC& npc, Entity& touched);

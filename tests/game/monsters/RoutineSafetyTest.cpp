@@ -68,6 +68,8 @@ const Kind kKinds[] = {
     {220, 0}, {220, 1}, {216, 0}, {216, 1}, {219, 0}, {285, 0},
     // The monster spawner, the mark teleporter and the creep spreader.
     {306, 0}, {307, 0}, {309, 0},
+    // The poop heap, the slot prizes, the wall turret and its walker.
+    {245, 0}, {245, 1}, {293, 0}, {293, 1}, {293, 2}, {293, 3}, {294, 0}, {299, 0},
 };
 
 bool IsFinite(const Vector2& v)

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "RoutineWorld.h"
+#include "ai/bosses/SlotMachineBoss.h"
+#include "entity/Entity_NPC.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// A boss past its set-up, its four turrets placed.
+Entity_NPC* Boss(RoutineWorld& world, int32_t variant = 0)
+{
+    Entity_NPC* npc = world.SpawnNpc(406, variant, CellCentre(7, 4));
+    if (npc != nullptr)
+    {
+        npc->ClearEntityFlags(EntityFlag::Appearing);
+        npc->Update();
+    }
+    return npc;
+}
+
+SlotMachineFrame FrameOf(RoutineWorld& world)
+{
+    SlotMachineFrame frame;
+    frame.Turrets = world.List().QueryType(294, -1, -1, false, false);
+    return frame;
+}
+
+TEST(SlotMachineBossTest, TheSetUpPlacesATurretInEveryDoorSlotOfTheRoom)
+{
+    RoutineWorld world(41);
+    Entity_NPC* boss = Boss(world);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->State, 2);
+    EXPECT_TRUE(boss->GetSprite().IsPlaying("Hanging"));
+    EXPECT_EQ(boss->SizeMulti.X, 2.0f);
+    EXPECT_EQ(boss->SizeMulti.Y, 1.0f);
+    std::vector<int32_t> slots;
+    for (Entity* entity : world.Living(294))
+        slots.push_back(static_cast<Entity_NPC*>(entity)->I1);
+    EXPECT_EQ(slots, (std::vector<int32_t>{0, 1, 2, 3}));
+}
+
+TEST(SlotMachineBossTest, AFriendlyBossOrARoomWithATurretGetsNoneFromIt)
+{
+    for (bool friendly : {true, false})
+    {
+        RoutineWorld world(42);
+        if (!friendly)
+            world.SpawnNpc(294, 0, CellCentre(0, 4));
+        Entity_NPC* boss = world.SpawnNpc(406, 0, CellCentre(7, 4));
+        ASSERT_NE(boss, nullptr);
+        if (friendly)
+            boss->AddEntityFlags(EntityFlag::Friendly);
+        boss->ClearEntityFlags(EntityFlag::Appearing);
+        boss->Update();
+        EXPECT_EQ(world.Living(294).size(), friendly ? 0u : 1u);
+    }
+}
+
+TEST(SlotMachineBossTest, RageRisesWithCoinsAndLostHealth)
+{
+    const struct
+    {
+        int32_t Coins;
+        float Health;
+        float Rage;
+    } cases[] = {{0, 1.0f, 0.0f}, {25, 1.0f, 1.0f}, {10, 0.0f, 1.0f}, {0, 0.5f, 0.3f}, {5, 0.0f, 0.8f}, {40, 1.0f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(43);
+        Entity_NPC* boss = Boss(world);
+        ASSERT_NE(boss, nullptr);
+        boss->I2 = c.Coins;
+        boss->HitPoints = boss->MaxHitPoints * c.Health;
+        EXPECT_NEAR(SlotMachineBoss::BaseRage(*boss), c.Rage, 1e-5f) << c.Coins << " " << c.Health;
+    }
+    RoutineWorld world(44);
+    Entity_NPC* boss = Boss(world);
+    ASSERT_NE(boss, nullptr);
+    boss->MaxHitPoints = 0.0f;
+    boss->HitPoints = 0.0f;
+    boss->I2 = 0;
+    EXPECT_NEAR(SlotMachineBoss::BaseRage(*boss), 0.6f, 1e-5f) << "no maximum counts as no health";
+}
+
+TEST(SlotMachineBossTest, ItDropsInAndCoinsDecayOneASecondOutsideTheSpendingStates)
+{
+    RoutineWorld world(45);
+    Entity_NPC* boss = Boss(world);
+    ASSERT_NE(boss, nullptr);
+    int frames = 0;
+    while (boss->State == 2 && frames < 300)
+    {
+        world.Step();
+        ++frames;
+    }
+    EXPECT_GT(frames, 60) << "it hangs a while first";
+    EXPECT_NE(boss->State, 2);
+    EXPECT_EQ(boss->GetEntityCollisionClass(), EntityCollisionClass::All);
+    // Six walkers keep it on guard.
+    for (int i = 0; i < 6; ++i)
+        world.SpawnAwake(299, 0, CellCentre(1 + i, 1));
+    boss->I2 = 10;
+    boss->State = 400;
+    boss->I1 = 0;
+    world.Step(60);
+    EXPECT_EQ(boss->State, 400);
+    EXPECT_EQ(boss->I2, 10) << "the guard spends none";
+    EXPECT_FLOAT_EQ(boss->DamageLimitSeconds, 130.0f) << "twice the base limit";
+    for (Entity* walker : world.Living(299))
+        walker->Remove();
+    world.Step(30);
+    EXPECT_NE(boss->State, 400);
+    EXPECT_FLOAT_EQ(boss->DamageLimitSeconds, 130.0f) << "it stays raised";
+    const int32_t held = boss->I2;
+    world.Step(60);
+    EXPECT_EQ(boss->I2, held - 2) << "one coin a second";
+}
+
+TEST(SlotMachineBossTest, SixMinionsPutItOnGuardAtOnce)
+{
+    const struct
+    {
+        int Walkers;
+        bool Guards;
+    } cases[] = {{6, true}, {5, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(46);
+        Entity_NPC* boss = Boss(world);
+        ASSERT_NE(boss, nullptr);
+        boss->State = 4;
+        boss->StateFrame = 0;
+        for (int i = 0; i < c.Walkers; ++i)
+            world.SpawnAwake(299, 0, CellCentre(1 + i, 1));
+        world.Step();
+        EXPECT_EQ(boss->State == 400, c.Guards) << c.Walkers << " state " << boss->State;
+    }
+}
+
+// Runs the slot machine's payout on an outcome and counts the prizes it throws.
+std::map<int32_t, int> PayOut(uint32_t seed, int32_t outcome, float health, int frames, int32_t& state)
+{
+    RoutineWorld world(seed);
+    Entity_NPC* boss = Boss(world);
+    std::map<int32_t, int> thrown;
+    if (boss == nullptr)
+        return thrown;
+    boss->HitPoints = boss->MaxHitPoints * health;
+    boss->State = 100;
+    boss->I1 = 2;
+    boss->StateFrame = 0;
+    boss->GetSprite().SetFrame("SlotSpinningOutcomes", static_cast<float>(outcome));
+    SlotMachineFrame frame = FrameOf(world);
+    frame.Rage = SlotMachineBoss::BaseRage(*boss);
+    for (int i = 0; i < frames && boss->State == 100; ++i)
+        SlotMachineBoss::SlotMachine(*boss, frame);
+    state = boss->State;
+    for (Entity* prize : world.Living(293))
+        thrown[prize->Variant] += 1;
+    return thrown;
+}
+
+TEST(SlotMachineBossTest, EachOutcomePaysItsPrizes)
+{
+    const struct
+    {
+        int32_t Outcome;
+        float Health;
+        int32_t Kind;
+        int Count;
+        int LastFrame;
+    } cases[] = {
+        {0, 1.0f, 1, 4, 61},  // a key per turret; a calm win holds past 60 frames
+        {0, 0.1f, 1, 8, 39},  // two per turret at low health; rage 0.54 holds past 38
+        {1, 1.0f, 2, 12, 61}, // twelve bombs
+        {2, 1.0f, 3, 7, 61},  // seven hearts over 49 frames, then the hold
+        {3, 1.0f, 0, 7, 50},  // seven tokens; no win, no hold
+    };
+    for (const auto& c : cases)
+    {
+        int32_t state = 0;
+        const std::map<int32_t, int> thrown = PayOut(47, c.Outcome, c.Health, 200, state);
+        EXPECT_EQ(state, 4);
+        EXPECT_EQ(thrown.size(), 1u) << c.Outcome;
+        EXPECT_EQ(thrown.count(c.Kind) ? thrown.at(c.Kind) : 0, c.Count) << c.Outcome;
+        // One frame short of the end it still pays out.
+        const std::map<int32_t, int> early = PayOut(47, c.Outcome, c.Health, c.LastFrame - 1, state);
+        EXPECT_EQ(state, 100) << c.Outcome;
+        const std::map<int32_t, int> done = PayOut(47, c.Outcome, c.Health, c.LastFrame, state);
+        EXPECT_EQ(state, 4) << c.Outcome;
+    }
+}
+
+TEST(SlotMachineBossTest, TheKeysOfATickCarryTheSlotOfTheirTurret)
+{
+    RoutineWorld world(48);
+    Entity_NPC* boss = Boss(world);
+    ASSERT_NE(boss, nullptr);
+    boss->HitPoints = boss->MaxHitPoints * 0.1f;
+    boss->State = 100;
+    boss->I1 = 2;
+    boss->GetSprite().SetFrame("SlotSpinningOutcomes", 0.0f);
+    const SlotMachineFrame frame = FrameOf(world);
+    for (int i = 0; i < 8; ++i)
+        SlotMachineBoss::SlotMachine(*boss, frame);
+    std::vector<int32_t> slots;
+    for (Entity* prize : world.Living(293, 1))
+        slots.push_back(static_cast<Entity_NPC*>(prize)->I1);
+    EXPECT_EQ(slots, (std::vector<int32_t>{0, 0}));
+}
+
+TEST(SlotMachineBossTest, ItsDeathEndsEveryDoorShutterAndClosesTheTurrets)
+{
+    RoutineWorld world(49);
+    Entity_NPC* boss = Boss(world);
+    ASSERT_NE(boss, nullptr);
+    world.Step(100);
+    Entity_NPC* walker = world.SpawnAwake(299, 0, CellCentre(2, 2));
+    ASSERT_NE(walker, nullptr);
+    for (Entity* turret : world.Living(294))
+        static_cast<Entity_NPC*>(turret)->State = 13;
+    const Vector2 at = boss->Position;
+    boss->Kill();
+    world.Step();
+    EXPECT_EQ(boss->State, 9000);
+    EXPECT_TRUE(boss->Exists());
+    EXPECT_FALSE(boss->IsDead());
+    EXPECT_FALSE(walker->Exists() && !walker->IsDead()) << "the walker is killed";
+    for (Entity* turret : world.Living(294))
+        EXPECT_EQ(static_cast<Entity_NPC*>(turret)->State, 3);
+    for (int i = 0; i < 200 && boss->State == 9000; ++i)
+        world.Step();
+    EXPECT_EQ(boss->State, 9001) << "the gilded body on normal difficulty";
+    EXPECT_EQ(boss->Position.X, at.X);
+    EXPECT_TRUE(boss->IsInvincible());
+    EXPECT_EQ(boss->HitPoints, boss->MaxHitPoints);
+    world.Step();
+    EXPECT_FALSE(boss->CanShutDoors());
+}
+
+TEST(SlotMachineBossTest, TheSpinFlingsAndHurtsAPlayerWithinTheLongSideOfItsEllipse)
+{
+    // Reach 2.4 x Size, with x scaled down by 2: a player 2 x 2.3 x Size to the side is hit.
+    const struct
+    {
+        float Across;
+        bool Hit;
+    } cases[] = {{2.0f * 2.3f, true}, {2.0f * 2.5f, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(50);
+        Entity_NPC* boss = Boss(world);
+        ASSERT_NE(boss, nullptr);
+        boss->State = 510;
+        boss->I1 = 1;
+        world.Player().Position = boss->Position + Vector2(c.Across * boss->Size, 0.0f);
+        world.Player().Velocity = Vector2();
+        SlotMachineBoss::Spin(*boss, FrameOf(world));
+        EXPECT_EQ(world.Player().Velocity.Length() > 0.0f, c.Hit) << c.Across;
+    }
+}
+
+// The share of first choices that keep it walking over a dozen seeds.
+int KeepsWalking(bool coins)
+{
+    int walked = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed)
+    {
+        RoutineWorld world(seed);
+        Entity_NPC* boss = Boss(world);
+        if (boss == nullptr)
+            return -1;
+        while (boss->State == 2)
+            world.Step();
+        // Dimes far off: thirty coin value on the floor.
+        for (int i = 0; coins && i < 3; ++i)
+            world.GetGame().Spawn(5, 20, CellCentre(1 + i, 6), Vector2(), nullptr, 3, 11 + i);
+        boss->State = 4;
+        boss->StateFrame = 0;
+        // One choice falls in any fifteen frames.
+        world.Step(15);
+        walked += boss->State == 4 || boss->State == 3 ? 1 : 0;
+    }
+    return walked;
+}
+
+TEST(SlotMachineBossTest, CoinsOnTheFloorKeepItWalking)
+{
+    const int withCoins = KeepsWalking(true);
+    const int without = KeepsWalking(false);
+    EXPECT_GE(withCoins, 6);
+    EXPECT_GT(withCoins, without);
+}
+
+} // namespace
