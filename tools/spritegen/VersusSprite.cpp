@@ -54,6 +54,10 @@ constexpr BossName kBosses[] = {
     {"swarmkeeper", "Swarm Keeper"},
     {"teleportingtwin", "Teleporting Twin"},
     {"splitterlarge", "Large Bouncing Splitter"},
+    {"doorwatcher", "Door Watcher"},
+    {"chainedglutton", "Chained Glutton"},
+    {"shrinkingglutton", "Shrinking Glutton"},
+    {"tailboundglutton", "Tail-Bound Glutton"},
 };
 
 // The floors' ground colours, by stage id: each spot is a patch of its floor.

@@ -79,4 +79,16 @@ Vector2 FreeSpotNear(const Vector2& position, float step)
     return ActiveRoom().FreePickupSpawnPosition(position, step, false);
 }
 
+void EqualiseChain(Entity& head)
+{
+    float lowest = head.HitPoints - head.GetFrameDamage();
+    for (Entity* down = head.GetChild(); down != nullptr; down = down->GetChild())
+        lowest = std::min(lowest, down->HitPoints - down->GetFrameDamage());
+    for (Entity* segment = &head; segment != nullptr; segment = segment->GetChild())
+    {
+        if (segment->HitPoints - segment->GetFrameDamage() > lowest)
+            segment->TakeDamage(segment->HitPoints - lowest, 0, EntityRef::FromEntity(&head), 30);
+    }
+}
+
 } // namespace BossHelpers

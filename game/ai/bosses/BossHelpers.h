@@ -30,4 +30,8 @@ int PathValueAt(int cell);
 // The room's free spot for a pickup near a position.
 ZIRK::Math::Vector2 FreeSpotNear(const ZIRK::Math::Vector2& position, float step);
 
+// A chained body's damage sharing, run by its head: every segment down the Child links whose
+// health after this step's hits stays above the lowest takes the difference as a hit from the head.
+void EqualiseChain(Entity& head);
+
 } // namespace BossHelpers

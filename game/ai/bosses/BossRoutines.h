@@ -18,3 +18,7 @@ void AI_Type67(Entity_NPC& npc);
 void AI_Type69(Entity_NPC& npc);
 void AI_Type71(Entity_NPC& npc);
 void AI_Type406(Entity_NPC& npc);
+void AI_Type45(Entity_NPC& npc);
+void AI_Type28(Entity_NPC& npc);
+// The order of the chain's candidates: the head first, then the nearest to it.
+bool AI_Type28_CompareDistance(const Entity_NPC& head, const Entity_NPC& a, const Entity_NPC& b);

@@ -150,19 +150,6 @@ void SetUp(Entity_NPC& npc)
     npc.State = kStateCrawl;
 }
 
-// Every segment ends as low as the most hurt of them.
-void EqualisePool(Entity_NPC& head)
-{
-    float lowest = head.HitPoints - head.GetFrameDamage();
-    for (Entity* down = head.GetChild(); down != nullptr; down = down->GetChild())
-        lowest = std::min(lowest, down->HitPoints - down->GetFrameDamage());
-    for (Entity* segment = &head; segment != nullptr; segment = segment->GetChild())
-    {
-        if (segment->HitPoints - segment->GetFrameDamage() > lowest)
-            segment->TakeDamage(segment->HitPoints - lowest, 0, EntityRef::FromEntity(&head), 30);
-    }
-}
-
 void SteerBouncing(Entity_NPC& npc)
 {
     if (npc.Velocity.LengthSquared() < 0.16f)
@@ -299,7 +286,7 @@ void HeadEndsWithoutBody(Entity_NPC& npc)
 void CrawlAsHead(Entity_NPC& npc)
 {
     if (IsPooled(npc))
-        EqualisePool(npc);
+        EqualiseChain(npc);
     if (npc.ProjectileCooldown > kCoastCooldown)
     {
         --npc.ProjectileCooldown;

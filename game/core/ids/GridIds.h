@@ -18,3 +18,9 @@ enum eDecorationVariant : int32_t
     DecorationLadderSecond = 20,
     DecorationLadderThird = 30,
 };
+
+// The poop kind the chained boss's tail lays.
+enum ePoopVariant : int32_t
+{
+    PoopDropped = 1,
+};

@@ -522,3 +522,31 @@ enum eMarkTeleporterSubType : int32_t
 {
     MarkTeleporterMouth = 1,
 };
+
+// The bosses built from several linked NPCs of one type.
+enum eMultiPartBossType : int32_t
+{
+    // Parts that look out of the room's four doors and the foot that stomps where the player stands.
+    NpcDoorFramedBoss = 45,
+    // A heart that wanders on its own, or drops from the tail of a chained boss.
+    NpcRoamingHeart = 92,
+};
+
+// The door-framed boss: the part that stomps; the part kind that spawns other monsters; the one
+// that stomps often, shoots from its eyes and spawns none.
+enum eDoorFramedBossForm : int32_t
+{
+    DoorFramedFoot = 10,
+    DoorFramedOtherSpawns = 1,
+    DoorFramedStomper = 2,
+};
+
+// The chained boss's kinds: the one that shrinks and speeds up as it loses health, the one only
+// its tail can hurt; and the first kind's subtypes that drop other monsters.
+enum eChainedBossForm : int32_t
+{
+    ChainedBossShrinking = 1,
+    ChainedBossTailHurts = 2,
+    ChainedBossDropsAnchors = 1,
+    ChainedBossDropsShooters = 2,
+};

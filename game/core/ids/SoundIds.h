@@ -161,3 +161,13 @@ enum eBossSound : int32_t
     SoundBossDash = 119,
     SoundMonsterSummon = 265,
 };
+
+// Sounds of the multi-part bosses.
+enum eMultiPartBossSound : int32_t
+{
+    SoundBossDeathRoar = 82,
+    SoundStompWarning = 93,
+    SoundDoorBossPain = 97,
+    SoundDoorBossGroan = 101,
+    SoundChainedSwallow = 142,
+};

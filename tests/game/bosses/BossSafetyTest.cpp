@@ -24,6 +24,7 @@ const Kind kKinds[] = {
     {71, 1, 1}, {72, 0, 0}, {73, 0, 0}, {89, 0, 0}, {89, 1, 0}, {239, 0, 0},
     // The slot-machine boss and its second form.
     {406, 0, 0}, {406, 1, 0},
+    {28, 0, 0}, {28, 0, 1}, {28, 1, 0}, {28, 2, 0}, {28, 2, 1}, {45, 0, 0}, {45, 0, 2},
 };
 
 bool IsFinite(const Vector2& v)
