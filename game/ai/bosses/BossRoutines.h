@@ -17,3 +17,6 @@ void AI_Type64(Entity_NPC& npc);
 void AI_Type67(Entity_NPC& npc);
 void AI_Type69(Entity_NPC& npc);
 void AI_Type71(Entity_NPC& npc);
+void AI_Type36(Entity_NPC& npc);
+void AI_Type52(Entity_NPC& npc);
+void AI_Type270(Entity_NPC& npc);

@@ -508,3 +508,10 @@ enum ePitLurkerVariant : int32_t
 {
     PitLurkerSegment = 10,
 };
+
+// The anchored, leaping and splitting bosses.
+enum eAnchoredBossType : int32_t
+{
+    // Wanders, fires four diagonal lasers or scatters bombs.
+    NpcCrossLaserBoss = 52,
+};

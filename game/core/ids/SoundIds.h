@@ -155,3 +155,12 @@ enum eBossSound : int32_t
     SoundBossDash = 119,
     SoundMonsterSummon = 265,
 };
+
+// The anchored, leaping and splitting bosses' own sounds.
+enum eAnchoredBossSound : int32_t
+{
+    SoundSpawnerCall = 9,
+    SoundFanSplashA = 11,
+    SoundFanSplashB = 12,
+    SoundBombScatter = 308,
+};
