@@ -27,6 +27,10 @@ enum class Feature
     DiagonalNodes,
     Roots,
     Hood,
+    // Four heavy limbs with broad feet.
+    Limbs,
+    // Egg sacs along its back.
+    Sacs,
 };
 
 struct Motion
@@ -97,6 +101,26 @@ void DrawFeature(Canvas& canvas, const Look& look, float r, bool open)
                            Shade(look.body, 0.6f), true);
         canvas.DrawLine({kCentre, kCentre + r * 0.8f}, {kCentre, static_cast<float>(kCell - 2)}, look.accent);
         break;
+    case Feature::Limbs:
+        for (const float sx : {-1.0f, 1.0f})
+        {
+            for (const float sy : {-0.6f, 0.9f})
+            {
+                canvas.FillShadedEllipse(kCentre + sx * r * 0.95f, kCentre + 4 + sy * r * 0.6f, r * 0.3f, r * 0.22f,
+                                         Shade(look.body, 0.8f));
+                canvas.FillEllipse(kCentre + sx * r * 1.1f, kCentre + 6 + sy * r * 0.6f, r * 0.16f, r * 0.12f,
+                                   Shade(look.body, 0.5f));
+            }
+        }
+        break;
+    case Feature::Sacs:
+        for (int i = 0; i < 3; ++i)
+        {
+            const float x = kCentre + (static_cast<float>(i) - 1.0f) * r * 0.55f;
+            canvas.FillShadedEllipse(x, kCentre - r * 0.55f, r * 0.22f, r * 0.26f, open ? look.accent : Shade(look.accent, 0.8f));
+            canvas.FillEllipse(x, kCentre - r * 0.6f, r * 0.06f, r * 0.08f, Shade(look.body, 0.5f));
+        }
+        break;
     }
 }
 
@@ -104,10 +128,11 @@ Canvas BodyDrawing(const Look& look, bool open)
 {
     Canvas canvas(kCell, kCell);
     const float r = std::min(look.radius, 34.0f);
-    if (look.feature == Feature::Roots)
+    const bool under = look.feature == Feature::Roots || look.feature == Feature::Limbs;
+    if (under)
         DrawFeature(canvas, look, r, open);
     canvas.FillShadedEllipse(kCentre, kCentre + 4, r, r * 0.85f, look.body);
-    if (look.feature != Feature::Roots)
+    if (!under)
         DrawFeature(canvas, look, r, open);
     DrawEyesAndMouth(canvas, kCentre, kCentre + 4, r * 0.8f, look.accent, open);
     canvas.Outline(Palette::kInk);
@@ -217,6 +242,23 @@ std::vector<Motion> ShadeMotions()
             Act("Cord", 24, 1)};
 }
 
+std::vector<Motion> StompingMotions()
+{
+    return {Motion{"Idle", 20, true, -1, 1.0f, 1.0f, 0, 1.0f},
+            Motion{"Up", 24, false, 6, 1.0f, 1.8f, 1},
+            Motion{"Down", 30, false, 8, 1.8f, 1.0f, -1},
+            Motion{"StompArm", 40, false, 8, 1.5f, 1.0f, 0},
+            Motion{"StompLeg", 40, false, 8, 1.6f, 1.0f, 0},
+            Act("Attack1", 36, 16),
+            Act("Attack2", 46, 4)};
+}
+
+std::vector<Motion> LeapingMotions()
+{
+    return {Motion{"Idle", 20, true, -1, 1.0f, 1.0f, 0, 1.0f}, Motion{"Jump", 42, false, 20, 1.0f, 1.0f, 0, 18.0f},
+            Act("Attack01", 46, 16), Act("Attack02", 31, 6)};
+}
+
 } // namespace
 
 void AddAnchoredBossSprites(ContentSet& content, const Shadows& shadows)
@@ -233,4 +275,16 @@ void AddAnchoredBossSprites(ContentSet& content, const Shadows& shadows)
     AddLook(content, shadows,
             {"anchoredshade", "Anchored Shade", Feature::Hood, {70, 60, 90, 255}, {230, 200, 120, 255}, 28,
              ShadeMotions()});
+    AddLook(content, shadows,
+            {"stompingboss", "Stomping Colossus", Feature::Limbs, {140, 120, 110, 255}, {250, 220, 180, 255}, 30,
+             StompingMotions()});
+    AddLook(content, shadows,
+            {"stompingbossdark", "Dark Stomping Colossus", Feature::Limbs, {70, 70, 80, 255}, {220, 220, 240, 255}, 30,
+             StompingMotions()});
+    AddLook(content, shadows,
+            {"leapingspawner", "Leaping Brood Mother", Feature::Sacs, {130, 150, 90, 255}, {240, 230, 160, 255}, 28,
+             LeapingMotions()});
+    AddLook(content, shadows,
+            {"leapingspawnerpale", "Pale Leaping Brood Mother", Feature::Sacs, {170, 200, 200, 255}, {120, 220, 220, 255},
+             28, LeapingMotions()});
 }

@@ -20,3 +20,5 @@ void AI_Type71(Entity_NPC& npc);
 void AI_Type36(Entity_NPC& npc);
 void AI_Type52(Entity_NPC& npc);
 void AI_Type270(Entity_NPC& npc);
+void AI_Type100(Entity_NPC& npc);
+void AI_Type101(Entity_NPC& npc);
