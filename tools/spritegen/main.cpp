@@ -49,6 +49,7 @@ void BuildContent(ContentSet& content)
     AddBossSprites(content, shadows);
     AddFirstBossSprites(content, shadows);
     AddMultiPartBossSprites(content, shadows);
+    AddAnchoredBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

@@ -22,3 +22,8 @@ void AI_Type45(Entity_NPC& npc);
 void AI_Type28(Entity_NPC& npc);
 // The order of the chain's candidates: the head first, then the nearest to it.
 bool AI_Type28_CompareDistance(const Entity_NPC& head, const Entity_NPC& a, const Entity_NPC& b);
+void AI_Type36(Entity_NPC& npc);
+void AI_Type52(Entity_NPC& npc);
+void AI_Type270(Entity_NPC& npc);
+void AI_Type100(Entity_NPC& npc);
+void AI_Type101(Entity_NPC& npc);

@@ -550,3 +550,14 @@ enum eChainedBossForm : int32_t
     ChainedBossDropsAnchors = 1,
     ChainedBossDropsShooters = 2,
 };
+
+// The anchored, leaping and splitting bosses.
+enum eAnchoredBossType : int32_t
+{
+    // Wanders, fires four diagonal lasers or scatters bombs.
+    NpcCrossLaserBoss = 52,
+    // Leaps at its target and breeds minions.
+    NpcLeapingSpawnerBoss = 100,
+    // Stomps on the player in series and raises stomping limbs; a limb is a copy of it.
+    NpcStompingBoss = 101,
+};

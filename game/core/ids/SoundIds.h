@@ -171,3 +171,12 @@ enum eMultiPartBossSound : int32_t
     SoundDoorBossGroan = 101,
     SoundChainedSwallow = 142,
 };
+
+// The anchored, leaping and splitting bosses' own sounds.
+enum eAnchoredBossSound : int32_t
+{
+    SoundSpawnerCall = 9,
+    SoundFanSplashA = 11,
+    SoundFanSplashB = 12,
+    SoundBombScatter = 308,
+};
