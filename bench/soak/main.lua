@@ -38,8 +38,9 @@ local function anotherRoom()
         return
     end
     local room = rooms:Get(frame // 300 % count)
-    if room ~= nil and room.GridIndex >= 0 then
-        Game():ChangeRoom(room.GridIndex)
+    -- The safe index is a cell of the room itself; an L-shaped room's corner may be empty.
+    if room ~= nil and room.SafeGridIndex >= 0 then
+        Game():ChangeRoom(room.SafeGridIndex)
     end
 end
 

@@ -236,6 +236,13 @@ void Level::SpawnSpecialDoors(const RoomDescriptor&)
 
 void Level::ChangeRoom(int32_t roomIdx)
 {
+    // A map cell outside every room (an L-shaped room's empty corner, a blank cell) has no
+    // layout to build: the player stays where they are.
+    if (roomIdx >= 0 && GetGridSlot(roomIdx) < 0)
+    {
+        Log(LOG_ERROR, "Level::ChangeRoom: no room at grid index %d\n", roomIdx);
+        return;
+    }
     if (m_room != nullptr)
         m_room->SaveState();
     Records().SaveChangedProgress();

@@ -189,6 +189,25 @@ TEST_F(FloorStartTest, LeavingARoomSavesItAndReenteringTheCurrentOneRebuildsIt)
     EXPECT_TRUE(room.IsInitialized());
 }
 
+TEST_F(FloorStartTest, AChangeToAMapCellOutsideEveryRoomIsRefusedAndTheRoomStays)
+{
+    StartFloor(0x777u, 1);
+    Level& level = GetLevel();
+    int32_t empty = -1;
+    for (int32_t cell = 0; cell < Level::kCellCount && empty < 0; ++cell)
+        if (level.GetGridSlot(cell) < 0)
+            empty = cell;
+    ASSERT_GE(empty, 0);
+    const int32_t current = level.GetCurrentRoomIndex();
+    const int32_t visits = level.GetCurrentRoomDesc().VisitedCount;
+    level.ChangeRoom(empty);
+    EXPECT_TRUE(m_log.Contains("[ERROR] - Level::ChangeRoom: no room at grid index " + std::to_string(empty) + "\n"));
+    EXPECT_FALSE(m_log.Contains("could not be built"));
+    EXPECT_EQ(level.GetCurrentRoomIndex(), current);
+    EXPECT_EQ(level.GetCurrentRoomDesc().VisitedCount, visits);
+    EXPECT_TRUE(m_world.GetRoom().IsInitialized());
+}
+
 TEST_F(FloorStartTest, ACustomRoomIsFreshAtEveryEntry)
 {
     StartFloor(0x777u, 1);
