@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "Math/Random.h"
 #include "RoutineWorld.h"
+#include "ai/monsters/MonsterRoutines.h"
 #include "entity/Entity_NPC.h"
 #include "entity/SavedEntity.h"
 #include "room/Room.h"
@@ -181,6 +183,31 @@ TEST(HorizontalChargerTest, KillingTheReturningChargerAlwaysExplodesAndLeavesACr
             craters += saved.Type == 1000 && saved.Variant == 18 ? 1u : 0u;
         EXPECT_EQ(blasts, type == 225 ? 1u : 0u) << "type " << type;
         EXPECT_EQ(craters, type == 225 ? 1u : 0u) << "type " << type;
+    }
+}
+
+// The wrapping charger waits 30 + (Random mod 45) frames before it first digs and as long again
+// after each dig: the seed decides the wait.
+TEST(HorizontalChargerTest, TheDigWaitIsThirtyPlusTheSeedsRandomBelowFortyFive)
+{
+    for (const uint32_t seed : {3u, 17u, 29u, 101u, 4242u})
+    {
+        RoutineWorld world(47);
+        world.Player().Position = CellCentre(7, 8);
+        Entity_NPC* npc = world.SpawnNpc(224, 0, CellCentre(7, 2));
+        ASSERT_NE(npc, nullptr);
+        npc->State = 0;
+        SeedRandom(seed);
+        const int32_t first = 30 + static_cast<int32_t>(Random() % 45);
+        const int32_t again = 30 + static_cast<int32_t>(Random() % 45);
+        SeedRandom(seed);
+        AI_Type224(*npc);
+        EXPECT_EQ(npc->State, 4);
+        EXPECT_EQ(npc->I1, first) << "seed " << seed;
+        npc->I1 = -1;
+        AI_Type224(*npc);
+        EXPECT_EQ(npc->State, 13) << "seed " << seed;
+        EXPECT_EQ(npc->I1, again) << "seed " << seed;
     }
 }
 

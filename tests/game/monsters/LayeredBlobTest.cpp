@@ -48,6 +48,16 @@ TEST(LayeredBlobTest, ItShedsALayerAtEachFractionOfItsHealth)
         EXPECT_EQ(npc->SubType, c.After) << c.SubType << " left " << c.Left;
         const size_t blobs = world.Living(310, 1).size();
         EXPECT_EQ(blobs, static_cast<size_t>(c.After - c.SubType)) << "one small blob per layer";
+        size_t bursts = 0;
+        for (Entity* burst : world.Living(1000, 2))
+        {
+            if (burst->SubType != 2)
+                continue;
+            bursts += 1;
+            EXPECT_FLOAT_EQ(burst->DepthOffset, 1.0f);
+            EXPECT_FLOAT_EQ(burst->GetSprite().GetOffset().Y, -6.0f);
+        }
+        EXPECT_EQ(bursts, static_cast<size_t>(c.After - c.SubType)) << "one blood burst of subtype 2 per layer";
         EXPECT_EQ(npc->State, c.After > c.SubType ? 16 : 4);
     }
 }

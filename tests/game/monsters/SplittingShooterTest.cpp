@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Math/RNG.h"
+#include "Math/Random.h"
 #include "RoutineWorld.h"
 #include "ai/monsters/MonsterRoutines.h"
 #include "core/ContentXmlDocument.h"
@@ -322,6 +323,80 @@ TEST(SplittingShooterTest, TheDarkWandererPushesItsHelpersOffUpToOneHundredFifty
         AI_Type57(*npc);
         EXPECT_NEAR(helper->Velocity.X, c.Push / 0.5f, 1e-3f) << c.Distance;
         EXPECT_NEAR(helper->Velocity.Y, 0.0f, 1e-4f);
+    }
+}
+
+// The slide's second phase restarts "Slide" until the spitter has slowed to a squared speed of 4
+// or has restarted it ten times; the end animation hands it back to idle.
+TEST(SplittingShooterTest, TheSlideEndsOnceSlowOrAfterItsTenthRestart)
+{
+    const struct
+    {
+        float Speed;
+        int32_t Restarts;
+        bool Ends;
+    } cases[] = {{2.0f, 0, true}, {2.05f, 0, false}, {5.0f, 8, false}, {5.0f, 9, true}, {0.0f, 3, true}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(54);
+        Entity_NPC* npc = world.SpawnAwake(99, 0, CellCentre(7, 4));
+        ASSERT_NE(npc, nullptr);
+        npc->State = 8;
+        npc->I2 = 1;
+        npc->I1 = c.Restarts;
+        npc->Velocity = Vector2(c.Speed, 0.0f);
+        ANM2& sprite = npc->GetSprite();
+        sprite.Play("Slide", true);
+        for (int frame = 0; frame < 200 && !sprite.IsFinished(""); ++frame)
+            sprite.Update();
+        ASSERT_TRUE(sprite.IsFinished(""));
+        AI_Type99(*npc);
+        EXPECT_EQ(npc->I1, c.Restarts + 1);
+        EXPECT_EQ(npc->State, 8);
+        EXPECT_EQ(npc->I2, c.Ends ? 2 : 1) << "speed " << c.Speed << ", restarts " << c.Restarts;
+        EXPECT_TRUE(sprite.IsPlaying(c.Ends ? "Attack03End" : "Slide")) << c.Speed << " " << c.Restarts;
+        if (!c.Ends)
+            continue;
+        for (int frame = 0; frame < 200 && !sprite.IsFinished(""); ++frame)
+            sprite.Update();
+        AI_Type99(*npc);
+        EXPECT_EQ(npc->State, 3) << "back to idle once the end has played";
+    }
+}
+
+// The splitting spitter's copy stands at the first of up to twenty random spots two sizes away
+// that is more than 80 from the nearest player; with a player underfoot every try fails and the
+// twentieth spot is taken.
+TEST(SplittingShooterTest, TheSplitCopyTakesTheFirstClearSpotOrTheTwentiethTry)
+{
+    const struct
+    {
+        bool PlayerUnderfoot;
+        int Tries;
+    } cases[] = {{false, 1}, {true, 20}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(55);
+        const Vector2 at = CellCentre(7, 4);
+        world.Player().Position = c.PlayerUnderfoot ? at : CellCentre(0, 0);
+        Entity_NPC* npc = world.SpawnNpc(99, 0, at, 1);
+        ASSERT_NE(npc, nullptr);
+        npc->State = 0;
+        ASSERT_LT(npc->Size * 2.0f, 80.0f) << "two sizes away stays within reach of a player underfoot";
+        SeedRandom(2024);
+        float angle = 0.0f;
+        for (int k = 0; k < c.Tries; ++k)
+            angle = RandomFloat() * 2.0f * 3.14159265f;
+        const Vector2 expected = at + Vector2(std::cos(angle), std::sin(angle)) * npc->Size * 2.0f;
+        SeedRandom(2024);
+        AI_Type99(*npc);
+        EXPECT_EQ(npc->State, 3);
+        const std::vector<Entity*> spitters = world.Living(99);
+        ASSERT_EQ(spitters.size(), 2u);
+        const Entity* copy = spitters[0] == npc ? spitters[1] : spitters[0];
+        EXPECT_EQ(copy->SubType, 1);
+        EXPECT_NEAR(copy->Position.X, expected.X, 1e-3f) << c.Tries << " tries";
+        EXPECT_NEAR(copy->Position.Y, expected.Y, 1e-3f) << c.Tries << " tries";
     }
 }
 

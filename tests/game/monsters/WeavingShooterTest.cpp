@@ -8,6 +8,7 @@
 #include "RoutineWorld.h"
 #include "ai/monsters/MonsterRoutines.h"
 #include "entity/Entity_NPC.h"
+#include "weapons/Entity_Projectile.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(WeavingShooterTest, ItAttacksOnlyATargetCloserThanOneHundred)
     {
         float Distance;
         bool Attacks;
-    } cases[] = {{60.0f, true}, {99.0f, true}, {101.0f, false}, {300.0f, false}};
+    } cases[] = {{60.0f, true}, {99.0f, true}, {100.0f, false}, {101.0f, false}, {300.0f, false}};
     for (const auto& c : cases)
     {
         RoutineWorld world(72);
@@ -177,6 +178,118 @@ TEST(WeavingShooterTest, AnOrbiterCirclesItsParentWithoutWallsAndAMarkedOneDecay
         world.Step();
     }
     EXPECT_TRUE(npc->IsDead() || !npc->Exists()) << "a marked flier loses its health within seconds";
+}
+
+TEST(WeavingShooterTest, ItDiesIntoAnAxisMoverSpatAlongTheMajorAxisTowardItsTarget)
+{
+    const struct
+    {
+        Vector2 ToTarget;
+        Vector2 Launch;
+    } cases[] = {
+        {{50.0f, 10.0f}, {12.0f, 0.0f}}, {{-50.0f, 10.0f}, {-12.0f, 0.0f}}, {{10.0f, 50.0f}, {0.0f, 12.0f}},
+        {{10.0f, -50.0f}, {0.0f, -12.0f}}, {{30.0f, 30.0f}, {0.0f, 12.0f}}, {{-30.0f, -30.0f}, {0.0f, -12.0f}},
+    };
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(78);
+        Entity_NPC* npc = world.SpawnAwake(308, 0, CellCentre(7, 4));
+        ASSERT_NE(npc, nullptr);
+        world.Player().Position = npc->Position + c.ToTarget;
+        npc->Die();
+        AI_Type308(*npc);
+        const std::vector<Entity*> spat = world.Living(39, 22);
+        ASSERT_EQ(spat.size(), 1u) << c.ToTarget.X << "," << c.ToTarget.Y;
+        EXPECT_EQ(spat[0]->SubType, 1);
+        // Spawned where the flier died and stepped once at once along its launch.
+        EXPECT_NEAR(spat[0]->Position.X, npc->Position.X + c.Launch.X, 1e-3f);
+        EXPECT_NEAR(spat[0]->Position.Y, npc->Position.Y + c.Launch.Y, 1e-3f);
+        const auto* mover = dynamic_cast<const Entity_NPC*>(spat[0]);
+        ASSERT_NE(mover, nullptr);
+        EXPECT_NE(mover->State, 0) << "updated once at once";
+        EXPECT_NEAR(mover->V1.X, c.Launch.X, 1e-4f) << c.ToTarget.X << "," << c.ToTarget.Y;
+        EXPECT_NEAR(mover->V1.Y, c.Launch.Y, 1e-4f) << c.ToTarget.X << "," << c.ToTarget.Y;
+    }
+}
+
+TEST(WeavingShooterTest, OnlyTheWeaverBossCountsItsDyingChildren)
+{
+    const struct
+    {
+        int32_t ParentType;
+        int32_t Tally;
+    } cases[] = {{413, 157}, {26, 7}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(79);
+        Entity_NPC* parent = world.SpawnAwake(26, 0, CellCentre(3, 4));
+        Entity_NPC* npc = world.SpawnAwake(308, 0, CellCentre(7, 4));
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(npc, nullptr);
+        parent->Type = c.ParentType;
+        parent->I1 = 7;
+        npc->SetParent(parent);
+        parent->SetChild(npc);
+        npc->Die();
+        AI_Type308(*npc);
+        EXPECT_EQ(parent->I1, c.Tally) << "parent type " << c.ParentType;
+        parent->Type = 26;
+    }
+}
+
+// Only the boss's own child turns the boss's red-marked shots back at the target, and dies doing so.
+TEST(WeavingShooterTest, TheBossChildTurnsBackOnlyTheBossesMarkedShots)
+{
+    const struct
+    {
+        int32_t ParentType;
+        bool Child;
+        int32_t ShotSpawner;
+        bool Marked;
+        bool Turns;
+    } cases[] = {
+        {413, true, 413, true, true},   {413, true, 26, true, false}, {413, true, 413, false, false},
+        {26, true, 413, true, false},   {413, false, 413, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(80);
+        Entity_NPC* parent = world.SpawnAwake(26, 0, CellCentre(2, 1));
+        Entity_NPC* npc = world.SpawnAwake(308, 0, CellCentre(7, 4));
+        ASSERT_NE(parent, nullptr);
+        ASSERT_NE(npc, nullptr);
+        npc->I1 = 100;
+        world.Player().Position = npc->Position + Vector2(120.0f, 0.0f);
+        npc->SetParent(parent);
+        if (c.Child)
+            parent->SetChild(npc);
+        Entity* spawned = world.GetGame().Spawn(9, 0, npc->Position, Vector2(0.0f, 3.0f), nullptr, 0, 6);
+        auto* shot = dynamic_cast<Entity_Projectile*>(spawned);
+        ASSERT_NE(shot, nullptr);
+        shot->SpawnerType = c.ShotSpawner;
+        if (c.Marked)
+            shot->AddProjectileFlags(ProjectileFlag(ProjectileDeathCreepRed));
+        // The room files the shot among the enemy projectiles, as its step does.
+        world.List().UpdateCollisions();
+        parent->Type = c.ParentType;
+        AI_Type308(*npc);
+        parent->Type = 26;
+        EXPECT_NEAR(npc->GetFrameDamage(), c.Turns ? npc->MaxHitPoints : 0.0f, 1e-4f)
+            << c.ParentType << " " << c.Child << " " << c.ShotSpawner << " " << c.Marked;
+        if (c.Turns)
+        {
+            EXPECT_NEAR(shot->Velocity.X, 3.0f, 1e-4f) << "the shot keeps its speed, now at the target";
+            EXPECT_NEAR(shot->Velocity.Y, 0.0f, 1e-4f);
+            // The entity model kills below zero hit points: a hurt child falls to the hit.
+            npc->HitPoints = npc->MaxHitPoints * 0.5f;
+            world.Step();
+            EXPECT_TRUE(npc->IsDead() || !npc->Exists()) << "the hit of its full health kills a hurt child";
+        }
+        else
+        {
+            EXPECT_NEAR(shot->Velocity.Y, 3.0f, 1e-4f);
+        }
+    }
 }
 
 } // namespace
