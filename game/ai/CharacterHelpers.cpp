@@ -285,4 +285,13 @@ bool DrawSpotAwayFromPlayer(float near, float far, Vector2& spot)
     return true;
 }
 
+void DriftDiagonally(Entity& entity, float push)
+{
+    if (entity.Friction == 0.0f)
+        return;
+    const float step = push / entity.Friction;
+    entity.Velocity.X += entity.Velocity.X < 0.0f ? -step : step;
+    entity.Velocity.Y += entity.Velocity.Y < 0.0f ? -step : step;
+}
+
 } // namespace CharacterHelpers

@@ -113,5 +113,8 @@ ZIRK::Math::Vector2 FirstPlayerPosition(const ZIRK::Math::Vector2& fallback);
 // between near and far and whose cell is not marked (grid path below 500): the centre of its cell
 // in spot. False, spot unchanged, for a spot that fails or without a room.
 bool DrawSpotAwayFromPlayer(float near, float far, ZIRK::Math::Vector2& spot);
+// The diagonal bouncers' push: each velocity component grows by push / Friction in the way of its
+// sign (0 counts as positive), so the walls turn them back; nothing while the friction is 0.
+void DriftDiagonally(Entity& entity, float push);
 
 } // namespace CharacterHelpers

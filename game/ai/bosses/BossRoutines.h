@@ -17,3 +17,4 @@ void AI_Type64(Entity_NPC& npc);
 void AI_Type67(Entity_NPC& npc);
 void AI_Type69(Entity_NPC& npc);
 void AI_Type71(Entity_NPC& npc);
+void AI_Type404(Entity_NPC& npc);

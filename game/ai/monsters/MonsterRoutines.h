@@ -68,3 +68,11 @@ void AI_Type311(Entity_NPC& npc);
 // The free pit to surface in: the nearest to position, or, with a pit to avoid, a scored choice
 // away from the target; -1 without one.
 int32_t AI_Type311_ChoosePit(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& target, int32_t avoid);
+void AI_Type271(Entity_NPC& npc);
+void AI_Type204(Entity_NPC& npc);
+void AI_Type212(Entity_NPC& npc);
+void AI_Type258(Entity_NPC& npc);
+void AI_Type288(Entity_NPC& npc);
+void AI_Type300(Entity_NPC& npc);
+void AI_Type290(Entity_NPC& npc);
+void AI_Type303(Entity_NPC& npc);
