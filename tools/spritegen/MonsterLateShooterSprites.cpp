@@ -53,7 +53,9 @@ std::vector<MonsterAnimation> FloaterSet()
 void AddFloater(ContentSet& content, const Shadows& shadows, const std::string& name, Rgba body, Rgba accent)
 {
     MonsterLook look{name, MonsterShape::Fly, body, accent, 20, FloaterSet()};
-    look.folder = "gfx/bosses/";
+    // The routine finds the sheets it darkens by the folder's name; the files themselves are
+    // lower case, as the resource paths are.
+    look.folder = "gfx/bosses/Angel/";
     AddMonster(content, shadows, look);
 }
 
@@ -93,8 +95,8 @@ void AddMonsterLateShooterSprites(ContentSet& content, const Shadows& shadows)
     AddMonster(content, shadows,
                {"spatchaser", MonsterShape::Bead, {60, 50, 60, 255}, {200, 60, 60, 255}, 9, {MonsterAnimation{"Idle", 4, 2}}});
 
-    AddFloater(content, shadows, "floaterAngel", {235, 230, 210, 255}, {250, 220, 120, 255});
-    AddFloater(content, shadows, "floaterAngelBlack", {50, 45, 55, 255}, {200, 40, 40, 255});
-    AddFloater(content, shadows, "wardenAngel", {220, 230, 240, 255}, {140, 200, 255, 255});
-    AddFloater(content, shadows, "wardenAngelBlack", {45, 45, 60, 255}, {160, 60, 200, 255});
+    AddFloater(content, shadows, "floater", {235, 230, 210, 255}, {250, 220, 120, 255});
+    AddFloater(content, shadows, "floaterblack", {50, 45, 55, 255}, {200, 40, 40, 255});
+    AddFloater(content, shadows, "warden", {220, 230, 240, 255}, {140, 200, 255, 255});
+    AddFloater(content, shadows, "wardenblack", {45, 45, 60, 255}, {160, 60, 200, 255});
 }
