@@ -49,6 +49,12 @@ constexpr int32_t kDiggerKinds[][2] = {
     {56, 0},  {58, 0},  {58, 1},  {59, 0},  {38, 0},  {38, 1},  {38, 2},  {259, 0}, {244, 0},
     {244, 1}, {255, 0}, {276, 0}, {289, 0}, {228, 0}, {251, 0}, {311, 0},
 };
+// The stationary heads and turning eyes, the winged laser floaters, the shelled head shooters and
+// drifters, the dodger, cougher and guarded shooter, the bleeding sprayer and the axis hopper.
+constexpr int32_t kShooterAndHeadKinds[][2] = {
+    {42, 0},  {203, 0}, {235, 0}, {60, 0},  {60, 1},  {271, 0}, {272, 0}, {204, 0}, {247, 0},
+    {212, 1}, {286, 0}, {258, 0}, {288, 0}, {300, 0}, {290, 0}, {303, 0},
+};
 constexpr int kMonsters = 100;
 
 struct KindList
@@ -162,5 +168,11 @@ void BM_DiggerStep(benchmark::State& state)
     StepMonsterRoom(state, {kDiggerKinds, sizeof(kDiggerKinds) / sizeof(kDiggerKinds[0])});
 }
 BENCHMARK(BM_DiggerStep)->Unit(benchmark::kMicrosecond);
+
+void BM_ShooterAndHeadStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kShooterAndHeadKinds, sizeof(kShooterAndHeadKinds) / sizeof(kShooterAndHeadKinds[0])});
+}
+BENCHMARK(BM_ShooterAndHeadStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace
