@@ -41,9 +41,11 @@ inline constexpr int kFrameBudget = 8000;
 inline constexpr float kHookHealth = 1.0f;
 // The test hook keeps the player out of harm's way this long after every frame.
 inline constexpr int32_t kShieldFrames = 60;
-// The regrowing shooter and the swinging anchor keep their anchors in their target positions.
+// The regrowing shooter, the swinging anchor and the guarded shooter keep their anchors in their
+// target positions.
 inline constexpr int32_t kAnchoredShooter = 30;
 inline constexpr int32_t kSwingingAnchor = 231;
+inline constexpr int32_t kGuardedShooter = 300;
 // How far to the left of its target the player stands to shoot.
 inline constexpr float kShootingRange = 110.0f;
 
@@ -218,7 +220,7 @@ protected:
                 target->Position = lane;
                 target->Velocity = Vector2();
                 // An anchored shooter or swinger is pulled back to its anchor: the anchor moves with it.
-                if (auto* npc = dynamic_cast<Entity_NPC*>(target); npc != nullptr && (npc->Type == kAnchoredShooter || npc->Type == kSwingingAnchor))
+                if (auto* npc = dynamic_cast<Entity_NPC*>(target); npc != nullptr && (npc->Type == kAnchoredShooter || npc->Type == kSwingingAnchor || npc->Type == kGuardedShooter))
                     npc->TargetPosition = lane;
             }
             player->SetFullHearts();
