@@ -53,9 +53,9 @@ std::vector<MonsterAnimation> FloaterSet()
 void AddFloater(ContentSet& content, const Shadows& shadows, const std::string& name, Rgba body, Rgba accent)
 {
     MonsterLook look{name, MonsterShape::Fly, body, accent, 20, FloaterSet()};
-    // The routine finds the sheets it darkens by the folder's name; the files themselves are
-    // lower case, as the resource paths are.
-    look.folder = "gfx/bosses/Angel/";
+    // The records name this folder "Angel", which the routine looks for in the sheets' paths to
+    // darken them; on disk it is lower case, as every resource path is opened.
+    look.folder = "gfx/bosses/angel/";
     AddMonster(content, shadows, look);
 }
 

@@ -43,6 +43,7 @@ TEST(WingedFloaterTest, TheDarkKindWearsTheBlackSheets)
             if (path.find("Angel") == std::string::npos)
                 continue;
             EXPECT_TRUE(path.size() > 9 && path.compare(path.size() - 9, 9, "Black.png") == 0) << path;
+            EXPECT_TRUE(layer.GraphicsLoaded) << path << " is found on disk";
             ++black;
         }
         EXPECT_GT(black, 0) << type;
