@@ -60,6 +60,12 @@ constexpr int32_t kDropperKinds[][2] = {
 constexpr int32_t kSlotFamilyKinds[][2] = {
     {245, 0}, {245, 1}, {293, 0}, {293, 1}, {293, 2}, {293, 3}, {294, 0}, {299, 0}, {299, 0}, {299, 0},
 };
+// The stationary heads and turning eyes, the winged laser floaters, the shelled head shooters and
+// drifters, the dodger, cougher and guarded shooter, the bleeding sprayer and the axis hopper.
+constexpr int32_t kShooterAndHeadKinds[][2] = {
+    {42, 0},  {203, 0}, {235, 0}, {60, 0},  {60, 1},  {271, 0}, {272, 0}, {204, 0}, {247, 0},
+    {212, 1}, {286, 0}, {258, 0}, {288, 0}, {300, 0}, {290, 0}, {303, 0},
+};
 constexpr int kMonsters = 100;
 
 struct KindList
@@ -224,5 +230,10 @@ void BM_SlotMachineBossSpinningStep(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kMonsters + 1));
 }
 BENCHMARK(BM_SlotMachineBossSpinningStep)->Unit(benchmark::kMicrosecond);
+void BM_ShooterAndHeadStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kShooterAndHeadKinds, sizeof(kShooterAndHeadKinds) / sizeof(kShooterAndHeadKinds[0])});
+}
+BENCHMARK(BM_ShooterAndHeadStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -285,6 +285,15 @@ bool DrawSpotAwayFromPlayer(float near, float far, Vector2& spot)
     return true;
 }
 
+void DriftDiagonally(Entity& entity, float push)
+{
+    if (entity.Friction == 0.0f)
+        return;
+    const float step = push / entity.Friction;
+    entity.Velocity.X += entity.Velocity.X < 0.0f ? -step : step;
+    entity.Velocity.Y += entity.Velocity.Y < 0.0f ? -step : step;
+}
+
 // The cells of a one-screen room, walls included.
 constexpr int kOneScreenColumns = 15;
 constexpr int kOneScreenRows = 9;

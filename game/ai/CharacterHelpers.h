@@ -113,6 +113,9 @@ ZIRK::Math::Vector2 FirstPlayerPosition(const ZIRK::Math::Vector2& fallback);
 // between near and far and whose cell is not marked (grid path below 500): the centre of its cell
 // in spot. False, spot unchanged, for a spot that fails or without a room.
 bool DrawSpotAwayFromPlayer(float near, float far, ZIRK::Math::Vector2& spot);
+// The diagonal bouncers' push: each velocity component grows by push / Friction in the way of its
+// sign (0 counts as positive), so the walls turn them back; nothing while the friction is 0.
+void DriftDiagonally(Entity& entity, float push);
 
 // Whether the room's shape has door slot 0..7: the first four always, the lower side slots in a
 // tall room, the right-hand top and bottom slots in a wide one; false for any other slot.

@@ -96,6 +96,7 @@ void AddMonsterBurrowerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTeleporterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterBurrowingShooterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterWallCrawlerSprites(ContentSet& content, const Shadows& shadows);
+void AddMonsterLateShooterSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterTetheredSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterPitLurkerSprites(ContentSet& content, const Shadows& shadows);
 void AddMonsterLeaperSprites(ContentSet& content, const Shadows& shadows);

@@ -95,6 +95,7 @@ void BuildContent(ContentSet& content)
     AddMonsterAxisLaserSprites(content, shadows);
     AddMonsterMirrorBlockSprites(content, shadows);
     AddMonsterWallCrawlerSprites(content, shadows);
+    AddMonsterLateShooterSprites(content, shadows);
     // The ceiling drops of the wet floors.
     AddDroplets(content);
     // The HUD's hearts, counters, bars, banners and the minimap.

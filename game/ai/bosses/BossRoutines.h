@@ -27,3 +27,4 @@ void AI_Type52(Entity_NPC& npc);
 void AI_Type270(Entity_NPC& npc);
 void AI_Type100(Entity_NPC& npc);
 void AI_Type101(Entity_NPC& npc);
+void AI_Type404(Entity_NPC& npc);

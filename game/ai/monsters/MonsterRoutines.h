@@ -100,3 +100,11 @@ void AI_Type299_ResetHeads();
 void AI_Type406_AddCoins(Entity_NPC& npc, int32_t coins);
 // What the boss does with a coin pickup it touches; nothing for another entity.
 void AI_Type406_CollectCoin(Entity_NPC& npc, Entity& touched);
+void AI_Type271(Entity_NPC& npc);
+void AI_Type204(Entity_NPC& npc);
+void AI_Type212(Entity_NPC& npc);
+void AI_Type258(Entity_NPC& npc);
+void AI_Type288(Entity_NPC& npc);
+void AI_Type300(Entity_NPC& npc);
+void AI_Type290(Entity_NPC& npc);
+void AI_Type303(Entity_NPC& npc);

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int32_t kStateStill = 3;
 // The types of the spawner's table still without a routine of their own.
-constexpr int32_t kUnbuiltTypes[] = {204, 212, 258, 260};
+constexpr int32_t kUnbuiltTypes[] = {260};
 
 // Not built yet: each of these monsters only stays where it appeared, alive, until it is
 // killed; its own walking, shooting and dodging come with its family's routine.

@@ -560,4 +560,32 @@ enum eAnchoredBossType : int32_t
     NpcLeapingSpawnerBoss = 100,
     // Stomps on the player in series and raises stomping limbs; a limb is a copy of it.
     NpcStompingBoss = 101,
+// The shelled head shooters, the bouncing drifters, the dodging diagonal shooter, the coughing
+// bouncer and the bleeding sprayer (types 212, 300 and 303 are named above).
+enum eLateShooterType : int32_t
+{
+    // A walker with a head that shoots: the first hides in a shell, the second fans five shots.
+    NpcShelledHeadShooter = 204,
+    NpcFanHeadShooter = 247,
+    // The drifter that bursts into a ring of shots when it dies.
+    NpcBurstingDrifter = 286,
+    // Hovers on a diagonal through the player, sidesteps shots and fires along the diagonal.
+    NpcDiagonalDodger = 258,
+    // Bounces diagonally and coughs up homing flies.
+    NpcCoughingBouncer = 288,
+    // Wanders bleeding; sprays shots or lays a line of bursts.
+    NpcBleedingSprayer = 290,
+};
+
+// The bouncing drifter's kinds: the plain one cannot be hurt and goes once the room is clear;
+// this one can be hurt and stays.
+enum eBouncingDrifterVariant : int32_t
+{
+    BouncingDrifterLasting = 1,
+};
+
+// The chaser the axis hopper spits out, a kind of the teleporting bomber's type.
+enum eBombThrowerVariant : int32_t
+{
+    BombThrowerSpatChaser = 1,
 };

@@ -160,6 +160,9 @@ enum eBossSound : int32_t
     SoundCrawlerDash = 115,
     SoundBossDash = 119,
     SoundMonsterSummon = 265,
+    // The drifter's last call in a cleared room and the axis hopper's spit.
+    SoundDevilCollect = 316,
+    SoundChaserSpit = 414,
 };
 
 // Sounds of the multi-part bosses.

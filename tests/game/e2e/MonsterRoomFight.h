@@ -41,13 +41,15 @@ inline constexpr int kFrameBudget = 8000;
 inline constexpr float kHookHealth = 1.0f;
 // The test hook keeps the player out of harm's way this long after every frame.
 inline constexpr int32_t kShieldFrames = 60;
-// The regrowing shooter and the swinging anchor keep their anchors in their target positions.
+// The regrowing shooter, the swinging anchor and the guarded shooter keep their anchors in their
+// target positions.
 inline constexpr int32_t kAnchoredShooter = 30;
 inline constexpr int32_t kSwingingAnchor = 231;
 // The buried sprayer keeps its anchor too, and comes out only for a player beyond 150.
 inline constexpr int32_t kBuriedSprayer = 221;
 // The monster spawner, the mark teleporter and the creep spreader are held on their anchors too.
-inline constexpr int32_t kAnchoredTypes[] = {kAnchoredShooter, kSwingingAnchor, kBuriedSprayer, 306, 307, 309};
+inline constexpr int32_t kGuardedShooter = 300;
+inline constexpr int32_t kAnchoredTypes[] = {kAnchoredShooter, kSwingingAnchor, kGuardedShooter, kBuriedSprayer, 306, 307, 309};
 
 inline bool IsAnchored(int32_t type)
 {

@@ -70,6 +70,10 @@ const Kind kKinds[] = {
     {306, 0}, {307, 0}, {309, 0},
     // The poop heap, the slot prizes, the wall turret and its walker.
     {245, 0}, {245, 1}, {293, 0}, {293, 1}, {293, 2}, {293, 3}, {294, 0}, {299, 0},
+    // The winged laser floaters, the shelled head shooters and drifters, the dodger, cougher and
+    // guarded shooter, the bleeding sprayer, the axis hopper and its spat chaser.
+    {271, 0}, {271, 1}, {272, 0}, {272, 1}, {204, 0}, {247, 0}, {212, 0}, {212, 1}, {286, 0}, {258, 0},
+    {288, 0}, {300, 0}, {290, 0}, {303, 0}, {404, 1},
 };
 
 bool IsFinite(const Vector2& v)
