@@ -305,6 +305,31 @@ TEST(CeilingDropperTest, ABlobDartsFiveToTenFastAndTwiceThatByKindAndFright)
     }
 }
 
+TEST(CeilingDropperTest, ABlobSquishesOnlyWhenHurt)
+{
+    for (const bool hurt : {false, true})
+    {
+        RoutineWorld world(135);
+        Entity_NPC* npc = world.SpawnAwake(217, 0, CellCentre(7, 4));
+        ASSERT_NE(npc, nullptr);
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            npc->HitPoints = npc->MaxHitPoints;
+            if (hurt)
+                npc->TakeDamage(0.5f, 0, EntityRef::FromEntity(&world.Player()), 0);
+            npc->Update();
+        }
+        EXPECT_EQ(world.CountSounds(60) > 0, hurt);
+        for (const RoutineWorld::PlayedSound& sound : world.Sounds)
+        {
+            if (sound.Id != 60)
+                continue;
+            EXPECT_FLOAT_EQ(sound.Volume, 0.8f);
+            EXPECT_EQ(sound.Delay, 15);
+        }
+    }
+}
+
 TEST(CeilingDropperTest, ABlobLeavesSplatsOfItsKindsColour)
 {
     const struct

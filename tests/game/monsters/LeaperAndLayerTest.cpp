@@ -327,6 +327,32 @@ TEST(LeaperAndLayerTest, EachLayerLaysItsOwnBroodOnTheLayEvent)
     }
 }
 
+TEST(LeaperAndLayerTest, OneLayInTwentyBringsASecondSpiderFlyingTheOtherWay)
+{
+    RoutineWorld world(104);
+    world.Player().Position = CellCentre(13, 8);
+    Entity_NPC* npc = world.SpawnAwake(206, 0, CellCentre(4, 4));
+    ASSERT_NE(npc, nullptr);
+    int doubles = 0;
+    for (int lay = 0; lay < 80; ++lay)
+    {
+        for (Entity* spider : world.Living(85))
+            spider->Remove();
+        world.Step();
+        npc->State = 8;
+        npc->GetSprite().Play("Lay Egg", true);
+        for (int frame = 0; frame < 60 && npc->State == 8; ++frame)
+            AI_Type206(*npc), npc->GetSprite().Update();
+        const std::vector<Entity*> spiders = world.Living(85);
+        ASSERT_GE(spiders.size(), 1u);
+        if (spiders.size() < 2)
+            continue;
+        ++doubles;
+        EXPECT_EQ(spiders[1]->Velocity, spiders[0]->Velocity * -1.0f) << "the pair leaves back to back";
+    }
+    EXPECT_EQ(doubles, 6);
+}
+
 TEST(LeaperAndLayerTest, TheArcLobberLobsEightOrFourArcingShots)
 {
     const struct

@@ -58,6 +58,27 @@ TEST(SliderAndPopUpTest, ASlidingBlobGrindingAlongAWallSlowsSharplyAfterFiveFram
     }
 }
 
+TEST(SliderAndPopUpTest, ALungeStartsItsWallContactCountAfresh)
+{
+    RoutineWorld world(153);
+    const Vector2 at = CellCentre(6, 4);
+    Entity_NPC* npc = world.SpawnAwake(220, 0, at);
+    ASSERT_NE(npc, nullptr);
+    bool lunged = false;
+    // At 1 in 5 on every fifth frame, 300 frames nearly always give a lunge.
+    for (int frame = 0; frame < 300 && !lunged; ++frame)
+    {
+        npc->State = 3;
+        npc->I1 = 7;
+        npc->Position = at;
+        world.Player().Position = CellCentre(12, 4);
+        world.Step();
+        lunged = npc->State == 8;
+    }
+    ASSERT_TRUE(lunged);
+    EXPECT_EQ(npc->I1, 0);
+}
+
 TEST(SliderAndPopUpTest, ASlideIsPushedOnForFifteenFramesAndEndsBelowSpeedOne)
 {
     RoutineWorld world(143);
@@ -246,7 +267,10 @@ TEST(SliderAndPopUpTest, TheSprayerFiresSixToNineLobbedShotsAndTheLaserOneBeamIt
         {
             EXPECT_GE(shots, 6u);
             EXPECT_LE(shots, 9u);
-            EXPECT_EQ(world.CountSounds(263), 1u);
+            ASSERT_EQ(world.CountSounds(263), 1u);
+            for (const RoutineWorld::PlayedSound& sound : world.Sounds)
+                if (sound.Id == 263)
+                    EXPECT_EQ(sound.Delay, 2);
             continue;
         }
         ASSERT_NE(beam, nullptr) << c.Facing;
