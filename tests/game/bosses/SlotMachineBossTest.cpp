@@ -123,6 +123,25 @@ TEST(SlotMachineBossTest, ItDropsInAndCoinsDecayOneASecondOutsideTheSpendingStat
     EXPECT_EQ(boss->I2, held - 2) << "one coin a second";
 }
 
+TEST(SlotMachineBossTest, ALiveBossWalksAndTakesHitsUntilItDies)
+{
+    RoutineWorld world(51);
+    Entity_NPC* boss = Boss(world);
+    ASSERT_NE(boss, nullptr);
+    for (int i = 0; i < 300 && boss->State == 2; ++i)
+        world.Step();
+    const Vector2 start = boss->Position;
+    world.Player().Position = CellCentre(12, 6);
+    world.Step(90);
+    EXPECT_GT((boss->Position - start).Length(), 10.0f) << "it walks about";
+    EXPECT_FALSE(boss->IsInvincible());
+    EXPECT_EQ(boss->GetEntityFlags() & 0x44000001ull, 0u) << "only its body is held still";
+    const float before = boss->HitPoints;
+    boss->TakeDamage(5.0f, 0, EntityRef::FromEntity(&world.Player()), 0);
+    world.Step();
+    EXPECT_LT(boss->HitPoints, before);
+}
+
 TEST(SlotMachineBossTest, SixMinionsPutItOnGuardAtOnce)
 {
     const struct

@@ -368,7 +368,8 @@ TEST_F(PickupCollectTest, TheCoinEaterPocketsTheCoinsValue)
         ASSERT_EQ(coin->GetCoinValue(), row.Value);
         coin->HandleCollision(eater, false);
         purse += row.Value;
-        EXPECT_EQ(eater->CoinCount(), purse) << row.SubType;
+        // The coin-eating boss holds what it takes as its coin count (I2).
+        EXPECT_EQ(eater->I2, purse) << row.SubType;
         EXPECT_EQ(m_world.First().GetNumCoins(), coins) << "no player is paid";
     }
 }
