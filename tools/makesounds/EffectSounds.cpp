@@ -57,6 +57,8 @@ const EffectSound kSounds[] = {
     {440, KIND_BUZZ}, {441, KIND_CHIME}, {442, KIND_CHIME}, {451, KIND_DROP}, {459, KIND_ZAP}, {460, KIND_CHIME},
     {461, KIND_CHIME}, {462, KIND_ROAR}, {463, KIND_DROP}, {464, KIND_DROP}, {465, KIND_CHIME}, {466, KIND_DROP},
     {467, KIND_DROP}, {468, KIND_CHIME}, {469, KIND_CLUNK}, {470, KIND_CHIME},
+    // The rooted spawner's call and the cross laser wanderer's scattering bombs.
+    {9, KIND_ROAR}, {308, KIND_DROP},
 };
 
 } // namespace

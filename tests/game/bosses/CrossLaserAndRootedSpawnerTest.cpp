@@ -294,6 +294,8 @@ TEST(RootedSpawnerBossTest, ThePlayerBelowDrawsAVolleyTowardItsSide)
     } cases[] = {
         {{-150, 60}, 0, 0, 4}, {{150, 60}, 0, 0, 5}, {{10, 160}, 0, 0, 2},
         {{-150, 60}, 7, 0, 4}, {{-150, 60}, 8, 0, -1}, {{-150, 60}, 0, 1, -1},
+        // The player must stand below y 200: on it the boss summons instead.
+        {{-150, 15}, 0, 0, -1}, {{-150, 15.5f}, 0, 0, 4},
     };
     for (const auto& c : cases)
     {
@@ -306,7 +308,7 @@ TEST(RootedSpawnerBossTest, ThePlayerBelowDrawsAVolleyTowardItsSide)
         // The room counts a newcomer once more on the step that meets it.
         world.Step(2);
         world.Player().Position = boss->Position + c.Offset;
-        ASSERT_GT(world.Player().Position.Y, 200.0f);
+        ASSERT_GE(world.Player().Position.Y, 200.0f);
         boss->State = 3;
         boss->StateFrame = 1;
         FinishRooted(*boss);

@@ -1,0 +1,119 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "BenchResources.h"
+#include "Filesys/FileManager.h"
+#include "Math/Random.h"
+#include "animation/AnmCache.h"
+#include "app/Game.h"
+#include "entity/EntityConfig.h"
+#include "entity/Entity_NPC.h"
+#include "room/Room.h"
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// A boss held in its busiest attack: the state it is put back into whenever it leaves it, and
+// the frame of that state it starts from.
+struct BusyBoss
+{
+    int32_t Type;
+    int32_t Variant;
+    int32_t State;
+    int32_t StateFrame;
+    const char* Animation;
+};
+
+constexpr BusyBoss kBusyBosses[] = {
+    // The rooted spawner summoning two anchors; the cross laser wanderer's second form firing its
+    // lasers and ring; the anchored shade squirting; the stomping boss raising limbs; the leaping
+    // spawner breeding.
+    {36, 0, 8, 0, "Attack6"}, {52, 1, 8, 0, "Attack01"}, {270, 0, 9, 0, "Squirt"},
+    {101, 0, 9, 0, "Attack2"}, {100, 0, 8, 0, "Attack01"},
+};
+
+// A headless game over the bundled content whose 15 x 9 room holds the boss alone.
+class BossRoom
+{
+public:
+    explicit BossRoom(const BusyBoss& kind) : m_kind(kind)
+    {
+        ZIRK::Filesys::g_FileManager.Clear();
+        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
+        m_config.Load("entities2.xml", false);
+        SetEntityConfig(&m_config);
+        m_game = std::make_unique<Game>();
+        m_game->Load();
+        g_Game = m_game.get();
+        m_game->GetRoom()->SetGridSize(15, 9);
+        SeedRandom(7);
+        m_boss = dynamic_cast<Entity_NPC*>(
+            m_game->Spawn(kind.Type, kind.Variant, Vector2(320.0f, 200.0f), Vector2(), nullptr, 0, 77));
+        if (m_boss != nullptr)
+            m_boss->ClearEntityFlags(EntityFlag::Appearing);
+        m_game->Update();
+    }
+    ~BossRoom()
+    {
+        g_Game = nullptr;
+        m_game.reset();
+        g_AnmCache.Shutdown();
+        SetEntityConfig(nullptr);
+        ZIRK::Filesys::g_FileManager.Clear();
+    }
+    BossRoom(const BossRoom&) = delete;
+    BossRoom& operator=(const BossRoom&) = delete;
+
+    // Puts the boss back into its attack once it has left it.
+    void KeepBusy()
+    {
+        if (m_boss == nullptr || !m_boss->Exists() || m_boss->State == m_kind.State)
+            return;
+        m_boss->State = m_kind.State;
+        m_boss->StateFrame = m_kind.StateFrame;
+        m_boss->I2 = 0;
+        m_boss->GetSprite().Play(m_kind.Animation, true);
+    }
+    Game& GetGame() { return *m_game; }
+
+private:
+    BusyBoss m_kind;
+    EntityConfig m_config;
+    std::unique_ptr<Game> m_game;
+    Entity_NPC* m_boss = nullptr;
+};
+
+// One logic step of the boss room; the room is rebuilt every 300 steps, outside the timing, so
+// that what the boss spawned does not pile up.
+void BM_BusyBossRoomStep(benchmark::State& state)
+{
+    const BusyBoss& kind = kBusyBosses[state.range(0)];
+    auto room = std::make_unique<BossRoom>(kind);
+    int stepsInRoom = 0;
+    uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        if (++stepsInRoom > 300)
+        {
+            state.PauseTiming();
+            room.reset();
+            room = std::make_unique<BossRoom>(kind);
+            stepsInRoom = 0;
+            state.ResumeTiming();
+        }
+        room->KeepBusy();
+        AllocationCounter::Start();
+        room->GetGame().Update();
+        allocations += AllocationCounter::Stop();
+    }
+    state.SetLabel("type " + std::to_string(kind.Type) + "." + std::to_string(kind.Variant));
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_BusyBossRoomStep)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+} // namespace
