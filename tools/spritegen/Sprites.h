@@ -69,6 +69,8 @@ void AddNpcSprites(ContentSet& content, const Shadows& shadows);
 void AddBossSprites(ContentSet& content, const Shadows& shadows);
 // The bosses of the first floors, drawn from one kit.
 void AddFirstBossSprites(ContentSet& content, const Shadows& shadows);
+// The charging bosses, with their versus portraits and names.
+void AddChargingBossSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

@@ -48,6 +48,7 @@ void BuildContent(ContentSet& content)
     AddNpcSprites(content, shadows);
     AddBossSprites(content, shadows);
     AddFirstBossSprites(content, shadows);
+    AddChargingBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

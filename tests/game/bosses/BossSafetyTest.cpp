@@ -22,7 +22,19 @@ const Kind kKinds[] = {
     {46, 2, 0}, {47, 0, 0}, {47, 1, 0}, {48, 0, 0}, {48, 1, 0}, {50, 0, 0}, {50, 1, 0}, {51, 0, 0}, {51, 1, 0},
     {63, 0, 0}, {63, 0, 1}, {64, 0, 0}, {64, 0, 1}, {67, 0, 0}, {67, 1, 2}, {69, 0, 0}, {69, 1, 0}, {71, 0, 0},
     {71, 1, 1}, {72, 0, 0}, {73, 0, 0}, {89, 0, 0}, {89, 1, 0}, {239, 0, 0},
+    // The charging bosses.
+    {65, 0, 0}, {65, 0, 1}, {65, 1, 0}, {65, 10, 1}, {82, 0, 0}, {83, 0, 0}, {267, 0, 0},
+    {268, 0, 0}, {81, 0, 0}, {81, 1, 0}, {66, 0, 0}, {66, 0, 1}, {66, 30, 1}, {66, 20, 0},
+    {102, 0, 0}, {102, 1, 0}, {102, 2, 0},
 };
+
+// The kinds that leave the room on purpose in a state, and come back.
+bool AwayOnPurpose(const Kind& kind, int32_t state)
+{
+    return (kind.Type == 65 && (state == 6 || state == 9)) || (kind.Type == 83 && state == 8) ||
+           (kind.Type == 267 && state == 10) ||
+           (kind.Type == 66 && kind.Variant == 20) || (kind.Type == 102 && state == 9);
+}
 
 bool IsFinite(const Vector2& v)
 {
@@ -75,7 +87,7 @@ TEST(BossSafetyTest, EveryBossFightsALongWhileAndKeepsToTheRoom)
             world.Step();
         }
         ExpectAllFinite(world, kind, "after 600 frames");
-        if (!boss->Exists() || boss->IsDead() || boss->State == 8)
+        if (!boss->Exists() || boss->IsDead() || boss->State == 8 || AwayOnPurpose(kind, boss->State))
             continue;
         // A dashing floater leaves the room on purpose and comes back.
         EXPECT_GE(boss->Position.X, topLeft.X - 40.0f) << kind.Type;
