@@ -150,6 +150,11 @@ void GameFeedback::Darken(float darkness, int32_t frames)
         g_Game->Darken(darkness, frames);
 }
 
+float GameFeedback::DarknessModifier() const
+{
+    return g_Game != nullptr ? g_Game->GetDarknessModifier() : 0.0f;
+}
+
 bool GameFeedback::WaterSurfaceEnabled()
 {
     return IsWaterSurfaceEnabled();

@@ -27,6 +27,7 @@ public:
     bool SetupCardSprite(int32_t cardId, ANM2& sprite) const override;
     void ShowFortune() override;
     void Darken(float darkness, int32_t frames) override;
+    float DarknessModifier() const override;
     bool WaterSurfaceEnabled() override;
     void SetHudVisible(bool visible) override;
     void RequestHudRefresh() override;

@@ -132,6 +132,8 @@ public:
     int32_t GetAliveEnemiesCount() const;
     int32_t GetAliveBossesCount() const;
     float GetBossHealthPeak() const { return m_bossHealthPeak; }
+    // The boss health bar measures the next boss against its own maximum.
+    void ForgetBossHealthPeak() { m_bossHealthPeak = 0.0f; }
     int32_t GetCollisionIndexCount() const { return m_collisionIndexCount; }
     uint64_t GetQueryMilliseconds() const { return m_queryMilliseconds; }
 

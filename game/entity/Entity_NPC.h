@@ -225,6 +225,8 @@ public:
     bool DiesOnPlayerTouch = false;
     // A spare counter of the routines (attack timers), 0 after Init.
     int32_t AuxCounter = 0;
+    // A chaser's growing speed, set back when it is hurt enough; 0 after Init.
+    float SpeedUp = 0.0f;
     // The recent positions and the velocities recorded with them, newest first, that the
     // segments of a chained body replay.
     NpcTrail PositionTrail;

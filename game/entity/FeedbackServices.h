@@ -68,6 +68,8 @@ public:
 
     // The screen darkens by the amount for the frames.
     virtual void Darken(float, int32_t) {}
+    // How dark the screen is now: 0 lit, above 0 darkened.
+    virtual float DarknessModifier() const { return 0.0f; }
 
     // The "config.ini" switch of the water surface.
     virtual bool WaterSurfaceEnabled() { return true; }

@@ -259,6 +259,11 @@ public:
     virtual bool RoomHasSlowDown() const { return false; }
     // The wave room's next wave.
     virtual void SpawnWaveModeWave() {}
+
+    // What the bosses ask of the room's view and pace: whether a point lies strictly inside the
+    // screen, and the slow-down timer raised to at least the frames.
+    virtual bool IsOnRoomScreen(const ZIRK::Math::Vector2&) const { return false; }
+    virtual void RaiseRoomSlowDown(int32_t) {}
 };
 
 // The room that runs; a neutral one while none does.

@@ -203,6 +203,8 @@ public:
     int32_t DungeonRockIdx() const override;
     void SetRoomSacrificeDone() override { SetSacrificeDone(true); }
     bool RoomHasSlowDown() const override { return HasSlowDown(); }
+    bool IsOnRoomScreen(const ZIRK::Math::Vector2& position) const override;
+    void RaiseRoomSlowDown(int32_t frames) override { SetSlowDown(frames); }
 
     // Particles tinted with the colour; a height of 100000 keeps each effect's own height.
     void SpawnColoredParticles(const ZIRK::Math::Vector2& position, int32_t variant, int32_t count, float speed,

@@ -306,6 +306,12 @@ void Room::StartRoomShockwave(const Vector2& position, float strength, int32_t l
     SetShockwaveParam(GetNextShockwaveId(), ring);
 }
 
+bool Room::IsOnRoomScreen(const Vector2& position) const
+{
+    const Camera* camera = GetCamera();
+    return camera != nullptr && camera->IsOnScreen(position);
+}
+
 void Room::StartRoomBombRain(int32_t countdown)
 {
     StartBombRain(countdown);

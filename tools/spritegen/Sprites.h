@@ -72,6 +72,8 @@ void AddFirstBossSprites(ContentSet& content, const Shadows& shadows);
 void AddMultiPartBossSprites(ContentSet& content, const Shadows& shadows);
 // The anchored and leaping bosses, with their portraits and name pictures.
 void AddAnchoredBossSprites(ContentSet& content, const Shadows& shadows);
+// The charging bosses, with their versus portraits and names.
+void AddChargingBossSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

@@ -50,6 +50,7 @@ void BuildContent(ContentSet& content)
     AddFirstBossSprites(content, shadows);
     AddMultiPartBossSprites(content, shadows);
     AddAnchoredBossSprites(content, shadows);
+    AddChargingBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

@@ -6,6 +6,7 @@
 #include "Math/Random.h"
 #include "ai/CharacterHelpers.h"
 #include "animation/ANM2.h"
+#include "core/ids/RoomIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
@@ -20,6 +21,7 @@ constexpr float kTwoPi = 6.2831853f;
 // A one-screen room's walkable corners, for a routine run without a room.
 const Vector2 kStandardTopLeft(60.0f, 140.0f);
 const Vector2 kStandardBottomRight(580.0f, 420.0f);
+constexpr float kArenaTop = 320.0f;
 
 } // namespace
 
@@ -89,6 +91,23 @@ void EqualiseChain(Entity& head)
         if (segment->HitPoints - segment->GetFrameDamage() > lowest)
             segment->TakeDamage(segment->HitPoints - lowest, 0, EntityRef::FromEntity(&head), 30);
     }
+}
+
+float HealthFraction(const Entity& entity)
+{
+    return entity.MaxHitPoints > 0.0f ? entity.HitPoints / entity.MaxHitPoints : 0.0f;
+}
+
+void KeepBelowArenaTop(Entity& entity)
+{
+    if (ActiveRoom().RoomBossID() == BossWithoutWalls && entity.Position.Y < kArenaTop)
+        entity.Position.Y = kArenaTop;
+}
+
+Vector2 ClampIntoRoom(const Vector2& position, float margin)
+{
+    const RoomGrid* grid = CharacterHelpers::Grid();
+    return grid != nullptr ? grid->ClampPosition(position, margin, margin, margin, margin) : position;
 }
 
 } // namespace BossHelpers

@@ -29,6 +29,12 @@ int AliveEnemies(const Entity_NPC& npc);
 int PathValueAt(int cell);
 // The room's free spot for a pickup near a position.
 ZIRK::Math::Vector2 FreeSpotNear(const ZIRK::Math::Vector2& position, float step);
+// Hit points over maximum hit points; 0 for a maximum of 0 or below.
+float HealthFraction(const Entity& entity);
+// In the open arena without walls a boss never goes above y = 320.
+void KeepBelowArenaTop(Entity& entity);
+// The position kept inside the room by margin on every side; unchanged without a room.
+ZIRK::Math::Vector2 ClampIntoRoom(const ZIRK::Math::Vector2& position, float margin);
 
 // A chained body's damage sharing, run by its head: every segment down the Child links whose
 // health after this step's hits stays above the lowest takes the difference as a hit from the head.

@@ -560,6 +560,8 @@ enum eAnchoredBossType : int32_t
     NpcLeapingSpawnerBoss = 100,
     // Stomps on the player in series and raises stomping limbs; a limb is a copy of it.
     NpcStompingBoss = 101,
+};
+
 // The shelled head shooters, the bouncing drifters, the dodging diagonal shooter, the coughing
 // bouncer and the bleeding sprayer (types 212, 300 and 303 are named above).
 enum eLateShooterType : int32_t
@@ -588,4 +590,58 @@ enum eBouncingDrifterVariant : int32_t
 enum eBombThrowerVariant : int32_t
 {
     BombThrowerSpatChaser = 1,
+};
+
+// The lane-dashing bosses: the burrowing dasher, the slowing summoner, the leaping laser boss,
+// the pair that fights together, the darkening charger and the screaming flyer.
+enum eChargingBossType : int32_t
+{
+    NpcLaneDasherBoss = 65,
+    NpcSlowingSummonerBoss = 66,
+    NpcLeapingLaserBoss = 81,
+    NpcLobbingPartnerBoss = 82,
+    NpcChargingPartnerBoss = 83,
+    NpcDarkeningChargerBoss = 267,
+    NpcScreamingFlyerBoss = 268,
+};
+
+// The lane dasher's forms: the base, the one that shares its hurt and sends copies through the
+// lanes, and the crying chaser the base becomes below half health.
+enum eLaneDasherVariant : int32_t
+{
+    LaneDasherBase = 0,
+    LaneDasherSharing = 1,
+    LaneDasherCrying = 10,
+};
+
+// The leaping laser boss's forms: the one that charges and splits, and the one that casts more.
+enum eLeapingLaserVariant : int32_t
+{
+    LeapingLaserBase = 0,
+    LeapingLaserCaster = 1,
+};
+
+// The slowing summoner's parts: the minions it throws, the part that dashes for good after the
+// split, and the body that stays.
+enum eSlowingSummonerVariant : int32_t
+{
+    SlowingSummonerMinion = 10,
+    SlowingSummonerDasher = 20,
+    SlowingSummonerBody = 30,
+};
+
+// The phased beam boss's forms: the base that sweeps the room with beams, the second form that
+// teleports next to its target, and the last form that hands the fight to the dark boss.
+enum ePhasedBeamVariant : int32_t
+{
+    PhasedBeamBaseForm = 0,
+    PhasedBeamSecondForm = 1,
+    PhasedBeamLastForm = 2,
+};
+
+// The charging bosses' alternative subtype: the lane dasher's ring and bombs, the slowing
+// summoner's other minions.
+enum eChargingBossSubType : int32_t
+{
+    ChargingBossAlternate = 1,
 };

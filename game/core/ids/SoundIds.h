@@ -183,3 +183,21 @@ enum eAnchoredBossSound : int32_t
     SoundFanSplashB = 12,
     SoundBombScatter = 308,
 };
+
+// Sounds of the charging bosses.
+enum eChargingBossSound : int32_t
+{
+    // The first of the four burrowing growls (this id and the three after it).
+    SoundBurrowGrowlFirst = 115,
+    SoundChargeBellow = 122,
+    SoundLobShot = 213,
+    SoundSkinPull = 314,
+    SoundDarkRingShot = 115,
+    SoundWingLift = 112,
+    SoundScreechStart = 116,
+    SoundBeamAttackCall = 118,
+    // The phased beam boss's evolving.
+    SoundEvolve = 266,
+    // The music the last phased form hands over to.
+    MusicDarkBoss = 27,
+};

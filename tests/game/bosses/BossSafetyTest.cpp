@@ -27,7 +27,19 @@ const Kind kKinds[] = {
     {28, 0, 0}, {28, 0, 1}, {28, 1, 0}, {28, 2, 0}, {28, 2, 1}, {45, 0, 0}, {45, 0, 2},
     {71, 1, 1}, {72, 0, 0}, {73, 0, 0}, {89, 0, 0}, {89, 1, 0}, {239, 0, 0}, {36, 0, 0}, {36, 0, 1}, {52, 0, 0},
     {52, 1, 0}, {52, 2, 0}, {270, 0, 0}, {100, 0, 0}, {100, 0, 1}, {100, 0, 2}, {100, 1, 0}, {101, 0, 0}, {101, 1, 0},
+    // The charging bosses.
+    {65, 0, 0}, {65, 0, 1}, {65, 1, 0}, {65, 10, 1}, {82, 0, 0}, {83, 0, 0}, {267, 0, 0},
+    {268, 0, 0}, {81, 0, 0}, {81, 1, 0}, {66, 0, 0}, {66, 0, 1}, {66, 30, 1}, {66, 20, 0},
+    {102, 0, 0}, {102, 1, 0}, {102, 2, 0},
 };
+
+// The kinds that leave the room on purpose in a state, and come back.
+bool AwayOnPurpose(const Kind& kind, int32_t state)
+{
+    return (kind.Type == 65 && (state == 6 || state == 9)) || (kind.Type == 83 && state == 8) ||
+           (kind.Type == 267 && state == 10) ||
+           (kind.Type == 66 && kind.Variant == 20) || (kind.Type == 102 && state == 9);
+}
 
 bool IsFinite(const Vector2& v)
 {
@@ -80,7 +92,7 @@ TEST(BossSafetyTest, EveryBossFightsALongWhileAndKeepsToTheRoom)
             world.Step();
         }
         ExpectAllFinite(world, kind, "after 600 frames");
-        if (!boss->Exists() || boss->IsDead() || boss->State == 8)
+        if (!boss->Exists() || boss->IsDead() || boss->State == 8 || AwayOnPurpose(kind, boss->State))
             continue;
         // A dashing floater leaves the room on purpose and comes back.
         EXPECT_GE(boss->Position.X, topLeft.X - 40.0f) << kind.Type;
