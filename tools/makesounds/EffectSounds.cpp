@@ -53,6 +53,8 @@ const EffectSound kSounds[] = {
     {427, KIND_ROAR}, {441, KIND_CHIME}, {442, KIND_CHIME}, {451, KIND_DROP}, {459, KIND_ZAP}, {460, KIND_CHIME},
     {461, KIND_CHIME}, {462, KIND_ROAR}, {463, KIND_DROP}, {464, KIND_DROP}, {465, KIND_CHIME}, {466, KIND_DROP},
     {467, KIND_DROP}, {468, KIND_CHIME}, {469, KIND_CLUNK}, {470, KIND_CHIME},
+    // The multi-part bosses.
+    {82, KIND_ROAR}, {93, KIND_CLUNK}, {97, KIND_HURT}, {101, KIND_ROAR},
 };
 
 } // namespace
