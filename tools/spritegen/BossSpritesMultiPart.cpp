@@ -181,8 +181,9 @@ void AddDoorFramedBoss(ContentSet& content, const Shadows& shadows)
         shade.push_back({2, 2.0f - 0.1f * static_cast<float>(tick)});
     }
     stomper.animations = {
-        Animate("Idle", true, {{sole, 8, 0.0f, 1.8f, false}}, {{8, 1.0f, false}}, shadows.large),
-        Animate("Appear", false, {{sole, 4, 0.0f, 1.8f, false}}, {{4, 1.0f, false}}, shadows.large),
+        // Between stomps the foot waits high above the room: only a faint shadow shows where it is.
+        Animate("Idle", true, {{sole, 8, -300.0f, 1.8f, false}}, {{8, 0.3f}}, shadows.large),
+        Animate("Appear", false, {{sole, 4, -300.0f, 1.8f, false}}, {{4, 0.3f}}, shadows.large),
         Animate("Stomp", false, fall, shade, shadows.large),
     };
     content.AddActor(std::move(stomper));
