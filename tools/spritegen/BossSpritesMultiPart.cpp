@@ -55,7 +55,9 @@ AnimationSpec Animate(const std::string& name, bool loop, const std::vector<Pose
     LayerTrack ground{kLayerShadow, {}};
     for (const ShadowPose& pose : shadowPoses)
     {
-        Frame frame = Show(shadow, shadow.width * 0.5f, shadow.height * 0.5f, pose.ticks);
+        // A single shadow pose holds for the whole animation.
+        const int ticks = shadowPoses.size() == 1 ? total : pose.ticks;
+        Frame frame = Show(shadow, shadow.width * 0.5f, shadow.height * 0.5f, ticks);
         frame.xScale = frame.yScale = 100.0f * pose.scale;
         frame.visible = pose.visible;
         ground.frames.push_back(frame);

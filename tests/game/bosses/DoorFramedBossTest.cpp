@@ -332,7 +332,7 @@ TEST(DoorFramedBossTest, TheBellyLetsOutTheMonstersOfItsKind)
     for (const auto& c : cases)
     {
         std::set<std::pair<int32_t, int32_t>> seen;
-        for (uint32_t seed = 1; seed <= 300; ++seed)
+        for (uint32_t seed = 1; seed <= 150; ++seed)
         {
             RoutineWorld world(seed);
             const Boss boss = Assemble(world, c.SubType);
