@@ -59,6 +59,8 @@ const EffectSound kSounds[] = {
     {467, KIND_DROP}, {468, KIND_CHIME}, {469, KIND_CLUNK}, {470, KIND_CHIME},
     // The rooted spawner's call and the cross laser wanderer's scattering bombs.
     {9, KIND_ROAR}, {308, KIND_DROP},
+    // The multi-part bosses.
+    {82, KIND_ROAR}, {93, KIND_CLUNK}, {97, KIND_HURT}, {101, KIND_ROAR},
 };
 
 } // namespace

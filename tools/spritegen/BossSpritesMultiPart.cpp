@@ -55,7 +55,9 @@ AnimationSpec Animate(const std::string& name, bool loop, const std::vector<Pose
     LayerTrack ground{kLayerShadow, {}};
     for (const ShadowPose& pose : shadowPoses)
     {
-        Frame frame = Show(shadow, shadow.width * 0.5f, shadow.height * 0.5f, pose.ticks);
+        // A single shadow pose holds for the whole animation.
+        const int ticks = shadowPoses.size() == 1 ? total : pose.ticks;
+        Frame frame = Show(shadow, shadow.width * 0.5f, shadow.height * 0.5f, ticks);
         frame.xScale = frame.yScale = 100.0f * pose.scale;
         frame.visible = pose.visible;
         ground.frames.push_back(frame);
@@ -181,8 +183,9 @@ void AddDoorFramedBoss(ContentSet& content, const Shadows& shadows)
         shade.push_back({2, 2.0f - 0.1f * static_cast<float>(tick)});
     }
     stomper.animations = {
-        Animate("Idle", true, {{sole, 8, 0.0f, 1.8f, false}}, {{8, 1.0f, false}}, shadows.large),
-        Animate("Appear", false, {{sole, 4, 0.0f, 1.8f, false}}, {{4, 1.0f, false}}, shadows.large),
+        // Between stomps the foot waits high above the room: only a faint shadow shows where it is.
+        Animate("Idle", true, {{sole, 8, -300.0f, 1.8f, false}}, {{8, 0.3f}}, shadows.large),
+        Animate("Appear", false, {{sole, 4, -300.0f, 1.8f, false}}, {{4, 0.3f}}, shadows.large),
         Animate("Stomp", false, fall, shade, shadows.large),
     };
     content.AddActor(std::move(stomper));

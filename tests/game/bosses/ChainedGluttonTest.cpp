@@ -366,4 +366,30 @@ TEST(ChainedGluttonTest, TheChainDiesAsOne)
     EXPECT_TRUE(chain.Tail->IsDead());
 }
 
+// The head bites into whatever stands a grid length ahead of it.
+TEST(ChainedGluttonTest, TheHeadBitesTheCellAheadOfIt)
+{
+    const struct
+    {
+        Vector2 Velocity;
+        bool Bites;
+    } cases[] = {{{3.0f, 0.0f}, true}, {{-3.0f, 0.0f}, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(83);
+        const Chain chain = Build(world, 0, 0, CellCentre(6, 4));
+        ASSERT_TRUE(chain.Whole());
+        const int cell = world.Grid().GetGridIndex(CellCentre(7, 4));
+        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(cell, GridEntityType::Poop, 0, 1, 0));
+        const GridEntity* poop = world.GetRoom().GetGridEntity(cell);
+        ASSERT_NE(poop, nullptr);
+        const int32_t before = poop->GetState();
+        chain.Head->Position = CellCentre(6, 4);
+        chain.Head->Velocity = c.Velocity;
+        chain.Head->State = 5;
+        AI_Type28(*chain.Head);
+        EXPECT_EQ(poop->GetState() != before, c.Bites) << "moving " << c.Velocity.X;
+    }
+}
+
 } // namespace

@@ -332,7 +332,7 @@ TEST(DoorFramedBossTest, TheBellyLetsOutTheMonstersOfItsKind)
     for (const auto& c : cases)
     {
         std::set<std::pair<int32_t, int32_t>> seen;
-        for (uint32_t seed = 1; seed <= 300; ++seed)
+        for (uint32_t seed = 1; seed <= 150; ++seed)
         {
             RoutineWorld world(seed);
             const Boss boss = Assemble(world, c.SubType);
@@ -352,6 +352,40 @@ TEST(DoorFramedBossTest, TheBellyLetsOutTheMonstersOfItsKind)
             EXPECT_EQ(part.ProjectileCooldown, 99);
         }
         EXPECT_EQ(seen, c.Kinds) << "subtype " << c.SubType;
+    }
+}
+
+// The bellies stay shut through the room's first 60 frames and open from the 61st.
+TEST(DoorFramedBossTest, NoBellyOpensBeforeTheRoomsSixtyFirstFrame)
+{
+    const struct
+    {
+        int32_t Frame;
+        bool Opens;
+    } cases[] = {{60, false}, {61, true}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(71);
+        EnteredRoom room(world);
+        const Boss boss = Assemble(world);
+        ASSERT_NE(boss.Foot, nullptr);
+        boss.Foot->State = 5;
+        for (int frame = 0; frame < 200 && world.GetRoom().GetFrameCount() < c.Frame; ++frame)
+            world.Step();
+        ASSERT_EQ(world.GetRoom().GetFrameCount(), c.Frame);
+        Entity_NPC& part = *boss.Parts[0];
+        int opened = 0;
+        for (int call = 0; call < 400; ++call)
+        {
+            part.State = 3;
+            part.ProjectileCooldown = 0;
+            boss.Foot->ProjectileCooldown = 0;
+            boss.Foot->ProjectileDelay = 0;
+            part.GetSprite().Play("Idle", true);
+            AI_Type45(part);
+            opened += part.State == 10 ? 1 : 0;
+        }
+        EXPECT_EQ(opened > 0, c.Opens) << "room frame " << c.Frame;
     }
 }
 

@@ -300,9 +300,10 @@ TEST_F(EntityStatusTest, ShrinkingLastsItsCountdownAndRestoresTheSize)
 
 TEST_F(EntityStatusTest, SegmentsShareTheHeadsStatus)
 {
-    Entity& head = Spawn(28);
-    Entity& middle = Spawn(28);
-    Entity& tail = Spawn(28);
+    // A chained kind that is no boss, so that no boss status cooldown refuses the second effect.
+    Entity& head = Spawn(35);
+    Entity& middle = Spawn(35);
+    Entity& tail = Spawn(35);
     head.SetChild(&middle);
     middle.SetParent(&head);
     middle.SetChild(&tail);
