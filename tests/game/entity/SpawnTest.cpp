@@ -209,13 +209,13 @@ TEST_F(SpawnTest, EntitiesSpawnedByAFriendlyActiveEnemyAreCharmedForGood)
 
 TEST_F(SpawnTest, DescriptorsSetHealthOnNPCsOnly)
 {
-    // The morph reads the configuration again: the kind's own maximum, the descriptor's health
-    // below it, and the champion colour where the kind allows champions.
+    // The morph reads the configuration again: the kind's own maximum, doubled by the champion
+    // set-up where the kind allows champions, and the descriptor's health below it.
     const float configured = m_world.Spawn(11, 0)->MaxHitPoints;
     Entity_NPC* npc = m_world.GetGame().SpawnEntityDesc(EntityDesc{11, 0, 0, 3, 7.5f, 30.0f}, Vector2(5, 5), nullptr);
     ASSERT_NE(npc, nullptr);
     EXPECT_EQ(npc->HitPoints, 7.5f);
-    EXPECT_EQ(npc->MaxHitPoints, configured);
+    EXPECT_EQ(npc->MaxHitPoints, configured * 2.0f);
     EXPECT_EQ(npc->GetChampionColorIdx(), 3);
     Entity_NPC* plain = m_world.GetGame().SpawnEntityDesc(EntityDesc{11, 1, 0, 3, 7.5f, 30.0f}, Vector2(), nullptr);
     ASSERT_NE(plain, nullptr);

@@ -121,30 +121,39 @@ TEST(MarkTeleporterTest, ItsOwnSpotAndBlockedCellsAreNeverChosenAndTheNearestWin
     EXPECT_EQ(npc->V1, CellCentre(10, 5)) << "the mark nearest the player";
 }
 
-TEST(MarkTeleporterTest, CloseToThePlayerItTeleportsOnlyNowAndThen)
+// Teleports in 800 decisions with the player at that distance to the right.
+int CountTeleports(float distance)
 {
     RoutineWorld world(412);
-    world.Player().Position = CellCentre(3, 1);
+    world.Player().Position = CellCentre(1, 1) + Vector2(distance, 0.0f);
     Entity_NPC* npc = world.SpawnAwake(307, 0, CellCentre(1, 1));
-    ASSERT_NE(npc, nullptr);
-    for (int column = 4; column < 13; column += 2)
+    if (npc == nullptr)
+        return -1;
+    for (int column = 5; column < 13; column += 2)
         for (int row = 0; row < 7; row += 2)
             PlaceMark(world, CellCentre(column, row), 3000);
     int teleports = 0;
-    int tries = 0;
-    for (; tries < 800; ++tries)
+    for (int tries = 0; tries < 800; ++tries)
     {
         npc->State = 3;
         npc->I1 = 0;
         AI_Type307(*npc);
         teleports += npc->State == 4 ? 1 : 0;
     }
-    // A teleport on 7 decisions in 8, and only on 1 frame in 16: about 44 in 800.
-    EXPECT_GT(teleports, 15);
-    EXPECT_LT(teleports, 90);
+    return teleports;
+}
 
-    world.Player().Position = CellCentre(4, 1) + Vector2(1.0f, 0.0f);
-    EXPECT_EQ(DecideUntil(*npc, 4, 20), 4) << "beyond 120 it goes at once";
+TEST(MarkTeleporterTest, CloseToThePlayerItTeleportsOnlyNowAndThen)
+{
+    // Within 120 a teleport comes on 7 decisions in 8 and only on 1 frame in 16: about 44 in
+    // 800; beyond it on 7 in 8, about 700.
+    for (const float distance : {80.0f, 120.0f})
+    {
+        const int teleports = CountTeleports(distance);
+        EXPECT_GT(teleports, 15) << distance;
+        EXPECT_LT(teleports, 90) << distance;
+    }
+    EXPECT_GT(CountTeleports(121.0f), 600);
 }
 
 TEST(MarkTeleporterTest, ItSinksAwayAndRisesOnItsMark)

@@ -130,6 +130,7 @@ TEST(MonsterSpawnerTest, TheFirstMonsterComesOnTheSecondFrameBlackAndFading)
     EXPECT_GE(npc->I2, 89);
     EXPECT_LE(npc->I2, 148);
     const int32_t wait = npc->I2;
+    EXPECT_EQ(wait, 128) << "what the generator of this world gives, less the frame's count";
     EXPECT_TRUE(world.Sounds.empty());
     AI_Type306(*npc);
     EXPECT_EQ(npc->State, 3);
@@ -186,7 +187,7 @@ TEST(MonsterSpawnerTest, EveryMonsterComesFromTheRowOfTheStageAndDifficulty)
         int32_t Difficulty;
         int32_t Row;
     };
-    const Case cases[] = {{5, 2, 5}, {5, 0, 2}, {1, 0, 0}, {3, 3, 2}, {10, 1, 4}};
+    const Case cases[] = {{5, 2, 5}, {5, 0, 2}, {1, 0, 0}, {4, 0, 1}, {7, 1, 3}, {3, 3, 2}, {10, 1, 4}};
     for (const Case& c : cases)
     {
         std::set<Kind> seen;
@@ -276,6 +277,7 @@ TEST(MonsterSpawnerTest, ItWaitsWhileThreeOfItsOwnMonstersAreAbout)
         {
             EXPECT_GE(npc->I2, 59) << "it looks again in 60 to 89 frames";
             EXPECT_LE(npc->I2, 88);
+            EXPECT_EQ(npc->I2, 65) << "what the generator of this world gives, less the frame's count";
         }
     }
 }
