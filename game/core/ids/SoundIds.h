@@ -175,7 +175,8 @@ enum eMultiPartBossSound : int32_t
     SoundChainedSwallow = 142,
 };
 
-// The anchored, leaping and splitting bosses' own sounds.
+// The fan splashes of sprays (a familiar's, the sprayers', the cross laser wanderer's), the
+// rooted spawner's call and the scattered bombs.
 enum eAnchoredBossSound : int32_t
 {
     SoundSpawnerCall = 9,

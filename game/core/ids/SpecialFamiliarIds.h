@@ -51,12 +51,6 @@ enum eSecretSeekerRoom : int32_t
     SeekerSuperSecretRoom = 8,
 };
 
-// The two splashes of the fan charger's spray.
-enum eSpecialFamiliarSound : int32_t
-{
-    SoundFanSplashA = 11,
-    SoundFanSplashB = 12,
-};
 
 // Laser variants of the weapon copier's ring lasers, and the item that picks the thin one.
 enum eSpecialFamiliarLaser : int32_t

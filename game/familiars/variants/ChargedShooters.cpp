@@ -6,6 +6,7 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/FamiliarIds.h"
+#include "core/ids/SoundIds.h"
 #include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"

@@ -18,9 +18,9 @@
 namespace {
 
 using ZIRK::Math::Vector2;
-using Kind = std::pair<int32_t, int32_t>;
+using SpawnedKind = std::pair<int32_t, int32_t>;
 
-const std::vector<Kind> kRows[6] = {
+const std::vector<SpawnedKind> kRows[6] = {
     {{10, 0}, {217, 0}, {85, 0}, {244, 0}, {16, 0}, {29, 0}, {18, 0}},
     {{25, 0}, {61, 0}, {26, 0}, {234, 0}, {258, 0}, {208, 1}, {23, 0}},
     {{24, 0}, {41, 0}, {34, 0}, {227, 0}, {212, 0}, {229, 0}, {32, 0}},
@@ -157,14 +157,14 @@ TEST(MonsterSpawnerTest, TheFirstMonsterComesOnTheSecondFrameBlackAndFading)
 
 TEST(MonsterSpawnerTest, TheSameSeedBringsOutTheSameMonstersInTheSameOrder)
 {
-    std::vector<std::pair<Kind, uint32_t>> first;
+    std::vector<std::pair<SpawnedKind, uint32_t>> first;
     for (uint32_t globalSeed : {502u, 503u})
     {
         RoutineWorld world(globalSeed);
         world.GetGame().GetLevel().SetStage(7, 0);
         Entity_NPC* npc = SpawnSpawner(world, 4242);
         ASSERT_NE(npc, nullptr);
-        std::vector<std::pair<Kind, uint32_t>> order;
+        std::vector<std::pair<SpawnedKind, uint32_t>> order;
         for (Entity* monster : BringOutAll(world, *npc))
             order.push_back({{monster->Type, monster->Variant}, monster->InitSeed});
         if (first.empty())
@@ -173,10 +173,10 @@ TEST(MonsterSpawnerTest, TheSameSeedBringsOutTheSameMonstersInTheSameOrder)
             EXPECT_EQ(order, first) << "the global generator only decides the waits";
     }
     // What seed 4242 gives on the seventh stage (row 3).
-    std::vector<Kind> kinds;
+    std::vector<SpawnedKind> kinds;
     for (const auto& entry : first)
         kinds.push_back(entry.first);
-    EXPECT_EQ(kinds, (std::vector<Kind>{{32, 0}, {15, 0}, {15, 0}, {59, 0}, {204, 0}}));
+    EXPECT_EQ(kinds, (std::vector<SpawnedKind>{{32, 0}, {15, 0}, {15, 0}, {59, 0}, {204, 0}}));
 }
 
 TEST(MonsterSpawnerTest, EveryMonsterComesFromTheRowOfTheStageAndDifficulty)
@@ -190,7 +190,7 @@ TEST(MonsterSpawnerTest, EveryMonsterComesFromTheRowOfTheStageAndDifficulty)
     const Case cases[] = {{5, 2, 5}, {5, 0, 2}, {1, 0, 0}, {4, 0, 1}, {7, 1, 3}, {3, 3, 2}, {10, 1, 4}};
     for (const Case& c : cases)
     {
-        std::set<Kind> seen;
+        std::set<SpawnedKind> seen;
         for (uint32_t seed = 600; seed < 640; ++seed)
         {
             RoutineWorld world(504);
@@ -200,9 +200,9 @@ TEST(MonsterSpawnerTest, EveryMonsterComesFromTheRowOfTheStageAndDifficulty)
             ASSERT_NE(npc, nullptr);
             for (Entity* monster : BringOutAll(world, *npc))
             {
-                const Kind kind{monster->Type, monster->Variant};
+                const SpawnedKind kind{monster->Type, monster->Variant};
                 seen.insert(kind);
-                const std::vector<Kind>& row = kRows[c.Row];
+                const std::vector<SpawnedKind>& row = kRows[c.Row];
                 EXPECT_NE(std::find(row.begin(), row.end(), kind), row.end())
                     << monster->Type << "." << monster->Variant << " on stage " << c.Stage;
             }
@@ -218,7 +218,7 @@ TEST(MonsterSpawnerTest, OnTheTwelfthStageARoomOfStage13BringsOutTheFirstRow)
     layout.StageID = 13;
     world.Descriptor().Data = &layout;
     world.GetGame().GetLevel().SetStage(12, 0);
-    std::set<Kind> row(kRows[0].begin(), kRows[0].end());
+    std::set<SpawnedKind> row(kRows[0].begin(), kRows[0].end());
     for (uint32_t seed = 700; seed < 720; ++seed)
     {
         Entity_NPC* npc = SpawnSpawner(world, seed);

@@ -129,6 +129,21 @@ TEST_P(EveryRoutineTest, OutlivesItsParent)
     ExpectAllFinite(world, kind, "after its parent went");
 }
 
+// Wedged into the room's top-left corner and pushed at the walls, with its target in the far
+// corner: the walls stand in the way of every step toward it.
+TEST_P(EveryRoutineTest, WedgedIntoACornerAgainstTheWalls)
+{
+    const Kind kind = GetParam();
+    RoutineWorld world(13);
+    const Vector2 corner = world.Grid().GetTopLeftPos() + Vector2(1.0f, 1.0f);
+    world.Player().Position = world.Grid().GetBottomRightPos() - Vector2(20.0f, 20.0f);
+    Entity_NPC* npc = world.SpawnAwake(kind.Type, kind.Variant, corner);
+    ASSERT_NE(npc, nullptr);
+    npc->Velocity = Vector2(-8.0f, -8.0f);
+    world.Step(60);
+    ExpectAllFinite(world, kind, "wedged into a corner");
+}
+
 INSTANTIATE_TEST_SUITE_P(RoutineSafety, EveryRoutineTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              return "Type" + std::to_string(info.param.Type) + "Variant" +
