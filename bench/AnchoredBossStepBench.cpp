@@ -4,12 +4,9 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "BenchResources.h"
-#include "Filesys/FileManager.h"
+#include "HeadlessGame.h"
 #include "Math/Random.h"
-#include "animation/AnmCache.h"
 #include "app/Game.h"
-#include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 #include "room/Room.h"
 
@@ -40,30 +37,13 @@ constexpr BusyBoss kBusyBosses[] = {
 class BossRoom
 {
 public:
-    explicit BossRoom(const BusyBoss& kind) : m_kind(kind)
+    explicit BossRoom(const BusyBoss& kind) : m_headless(7), m_kind(kind)
     {
-        ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
-        m_config.Load("entities2.xml", false);
-        SetEntityConfig(&m_config);
-        m_game = std::make_unique<Game>();
-        m_game->Load();
-        g_Game = m_game.get();
-        m_game->GetRoom()->SetGridSize(15, 9);
-        SeedRandom(7);
         m_boss = dynamic_cast<Entity_NPC*>(
-            m_game->Spawn(kind.Type, kind.Variant, Vector2(320.0f, 200.0f), Vector2(), nullptr, 0, 77));
+            m_headless.Get().Spawn(kind.Type, kind.Variant, Vector2(320.0f, 200.0f), Vector2(), nullptr, 0, 77));
         if (m_boss != nullptr)
             m_boss->ClearEntityFlags(EntityFlag::Appearing);
-        m_game->Update();
-    }
-    ~BossRoom()
-    {
-        g_Game = nullptr;
-        m_game.reset();
-        g_AnmCache.Shutdown();
-        SetEntityConfig(nullptr);
-        ZIRK::Filesys::g_FileManager.Clear();
+        m_headless.Get().Update();
     }
     BossRoom(const BossRoom&) = delete;
     BossRoom& operator=(const BossRoom&) = delete;
@@ -78,12 +58,11 @@ public:
         m_boss->I2 = 0;
         m_boss->GetSprite().Play(m_kind.Animation, true);
     }
-    Game& GetGame() { return *m_game; }
+    Game& GetGame() { return m_headless.Get(); }
 
 private:
+    HeadlessGame m_headless;
     BusyBoss m_kind;
-    EntityConfig m_config;
-    std::unique_ptr<Game> m_game;
     Entity_NPC* m_boss = nullptr;
 };
 

@@ -3,12 +3,9 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "BenchResources.h"
-#include "Filesys/FileManager.h"
+#include "HeadlessGame.h"
 #include "Math/Random.h"
-#include "animation/AnmCache.h"
 #include "app/Game.h"
-#include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 #include "room/Room.h"
 
@@ -31,31 +28,14 @@ struct Busiest
 class BossRoom
 {
 public:
-    explicit BossRoom(const Busiest& busiest) : m_busiest(busiest)
+    explicit BossRoom(const Busiest& busiest) : m_headless(5), m_busiest(busiest)
     {
-        ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
-        m_config.Load("entities2.xml", false);
-        SetEntityConfig(&m_config);
-        m_game = std::make_unique<Game>();
-        m_game->Load();
-        g_Game = m_game.get();
-        m_game->GetRoom()->SetGridSize(15, 9);
-        SeedRandom(5);
         m_boss = dynamic_cast<Entity_NPC*>(
-            m_game->Spawn(busiest.Type, busiest.Variant, Vector2(320.0f, 240.0f), Vector2(), nullptr, 0, 77));
+            m_headless.Get().Spawn(busiest.Type, busiest.Variant, Vector2(320.0f, 240.0f), Vector2(), nullptr, 0, 77));
         if (m_boss != nullptr)
             m_boss->ClearEntityFlags(EntityFlag::Appearing);
-        m_game->Update();
+        m_headless.Get().Update();
         Rearm();
-    }
-    ~BossRoom()
-    {
-        g_Game = nullptr;
-        m_game.reset();
-        g_AnmCache.Shutdown();
-        SetEntityConfig(nullptr);
-        ZIRK::Filesys::g_FileManager.Clear();
     }
     BossRoom(const BossRoom&) = delete;
     BossRoom& operator=(const BossRoom&) = delete;
@@ -72,12 +52,11 @@ public:
         m_boss->Visible = true;
     }
 
-    Game& GetGame() { return *m_game; }
+    Game& GetGame() { return m_headless.Get(); }
 
 private:
+    HeadlessGame m_headless;
     Busiest m_busiest;
-    EntityConfig m_config;
-    std::unique_ptr<Game> m_game;
     Entity_NPC* m_boss = nullptr;
 };
 

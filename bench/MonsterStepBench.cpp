@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "BenchResources.h"
-#include "Filesys/FileManager.h"
+#include "HeadlessGame.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
-#include "animation/AnmCache.h"
 #include "app/Game.h"
-#include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 #include "room/Room.h"
 
@@ -78,51 +75,33 @@ struct KindList
 class MonsterRoom
 {
 public:
-    explicit MonsterRoom(KindList list)
+    explicit MonsterRoom(KindList list) : m_headless(5)
     {
-        ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
-        m_config.Load("entities2.xml", false);
-        SetEntityConfig(&m_config);
-        m_game = std::make_unique<Game>();
-        m_game->Load();
-        g_Game = m_game.get();
-        m_game->GetRoom()->SetGridSize(15, 9);
-        SeedRandom(5);
         RNG rng;
         rng.SetSeed(31, 35);
         for (int i = 0; i < kMonsters; ++i)
         {
             const int32_t* kind = list.Kinds[static_cast<size_t>(i) % list.Count];
             const Vector2 at(80.0f + static_cast<float>(rng.RandomInt(480)), 160.0f + static_cast<float>(rng.RandomInt(240)));
-            if (Entity* npc = m_game->Spawn(kind[0], kind[1], at, Vector2(), nullptr, 0, rng.Next()))
+            if (Entity* npc = m_headless.Get().Spawn(kind[0], kind[1], at, Vector2(), nullptr, 0, rng.Next()))
                 npc->ClearEntityFlags(EntityFlag::Appearing);
         }
-    }
-    ~MonsterRoom()
-    {
-        g_Game = nullptr;
-        m_game.reset();
-        g_AnmCache.Shutdown();
-        SetEntityConfig(nullptr);
-        ZIRK::Filesys::g_FileManager.Clear();
     }
     MonsterRoom(const MonsterRoom&) = delete;
     MonsterRoom& operator=(const MonsterRoom&) = delete;
 
-    Game& GetGame() { return *m_game; }
+    Game& GetGame() { return m_headless.Get(); }
     // The slot-machine boss in the room, full of coins; null when refused.
     Entity_NPC* AddSlotMachineBoss()
     {
-        auto* boss = dynamic_cast<Entity_NPC*>(m_game->Spawn(406, 0, Vector2(320.0f, 280.0f), Vector2(), nullptr, 0, 77));
+        auto* boss = dynamic_cast<Entity_NPC*>(m_headless.Get().Spawn(406, 0, Vector2(320.0f, 280.0f), Vector2(), nullptr, 0, 77));
         if (boss != nullptr)
             boss->I2 = 25;
         return boss;
     }
 
 private:
-    EntityConfig m_config;
-    std::unique_ptr<Game> m_game;
+    HeadlessGame m_headless;
 };
 
 // One logic step of the room, reported per monster; the room is refilled whenever the

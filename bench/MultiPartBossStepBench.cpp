@@ -3,12 +3,9 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "BenchResources.h"
-#include "Filesys/FileManager.h"
+#include "HeadlessGame.h"
 #include "Math/Random.h"
-#include "animation/AnmCache.h"
 #include "app/Game.h"
-#include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 #include "room/Room.h"
 
@@ -22,39 +19,22 @@ using ZIRK::Math::Vector2;
 class MultiPartBossRoom
 {
 public:
-    MultiPartBossRoom()
+    MultiPartBossRoom() : m_headless(5)
     {
-        ZIRK::Filesys::g_FileManager.Clear();
-        ZIRK::Filesys::g_FileManager.SetResourceRoot(BenchResources().c_str());
-        m_config.Load("entities2.xml", false);
-        SetEntityConfig(&m_config);
-        m_game = std::make_unique<Game>();
-        m_game->Load();
-        g_Game = m_game.get();
-        m_game->GetRoom()->SetGridSize(15, 9);
-        SeedRandom(5);
         const Vector2 doorways[4] = {{80.0f, 280.0f}, {320.0f, 160.0f}, {560.0f, 280.0f}, {320.0f, 400.0f}};
         for (const Vector2& at : doorways)
             Add(45, 0, at);
         Add(45, 0, Vector2(320.0f, 280.0f));
         m_head = Add(28, 0, Vector2(160.0f, 200.0f));
         // Every part sets itself up before the timing starts.
-        m_game->Update();
-        m_game->Update();
-        for (Entity* entity : m_game->GetRoom()->GetEntities()->GetUpdateList())
+        m_headless.Get().Update();
+        m_headless.Get().Update();
+        for (Entity* entity : m_headless.Get().GetRoom()->GetEntities()->GetUpdateList())
         {
             auto* npc = dynamic_cast<Entity_NPC*>(entity);
             if (npc != nullptr && npc->Type == 45 && npc->Variant == 10)
                 m_foot = npc;
         }
-    }
-    ~MultiPartBossRoom()
-    {
-        g_Game = nullptr;
-        m_game.reset();
-        g_AnmCache.Shutdown();
-        SetEntityConfig(nullptr);
-        ZIRK::Filesys::g_FileManager.Clear();
     }
     MultiPartBossRoom(const MultiPartBossRoom&) = delete;
     MultiPartBossRoom& operator=(const MultiPartBossRoom&) = delete;
@@ -67,12 +47,12 @@ public:
         if (m_head != nullptr && m_head->Exists() && m_head->State == 4)
             m_head->StateFrame = 51;
     }
-    Game& GetGame() { return *m_game; }
+    Game& GetGame() { return m_headless.Get(); }
 
 private:
     Entity_NPC* Add(int32_t type, int32_t variant, const Vector2& at)
     {
-        auto* npc = dynamic_cast<Entity_NPC*>(m_game->Spawn(type, variant, at, Vector2(), nullptr, 0, Random()));
+        auto* npc = dynamic_cast<Entity_NPC*>(m_headless.Get().Spawn(type, variant, at, Vector2(), nullptr, 0, Random()));
         if (npc != nullptr)
         {
             npc->ClearEntityFlags(EntityFlag::Appearing);
@@ -81,8 +61,7 @@ private:
         return npc;
     }
 
-    EntityConfig m_config;
-    std::unique_ptr<Game> m_game;
+    HeadlessGame m_headless;
     Entity_NPC* m_foot = nullptr;
     Entity_NPC* m_head = nullptr;
 };
