@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <string>
 #include <vector>
 
+#include "CapturedLog.h"
 #include "RoutineWorld.h"
 #include "ai/bosses/SlotMachineBoss.h"
 #include "entity/Entity_NPC.h"
@@ -316,6 +319,173 @@ TEST(SlotMachineBossTest, CoinsOnTheFloorKeepItWalking)
     const int without = KeepsWalking(false);
     EXPECT_GE(withCoins, 6);
     EXPECT_GT(withCoins, without);
+}
+
+// Coins dropped where the walking boss stands, stepped until they are gone.
+struct Fed
+{
+    int32_t Held = 0;
+    float Health = 0.0f;
+    size_t CoinsLeft = 0;
+};
+
+Fed FeedCoins(uint32_t seed, std::initializer_list<int32_t> subtypes)
+{
+    Fed fed;
+    RoutineWorld world(seed);
+    Entity_NPC* boss = Boss(world);
+    if (boss == nullptr)
+        return fed;
+    while (boss->State == 2)
+        world.Step();
+    boss->I2 = 0;
+    boss->HitPoints = boss->MaxHitPoints * 0.5f;
+    world.Player().Position = CellCentre(14, 8);
+    uint32_t coinSeed = 20;
+    for (const int32_t subtype : subtypes)
+        world.GetGame().Spawn(5, 20, boss->Position, Vector2(), nullptr, subtype, ++coinSeed);
+    world.Step(20);
+    fed.Held = boss->I2;
+    fed.Health = boss->HitPoints / boss->MaxHitPoints;
+    fed.CoinsLeft = world.Living(5, 20).size();
+    return fed;
+}
+
+TEST(SlotMachineBossTest, CoinsItTouchesAreTakenAtTheirValueAndHealIt)
+{
+    const struct
+    {
+        std::initializer_list<int32_t> Coins;
+        int32_t Held;
+    } cases[] = {{{1}, 1}, {{2}, 5}, {{3}, 10}, {{1, 1, 3}, 12}};
+    for (const auto& c : cases)
+    {
+        const Fed fed = FeedCoins(71, c.Coins);
+        EXPECT_EQ(fed.CoinsLeft, 0u) << c.Held;
+        EXPECT_EQ(fed.Held, c.Held);
+        EXPECT_NEAR(fed.Health, 0.5f + 0.00125f * static_cast<float>(c.Held), 1e-4f) << c.Held;
+    }
+}
+
+// The first actions the boss picks after it lands, with coins held or not.
+std::vector<int32_t> FirstPicks(uint32_t seed, int32_t coins)
+{
+    std::vector<int32_t> picks;
+    RoutineWorld world(seed);
+    Entity_NPC* boss = Boss(world);
+    if (boss == nullptr)
+        return picks;
+    while (boss->State == 2)
+        world.Step();
+    world.Player().Position = boss->Position + Vector2(0.0f, 120.0f);
+    int32_t last = boss->State;
+    for (int i = 0; i < 900 && picks.size() < 3; ++i)
+    {
+        boss->I2 = coins;
+        world.Step();
+        if (boss->State != last && boss->State != 3 && boss->State != 4)
+            picks.push_back(boss->State);
+        last = boss->State;
+    }
+    return picks;
+}
+
+TEST(SlotMachineBossTest, ItsPicksForPinnedSeedsFollowTheCoinsItHolds)
+{
+    const struct
+    {
+        uint32_t Seed;
+        int32_t Coins;
+        std::vector<int32_t> Picks;
+    } cases[] = {
+        {81, 0, {100, 400, 100}}, {81, 25, {200, 100, 400}}, {82, 0, {510, 100, 300}},
+        {82, 25, {100, 200, 400}}, {83, 0, {200, 600, 100}}, {83, 25, {510, 510, 200}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FirstPicks(c.Seed, c.Coins), c.Picks) << c.Seed << " " << c.Coins;
+}
+
+// Kills the boss and steps until it leaves the dying state; the states it passes through.
+struct SecondLife
+{
+    int32_t After = 0;
+    int32_t Variant = 0;
+    size_t Counted = 0;
+    int32_t Risen = 0;
+    bool Hurtable = false;
+    bool FullHealth = false;
+    size_t CountedAtLastDeath = 0;
+    int32_t LastState = 0;
+};
+
+// How many boss deaths the room has counted, read from its log.
+size_t CountedDeaths(const CapturedLog& log)
+{
+    const std::string text = log.Text();
+    size_t count = 0;
+    for (size_t at = text.find("TriggerBossDeath:"); at != std::string::npos; at = text.find("TriggerBossDeath:", at + 1))
+        ++count;
+    return count;
+}
+
+SecondLife KillOnDifficulty(int32_t difficulty)
+{
+    SecondLife life;
+    CapturedLog log;
+    RoutineWorld world(52);
+    world.GetGame().Difficulty = difficulty;
+    Entity_NPC* boss = Boss(world);
+    if (boss == nullptr)
+        return life;
+    world.Step(100);
+    boss->Kill();
+    world.Step();
+    for (int i = 0; i < 400 && boss->State == 9000; ++i)
+        world.Step();
+    life.After = boss->State;
+    life.Variant = boss->Variant;
+    life.Counted = CountedDeaths(log);
+    for (int i = 0; i < 400 && boss->State == 16; ++i)
+        world.Step();
+    life.Risen = boss->State;
+    life.Hurtable = !boss->IsInvincible();
+    life.FullHealth = boss->HitPoints == boss->MaxHitPoints;
+    if (life.Risen != 16 && boss->Variant == 1)
+    {
+        boss->Kill();
+        world.Step();
+        life.LastState = boss->State;
+        life.CountedAtLastDeath = CountedDeaths(log);
+    }
+    return life;
+}
+
+TEST(SlotMachineBossTest, OnTheHardModesItBreaksFreeAsASecondFormAndOnlyItsDeathCounts)
+{
+    const struct
+    {
+        int32_t Difficulty;
+        bool BreaksFree;
+    } cases[] = {{0, false}, {1, true}, {2, false}, {3, true}};
+    for (const auto& c : cases)
+    {
+        const SecondLife life = KillOnDifficulty(c.Difficulty);
+        if (!c.BreaksFree)
+        {
+            EXPECT_EQ(life.After, 9001) << c.Difficulty;
+            EXPECT_EQ(life.Variant, 0);
+            EXPECT_EQ(life.Counted, 1u) << "the gilded body's death counts at once";
+            continue;
+        }
+        EXPECT_EQ(life.After, 16) << c.Difficulty;
+        EXPECT_EQ(life.Variant, 1);
+        EXPECT_EQ(life.Counted, 0u) << "the first form's death does not count";
+        EXPECT_EQ(life.Risen, 3) << "it stands again once the break-free animation ends";
+        EXPECT_TRUE(life.Hurtable);
+        EXPECT_TRUE(life.FullHealth);
+        EXPECT_EQ(life.LastState, 9000);
+        EXPECT_EQ(life.CountedAtLastDeath, 1u);
+    }
 }
 
 } // namespace
