@@ -10,8 +10,9 @@ class ChargingBossRunTest : public BossRoomFightTest, public ::testing::WithPara
 {
 };
 
-// The phased beam boss, the leaping laser beast, the screaming flyer and the lane dasher, each in the boss room of a floor of its stage, beaten by the player's tears. (The test
-// run holds every achievement, so every boss of the choice can come.)
+// The phased beam boss, the leaping laser beast, the screaming flyer and the lane dasher, each in
+// the boss room of a floor of its stage, beaten by the player's tears. (The test run holds every
+// achievement, so every boss of the choice can come.)
 TEST_P(ChargingBossRunTest, FallsToThePlayersTearsAndLeavesItsReward)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheRun());
