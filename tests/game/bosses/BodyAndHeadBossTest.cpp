@@ -307,4 +307,18 @@ TEST(BodyAndHeadBossTest, TheLaserHeadDiesWithItsBodyDespiteBeingInvincible)
     EXPECT_TRUE(brute.Head->IsDead());
 }
 
+TEST(BodyAndHeadBossTest, ASubtypedBodySlowsMoreEveryFrame)
+{
+    for (const int32_t subtype : {0, 1})
+    {
+        RoutineWorld world(7912);
+        const Brute brute = SpawnBrute(world, 0, CellCentre(7, 4), subtype);
+        ASSERT_NE(brute.Body, nullptr);
+        brute.Body->State = 3;
+        brute.Body->Friction = 1.0f;
+        AI_Type79(*brute.Body);
+        EXPECT_FLOAT_EQ(brute.Body->Friction, subtype == 0 ? 0.8f : 0.8f * 0.92f) << subtype;
+    }
+}
+
 } // namespace body_and_head_test

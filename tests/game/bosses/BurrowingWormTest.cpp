@@ -278,4 +278,34 @@ TEST(BurrowingWormTest, AnAttackEndsUnderGroundAfterFrame104)
     }
 }
 
+// Attack three: the rise, then the charge with its sound, then the beams counted down from 120.
+TEST(BurrowingWormTest, AttackThreeRisesChargesAndThenCountsItsBeamsDown)
+{
+    RoutineWorld world(6213);
+    Entity_NPC* head = SpawnWorm(world, 0);
+    ASSERT_NE(head, nullptr);
+    head->State = 10;
+    head->StateFrame = 0;
+    head->GetSprite().Play("Attack3Start", true);
+    world.Sounds.clear();
+    for (int i = 0; i < 100 && head->StateFrame == 0; ++i)
+    {
+        AI_Type62(*head);
+        head->GetSprite().Update();
+    }
+    EXPECT_EQ(head->StateFrame, 1);
+    EXPECT_TRUE(head->GetSprite().IsPlaying("Attack3Charge"));
+    EXPECT_EQ(world.CountSounds(424), 1u);
+    EXPECT_EQ(world.CountSounds(117), 0u);
+    for (int i = 0; i < 100 && head->StateFrame == 1; ++i)
+    {
+        AI_Type62(*head);
+        head->GetSprite().Update();
+    }
+    EXPECT_EQ(head->StateFrame, 2);
+    EXPECT_EQ((static_cast<uint32_t>(head->I2) >> 16) & 0xFFFFu, 120u);
+    EXPECT_EQ(world.CountSounds(117), 1u);
+    EXPECT_EQ(head->State, 10);
+}
+
 } // namespace burrowing_worm_test
