@@ -92,6 +92,8 @@ public:
     void ClearReferences() override;
     bool CanShutDoors() const override;
     bool IsBoss() const override { return m_isBoss; }
+    // A part that stands beside a boss without counting as one.
+    void SetIsBoss(bool value) { m_isBoss = value; }
     bool HandleCollision(Entity* other, bool first) override;
     // NPCs that split also meet the pickups; the bouncing kinds bounce harder off walls.
     uint32_t GetCollisionGroups() const override;
@@ -227,6 +229,8 @@ public:
     int32_t AuxCounter = 0;
     // A chaser's growing speed, set back when it is hurt enough; 0 after Init.
     float SpeedUp = 0.0f;
+    // The walkers' path finder speed factor, 1 after Init.
+    float MoveSpeed = 1.0f;
     // The recent positions and the velocities recorded with them, newest first, that the
     // segments of a chained body replay.
     NpcTrail PositionTrail;

@@ -11,7 +11,7 @@
 class NpcTrail
 {
 public:
-    static constexpr uint32_t kCapacity = 16;
+    static constexpr uint32_t kCapacity = 64;
 
     void Clear() { m_count = 0; }
     bool IsEmpty() const { return m_count == 0; }
@@ -22,6 +22,12 @@ public:
         m_entries[m_newest] = value;
         if (m_count < kCapacity)
             ++m_count;
+    }
+    // Drops all but the newest count entries.
+    void KeepNewest(uint32_t count)
+    {
+        if (count < m_count)
+            m_count = count;
     }
     // Entry age (0 the newest); the zero vector past the recorded entries.
     ZIRK::Math::Vector2 At(uint32_t age) const

@@ -61,6 +61,9 @@ const EffectSound kSounds[] = {
     {9, KIND_ROAR}, {308, KIND_DROP},
     // The multi-part bosses.
     {82, KIND_ROAR}, {93, KIND_CLUNK}, {97, KIND_HURT}, {101, KIND_ROAR},
+    // The burrowing worm's leap, landing and beam charge; the heart's death, pain and three heartbeats.
+    {64, KIND_DROP}, {66, KIND_CLUNK}, {424, KIND_BUZZ}, {85, KIND_ROAR}, {87, KIND_HURT}, {321, KIND_CLUNK},
+    {322, KIND_CLUNK}, {323, KIND_CLUNK},
 };
 
 } // namespace

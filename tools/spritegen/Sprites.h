@@ -70,6 +70,8 @@ void AddBossSprites(ContentSet& content, const Shadows& shadows);
 // The bosses of the first floors, drawn from one kit.
 void AddFirstBossSprites(ContentSet& content, const Shadows& shadows);
 void AddMultiPartBossSprites(ContentSet& content, const Shadows& shadows);
+// The burrowing worm, the beating heart and the walking body with its floating head.
+void AddWormHeartAndBodySprites(ContentSet& content);
 // The anchored and leaping bosses, with their portraits and name pictures.
 void AddAnchoredBossSprites(ContentSet& content, const Shadows& shadows);
 // The charging bosses, with their versus portraits and names.

@@ -58,6 +58,10 @@ constexpr BossName kBosses[] = {
     {"chainedglutton", "Chained Glutton"},
     {"shrinkingglutton", "Shrinking Glutton"},
     {"tailboundglutton", "Tail-Bound Glutton"},
+    {"burrowingworm", "Burrowing Worm"},
+    {"revivingworm", "Reviving Worm"},
+    {"beatingheart", "Beating Heart"},
+    {"neckedbrute", "Necked Brute"},
 };
 
 // The floors' ground colours, by stage id: each spot is a patch of its floor.

@@ -49,6 +49,7 @@ void BuildContent(ContentSet& content)
     AddBossSprites(content, shadows);
     AddFirstBossSprites(content, shadows);
     AddMultiPartBossSprites(content, shadows);
+    AddWormHeartAndBodySprites(content);
     AddAnchoredBossSprites(content, shadows);
     AddChargingBossSprites(content, shadows);
     AddDoors(content);

@@ -593,8 +593,10 @@ void StepHead(Entity_NPC& npc)
         npc.Kill();
 }
 
-// Lays points every 2 units along the way the segment went since its newest point. The trail keeps
-// the newest 16, which holds the deepest point a body segment reads (the 15th).
+// The trail keeps the newest 16 points, which holds the deepest point a body segment reads (the 15th).
+constexpr uint32_t kTrailPoints = 16;
+
+// Lays points every 2 units along the way the segment went since its newest point.
 void RecordTrail(Entity_NPC& npc)
 {
     if (npc.PositionTrail.IsEmpty())
@@ -607,10 +609,11 @@ void RecordTrail(Entity_NPC& npc)
         const Vector2 s = gap * (kTrailStep / d);
         const auto steps = static_cast<uint32_t>(std::ceil((d - kTrailStep) / kTrailStep));
         // Only the last pushes of a long jump stay in the trail.
-        const uint32_t first = steps > NpcTrail::kCapacity ? steps - NpcTrail::kCapacity + 1 : 1;
+        const uint32_t first = steps > kTrailPoints ? steps - kTrailPoints + 1 : 1;
         for (uint32_t i = first; i <= steps; ++i)
             npc.PositionTrail.PushFront(newest + s * static_cast<float>(i));
     }
+    npc.PositionTrail.KeepNewest(kTrailPoints);
 }
 
 float FrictionFactor(const Entity_NPC& npc)

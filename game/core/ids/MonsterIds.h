@@ -645,3 +645,47 @@ enum eChargingBossSubType : int32_t
 {
     ChargingBossAlternate = 1,
 };
+
+// The burrowing worm, the heart and the body-and-head boss.
+enum eWormHeartAndBodyBossType : int32_t
+{
+    NpcBurrowingWorm = 62,
+    NpcBeatingHeart = 78,
+    NpcBodyAndHeadBoss = 79,
+    // The burrowing boss a heart may summon.
+    NpcBurrowingBoss = 269,
+};
+
+// The burrowing worm's kinds: the long one that only its hindmost segment lets be hurt, and the
+// one that comes back once with a second skin and stronger attacks.
+enum eBurrowingWormVariant : int32_t
+{
+    BurrowingWormLong = 1,
+    BurrowingWormReviving = 2,
+    // A reviving worm of this subtype starts in its second life.
+    BurrowingWormBornRevived = 1,
+    // The short worm of this subtype spits a ring instead of one large shot.
+    BurrowingWormSpitsRing = 1,
+};
+
+// The heart's second summon list and the picture that mirrors it.
+enum eBeatingHeartVariant : int32_t
+{
+    BeatingHeartSecondList = 1,
+    BeatingHeartCompanion = 10,
+};
+
+// The body-and-head boss: the body with a hanging neck, the one holding its head on a spring, the
+// fast one with a laser head; their heads (body variant + 10) and the neck pieces. Subtype 1 keeps
+// its head loose.
+enum eBodyAndHeadVariant : int32_t
+{
+    BodyWithNeck = 0,
+    BodyOnSpring = 1,
+    BodyFast = 2,
+    HeadOfNeckedBody = 10,
+    HeadOnSpring = 11,
+    HeadWithLaser = 12,
+    NeckPiece = 20,
+    BodyAndHeadLoose = 1,
+};

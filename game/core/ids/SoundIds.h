@@ -202,3 +202,29 @@ enum eChargingBossSound : int32_t
     // The music the last phased form hands over to.
     MusicDarkBoss = 27,
 };
+
+// Sounds of the burrowing worm, the heart and the body-and-head boss.
+enum eWormHeartAndBodySound : int32_t
+{
+    SoundWormLeap = 64,
+    SoundWormLand = 66,
+    SoundWormRevive = 28,
+    SoundWormSpit = 25,
+    SoundWormBeamCharge = 424,
+    SoundWormBeamFire = 117,
+    SoundWormBurst = 13,
+    SoundHeartDeath = 85,
+    SoundHeartPain = 87,
+    SoundHeartThump = 72,
+    SoundHeartbeatSlow = 321,
+    SoundHeartbeatMiddle = 322,
+    SoundHeartbeatFast = 323,
+    SoundHeartRetract = 212,
+    SoundHeartComeDown = 213,
+    SoundHeartRumble = 90,
+    SoundHeartSummon = 265,
+    SoundBodyRage = 122,
+    SoundHeadSpit = 318,
+    SoundHeadShot = 178,
+    SoundHeadRage = 25,
+};

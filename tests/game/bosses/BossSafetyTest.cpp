@@ -31,6 +31,9 @@ const Kind kKinds[] = {
     {65, 0, 0}, {65, 0, 1}, {65, 1, 0}, {65, 10, 1}, {82, 0, 0}, {83, 0, 0}, {267, 0, 0},
     {268, 0, 0}, {81, 0, 0}, {81, 1, 0}, {66, 0, 0}, {66, 0, 1}, {66, 30, 1}, {66, 20, 0},
     {102, 0, 0}, {102, 1, 0}, {102, 2, 0},
+    // The burrowing worm, the beating heart and the walking body with its head.
+    {62, 0, 0}, {62, 0, 1}, {62, 1, 0}, {62, 2, 0}, {62, 2, 1}, {78, 0, 0}, {78, 1, 0}, {79, 0, 0}, {79, 0, 1},
+    {79, 1, 0}, {79, 2, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
@@ -38,7 +41,8 @@ bool AwayOnPurpose(const Kind& kind, int32_t state)
 {
     return (kind.Type == 65 && (state == 6 || state == 9)) || (kind.Type == 83 && state == 8) ||
            (kind.Type == 267 && state == 10) ||
-           (kind.Type == 66 && kind.Variant == 20) || (kind.Type == 102 && state == 9);
+           (kind.Type == 66 && kind.Variant == 20) || (kind.Type == 102 && state == 9) ||
+           (kind.Type == 62 && state == 4);
 }
 
 bool IsFinite(const Vector2& v)
