@@ -31,6 +31,8 @@ const Kind kKinds[] = {
     {65, 0, 0}, {65, 0, 1}, {65, 1, 0}, {65, 10, 1}, {82, 0, 0}, {83, 0, 0}, {267, 0, 0},
     {268, 0, 0}, {81, 0, 0}, {81, 1, 0}, {66, 0, 0}, {66, 0, 1}, {66, 30, 1}, {66, 20, 0},
     {102, 0, 0}, {102, 1, 0}, {102, 2, 0},
+    // The masked dasher and its beating heart.
+    {97, 0, 0}, {98, 0, 0}, {98, 0, 1},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
