@@ -134,6 +134,29 @@ TEST(BoundHeartTest, AHeartBurstsOnlyAtATargetWithinOneHundred)
     }
 }
 
+// The check for a burst comes on every third frame of the game, and on no other.
+TEST(BoundHeartTest, TheBurstCheckComesEveryThirdFrame)
+{
+    RoutineWorld world(97);
+    world.Player().Position = CellCentre(13, 7);
+    Entity_NPC* heart = world.SpawnAwake(kHeart, 0, kHeartCell);
+    ASSERT_NE(heart, nullptr);
+    int bursts = 0;
+    for (int frame = 0; frame < 12; ++frame)
+    {
+        world.Step();
+        heart->Position = kHeartCell;
+        heart->Velocity = Vector2();
+        heart->State = 4;
+        world.Player().Position = kHeartCell + Vector2(50.0f, 0.0f);
+        AI_Type92(*heart);
+        EXPECT_EQ(heart->State == 8, heart->IsFrame(3, 0)) << "frame " << frame;
+        bursts += heart->State == 8 ? 1 : 0;
+        world.Player().Position = CellCentre(13, 7);
+    }
+    EXPECT_EQ(bursts, 4);
+}
+
 // Each heart bursts on one frame of its attack: the plain one a cross at 12 on frame 13, the
 // beating one a star of eight at 12 (or, of subtype 1, a homing cross at 8) and two splats on
 // frame 19; after the animation it keeps away again.
