@@ -214,5 +214,12 @@ void BM_ShooterAndHeadStep(benchmark::State& state)
     StepMonsterRoom(state, {kShooterAndHeadKinds, sizeof(kShooterAndHeadKinds) / sizeof(kShooterAndHeadKinds[0])});
 }
 BENCHMARK(BM_ShooterAndHeadStep)->Unit(benchmark::kMicrosecond);
+// The roaming hearts and the bodies bound to them, half of each.
+constexpr int32_t kBoundHeartKinds[][2] = {{92, 0}, {93, 0}};
+void BM_BoundHeartStep(benchmark::State& state)
+{
+    StepMonsterRoom(state, {kBoundHeartKinds, sizeof(kBoundHeartKinds) / sizeof(kBoundHeartKinds[0])});
+}
+BENCHMARK(BM_BoundHeartStep)->Unit(benchmark::kMicrosecond);
 
 } // namespace

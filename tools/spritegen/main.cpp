@@ -52,6 +52,7 @@ void BuildContent(ContentSet& content)
     AddWormHeartAndBodySprites(content);
     AddAnchoredBossSprites(content, shadows);
     AddChargingBossSprites(content, shadows);
+    AddBoundHeartSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

@@ -43,3 +43,4 @@ void AI_Type78_Companion(Entity_NPC& npc);
 void AI_Type78_ChooseAttack(Entity_NPC& npc);
 void AI_Type78_FirePattern(Entity_NPC& npc, int kind, int frame);
 void AI_Type62(Entity_NPC& npc);
+void AI_Type97(Entity_NPC& npc);

@@ -108,3 +108,5 @@ void AI_Type288(Entity_NPC& npc);
 void AI_Type300(Entity_NPC& npc);
 void AI_Type290(Entity_NPC& npc);
 void AI_Type303(Entity_NPC& npc);
+void AI_Type92(Entity_NPC& npc);
+void AI_Type93(Entity_NPC& npc);

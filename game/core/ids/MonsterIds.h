@@ -689,3 +689,19 @@ enum eBodyAndHeadVariant : int32_t
     NeckPiece = 20,
     BodyAndHeadLoose = 1,
 };
+
+// The hearts and what is bound to them: the plain body that follows a roaming heart, the masked
+// dasher and the beating heart that keeps it invulnerable.
+enum eBoundHeartType : int32_t
+{
+    NpcHeartBody = 93,
+    NpcMaskedDasher = 97,
+    NpcMaskHeart = 98,
+};
+
+// A beating heart of this subtype bursts in a slower homing cross of four shots instead of a star of
+// eight.
+enum eMaskHeartSubType : int32_t
+{
+    MaskHeartHomingCross = 1,
+};

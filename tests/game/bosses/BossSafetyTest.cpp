@@ -34,6 +34,8 @@ const Kind kKinds[] = {
     // The burrowing worm, the beating heart and the walking body with its head.
     {62, 0, 0}, {62, 0, 1}, {62, 1, 0}, {62, 2, 0}, {62, 2, 1}, {78, 0, 0}, {78, 1, 0}, {79, 0, 0}, {79, 0, 1},
     {79, 1, 0}, {79, 2, 0},
+    // The masked dasher and its beating heart.
+    {97, 0, 0}, {98, 0, 0}, {98, 0, 1},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.

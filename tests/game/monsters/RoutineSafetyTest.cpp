@@ -74,6 +74,8 @@ const Kind kKinds[] = {
     // guarded shooter, the bleeding sprayer, the axis hopper and its spat chaser.
     {271, 0}, {271, 1}, {272, 0}, {272, 1}, {204, 0}, {247, 0}, {212, 0}, {212, 1}, {286, 0}, {258, 0},
     {288, 0}, {300, 0}, {290, 0}, {303, 0}, {404, 1},
+    // The roaming heart and the body bound to it.
+    {92, 0},  {93, 0},
 };
 
 bool IsFinite(const Vector2& v)
