@@ -227,6 +227,8 @@ public:
     int32_t AuxCounter = 0;
     // A chaser's growing speed, set back when it is hurt enough; 0 after Init.
     float SpeedUp = 0.0f;
+    // The type the form-changing boss wears this NPC as; 0 for an ordinary NPC and after Init.
+    int32_t FormType = 0;
     // The recent positions and the velocities recorded with them, newest first, that the
     // segments of a chained body replay.
     NpcTrail PositionTrail;

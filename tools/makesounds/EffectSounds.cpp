@@ -61,6 +61,8 @@ const EffectSound kSounds[] = {
     {9, KIND_ROAR}, {308, KIND_DROP},
     // The multi-part bosses.
     {82, KIND_ROAR}, {93, KIND_CLUNK}, {97, KIND_HURT}, {101, KIND_ROAR},
+    // The pinned, gorging and transforming bosses.
+    {238, KIND_CHIME}, {240, KIND_ZAP}, {241, KIND_CLUNK}, {242, KIND_ROAR}, {243, KIND_ROAR}, {245, KIND_SPLAT}, {246, KIND_DROP}, {302, KIND_SPLAT}, {303, KIND_CLUNK}, {304, KIND_ZAP}, {305, KIND_ZAP}, {310, KIND_HURT}, {311, KIND_SPLAT}, {312, KIND_ROAR},
 };
 
 } // namespace

@@ -35,3 +35,7 @@ void AI_Type268(Entity_NPC& npc);
 void AI_Type81(Entity_NPC& npc);
 void AI_Type66(Entity_NPC& npc);
 void AI_Vemor(Entity_NPC& npc);
+void AI_Type262(Entity_NPC& npc);
+void AI_Type263(Entity_NPC& npc);
+void AI_Type264(Entity_NPC& npc);
+void AI_Type84(Entity_NPC& npc);
