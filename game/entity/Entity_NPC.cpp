@@ -101,6 +101,7 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     AuxCounter = 0;
     SpeedUp = 0.0f;
     MoveSpeed = 1.0f;
+    FormType = 0;
     PositionTrail.Clear();
     VelocityTrail.Clear();
     // Detached properly: a bare reset would leave the old entity's back reference to this slot.

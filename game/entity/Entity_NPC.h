@@ -231,6 +231,8 @@ public:
     float SpeedUp = 0.0f;
     // The walkers' path finder speed factor, 1 after Init.
     float MoveSpeed = 1.0f;
+    // The type the form-changing boss wears this NPC as; 0 for an ordinary NPC and after Init.
+    int32_t FormType = 0;
     // The recent positions and the velocities recorded with them, newest first, that the
     // segments of a chained body replay.
     NpcTrail PositionTrail;

@@ -32,6 +32,8 @@ const RoomTrack kRoomTracks[] = {
     // the slow loop under the between-floor scene.
     {60, {50, false, 120, 24, 4, false}}, {62, {53, false, 130, 21, 4, false}},
     {96, {39, true, 170, 25, 2, false}},
+    // The changed giant's fight.
+    {23, {39, true, 95, 27, 4, false}},
 };
 
 } // namespace

@@ -78,6 +78,8 @@ void AddAnchoredBossSprites(ContentSet& content, const Shadows& shadows);
 void AddChargingBossSprites(ContentSet& content, const Shadows& shadows);
 // The hearts, the body bound to a roaming heart, the masked dasher and its beating heart.
 void AddBoundHeartSprites(ContentSet& content, const Shadows& shadows);
+// The pinned, gorging and transforming bosses, with their versus portraits and names.
+void AddGorgingBossSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

@@ -53,6 +53,7 @@ void BuildContent(ContentSet& content)
     AddAnchoredBossSprites(content, shadows);
     AddChargingBossSprites(content, shadows);
     AddBoundHeartSprites(content, shadows);
+    AddGorgingBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

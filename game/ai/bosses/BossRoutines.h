@@ -44,3 +44,7 @@ void AI_Type78_ChooseAttack(Entity_NPC& npc);
 void AI_Type78_FirePattern(Entity_NPC& npc, int kind, int frame);
 void AI_Type62(Entity_NPC& npc);
 void AI_Type97(Entity_NPC& npc);
+void AI_Type262(Entity_NPC& npc);
+void AI_Type263(Entity_NPC& npc);
+void AI_Type264(Entity_NPC& npc);
+void AI_Type84(Entity_NPC& npc);

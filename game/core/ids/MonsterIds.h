@@ -705,3 +705,27 @@ enum eMaskHeartSubType : int32_t
 {
     MaskHeartHomingCross = 1,
 };
+
+// The pinned bosses that ring, spit, lase and summon, the gorging boss that sucks, jumps and
+// farts, and the boss that sits small, changes into a beam-casting giant and dies into two
+// stompers.
+enum eGorgingBossType : int32_t
+{
+    NpcPinnedSpitterBoss = 262,
+    NpcGorgingBoss = 264,
+    NpcTransformingBoss = 84,
+};
+
+// The forms the pinned and gorging bosses take by subtype: patterned rings (and, for the gorging
+// boss, dropped heaps and no damage from creep), or spiders and wider summons.
+enum eGorgingBossSubType : int32_t
+{
+    GorgingFormPatterned = 1,
+    GorgingFormSpiders = 2,
+};
+
+// The transforming boss leaves two stompers of its variant plus this.
+enum eTransformingBossVariant : int32_t
+{
+    TransformingStomperOffset = 10,
+};

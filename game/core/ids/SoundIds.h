@@ -228,3 +228,33 @@ enum eWormHeartAndBodySound : int32_t
     SoundHeadShot = 178,
     SoundHeadRage = 25,
 };
+
+// Sounds of the pinned, gorging and transforming bosses.
+enum eGorgingBossSound : int32_t
+{
+    SoundGorgerLand = 48,
+    SoundStomperStomp = 52,
+    SoundSpitCall = 310,
+    SoundSpitVolley = 114,
+    SoundRingVolley = 304,
+    SoundPinnedLaser = 305,
+    SoundSummonTell = 312,
+    SoundSummonCroak = 112,
+    SoundGorgerFart = 302,
+    SoundGorgerJump = 303,
+    SoundGorgerPuke = 311,
+    SoundSmallFormGiggle = 238,
+    SoundSmallFormCall = 239,
+    SoundSmallFormSummon = 265,
+    SoundGiantBeamCharge = 240,
+    SoundGiantDeathThud = 241,
+    SoundGiantDeathCry = 242,
+    SoundGiantChange = 243,
+    SoundGiantLob = 245,
+    SoundStomperRise = 246,
+    // The music of the small form's summons (or its alternate in the rooms that ask for it), and of
+    // the giant.
+    MusicSmallFormSummons = 9,
+    MusicSmallFormSummonsAlternate = 26,
+    MusicTransformedBoss = 23,
+};

@@ -36,6 +36,9 @@ const Kind kKinds[] = {
     {79, 1, 0}, {79, 2, 0},
     // The masked dasher and its beating heart.
     {97, 0, 0}, {98, 0, 0}, {98, 0, 1},
+    // The pinned, gorging and transforming bosses.
+    {262, 0, 0}, {262, 0, 1}, {262, 0, 2}, {263, 0, 0}, {263, 0, 1}, {263, 0, 2}, {264, 0, 0}, {264, 0, 1},
+    {264, 0, 2}, {84, 0, 0}, {84, 10, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
