@@ -61,6 +61,8 @@ const EffectSound kSounds[] = {
     {9, KIND_ROAR}, {308, KIND_DROP},
     // The multi-part bosses.
     {82, KIND_ROAR}, {93, KIND_CLUNK}, {97, KIND_HURT}, {101, KIND_ROAR},
+    // The splitting jumper's gurgle and its creep spew.
+    {15, KIND_ROAR}, {149, KIND_SPLAT},
 };
 
 } // namespace
