@@ -410,4 +410,35 @@ TEST(SplittingLeaperTest, TheWholeFightEndsInAClearRoomWhenEveryGenerationIsShot
     EXPECT_LT(frames, 3000) << "every generation ends";
 }
 
+TEST(SplittingLeaperTest, WalksThudOnTheirOwnFrameAndAQuarterSlowsFromItsTwentiethFrame)
+{
+    const struct
+    {
+        int32_t Type;
+        int32_t Frame;
+        size_t Thuds;
+        float Volume;
+        float Friction;
+    } cases[] = {
+        {kSplitLeaper, 21, 0, 0.0f, 0.72f},  {kSplitLeaper, 22, 1, 0.8f, 0.72f},  {kSplitHalf, 22, 1, 0.8f, 0.72f},
+        {kSplitHalf, 23, 0, 0.0f, 0.72f},    {kSplitQuarter, 17, 0, 0.0f, 0.72f}, {kSplitQuarter, 18, 1, 0.6f, 0.72f},
+        {kSplitQuarter, 19, 0, 0.0f, 0.72f}, {kSplitQuarter, 20, 0, 0.0f, 0.432f}, {kSplitQuarter, 29, 0, 0.0f, 0.432f},
+        {kSplitQuarter, 30, 0, 0.0f, 0.2592f},
+    };
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(84);
+        Entity_NPC* npc = world.SpawnAwake(c.Type, 0, CellCentre(7, 4));
+        ASSERT_NE(npc, nullptr);
+        npc->GetSprite().Play("Walk", true);
+        npc->Friction = 1.0f;
+        world.Sounds.clear();
+        RunLeaperAt(*npc, 4, c.Frame);
+        ASSERT_EQ(world.CountSounds(48), c.Thuds) << c.Type << " at " << c.Frame;
+        if (c.Thuds > 0)
+            EXPECT_FLOAT_EQ(world.Sounds.front().Volume, c.Volume);
+        EXPECT_NEAR(npc->Friction, c.Friction, 1e-5f) << c.Type << " at " << c.Frame;
+    }
+}
+
 } // namespace
