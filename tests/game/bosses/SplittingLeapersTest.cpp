@@ -255,8 +255,9 @@ TEST(SplittingLeaperTest, AHalfFarFromItsTargetWandersAtRandomAndCloseChasesIt)
         int aimed = 0;
         for (int i = 0; i < 50; ++i)
         {
-            RunLeaperAt(*half, 3, 0);
+            RunLeaperAt(*half, 3, 7);
             EXPECT_TRUE(half->State == 4 || (chases && half->State == 8));
+            EXPECT_EQ(half->StateFrame, 1) << "idle counts from 0, then the frame ends";
             aimed += std::fabs(half->V1.Y) < 1e-5f && half->V1.X > 0.0f ? 1 : 0;
         }
         EXPECT_EQ(aimed == 50, chases) << distance;
@@ -438,6 +439,28 @@ TEST(SplittingLeaperTest, WalksThudOnTheirOwnFrameAndAQuarterSlowsFromItsTwentie
         if (c.Thuds > 0)
             EXPECT_FLOAT_EQ(world.Sounds.front().Volume, c.Volume);
         EXPECT_NEAR(npc->Friction, c.Friction, 1e-5f) << c.Type << " at " << c.Frame;
+    }
+}
+
+TEST(SplittingLeaperTest, AHalfPushesOnlyWhileItWalksOrAttacksInItsWindow)
+{
+    const struct
+    {
+        int32_t State;
+        int32_t Frame;
+        bool Pushed;
+    } cases[] = {{4, 4, false}, {4, 5, true}, {4, 22, true}, {4, 23, false},
+                 {8, 4, false}, {8, 5, true}, {8, 22, true}, {8, 23, false}, {5, 10, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(85);
+        Entity_NPC* half = world.SpawnAwake(kSplitHalf, 0, CellCentre(7, 4));
+        ASSERT_NE(half, nullptr);
+        half->GetSprite().Play("Idle", true);
+        half->V1 = Vector2(2.0f, 0.0f);
+        half->Velocity = Vector2();
+        RunLeaperAt(*half, c.State, c.Frame);
+        EXPECT_EQ(half->Velocity.X > 0.0f, c.Pushed) << c.State << " at " << c.Frame;
     }
 }
 
