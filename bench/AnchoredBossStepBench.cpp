@@ -31,6 +31,8 @@ constexpr BusyBoss kBusyBosses[] = {
     // spawner breeding.
     {36, 0, 8, 0, "Attack6"}, {52, 1, 8, 0, "Attack01"}, {270, 0, 9, 0, "Squirt"},
     {101, 0, 9, 0, "Attack2"}, {100, 0, 8, 0, "Attack01"},
+    // The splitting leaper landing with its ring; the laser splitting jumper landing in creep with its lobs.
+    {74, 0, 7, 15, "JumpDown"}, {68, 1, 7, 20, "JumpDown"},
 };
 
 // A headless game over the bundled content whose 15 x 9 room holds the boss alone.
@@ -93,6 +95,6 @@ void BM_BusyBossRoomStep(benchmark::State& state)
     state.counters["allocs_per_step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_BusyBossRoomStep)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyBossRoomStep)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -80,6 +80,8 @@ void AddChargingBossSprites(ContentSet& content, const Shadows& shadows);
 void AddBoundHeartSprites(ContentSet& content, const Shadows& shadows);
 // The pinned, gorging and transforming bosses, with their versus portraits and names.
 void AddGorgingBossSprites(ContentSet& content, const Shadows& shadows);
+// The splitting bosses and their generations and pieces, with their portraits and name pictures.
+void AddSplittingBossSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

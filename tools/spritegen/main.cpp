@@ -54,6 +54,7 @@ void BuildContent(ContentSet& content)
     AddChargingBossSprites(content, shadows);
     AddBoundHeartSprites(content, shadows);
     AddGorgingBossSprites(content, shadows);
+    AddSplittingBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

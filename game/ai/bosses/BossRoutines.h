@@ -48,3 +48,5 @@ void AI_Type262(Entity_NPC& npc);
 void AI_Type263(Entity_NPC& npc);
 void AI_Type264(Entity_NPC& npc);
 void AI_Type84(Entity_NPC& npc);
+void AI_Type68(Entity_NPC& npc);
+void AI_Type74(Entity_NPC& npc);

@@ -39,6 +39,8 @@ const Kind kKinds[] = {
     // The pinned, gorging and transforming bosses.
     {262, 0, 0}, {262, 0, 1}, {262, 0, 2}, {263, 0, 0}, {263, 0, 1}, {263, 0, 2}, {264, 0, 0}, {264, 0, 1},
     {264, 0, 2}, {84, 0, 0}, {84, 10, 0},
+    // The splitting bosses.
+    {74, 0, 0}, {75, 0, 0}, {76, 0, 0}, {68, 0, 0}, {68, 0, 1}, {68, 0, 2}, {68, 1, 0}, {68, 1, 1},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
