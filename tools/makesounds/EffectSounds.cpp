@@ -61,6 +61,8 @@ const EffectSound kSounds[] = {
     {9, KIND_ROAR}, {308, KIND_DROP},
     // The multi-part bosses.
     {82, KIND_ROAR}, {93, KIND_CLUNK}, {97, KIND_HURT}, {101, KIND_ROAR},
+    // The peeling, swarm-splitting and rolling bosses: rise, roll, laser, spit and spray.
+    {300, KIND_ROAR}, {303, KIND_CLUNK}, {305, KIND_ZAP}, {306, KIND_SPLAT}, {311, KIND_SPLAT},
 };
 
 } // namespace

@@ -72,6 +72,8 @@ void AddFirstBossSprites(ContentSet& content, const Shadows& shadows);
 void AddMultiPartBossSprites(ContentSet& content, const Shadows& shadows);
 // The anchored and leaping bosses, with their portraits and name pictures.
 void AddAnchoredBossSprites(ContentSet& content, const Shadows& shadows);
+// The peeling, swarm-splitting and rolling bosses, with their portraits and name pictures.
+void AddPeelingRollingBossSprites(ContentSet& content, const Shadows& shadows);
 // The charging bosses, with their versus portraits and names.
 void AddChargingBossSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.

@@ -50,6 +50,7 @@ void BuildContent(ContentSet& content)
     AddFirstBossSprites(content, shadows);
     AddMultiPartBossSprites(content, shadows);
     AddAnchoredBossSprites(content, shadows);
+    AddPeelingRollingBossSprites(content, shadows);
     AddChargingBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);

@@ -35,3 +35,5 @@ void AI_Type268(Entity_NPC& npc);
 void AI_Type81(Entity_NPC& npc);
 void AI_Type66(Entity_NPC& npc);
 void AI_Vemor(Entity_NPC& npc);
+void AI_Type260(Entity_NPC& npc);
+void AI_Type265(Entity_NPC& npc);

@@ -202,3 +202,13 @@ enum eChargingBossSound : int32_t
     // The music the last phased form hands over to.
     MusicDarkBoss = 27,
 };
+
+// Sounds of the peeling, swarm-splitting and rolling bosses.
+enum ePeelingBossSound : int32_t
+{
+    SoundPeelingRise = 300,
+    SoundPeelingLaser = 305,
+    SoundPeelingSpit = 306,
+    SoundHeavyRoll = 303,
+    SoundLobbedSpray = 311,
+};
