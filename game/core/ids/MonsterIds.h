@@ -674,3 +674,9 @@ enum eRollingBossSubType : int32_t
     RollingBossCreep = 1,
     RollingBossPair = 2,
 };
+
+// The swarm-splitting boss's body, left behind when its head tears loose.
+enum eSplittingSwarmVariant : int32_t
+{
+    SplittingSwarmBody = 10,
+};

@@ -10,7 +10,7 @@ namespace peeling_rolling {
 
 using ZIRK::Math::Vector2;
 
-// Every kind of the peeling and the rolling boss, guards and pair included.
+// Every kind of the peeling, rolling and swarm-splitting bosses, guards and pair included.
 struct Placed
 {
     int32_t Type;
@@ -22,7 +22,7 @@ struct Placed
 const Placed kRoom[] = {
     {260, 0, 0, {160.0f, 200.0f}}, {260, 0, 1, {320.0f, 200.0f}}, {260, 0, 2, {480.0f, 200.0f}},
     {260, 10, 0, {320.0f, 300.0f}}, {265, 0, 0, {160.0f, 360.0f}}, {265, 0, 1, {320.0f, 380.0f}},
-    {265, 0, 2, {480.0f, 360.0f}},
+    {265, 0, 2, {480.0f, 360.0f}}, {273, 0, 0, {560.0f, 280.0f}},
 };
 
 // The room after the steps: every entity's kind, place, health and state mixed into one value.

@@ -20,7 +20,7 @@ struct StageCase
     int32_t Stage;
     int32_t StageType;
     std::initializer_list<int32_t> Achievements;
-    // The boss ids of the peeling and rolling bosses this stage must give over the seeds.
+    // The boss ids of the peeling, rolling and swarm-splitting bosses this stage must give.
     std::initializer_list<int32_t> Ours;
 };
 
@@ -51,13 +51,14 @@ std::set<int32_t> PlacedTypes(const RoomConfig::Room& layout)
     return types;
 }
 
-// For each stage that can give the peeling or the rolling boss: every boss id it gives has a
+// For each stage that can give the peeling, rolling or swarm-splitting boss: every boss id it gives has a
 // bundled boss room, and each of those rooms loads with its boss and runs 300 frames.
 TEST(PeelingRollingBossChoiceSweepTest, EveryBossOfTheirStagesHasARoomThatLoadsAndRuns)
 {
     const StageCase cases[] = {
         {1, 0, {346}, {60, 61}},
         {2, 0, {346}, {60}},
+        {5, 0, {346}, {58}},
     };
     for (const StageCase& c : cases)
     {
