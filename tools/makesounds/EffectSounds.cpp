@@ -68,6 +68,8 @@ const EffectSound kSounds[] = {
     {238, KIND_CHIME}, {240, KIND_ZAP}, {241, KIND_CLUNK}, {242, KIND_ROAR}, {243, KIND_ROAR}, {245, KIND_SPLAT}, {246, KIND_DROP}, {302, KIND_SPLAT}, {303, KIND_CLUNK}, {304, KIND_ZAP}, {305, KIND_ZAP}, {310, KIND_HURT}, {311, KIND_SPLAT}, {312, KIND_ROAR},
     // The splitting jumper's gurgle and its creep spew.
     {15, KIND_ROAR}, {149, KIND_SPLAT},
+    // The peeling, swarm-splitting and rolling bosses: rise, roll, laser, spit and spray.
+    {300, KIND_ROAR}, {306, KIND_SPLAT},
 };
 
 } // namespace

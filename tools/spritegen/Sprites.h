@@ -74,6 +74,8 @@ void AddMultiPartBossSprites(ContentSet& content, const Shadows& shadows);
 void AddWormHeartAndBodySprites(ContentSet& content);
 // The anchored and leaping bosses, with their portraits and name pictures.
 void AddAnchoredBossSprites(ContentSet& content, const Shadows& shadows);
+// The peeling, swarm-splitting and rolling bosses, with their portraits and name pictures.
+void AddPeelingRollingBossSprites(ContentSet& content, const Shadows& shadows);
 // The charging bosses, with their versus portraits and names.
 void AddChargingBossSprites(ContentSet& content, const Shadows& shadows);
 // The hearts, the body bound to a roaming heart, the masked dasher and its beating heart.

@@ -51,6 +51,7 @@ void BuildContent(ContentSet& content)
     AddMultiPartBossSprites(content, shadows);
     AddWormHeartAndBodySprites(content);
     AddAnchoredBossSprites(content, shadows);
+    AddPeelingRollingBossSprites(content, shadows);
     AddChargingBossSprites(content, shadows);
     AddBoundHeartSprites(content, shadows);
     AddGorgingBossSprites(content, shadows);

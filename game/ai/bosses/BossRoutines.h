@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class Entity_NPC;
 
 // The behaviour routines of the boss families, each named after the first type it serves. The
@@ -50,3 +52,8 @@ void AI_Type264(Entity_NPC& npc);
 void AI_Type84(Entity_NPC& npc);
 void AI_Type68(Entity_NPC& npc);
 void AI_Type74(Entity_NPC& npc);
+void AI_Type260(Entity_NPC& npc);
+void AI_Type265(Entity_NPC& npc);
+void AI_Type273(Entity_NPC& npc);
+// One ring of the swarm boss's stream pattern kind on its beat of frame; nothing off the beat.
+void AI_Type273_FirePattern(Entity_NPC& npc, int32_t kind, int32_t frame);

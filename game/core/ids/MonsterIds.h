@@ -729,3 +729,38 @@ enum eTransformingBossVariant : int32_t
 {
     TransformingStomperOffset = 10,
 };
+
+// The peeling, swarm-splitting and rolling bosses.
+enum ePeelingBossType : int32_t
+{
+    // Guarded in its skin until its guards are gone, then slides along the top wall.
+    NpcPeelingBoss = 260,
+    // Leaps, rolls, sprays lobbed fans and spits out laser shooters.
+    NpcRollingBoss = 265,
+};
+
+enum ePeelingBossVariant : int32_t
+{
+    PeelingBossGuard = 10,
+};
+
+// How many guards the peeling boss brings and how it attacks once skinless.
+enum ePeelingBossSubType : int32_t
+{
+    PeelingBossSpread = 0,
+    PeelingBossSpiders = 1,
+    PeelingBossStream = 2,
+};
+
+// The rolling boss's kinds: the plain one, one that trails creep, and a pair that never leaps.
+enum eRollingBossSubType : int32_t
+{
+    RollingBossCreep = 1,
+    RollingBossPair = 2,
+};
+
+// The swarm-splitting boss's body, left behind when its head tears loose.
+enum eSplittingSwarmVariant : int32_t
+{
+    SplittingSwarmBody = 10,
+};

@@ -258,3 +258,13 @@ enum eGorgingBossSound : int32_t
     MusicSmallFormSummonsAlternate = 26,
     MusicTransformedBoss = 23,
 };
+
+// Sounds of the peeling, swarm-splitting and rolling bosses.
+enum ePeelingBossSound : int32_t
+{
+    SoundPeelingRise = 300,
+    SoundPeelingLaser = 305,
+    SoundPeelingSpit = 306,
+    SoundHeavyRoll = 303,
+    SoundLobbedSpray = 311,
+};

@@ -41,6 +41,8 @@ const Kind kKinds[] = {
     {264, 0, 2}, {84, 0, 0}, {84, 10, 0},
     // The splitting bosses.
     {74, 0, 0}, {75, 0, 0}, {76, 0, 0}, {68, 0, 0}, {68, 0, 1}, {68, 0, 2}, {68, 1, 0}, {68, 1, 1},
+    // The peeling, swarm-splitting and rolling bosses.
+    {260, 0, 0}, {260, 0, 1}, {260, 0, 2}, {260, 10, 0}, {265, 0, 0}, {265, 0, 1}, {265, 0, 2}, {273, 0, 0}, {273, 10, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
