@@ -61,6 +61,9 @@ const EffectSound kSounds[] = {
     {9, KIND_ROAR}, {308, KIND_DROP},
     // The multi-part bosses.
     {82, KIND_ROAR}, {93, KIND_CLUNK}, {97, KIND_HURT}, {101, KIND_ROAR},
+    // The later bosses: burrowing up and down, the spit, the rumble, the whistles, the ring call and the spin.
+    {64, KIND_DROP}, {66, KIND_DROP}, {303, KIND_SPLAT}, {313, KIND_ROAR}, {315, KIND_CHIME}, {413, KIND_CHIME},
+    {419, KIND_ZAP}, {420, KIND_BUZZ},
 };
 
 } // namespace

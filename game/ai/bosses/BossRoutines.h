@@ -35,3 +35,7 @@ void AI_Type268(Entity_NPC& npc);
 void AI_Type81(Entity_NPC& npc);
 void AI_Type66(Entity_NPC& npc);
 void AI_Vemor(Entity_NPC& npc);
+void AI_Type261(Entity_NPC& npc);
+void AI_Type269(Entity_NPC& npc);
+void AI_Type402(Entity_NPC& npc);
+void AI_Type295(Entity_NPC& npc);

@@ -31,6 +31,9 @@ const Kind kKinds[] = {
     {65, 0, 0}, {65, 0, 1}, {65, 1, 0}, {65, 10, 1}, {82, 0, 0}, {83, 0, 0}, {267, 0, 0},
     {268, 0, 0}, {81, 0, 0}, {81, 1, 0}, {66, 0, 0}, {66, 0, 1}, {66, 30, 1}, {66, 20, 0},
     {102, 0, 0}, {102, 1, 0}, {102, 2, 0},
+    // The later bosses: the sliding summoners, the burrowers, the moody blob and its pulse mine.
+    {261, 0, 0}, {261, 1, 0}, {261, 0, 1}, {261, 0, 2}, {269, 0, 0}, {269, 0, 1}, {269, 0, 2},
+    {401, 0, 0}, {401, 0, 1}, {402, 0, 0}, {402, 0, 1}, {295, 0, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
