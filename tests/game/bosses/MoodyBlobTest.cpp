@@ -89,6 +89,9 @@ TEST(MoodyBlobTest, EachTwoPercentStepShedsMinionsByHowHurtItIs)
         EXPECT_EQ(BlobByte(boss->I1, 0), c.Shed > 0 || c.PresentBefore > 0 ? 1u : 0u) << c.Fraction;
         for (Entity* minion : world.Living(c.Type))
             EXPECT_FALSE(minion->HasEntityFlags(EntityFlag::Appearing));
+        // The blobs it sheds are the orange ones; the worms the plain ones.
+        const size_t placedOfShedLook = c.Type == 217 ? 0u : static_cast<size_t>(c.PresentBefore);
+        EXPECT_EQ(world.Living(c.Type, c.Type == 217 ? 2 : 0).size(), placedOfShedLook + c.Shed) << c.Fraction;
     }
 }
 
@@ -379,6 +382,73 @@ TEST(MoodyBlobTest, APulseMineNearAPlayerSkipsToTheEndOfItsPulse)
     AI_Type295(*mine);
     EXPECT_EQ(mine->GetSprite().MainAnimation.GetName(), "Pulse");
     EXPECT_GE(mine->GetSprite().GetFrame(), 50);
+}
+
+// The roams set out at once toward a random spot; the dash winds up, lunges at the player on its
+// event and only then moves.
+TEST(MoodyBlobTest, TheRoamsSetOutAtOnceAndTheDashWindsUpFirst)
+{
+    for (const int32_t state : {4, 11, 8})
+    {
+        RoutineWorld world(14);
+        Entity_NPC* boss = MoodyBlobAt(world);
+        ASSERT_NE(boss, nullptr);
+        boss->I1 = WithBlobByte(boss->I1, 0, 49);
+        world.Player().Position = boss->Position + Vector2(0.0f, 150.0f);
+        boss->State = state;
+        boss->StateFrame = 7;
+        AI_Type402(*boss);
+        if (state != 8)
+        {
+            EXPECT_EQ(BlobByte(boss->I1, 2), 1u) << state;
+            EXPECT_EQ(boss->StateFrame, 0);
+            EXPECT_EQ(world.CountSounds(420), 1u);
+            continue;
+        }
+        EXPECT_EQ(BlobByte(boss->I1, 2), 0u);
+        EXPECT_EQ(boss->GetSprite().MainAnimation.GetName(), "DashStart");
+        EXPECT_EQ(boss->RenderZOffset, 1700);
+        int frames = 0;
+        while (BlobByte(boss->I1, 2) == 0 && frames < 100)
+        {
+            boss->Velocity = Vector2();
+            AI_Type402(*boss);
+            boss->GetSprite().Update();
+            ++frames;
+        }
+        EXPECT_EQ(BlobByte(boss->I1, 2), 1u);
+        EXPECT_EQ(world.CountSounds(301), 1u) << "one lunge";
+        EXPECT_EQ(BlobByte(boss->I2, 0), 255u) << "no burst armed as the dash begins";
+    }
+}
+
+// The spinning roam runs 45 frames, the dash 90; then the blob farts or starts an attack anew.
+TEST(MoodyBlobTest, EachMoveEndsAfterItsFrames)
+{
+    const struct
+    {
+        int32_t State;
+        int Frames;
+    } cases[] = {{11, 46}, {8, 91}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(15);
+        Entity_NPC* boss = MoodyBlobAt(world);
+        ASSERT_NE(boss, nullptr);
+        boss->I1 = WithBlobByte(WithBlobByte(boss->I1, 0, 49), 2, 1);
+        boss->State = c.State;
+        boss->StateFrame = 0;
+        int frames = 0;
+        while (boss->State == c.State && BlobByte(boss->I1, 2) == 1 && frames < 200)
+        {
+            AI_Type402(*boss);
+            boss->GetSprite().Update();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.Frames) << c.State;
+        EXPECT_TRUE(boss->State == 9 || boss->State == 10 || boss->State == 8) << boss->State;
+        EXPECT_FLOAT_EQ(boss->GetSprite().PlaybackSpeed, 1.0f);
+    }
 }
 
 } // namespace

@@ -405,4 +405,62 @@ TEST(SlidingSummonerTest, ASlideIntoAWallLeavesAStainOnTheWall)
     EXPECT_GE(world.CountSounds(72), 1u);
 }
 
+// Hit, the boss acts sooner: the frames seeds 1 to 20 spend idle, calm and hit every frame.
+TEST(SlidingSummonerTest, AHurtBossLeavesIdleSooner)
+{
+    const struct
+    {
+        int32_t Variant;
+        bool Hit;
+        int Frames;
+    } cases[] = {{0, false, 988}, {0, true, 775}, {1, false, 505}, {1, true, 392}};
+    for (const auto& c : cases)
+    {
+        int frames = 0;
+        for (uint32_t seed = 1; seed <= 20; ++seed)
+        {
+            RoutineWorld world(seed);
+            Entity_NPC* boss = SlidingSummonerAt(world, c.Variant);
+            ASSERT_NE(boss, nullptr);
+            // Queued and never applied: the frame's damage stays above 0 on every frame.
+            if (c.Hit)
+                boss->TakeDamage(0.5f, 0, EntityRef::FromEntity(&world.Player()), 0);
+            frames += RunSummonerWhile(*boss, 3, 400);
+        }
+        EXPECT_EQ(frames, c.Frames) << c.Variant << (c.Hit ? " hit" : " calm");
+    }
+}
+
+// A trail poop goes only into an empty cell or one holding a decoration or a web.
+TEST(SlidingSummonerTest, TrailPoopsGoOnlyWhereTheCellIsFree)
+{
+    const struct
+    {
+        GridEntityType Under;
+        bool Drops;
+    } cases[] = {{GridEntityType::Null, true}, {GridEntityType::Decoration, true}, {GridEntityType::Web, true},
+                 {GridEntityType::Spikes, false}};
+    for (const auto& c : cases)
+    {
+        size_t dropped = 0;
+        for (uint32_t seed = 1; seed <= 30; ++seed)
+        {
+            RoutineWorld world(seed);
+            Entity_NPC* boss = SlidingSummonerAt(world);
+            ASSERT_NE(boss, nullptr);
+            const int cell = world.Grid().GetGridIndex(boss->Position);
+            if (c.Under != GridEntityType::Null)
+                ASSERT_TRUE(world.GetRoom().SpawnGridEntityAt(cell, c.Under, 0, 1, 0));
+            boss->State = 4;
+            for (int frame = 0; frame < 30 && world.CountSounds(301) == 0; ++frame)
+            {
+                AI_Type261(*boss);
+                boss->GetSprite().Update();
+            }
+            dropped += world.GetRoom().GridTypeInCell(cell) == GridEntityType::Poop ? 1u : 0u;
+        }
+        EXPECT_EQ(dropped > 0, c.Drops) << static_cast<int>(c.Under);
+    }
+}
+
 } // namespace
