@@ -70,6 +70,9 @@ const EffectSound kSounds[] = {
     {15, KIND_ROAR}, {149, KIND_SPLAT},
     // The peeling, swarm-splitting and rolling bosses: rise, roll, laser, spit and spray.
     {300, KIND_ROAR}, {306, KIND_SPLAT},
+    // The later bosses: burrowing up and down, the spit, the rumble, the whistles, the ring call and the spin.
+    {313, KIND_ROAR}, {315, KIND_CHIME}, {413, KIND_CHIME},
+    {419, KIND_ZAP}, {420, KIND_BUZZ},
 };
 
 } // namespace

@@ -84,6 +84,9 @@ void AddBoundHeartSprites(ContentSet& content, const Shadows& shadows);
 void AddGorgingBossSprites(ContentSet& content, const Shadows& shadows);
 // The splitting bosses and their generations and pieces, with their portraits and name pictures.
 void AddSplittingBossSprites(ContentSet& content, const Shadows& shadows);
+// The later bosses (sliding summoners, burrowers, the moody blob and its pulse mine), with their
+// versus portraits and names.
+void AddLaterBossSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

@@ -56,6 +56,7 @@ void BuildContent(ContentSet& content)
     AddBoundHeartSprites(content, shadows);
     AddGorgingBossSprites(content, shadows);
     AddSplittingBossSprites(content, shadows);
+    AddLaterBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

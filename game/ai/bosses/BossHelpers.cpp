@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Math/Directions.h"
 #include "Math/Random.h"
 #include "ai/CharacterHelpers.h"
 #include "animation/ANM2.h"
@@ -108,6 +109,31 @@ Vector2 ClampIntoRoom(const Vector2& position, float margin)
 {
     const RoomGrid* grid = CharacterHelpers::Grid();
     return grid != nullptr ? grid->ClampPosition(position, margin, margin, margin, margin) : position;
+}
+
+Vector2 RandomRoomSpot(const Vector2& fallback, float margin)
+{
+    const RoomGrid* grid = CharacterHelpers::Grid();
+    return grid != nullptr ? grid->GetRandomPosition(margin) : fallback;
+}
+
+Entity* SplatOnWall(Entity_NPC& npc, float minSize, float spread)
+{
+    const float margin = -24.0f * RandomFloat();
+    const Vector2 normal = npc.GetGridCollisionNormal();
+    const Vector2 at = ClampIntoRoom(npc.Position + normal * 200.0f, margin);
+    const GridEntityType kind = ActiveRoom().GridTypeInCell(CharacterHelpers::CellAt(at));
+    if (kind != GridEntityType::Wall && kind != GridEntityType::Door)
+        return nullptr;
+    Entity* splat = npc.MakeSplat(minSize + spread * RandomFloat());
+    if (splat == nullptr)
+        return nullptr;
+    splat->Position = at;
+    splat->SetColor(npc.SplatColor, -1, 255, false, true);
+    splat->AddEntityFlags(EntityFlag::WallDecal);
+    splat->GetSprite().Rotation = SnapToMajorAxis(normal).GetAngleDegrees() + 90.0f;
+    splat->Update();
+    return splat;
 }
 
 } // namespace BossHelpers

@@ -40,4 +40,12 @@ ZIRK::Math::Vector2 ClampIntoRoom(const ZIRK::Math::Vector2& position, float mar
 // health after this step's hits stays above the lowest takes the difference as a hit from the head.
 void EqualiseChain(Entity& head);
 
+// A random spot of the room away from its walls by margin; the position itself without a room.
+ZIRK::Math::Vector2 RandomRoomSpot(const ZIRK::Math::Vector2& fallback, float margin);
+// The stain a sliding body leaves on the wall it hit: 200 units along the grid-collision normal
+// (held in the room by a random margin that may reach 24 units into the walls), a splat of
+// minSize + spread u in its SplatColor, laid into the wall and turned to face the room. Null
+// when no wall or door stands there.
+Entity* SplatOnWall(Entity_NPC& npc, float minSize, float spread);
+
 } // namespace BossHelpers

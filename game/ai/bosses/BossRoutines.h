@@ -57,3 +57,7 @@ void AI_Type265(Entity_NPC& npc);
 void AI_Type273(Entity_NPC& npc);
 // One ring of the swarm boss's stream pattern kind on its beat of frame; nothing off the beat.
 void AI_Type273_FirePattern(Entity_NPC& npc, int32_t kind, int32_t frame);
+void AI_Type261(Entity_NPC& npc);
+void AI_Type269(Entity_NPC& npc);
+void AI_Type402(Entity_NPC& npc);
+void AI_Type295(Entity_NPC& npc);

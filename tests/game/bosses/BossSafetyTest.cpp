@@ -43,6 +43,9 @@ const Kind kKinds[] = {
     {74, 0, 0}, {75, 0, 0}, {76, 0, 0}, {68, 0, 0}, {68, 0, 1}, {68, 0, 2}, {68, 1, 0}, {68, 1, 1},
     // The peeling, swarm-splitting and rolling bosses.
     {260, 0, 0}, {260, 0, 1}, {260, 0, 2}, {260, 10, 0}, {265, 0, 0}, {265, 0, 1}, {265, 0, 2}, {273, 0, 0}, {273, 10, 0},
+    // The later bosses: the sliding summoners, the burrowers, the moody blob and its pulse mine.
+    {261, 0, 0}, {261, 1, 0}, {261, 0, 1}, {261, 0, 2}, {269, 0, 0}, {269, 0, 1}, {269, 0, 2},
+    {401, 0, 0}, {401, 0, 1}, {402, 0, 0}, {402, 0, 1}, {295, 0, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
