@@ -61,6 +61,9 @@ const EffectSound kSounds[] = {
     {9, KIND_ROAR}, {308, KIND_DROP},
     // The multi-part bosses.
     {82, KIND_ROAR}, {93, KIND_CLUNK}, {97, KIND_HURT}, {101, KIND_ROAR},
+    // The later walking and wall bosses: calls, volleys, warps and falling debris.
+    {392, KIND_BLIP}, {393, KIND_ROAR}, {394, KIND_ROAR}, {395, KIND_CLUNK}, {415, KIND_ZAP}, {416, KIND_DROP},
+    {307, KIND_CLUNK},
 };
 
 } // namespace

@@ -74,6 +74,8 @@ void AddMultiPartBossSprites(ContentSet& content, const Shadows& shadows);
 void AddAnchoredBossSprites(ContentSet& content, const Shadows& shadows);
 // The charging bosses, with their versus portraits and names.
 void AddChargingBossSprites(ContentSet& content, const Shadows& shadows);
+// The later walking and wall bosses and their parts, with their versus portraits and names.
+void AddLaterBossSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

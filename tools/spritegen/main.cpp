@@ -51,6 +51,7 @@ void BuildContent(ContentSet& content)
     AddMultiPartBossSprites(content, shadows);
     AddAnchoredBossSprites(content, shadows);
     AddChargingBossSprites(content, shadows);
+    AddLaterBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

@@ -35,3 +35,6 @@ void AI_Type268(Entity_NPC& npc);
 void AI_Type81(Entity_NPC& npc);
 void AI_Type66(Entity_NPC& npc);
 void AI_Vemor(Entity_NPC& npc);
+void AI_Type405(Entity_NPC& npc);
+void AI_Type291(Entity_NPC& npc);
+void AI_Type266(Entity_NPC& npc);

@@ -31,6 +31,9 @@ const Kind kKinds[] = {
     {65, 0, 0}, {65, 0, 1}, {65, 1, 0}, {65, 10, 1}, {82, 0, 0}, {83, 0, 0}, {267, 0, 0},
     {268, 0, 0}, {81, 0, 0}, {81, 1, 0}, {66, 0, 0}, {66, 0, 1}, {66, 30, 1}, {66, 20, 0},
     {102, 0, 0}, {102, 1, 0}, {102, 2, 0},
+    // The later walking and wall bosses.
+    {405, 0, 0}, {405, 0, 1}, {405, 0, 2}, {405, 1, 0}, {405, 1, 2}, {404, 0, 0}, {404, 0, 1}, {404, 0, 2},
+    {404, 1, 0}, {404, 1, 1}, {291, 0, 0}, {291, 1, 0}, {291, 2, 0}, {291, 3, 0}, {266, 0, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
@@ -38,7 +41,8 @@ bool AwayOnPurpose(const Kind& kind, int32_t state)
 {
     return (kind.Type == 65 && (state == 6 || state == 9)) || (kind.Type == 83 && state == 8) ||
            (kind.Type == 267 && state == 10) ||
-           (kind.Type == 66 && kind.Variant == 20) || (kind.Type == 102 && state == 9);
+           (kind.Type == 66 && kind.Variant == 20) || (kind.Type == 102 && state == 9) ||
+           (kind.Type == 266 && state == 10);
 }
 
 bool IsFinite(const Vector2& v)
