@@ -31,6 +31,7 @@ enum class Figure
     Hole,
     Face,
     Hand,
+    Pillar,
 };
 
 enum class Motion
@@ -140,6 +141,14 @@ void DrawHand(Canvas& canvas, Rgba body, bool fist)
     }
 }
 
+void DrawPillar(Canvas& canvas, Rgba body, bool lit)
+{
+    canvas.FillShadedEllipse(kCentre, 50.0f, 9.0f, 4.0f, Shade(body, 0.7f));
+    canvas.FillRect(static_cast<int>(kCentre) - 7, 14, 14, 36, body);
+    canvas.FillRect(static_cast<int>(kCentre) - 3, 16, 4, 32, Shade(body, lit ? 1.6f : 1.25f));
+    canvas.FillShadedEllipse(kCentre, 14.0f, 8.0f, 4.0f, Shade(body, 1.2f));
+}
+
 Canvas Drawing(const Look& look, bool alt)
 {
     Canvas canvas(kCell, kCell);
@@ -162,6 +171,9 @@ Canvas Drawing(const Look& look, bool alt)
         break;
     case Figure::Hand:
         DrawHand(canvas, look.body, alt);
+        break;
+    case Figure::Pillar:
+        DrawPillar(canvas, look.body, alt);
         break;
     }
     canvas.Outline(Palette::kInk);
@@ -367,6 +379,18 @@ std::vector<Animation> HandAnimations()
     return {Loop("Idle", 24), WithEvents(Once("Smash", 30, 12, Motion::Lift), {{"Smash", 16}})};
 }
 
+std::vector<Animation> BouncerAnimations()
+{
+    return {Loop("Walk"),
+            Once("Attack01", 40, 16),
+            Once("Attack02", 30, 10),
+            Once("Tessary", 44, 12, Motion::Lift),
+            Once("Cover", 16, -1, Motion::Sink),
+            Loop("Covered", 16, 0),
+            Once("Uncover", 30, -1, Motion::Rise),
+            Once("Appear", 12, -1, Motion::Rise)};
+}
+
 } // namespace
 
 void AddLaterBossSprites(ContentSet& content, const Shadows& shadows)
@@ -378,4 +402,8 @@ void AddLaterBossSprites(ContentSet& content, const Shadows& shadows)
     AddLook(content, shadows, {"swallowinghole", "Swallowing Hole", Figure::Hole, {30, 20, 30, 255}, HoleAnimations(), false});
     AddLook(content, shadows, {"wallface", "Wall Face", Figure::Face, {170, 120, 110, 255}, FaceAnimations(), true, "organs"});
     AddLook(content, shadows, {"wallfacehand", "Wall Face Hand", Figure::Hand, {170, 120, 110, 255}, HandAnimations(), false});
+    AddLook(content, shadows, {"orbitbouncer", "Orbit Bouncer", Figure::Head, {120, 80, 140, 255}, BouncerAnimations(), true});
+    AddLook(content, shadows, {"orbiter", "Orbiter", Figure::Head, {150, 110, 170, 255}, {Loop("Idle", 12)}, false});
+    AddLook(content, shadows,
+            {"revivalpillar", "Revival Pillar", Figure::Pillar, {200, 190, 150, 255}, {Once("Tessary Pillar", 40, 20, Motion::Rise)}, false});
 }

@@ -65,3 +65,17 @@ enum eLaterBossSound : int32_t
     SoundWarpPop = 416,
     SoundDebrisRumble = 307,
 };
+
+// The orbit bouncer's orbiters and its revival pillars.
+enum eOrbitBouncerVariant : int32_t
+{
+    OrbitBouncerBoss = 0,
+    OrbitBouncerOrbiter = 1,
+    OrbitBouncerPillar = 2,
+};
+
+// The orbit bouncer's flavour that drifts slower.
+enum eOrbitBouncerSubType : int32_t
+{
+    OrbitBouncerSlow = 2,
+};

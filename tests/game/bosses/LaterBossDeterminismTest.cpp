@@ -11,7 +11,7 @@ namespace later_boss_determinism_test {
 using ZIRK::Math::Vector2;
 
 // The head thrower and its head, the teleporting bomber with a chaser and a hole of each kind, and
-// the face on the top wall.
+// the face on the top wall, and the orbit bouncer with its orbiters.
 struct Placed
 {
     int32_t Type;
@@ -24,7 +24,7 @@ const Placed kRoom[] = {
     {405, 0, 0, {120.0f, 200.0f}}, {405, 0, 2, {520.0f, 200.0f}}, {405, 1, 0, {320.0f, 300.0f}},
     {404, 0, 0, {200.0f, 360.0f}}, {404, 0, 1, {440.0f, 360.0f}}, {404, 1, 0, {320.0f, 360.0f}},
     {291, 0, 0, {160.0f, 280.0f}}, {291, 1, 0, {480.0f, 280.0f}}, {291, 2, 0, {320.0f, 220.0f}},
-    {266, 0, 0, {320.0f, 160.0f}},
+    {266, 0, 0, {320.0f, 160.0f}}, {409, 0, 0, {400.0f, 240.0f}},
 };
 
 // The room after the steps: every entity's kind, place, health and state mixed into one value.
