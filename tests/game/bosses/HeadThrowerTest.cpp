@@ -5,6 +5,7 @@
 #include "RoutineWorld.h"
 #include "ai/bosses/BossRoutines.h"
 #include "entity/Entity_NPC.h"
+#include "weapons/Entity_Projectile.h"
 
 namespace head_thrower_test {
 
@@ -96,6 +97,7 @@ TEST(HeadThrowerTest, TheHeadLeavesTowardTheOpenSideWithTheBossAsItsParent)
         {Vector2(320.0f, 280.0f), Vector2(420.0f, 280.0f), 1.0f, 0},
         {Vector2(320.0f, 280.0f), Vector2(220.0f, 280.0f), -1.0f, 2},
         {Vector2(120.0f, 280.0f), Vector2(80.0f, 280.0f), 1.0f, 0}, // too near the left wall to throw left
+        {Vector2(320.0f, 240.0f), Vector2(320.0f, 400.0f), 1.0f, 0}, // straight below: to the right
     };
     for (const auto& c : cases)
     {
@@ -233,6 +235,9 @@ TEST(HeadThrowerTest, TheVolleyDependsOnHealthAndFiresAtSevenTowardThePlayer)
                 EXPECT_EQ(shots.size() - before, volleys[v].Shots) << c.Fraction << " seed " << seed;
             }
             ASSERT_FALSE(shots.empty());
+            const auto* shot = dynamic_cast<const Entity_Projectile*>(shots.back());
+            ASSERT_NE(shot, nullptr);
+            EXPECT_EQ(shot->ProjectileFlags & 0x3u, 0x1u) << "the volley's shots carry bullet flag 1";
             EXPECT_NEAR(shots.back()->Velocity.Length(), 7.0f, 0.5f);
             EXPECT_GT(shots.back()->Velocity.X, 0.0f);
         }

@@ -71,6 +71,40 @@ TEST(TeleportingBomberTest, APlayerWithin120TeleportsItOnceTheCooldownHasRunOut)
     }
 }
 
+TEST(TeleportingBomberTest, BelowThirtyPercentHealthHalfTheTeleportsAreSeries)
+{
+    // Over 200 draws: about one in two below 30 %, one in five at 30 % and above.
+    const struct
+    {
+        float Fraction;
+        int Least;
+        int Most;
+    } cases[] = {{0.29f, 75, 125}, {0.3f, 15, 65}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(105);
+        const Vector2 at = CellCentre(7, 4);
+        Entity_NPC* boss = Bomber(world, at);
+        ASSERT_NE(boss, nullptr);
+        SkipChanceFrame(world, *boss);
+        world.Player().Position = at + Vector2(60.0f, 0.0f);
+        boss->MaxHitPoints = 100.0f;
+        boss->HitPoints = 100.0f * c.Fraction;
+        int series = 0;
+        for (uint32_t seed = 1; seed <= 200; ++seed)
+        {
+            SeedRandom(seed);
+            boss->State = 3;
+            boss->I1 = 0;
+            boss->Position = at;
+            AI_Type404(*boss);
+            series += boss->State == 16 ? 1 : 0;
+        }
+        EXPECT_GE(series, c.Least) << c.Fraction;
+        EXPECT_LE(series, c.Most) << c.Fraction;
+    }
+}
+
 TEST(TeleportingBomberTest, ItLandsFarFromWhereItWasAndFromThePlayerThenCoolsDown)
 {
     for (uint32_t seed : {92u, 93u, 94u})
@@ -300,6 +334,30 @@ TEST(TeleportingBomberTest, AHoleClosesAtTheEndOfItsLifetimeAndOnPlates)
     }
     world.Step(1);
     EXPECT_TRUE(world.Living(291).empty());
+}
+
+TEST(TeleportingBomberTest, AChaserIsPushedOffAnotherWithin100)
+{
+    const struct
+    {
+        float Gap;
+        bool Pushed;
+    } cases[] = {{50.0f, true}, {99.0f, true}, {101.0f, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(106);
+        const Vector2 at = CellCentre(5, 2);
+        Entity_NPC* a = world.SpawnAwake(404, 1, at);
+        Entity_NPC* b = world.SpawnAwake(404, 1, at + Vector2(c.Gap, 0.0f));
+        ASSERT_TRUE(a != nullptr && b != nullptr);
+        // The player straight below: homing gives no sideways pull.
+        world.Player().Position = at + Vector2(0.0f, 160.0f);
+        a->Position = at;
+        a->Velocity = Vector2();
+        a->Friction = 1.0f;
+        AI_Type404(*a);
+        EXPECT_EQ(a->Velocity.X < -0.001f, c.Pushed) << c.Gap;
+    }
 }
 
 TEST(TeleportingBomberTest, ChasersStandEachOtherAndBombsUnderfoot)
