@@ -73,6 +73,9 @@ const EffectSound kSounds[] = {
     // The later bosses: burrowing up and down, the spit, the rumble, the whistles, the ring call and the spin.
     {313, KIND_ROAR}, {315, KIND_CHIME}, {413, KIND_CHIME},
     {419, KIND_ZAP}, {420, KIND_BUZZ},
+    // The later walking and wall bosses: calls, volleys, warps and falling debris.
+    {392, KIND_BLIP}, {393, KIND_ROAR}, {394, KIND_ROAR}, {395, KIND_CLUNK}, {415, KIND_ZAP}, {416, KIND_DROP},
+    {307, KIND_CLUNK},
 };
 
 } // namespace

@@ -87,6 +87,8 @@ void AddSplittingBossSprites(ContentSet& content, const Shadows& shadows);
 // The later bosses (sliding summoners, burrowers, the moody blob and its pulse mine), with their
 // versus portraits and names.
 void AddLaterBossSprites(ContentSet& content, const Shadows& shadows);
+// The later walking and wall bosses and their parts, with their versus portraits and names.
+void AddLaterWallBossSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

@@ -57,6 +57,7 @@ void BuildContent(ContentSet& content)
     AddGorgingBossSprites(content, shadows);
     AddSplittingBossSprites(content, shadows);
     AddLaterBossSprites(content, shadows);
+    AddLaterWallBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

@@ -61,3 +61,7 @@ void AI_Type261(Entity_NPC& npc);
 void AI_Type269(Entity_NPC& npc);
 void AI_Type402(Entity_NPC& npc);
 void AI_Type295(Entity_NPC& npc);
+void AI_Type405(Entity_NPC& npc);
+void AI_Type291(Entity_NPC& npc);
+void AI_Type266(Entity_NPC& npc);
+void AI_Type409(Entity_NPC& npc);

@@ -47,3 +47,81 @@ enum eLaterBossSound : int32_t
     SoundRingCall = 419,
     SoundBlobSpin = 420,
 };
+
+// Ids of the later walking and wall bosses: their types, parts, flavours and sounds.
+
+// The head thrower with the head it rolls at the player, the
+// teleporting bomber's holes, the face on the top wall with its two hands.
+enum eLaterWallBossType : int32_t
+{
+    NpcHeadThrower = 405,
+    NpcSwallowingHole = 291,
+    // Rises from a hole that turns into a sucking one.
+    NpcHoleRiser = 297,
+    NpcWallFace = 266,
+    // Raises fallen bodies too; the heads it meets keep their hits.
+    NpcOrbitBouncer = 409,
+};
+
+// The head thrower's parts and flavours: the head it throws; the one that throws from the start
+// and never shoots; the one whose heads turn into spiders.
+enum eHeadThrowerKind : int32_t
+{
+    HeadThrowerBody = 0,
+    HeadThrowerHead = 1,
+    HeadThrowerEager = 1,
+    HeadThrowerSpiders = 2,
+};
+
+// The teleporting bomber's chaser, and its flavours: thrown burning bombs instead of chasers;
+// no bombs on teleports and no holes.
+enum eBombThrowerKind : int32_t
+{
+    BombThrowerChaser = 1,
+    BombThrowerThrows = 1,
+    BombThrowerNoBombs = 2,
+};
+
+// The swallowing holes: the plain one, the one that sucks players and shots in, the one that
+// carries its player off, and the one a riser comes out of before it starts sucking.
+enum eSwallowingHoleVariant : int32_t
+{
+    HolePlain = 0,
+    HoleSucking = 1,
+    HoleCarrying = 2,
+    HoleRiser = 3,
+};
+
+// The face on the top wall and its two hands.
+enum eWallFaceVariant : int32_t
+{
+    WallFaceFace = 0,
+    WallFaceLeftHand = 1,
+    WallFaceRightHand = 2,
+};
+
+// Sounds of the later walking and wall bosses.
+enum eLaterWallBossSound : int32_t
+{
+    SoundHeadThrowCall = 394,
+    SoundShortVolleyCall = 392,
+    SoundMiddleVolleyCall = 395,
+    SoundLongVolleyCall = 393,
+    SoundWarpAway = 415,
+    SoundWarpPop = 416,
+    SoundDebrisRumble = 307,
+};
+
+// The orbit bouncer's orbiters and its revival pillars.
+enum eOrbitBouncerVariant : int32_t
+{
+    OrbitBouncerBoss = 0,
+    OrbitBouncerOrbiter = 1,
+    OrbitBouncerPillar = 2,
+};
+
+// The orbit bouncer's flavour that drifts slower.
+enum eOrbitBouncerSubType : int32_t
+{
+    OrbitBouncerSlow = 2,
+};

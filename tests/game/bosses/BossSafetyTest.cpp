@@ -46,6 +46,10 @@ const Kind kKinds[] = {
     // The later bosses: the sliding summoners, the burrowers, the moody blob and its pulse mine.
     {261, 0, 0}, {261, 1, 0}, {261, 0, 1}, {261, 0, 2}, {269, 0, 0}, {269, 0, 1}, {269, 0, 2},
     {401, 0, 0}, {401, 0, 1}, {402, 0, 0}, {402, 0, 1}, {295, 0, 0},
+    // The later walking and wall bosses.
+    {405, 0, 0}, {405, 0, 1}, {405, 0, 2}, {405, 1, 0}, {405, 1, 2}, {404, 0, 0}, {404, 0, 1}, {404, 0, 2},
+    {404, 1, 0}, {404, 1, 1}, {291, 0, 0}, {291, 1, 0}, {291, 2, 0}, {291, 3, 0}, {266, 0, 0}, {409, 0, 0},
+    {409, 0, 2}, {409, 1, 0}, {409, 2, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
@@ -55,6 +59,7 @@ bool AwayOnPurpose(const Kind& kind, int32_t state)
            (kind.Type == 267 && state == 10) ||
            (kind.Type == 66 && kind.Variant == 20) || (kind.Type == 102 && state == 9) ||
            (kind.Type == 62 && state == 4);
+           (kind.Type == 266 && state == 10);
 }
 
 bool IsFinite(const Vector2& v)
