@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "core/ids/MonsterIds.h"
+
 // The later bosses: the sliding summoner, the burrowing boss (and its ring-casting kin, type
 // NpcClimbableBurrower), and the moody blob with the pulse mines it leaves.
 enum eLaterBossType : int32_t
 {
     NpcSlidingSummonerBoss = 261,
-    NpcBurrowingBoss = 269,
     NpcPulseMine = 295,
     NpcMoodyBlobBoss = 402,
 };
