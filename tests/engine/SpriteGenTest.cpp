@@ -395,6 +395,8 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const char* sheet : {"gfx/ui/popup_controllerselect.png", "gfx/ui/popup_unrecognizedcontroller.png",
                               "gfx/ui/main menu/optionsmenudark.png"})
         sheetsUsed.insert(sheet);
+    // The reviving worm swaps its second skin in when it comes back.
+    sheetsUsed.insert("gfx/bosses/harrowdeep/boss_type62_2.png");
     // The versus screen swaps in the portrait and name sheets of the room's boss and of the
     // player type, and the floor's two spots.
     for (const std::string& sheet : Made(".png"))
