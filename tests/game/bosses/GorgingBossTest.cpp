@@ -153,6 +153,11 @@ TEST(GorgingBossTest, TheAttackDrawLeavesRoomForNothingAndWeighsByDistance)
         world.Player().Position = boss->Position + Vector2(c.Distance, 0.0f);
         std::map<int32_t, int> tally = TallyAttacks(world, *boss, 6000, c.Hurt);
         const double tolerance = 0.3;
+        // The three together, over a longer run, within three standard deviations.
+        std::map<int32_t, int> longRun = TallyAttacks(world, *boss, 24000, c.Hurt);
+        const double total = 4.0 * (c.Suck + c.Fart + c.Jump);
+        EXPECT_NEAR(longRun[16] + longRun[10] + longRun[6], total, 3.0 * std::sqrt(total))
+            << c.SubType << " at " << c.Distance << (c.Hurt ? " hurt" : "");
         EXPECT_NEAR(tally[16], c.Suck, c.Suck * tolerance + 1.0) << c.SubType << " at " << c.Distance;
         EXPECT_NEAR(tally[10], c.Fart, c.Fart * tolerance) << c.SubType << " at " << c.Distance;
         EXPECT_NEAR(tally[6], c.Jump, c.Jump * tolerance) << c.SubType << " at " << c.Distance;

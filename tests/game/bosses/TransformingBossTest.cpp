@@ -509,3 +509,81 @@ TEST(TransformingBossTest, TheLobsLeaveOnFrames15And36)
 }
 
 } // namespace
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// A stomper that stomps calls up a bursting worm near the player on its first frame, on a coin
+// toss, while fewer than four enemies are alive.
+TEST(TransformingBossTest, AStompCallsAWormOnItsFirstFrameWhileFewEnemiesLive)
+{
+    const struct
+    {
+        int Bystanders;
+        bool Calls;
+    } cases[] = {{0, true}, {4, false}};
+    for (const auto& c : cases)
+    {
+        bool called = false;
+        for (uint32_t seed = 1; seed <= 12; ++seed)
+        {
+            RoutineWorld world(seed);
+            world.Player().Position = CellCentre(7, 3);
+            Entity_NPC* stomper = world.SpawnNpc(84, 10, CellCentre(7, 3));
+            ASSERT_NE(stomper, nullptr);
+            stomper->ClearEntityFlags(EntityFlag::Appearing);
+            stomper->State = 0;
+            AI_Type84(*stomper);
+            for (int i = 0; i < c.Bystanders; ++i)
+            {
+                if (Entity_NPC* b = world.SpawnAwake(29, 0, CellCentre(1 + i, 0)))
+                    b->State = 99;
+            }
+            world.Step();
+            stomper->State = 7;
+            stomper->StateFrame = 0;
+            AI_Type84(*stomper);
+            const size_t first = world.Living(55, 1).size();
+            EXPECT_LE(first, 1u);
+            called = called || first > 0;
+            AI_Type84(*stomper);
+            EXPECT_EQ(world.Living(55, 1).size(), first) << "only the first frame calls";
+        }
+        EXPECT_EQ(called, c.Calls) << c.Bystanders;
+    }
+}
+
+} // namespace
+
+namespace {
+
+using ZIRK::Math::Vector2;
+
+// Walking past a target it stands just beside, the giant starts its turning beams from their
+// first frame.
+TEST(TransformingBossTest, TheTurningBeamsStartFromTheirFirstFrame)
+{
+    bool started = false;
+    for (uint32_t seed = 1; seed <= 12 && !started; ++seed)
+    {
+        RoutineWorld world(seed);
+        Entity_NPC* boss = Giant(world);
+        ASSERT_NE(boss, nullptr);
+        boss->I2 = 8;
+        boss->StateFrame = 7;
+        // 60 to the side, standing, well below: no sweep, no walk, near enough for the beams.
+        world.Player().Position = boss->Position + Vector2(60.0f, 200.0f);
+        world.Player().Velocity = Vector2();
+        AI_Type84(*boss);
+        if (boss->State != 10)
+            continue;
+        started = true;
+        EXPECT_EQ(boss->StateFrame, 0);
+        EXPECT_EQ(boss->I2, 10);
+        EXPECT_EQ(world.CountSounds(240), 1u);
+    }
+    EXPECT_TRUE(started);
+}
+
+} // namespace
