@@ -204,6 +204,34 @@ TEST_F(EffectTest, TheConeOfCracksNarrowsBelowItsCentre)
     EXPECT_GT(checked, 0);
 }
 
+TEST_F(EffectTest, AGrabbingHandGrabsOnItsTwentySeventhFrameWhetherOrNotItChasesAnEnemy)
+{
+    for (const bool chasing : {false, true})
+    {
+        SCOPED_TRACE(chasing);
+        Entity* crawler = Place(11, 0, Cell(6, 3) + Vector2(20, 0));
+        ASSERT_NE(crawler, nullptr);
+        File();
+        Entity_Effect* hand = SpawnEffect(29, Cell(6, 3));
+        ASSERT_NE(hand, nullptr);
+        SKIP_UNLESS_BUILT(hand->GetSprite().Loaded, "the grabbing hand's sprite");
+        if (chasing)
+            hand->SetTarget(crawler);
+        int grabbedOn = -1;
+        for (int step = 0; step < 200 && hand->Exists() && grabbedOn < 0; ++step)
+        {
+            crawler->Position = Cell(6, 3) + Vector2(20, 0);
+            hand->Position = Cell(6, 3);
+            hand->Update();
+            grabbedOn = crawler->GetPendingDamageCount() > 0 ? hand->GetSprite().GetFrame() : -1;
+        }
+        EXPECT_EQ(grabbedOn, 27);
+        hand->Remove();
+        crawler->Remove();
+        m_placed.clear();
+    }
+}
+
 TEST_F(EffectTest, StompFamilyTimelines)
 {
     // The step that removes each, from counters alone.
