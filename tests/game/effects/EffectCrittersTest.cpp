@@ -101,4 +101,32 @@ TEST_F(EffectTest, AWallCrawlerNeverLeavesTheBandAroundTheRoom)
     }
 }
 
+TEST_F(EffectTest, AFlyingWalkingFlyLandsOnlyOverFreeFloor)
+{
+    const Vector2 rock = Cell(3, 3);
+    ASSERT_TRUE(GetRoom().SpawnGridEntity(GetRoom().GetGridIndex(rock), GridEntityType::Rock, 0, 3, 0));
+    const struct
+    {
+        Vector2 At;
+        int LandsOnStep;  // 0: still flying after 1500 steps
+    } cases[] = {{Cell(9, 3), 6}, {rock, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.At.X);
+        SeedRandom(5);
+        Entity_Effect* fly = SpawnEffect(64, c.At, 1);
+        ASSERT_NE(fly, nullptr);
+        int landed = 0;
+        for (int step = 1; step <= 1500 && landed == 0; ++step)
+        {
+            // Held over its cell: the landing only asks what lies under it.
+            fly->Position = c.At;
+            fly->Update();
+            landed = fly->SubType == 0 ? step : 0;
+        }
+        EXPECT_EQ(landed, c.LandsOnStep);
+        fly->Remove();
+    }
+}
+
 } // namespace

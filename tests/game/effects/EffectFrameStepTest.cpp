@@ -167,6 +167,26 @@ TEST_F(EffectTest, OneShotsRemoveThemselvesWhenTheirAnimationEnds)
     EXPECT_EQ(Count(15) + Count(14), before + 600);
     m_world.Step(30);
     EXPECT_EQ(Count(15), 0) << "a busy room does not fill up with poofs";
+
+    // The step each one-shot goes on: its animation's length, or at once without a sprite.
+    const struct
+    {
+        int32_t Variant;
+        int Steps;
+    } oneShots[] = {{1, 16}, {2, 12}, {3, 1}, {102, 10}, {103, 1}, {111, 12}, {117, 32}};
+    for (const auto& row : oneShots)
+    {
+        SCOPED_TRACE(row.Variant);
+        Entity_Effect* effect = SpawnEffect(row.Variant, Cell(6, 3));
+        ASSERT_NE(effect, nullptr);
+        int ended = 0;
+        while (effect->Exists() && ended < 400)
+        {
+            effect->Update();
+            ++ended;
+        }
+        EXPECT_EQ(ended, row.Steps);
+    }
 }
 
 TEST_F(EffectTest, PoofsAndStainsSizeThemselvesOnTheirFirstStep)

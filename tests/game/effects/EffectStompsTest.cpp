@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "EffectWorld.h"
 #include "Math/Random.h"
+#include "app/Game.h"
+#include "app/GameRunHost.h"
+#include "core/Run.h"
 
 namespace {
 
@@ -202,6 +206,71 @@ TEST_F(EffectTest, TheConeOfCracksNarrowsBelowItsCentre)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST_F(EffectTest, AGrabbingHandGrabsOnItsTwentySeventhFrameWhetherOrNotItChasesAnEnemy)
+{
+    for (const bool chasing : {false, true})
+    {
+        SCOPED_TRACE(chasing);
+        Entity* crawler = Place(11, 0, Cell(6, 3) + Vector2(20, 0));
+        ASSERT_NE(crawler, nullptr);
+        File();
+        Entity_Effect* hand = SpawnEffect(29, Cell(6, 3));
+        ASSERT_NE(hand, nullptr);
+        SKIP_UNLESS_BUILT(hand->GetSprite().Loaded, "the grabbing hand's sprite");
+        if (chasing)
+            hand->SetTarget(crawler);
+        int grabbedOn = -1;
+        for (int step = 0; step < 200 && hand->Exists() && grabbedOn < 0; ++step)
+        {
+            crawler->Position = Cell(6, 3) + Vector2(20, 0);
+            hand->Position = Cell(6, 3);
+            hand->Update();
+            grabbedOn = crawler->GetPendingDamageCount() > 0 ? hand->GetSprite().GetFrame() : -1;
+        }
+        EXPECT_EQ(grabbedOn, 27);
+        hand->Remove();
+        crawler->Remove();
+        m_placed.clear();
+    }
+}
+
+// The game's frame count and no pause, with the delay of each sound written down.
+class SoundDelays final : public RunHost
+{
+public:
+    SoundDelays() { Run::Install(this); }
+    ~SoundDelays() override
+    {
+        static GameRunHost s_programHost;
+        Run::Install(&s_programHost);
+    }
+    SoundDelays(const SoundDelays&) = delete;
+    SoundDelays& operator=(const SoundDelays&) = delete;
+
+    bool HasGame() const override { return true; }
+    bool IsPaused() const override { return false; }
+    int32_t FrameCount() const override { return g_Game != nullptr ? g_Game->GetFrameCount() : 0; }
+    void PlaySound(int id, float, int frameDelay, bool, float) override { Delays[id] = frameDelay; }
+
+    std::map<int, int> Delays;
+};
+
+TEST_F(EffectTest, ALandingStompAndAGrabbingHandPlayTheirSoundsTwoFramesLate)
+{
+    SoundDelays sounds;
+    Entity_Effect* stomp = SpawnEffect(28, Cell(6, 3));
+    Entity_Effect* hand = SpawnEffect(29, Cell(9, 3));
+    ASSERT_TRUE(stomp && hand);
+    for (int step = 0; step < 200 && (stomp->Exists() || hand->Exists()); ++step)
+    {
+        if (stomp->Exists())
+            stomp->Update();
+        if (hand->Exists())
+            hand->Update();
+    }
+    EXPECT_EQ(sounds.Delays, (std::map<int, int>{{48, 2}, {52, 2}}));
 }
 
 TEST_F(EffectTest, StompFamilyTimelines)

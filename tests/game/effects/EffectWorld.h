@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../entity/EntityWorld.h"
+#include "Math/Random.h"
 #include "RequireContent.h"
 #include "pickups/Entity_Effect.h"
 #include "player/Entity_Player.h"
@@ -34,6 +35,9 @@ protected:
     void SetUp() override
     {
         SKIP_UNLESS_BUILT(m_world.Config().GetEntityCount() > 0, "the bundled entity configurations");
+        // The room's seeds come from the process-wide generator: left as an earlier test left it,
+        // they would fill the room with other critters and shift every entity's index.
+        SeedRandom(kUnseededRandom);
         GetGame().EnterDebugRoom("no such room file");
     }
     void TearDown() override { GetGame().GetPlayerManager().RemoveAllPlayers(); }
@@ -85,6 +89,9 @@ protected:
             count += entity->Type == 1000 && entity->Variant == variant && entity->Exists() ? 1 : 0;
         return count;
     }
+
+    // What the generator starts from before anything seeds it.
+    static constexpr uint32_t kUnseededRandom = 5489;
 
     EntityWorld m_world;
     std::vector<std::pair<Entity*, ZIRK::Math::Vector2>> m_placed;

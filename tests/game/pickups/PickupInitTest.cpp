@@ -98,6 +98,35 @@ TEST_F(PickupInitTest, ChestsStartClosedUnlessTheyBecomeASackWhichKeepsItsSubTyp
     EXPECT_GT(sacks, 0);
 }
 
+TEST_F(PickupInitTest, OnlyPlainAndLockedChestsBecomeTheCountingChestOneTimeInSixteenHundred)
+{
+    const struct
+    {
+        int32_t Variant;
+        uint32_t FirstCounting;  // 0: none of the seeds tried
+        int32_t Counting;
+    } chests[] = {{50, 2138, 6}, {60, 1376, 6}, {51, 0, 0}, {52, 0, 0}, {54, 0, 0}};
+    for (const auto& chest : chests)
+    {
+        SCOPED_TRACE(chest.Variant);
+        uint32_t first = 0;
+        int32_t counting = 0;
+        for (uint32_t seed = 1; seed <= 8000; ++seed)
+        {
+            Entity_Pickup* pickup = m_world.Pickup(chest.Variant, 0, seed * 40503u);
+            ASSERT_NE(pickup, nullptr);
+            if (pickup->Variant == 53)
+            {
+                first = first == 0 ? seed : first;
+                ++counting;
+            }
+            pickup->Remove();
+        }
+        EXPECT_EQ(first, chest.FirstCounting);
+        EXPECT_EQ(counting, chest.Counting);
+    }
+}
+
 TEST_F(PickupInitTest, HeartAndCoinValuesFollowTheirTables)
 {
     const int32_t hearts[] = {2, 1, 3, 5, 4, 4, 6, 2, 2, 2, 4};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
 #include "entity/PoolServices.h"
+#include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "entity/WorldServices.h"
 #include "player/ItemHistory.h"
@@ -468,6 +470,46 @@ TEST_F(SlotTest, TheCostumeMachinesRareItemIsDrawnFromItsListByThePools)
     EXPECT_EQ(seed - 1, 89u) << "pinned: the first seed of a rare item";
     EXPECT_EQ(run.Listed, (std::vector<int32_t>{29, 30, 31, 39, 41, 200, 110, 217, 228, 355}));
     EXPECT_EQ(run.Fallback, 30);
+}
+
+// The run's event counters, kept here for the test's length.
+class EventTally : public RunRecordServices
+{
+public:
+    EventTally() = default;
+    EventTally(const EventTally&) = delete;
+    EventTally& operator=(const EventTally&) = delete;
+
+    void IncreaseEventCounter(int32_t counter, int32_t amount) override { m_counts[counter] += amount; }
+    int32_t EventCounter(int32_t counter) const override
+    {
+        const auto found = m_counts.find(counter);
+        return found == m_counts.end() ? 0 : found->second;
+    }
+
+private:
+    std::map<int32_t, int32_t> m_counts;
+    InstalledServices<RunRecordServices> m_records{*this, Records()};
+};
+
+TEST_F(SlotTest, OnlyABrokenReelMachineCountsOnceAmongTheRunsBrokenMachines)
+{
+    const struct
+    {
+        int32_t Variant;
+        int32_t Counted;
+    } cases[] = {{1, 1}, {2, 0}, {3, 0}, {4, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Variant);
+        EventTally tally;
+        Entity_Slot* machine = Machine(c.Variant);
+        ASSERT_NE(machine, nullptr);
+        EXPECT_TRUE(machine->TakeDamage(10.0f, 4, EntityRef(), 0));
+        machine->TakeDamage(10.0f, 4, EntityRef(), 0);
+        EXPECT_EQ(tally.EventCounter(18), c.Counted) << "one break, however often it is blown up";
+        machine->Remove();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "PlayerWorld.h"
 #include "app/GameRunHost.h"
 #include "core/LuaCallbacks.h"
+#include "lua/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "items/ItemConfig.h"
@@ -76,8 +77,8 @@ public:
     }
     ~ItemCallbackLog()
     {
-        PillDispatcher::Install(nullptr);
-        EffectDispatcher::Install(nullptr);
+        // The mods' walks go back in, for the tests after this one.
+        LuaCallbacks::InstallWalks();
         s_log = nullptr;
     }
     ItemCallbackLog(const ItemCallbackLog&) = delete;

@@ -7,6 +7,7 @@
 
 #include "app/GameRunHost.h"
 #include "core/LuaCallbacks.h"
+#include "lua/LuaCallbacks.h"
 #include "core/Run.h"
 #include "player/Entity_Player.h"
 
@@ -53,7 +54,8 @@ public:
     }
     ~EvaluationHook()
     {
-        Dispatcher::Install(nullptr);
+        // The mods' walk goes back in, for the tests after this one.
+        LuaCallbacks::InstallWalks();
         s_handler = nullptr;
     }
     EvaluationHook(const EvaluationHook&) = delete;

@@ -178,6 +178,27 @@ TEST_F(HudCountersTest, TheChargeBarFollowsTheActiveItem)
     EXPECT_TRUE(Has(Frame(), " flashing")) << "6 left: the fill blinks off";
 }
 
+// The active item's icon is looked up again when the item changes or the player asks for it,
+// and the ask is then spent.
+TEST_F(HudCountersTest, TheActiveIconIsReloadedOnAChangeOfItemOrWhenAsked)
+{
+    const struct
+    {
+        int32_t Item;
+        bool Asked;
+        int32_t Shown;
+    } steps[] = {{105, false, 105}, {105, true, 105}, {45, false, 45}, {45, false, 45}, {0, true, 0}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(testing::Message() << step.Item << (step.Asked ? " asked" : ""));
+        Player().Actives.ActiveItems[0] = step.Item;
+        Player().Actives.RefreshRequested = step.Asked;
+        Hud().Update(Facts());
+        EXPECT_EQ(Hud().ActiveItemId, step.Shown);
+        EXPECT_FALSE(Player().Actives.RefreshRequested);
+    }
+}
+
 TEST_F(HudCountersTest, AStepAndAFrameAllocateNothing)
 {
     m_world->GetManager().GetOptions().FoundHUD = 1;

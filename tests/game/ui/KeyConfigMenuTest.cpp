@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Input/KeyConfigs.h"
 #include "MenuFixture.h"
 #include "ui/MenuDrawLog.h"
@@ -143,6 +145,17 @@ TEST_F(KeyConfigMenuTest, MappingAlsoBindsTheMenuActionThatFollows)
         EXPECT_EQ(KeyConfigMenu::CompanionAction(c.action), c.companion) << "action " << c.action;
     EXPECT_EQ(KeyConfigMenu::MappingRowAction(13), 12);
     EXPECT_EQ(KeyConfigMenu::MappingRowAction(17), 25);
+}
+
+// The rows list the actions in the screen's order; past either end there is none.
+TEST_F(KeyConfigMenuTest, EachRowBindsItsActionAndNoRowLiesPastEitherEnd)
+{
+    const std::vector<int> keyboard = {-1, 2, 3, 0, 1, 6, 7, 4, 5, 8, 9, 10, 11, 13, 17, 16, 18, 12, -1};
+    for (int row = -1; row <= 17; ++row)
+        EXPECT_EQ(KeyConfigMenu::RowAction(row), keyboard[static_cast<size_t>(row + 1)]) << "row " << row;
+    const std::vector<int> mapping = {-1, 2, 3, 0, 1, 6, 7, 4, 5, 8, 9, 10, 11, 13, 12, 14, 15, 24, 25, -1};
+    for (int row = -1; row <= 18; ++row)
+        EXPECT_EQ(KeyConfigMenu::MappingRowAction(row), mapping[static_cast<size_t>(row + 1)]) << "row " << row;
 }
 
 } // namespace

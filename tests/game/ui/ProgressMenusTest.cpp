@@ -263,6 +263,49 @@ TEST_F(ProgressMenusTest, BestiaryRepeatsEveryFifteenThenTenThenFiveFrames)
         EXPECT_EQ(BestiaryMenu::Repeats(c.Held), c.Moves) << c.Held;
 }
 
+// One direction at a time: left, right, up, down by priority; the one kept repeats at fifteen frames.
+TEST_F(ProgressMenusTest, BestiaryRepeatsTheOneHeldDirectionThatWins)
+{
+    MenuManager& menus = Open(MENU_GAME);
+    menus.SetScreen(MENU_STATS);
+    Frames(1);
+    menus.SetScreen(MENU_BESTIARY);
+    for (int frame = 0; frame < 200 && (frame == 0 || menus.Scrolling); ++frame)
+        Frames(1);
+    std::vector<uint32_t> monsters(20);
+    for (size_t i = 0; i < monsters.size(); ++i)
+        monsters[i] = static_cast<uint32_t>(i + 1);
+    const struct
+    {
+        int Start;
+        std::vector<int> Keys;
+        int Held;
+        int Cursor;
+    } cases[] = {
+        {0, {GLFW_KEY_DOWN}, 14, 4},   {0, {GLFW_KEY_DOWN}, 15, 8},
+        {12, {GLFW_KEY_UP}, 14, 8},    {12, {GLFW_KEY_UP}, 15, 4},
+        {8, {GLFW_KEY_UP, GLFW_KEY_DOWN}, 15, 0}, {6, {GLFW_KEY_DOWN, GLFW_KEY_LEFT}, 15, 4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "from " << c.Start << " held " << c.Held);
+        menus.Bestiary.SetLists(monsters, {101, 102, 103, 104, 105});
+        for (int row = 0; row < c.Start / 4; ++row)
+            menus.Bestiary.Move(0, 1);
+        for (int column = 0; column < c.Start % 4; ++column)
+            menus.Bestiary.Move(1, 0);
+        ASSERT_EQ(menus.Bestiary.GetCursor(), c.Start);
+        for (int key : c.Keys)
+            ZIRK::Input::g_InputManager.OnKeyEvent(key, GLFW_PRESS);
+        Frames(c.Held);
+        for (int key : c.Keys)
+            ZIRK::Input::g_InputManager.OnKeyEvent(key, GLFW_RELEASE);
+        Frames(1);
+        EXPECT_EQ(menus.Bestiary.GetCursor(), c.Cursor);
+        EXPECT_EQ(menus.Bestiary.GetPage(), 0);
+    }
+}
+
 // A met kind shows its name, health and the slot's four counts; one never met is unknown.
 TEST_F(ProgressMenusTest, BestiaryShowsTheSlotsCountsOfAMetKind)
 {

@@ -7,6 +7,7 @@
 #include "Math/Random.h"
 #include "RequireContent.h"
 #include "core/LuaCallbacks.h"
+#include "lua/LuaCallbacks.h"
 #include "grid/GridEntity.h"
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Bomb.h"
@@ -84,7 +85,8 @@ public:
     BombUpdateHeard() { Dispatcher::Install(&Hear); }
     ~BombUpdateHeard()
     {
-        Dispatcher::Install(nullptr);
+        // The mods' walk goes back in: uninstalled, no later test's mod would hear a bomb.
+        LuaCallbacks::InstallWalks();
         s_heard = 0;
     }
     BombUpdateHeard(const BombUpdateHeard&) = delete;
