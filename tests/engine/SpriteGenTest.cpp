@@ -412,6 +412,9 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
     for (const std::string& sheet : Made(".png"))
         if (sheet.starts_with("gfx/characters/costumes/skincostumes_"))
             sheetsUsed.insert(sheet);
+    // The splitting jumper swaps in its darker sheets as it is hurt.
+    for (const char* sheet : {"gfx/bosses/splitjumper_b.png", "gfx/bosses/splitjumper_c.png"})
+        sheetsUsed.insert(sheet);
     // The backdrop's effect layers, its clouds, the light rays, the pictures shown while a run
     // loads and the pause screen's held-items heading are plain images.
     for (const std::string& sheet : Made(".png"))
