@@ -11,7 +11,7 @@
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
 
-namespace {
+namespace pinned_bosses_test {
 
 using ZIRK::Math::Vector2;
 
@@ -408,4 +408,4 @@ TEST(PinnedBossesTest, ThePatternedCasterFiresItsRingsOnTheirBeat)
     }
 }
 
-} // namespace
+} // namespace pinned_bosses_test
