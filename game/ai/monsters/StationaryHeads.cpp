@@ -42,11 +42,6 @@ bool PlatesPressed()
     return ActiveRoom().RoomPressurePlatesTriggered();
 }
 
-bool IsSucker(const Entity_NPC& npc)
-{
-    return npc.Type == NpcSuctionHead || npc.Type == NpcPulsingSuctionHead;
-}
-
 // A laser head of an unknown direction fires left.
 int32_t Facing(const Entity_NPC& npc)
 {

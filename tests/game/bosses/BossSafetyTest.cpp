@@ -58,8 +58,7 @@ bool AwayOnPurpose(const Kind& kind, int32_t state)
     return (kind.Type == 65 && (state == 6 || state == 9)) || (kind.Type == 83 && state == 8) ||
            (kind.Type == 267 && state == 10) ||
            (kind.Type == 66 && kind.Variant == 20) || (kind.Type == 102 && state == 9) ||
-           (kind.Type == 62 && state == 4);
-           (kind.Type == 266 && state == 10);
+           (kind.Type == 62 && state == 4) || (kind.Type == 266 && state == 10);
 }
 
 bool IsFinite(const Vector2& v)

@@ -234,7 +234,9 @@ TEST(PinnedBossesTest, TheSpitVolleyThrowsFifteenShotsAndTheRingsFollowTheirPatt
     for (const RoutineWorld::PlayedSound& sound : world.Sounds)
     {
         if (sound.Id == 310)
+        {
             EXPECT_EQ(sound.Delay, 60);
+        }
     }
 
     // The plain rings: nine or ten shots of the glowing variant, never touching the grid.

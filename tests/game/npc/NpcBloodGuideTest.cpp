@@ -127,7 +127,7 @@ TEST_F(NpcBloodGuideTest, TheExplosionBurstsAtTheGuide)
         {20, false, 1, 1, 3, false, "a large boss with a wide shadow: a large burst and the boss's own"},
         {20, true, 0, 0, 0, false, "no blood splat, no burst"},
         {10, false, 1, 0, 1, false, "a small NPC without large gibs"},
-        {78, false, 1, 0, 1, true, "this kind showers shots as it bursts"},
+        {78, false, 1, 1, 3, true, "this large boss also showers shots as it bursts"},
     };
     for (const Case& c : cases)
     {
