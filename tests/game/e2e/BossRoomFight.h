@@ -29,6 +29,9 @@ struct BossCase
     int FloorTries;
     // Whether the room rules give this stage's boss an item as well as the way on.
     bool Item = true;
+    // A bundled boss room put in the floor's boss room slot instead of the drawn one (a test hook
+    // for bosses the choice gives rarely); 0 draws.
+    int32_t Layout = 0;
 };
 
 inline void PrintTo(const BossCase& c, std::ostream* os)
@@ -43,7 +46,8 @@ inline int32_t BossRoomOf(std::vector<int32_t>& types)
     for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
     {
         const RoomDescriptor* room = level.GetRoomInSlot(slot);
-        if (room == nullptr || room->Data == nullptr || room->Data->Type != ROOM_BOSS)
+        if (room == nullptr || room->Data == nullptr || room->Data->Type != ROOM_BOSS ||
+            room->ListIndex != level.GetLastBossRoomListIndex())
             continue;
         for (const auto& spawn : room->Data->Spawns)
             for (const auto& entry : spawn.Entries)
@@ -121,6 +125,12 @@ inline std::string Standing(Room& room)
     return text;
 }
 
+inline bool InBossRoom()
+{
+    const Room* room = g_Game->GetRoom();
+    return room != nullptr && room->GetType() == ROOM_BOSS;
+}
+
 inline bool HasTrapDoor(Room& room)
 {
     for (int32_t index = 0; index < room.GetGridSize(); ++index)
@@ -144,6 +154,34 @@ inline bool HasBossAward(Room& room, bool item)
 class BossRoomFightTest : public MonsterRoomFightTest
 {
 protected:
+    // A floor of the stage with the layout in its boss room slot; that room's grid index, or -1.
+    int32_t PlaceBossRoom(const BossRoomFight::BossCase& c)
+    {
+        g_Game->GetConsole().RunCommandText(std::string("stage ") + c.Stage);
+        // Waits count frames, never time, so a slow machine only takes longer.
+        for (int wait = 0; wait < 600 && (g_Game->GetStageTransition().IsActive() ||
+                                          g_Game->GetLevel().GetStage() != std::stoi(c.Stage));
+             ++wait)
+            RunFrame();
+        const RoomConfig::Room* layout = nullptr;
+        for (const RoomConfig::Room* found :
+             g_Game->GetRoomConfig().GetRooms(0, ROOM_BOSS, 13, c.Layout, c.Layout, 0, 100, 0, -1))
+            layout = found;
+        Level& level = g_Game->GetLevel();
+        for (int32_t slot = 0; layout != nullptr && slot < level.GetRoomCount(); ++slot)
+        {
+            RoomDescriptor* room = level.GetRoomInSlot(slot);
+            // A floor of two boss rooms leaves the way down in the last one only.
+            if (room == nullptr || room->Data == nullptr || room->Data->Type != ROOM_BOSS ||
+                room->ListIndex != level.GetLastBossRoomListIndex())
+                continue;
+            room->Data = layout;
+            return room->SafeGridIndex;
+        }
+        ADD_FAILURE() << "no boss room of stage " << c.Stage << " took layout " << c.Layout;
+        return -1;
+    }
+
     // Runs of other seeds until a floor of the stage puts the type in its boss room; that room's
     // grid index, or -1.
     int32_t FindBossRoom(const BossRoomFight::BossCase& c)
@@ -180,14 +218,23 @@ protected:
         using namespace BossRoomFight;
         using namespace MonsterRoomFight;
         SCOPED_TRACE(std::string("stage ") + c.Stage + ", type " + std::to_string(c.Type));
-        const int32_t bossRoom = FindBossRoom(c);
+        const int32_t bossRoom = c.Layout != 0 ? PlaceBossRoom(c) : FindBossRoom(c);
         ASSERT_GE(bossRoom, 0);
-        g_Game->ChangeRoom(bossRoom);
-        Room* room = g_Game->GetRoom();
-        ASSERT_NE(room, nullptr);
+        // The way in is tried again should a step of the floor's entry take the player back out.
+        for (int tries = 0; tries < 4 && !InBossRoom(); ++tries)
+        {
+            g_Game->ChangeRoom(bossRoom);
+            for (int settle = 0; settle < 150 && !InBossRoom(); ++settle)
+                RunFrame();
+        }
         for (int settle = 0; settle < 4; ++settle)
             RunFrame();
-        ASSERT_FALSE(Foes(*room).empty()) << "the boss came in with its room";
+        Room* room = g_Game->GetRoom();
+        ASSERT_NE(room, nullptr);
+        ASSERT_EQ(room->GetType(), ROOM_BOSS);
+        const std::vector<Entity_NPC*> first = Foes(*room);
+        ASSERT_TRUE(std::any_of(first.begin(), first.end(), [&c](const Entity_NPC* foe) { return foe->Type == c.Type; }))
+            << "the boss came in with its room; standing:" << Standing(*room);
         const std::vector<unsigned long> fighting = WindowPicture();
         ASSERT_FALSE(fighting.empty()) << "the window can be read";
 

@@ -21,7 +21,7 @@ TEST_P(ChargingBossRunTest, FallsToThePlayersTearsAndLeavesItsReward)
 
 INSTANTIATE_TEST_SUITE_P(Bosses, ChargingBossRunTest,
                          ::testing::Values(BossRoomFight::BossCase{"8", 102, 6, false}, BossRoomFight::BossCase{"10", 81, 6},
-                                           BossRoomFight::BossCase{"7", 268, 40},
+                                           BossRoomFight::BossCase{"7", 268, 1, true, 1420},
                                            BossRoomFight::BossCase{"3", 65, 40}),
                          [](const ::testing::TestParamInfo<BossRoomFight::BossCase>& info) { return "Type" + std::to_string(info.param.Type); });
 
