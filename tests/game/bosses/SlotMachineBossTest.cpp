@@ -488,4 +488,19 @@ TEST(SlotMachineBossTest, OnTheHardModesItBreaksFreeAsASecondFormAndOnlyItsDeath
     }
 }
 
+TEST(SlotMachineBossTest, InTheAirItRaisesTwoPuffsOfDustAFrameOnItsWayToTheLanding)
+{
+    RoutineWorld world(53);
+    Entity_NPC* boss = Boss(world);
+    ASSERT_NE(boss, nullptr);
+    boss->State = SlotMachineBoss::kStateJump;
+    boss->I1 = 1;
+    boss->StateFrame = 1;
+    boss->TargetPosition = boss->Position + Vector2(200.0f, 0.0f);
+    const size_t before = world.Living(1000, 95).size();
+    SlotMachineBoss::Jump(*boss);
+    EXPECT_EQ(world.Living(1000, 95).size() - before, 2u);
+    EXPECT_EQ(boss->I1, 1) << "still far from where it lands";
+}
+
 } // namespace
