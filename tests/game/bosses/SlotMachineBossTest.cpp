@@ -503,4 +503,49 @@ TEST(SlotMachineBossTest, InTheAirItRaisesTwoPuffsOfDustAFrameOnItsWayToTheLandi
     EXPECT_EQ(boss->I1, 1) << "still far from where it lands";
 }
 
+// The frames of a shooting turn on which the "Shoot" event fired and on which the volley's sound
+// played.
+struct ShootingTurn
+{
+    std::vector<int> EventFrames;
+    std::vector<int> ShotFrames;
+};
+
+ShootingTurn Shooting(uint32_t seed)
+{
+    ShootingTurn turn;
+    RoutineWorld world(seed);
+    Entity_NPC* boss = Boss(world);
+    if (boss == nullptr)
+        return turn;
+    while (boss->State == 2)
+        world.Step();
+    world.Player().Position = boss->Position + Vector2(0.0f, 160.0f);
+    boss->State = SlotMachineBoss::kStateShoot;
+    boss->I1 = 0;
+    boss->StateFrame = 0;
+    for (int frame = 0; frame < 120 && boss->State == SlotMachineBoss::kStateShoot; ++frame)
+    {
+        const size_t sounds = world.CountSounds(434);
+        world.Player().HitPoints = world.Player().MaxHitPoints;
+        world.Step();
+        if (boss->GetSprite().IsEventTriggered("Shoot"))
+            turn.EventFrames.push_back(frame);
+        if (world.CountSounds(434) > sounds)
+            turn.ShotFrames.push_back(frame);
+    }
+    return turn;
+}
+
+// The routine reads the event its sprite fired at the end of the step before.
+TEST(SlotMachineBossTest, ItShootsOnceOnTheStepAfterItsShootEvent)
+{
+    for (uint32_t seed : {54u, 55u})
+    {
+        const ShootingTurn turn = Shooting(seed);
+        ASSERT_EQ(turn.EventFrames.size(), 1u) << seed;
+        EXPECT_EQ(turn.ShotFrames, std::vector<int>{turn.EventFrames.front() + 1}) << seed;
+    }
+}
+
 } // namespace
