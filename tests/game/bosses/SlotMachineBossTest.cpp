@@ -10,6 +10,7 @@
 #include "RoutineWorld.h"
 #include "ai/bosses/SlotMachineBoss.h"
 #include "entity/Entity_NPC.h"
+#include "grid/GridEntity.h"
 
 namespace {
 
@@ -546,6 +547,27 @@ TEST(SlotMachineBossTest, ItShootsOnceOnTheStepAfterItsShootEvent)
         ASSERT_EQ(turn.EventFrames.size(), 1u) << seed;
         EXPECT_EQ(turn.ShotFrames, std::vector<int>{turn.EventFrames.front() + 1}) << seed;
     }
+}
+
+TEST(SlotMachineBossTest, ItCrushesTheRocksItsBodyPressesAgainst)
+{
+    RoutineWorld world(56);
+    Entity_NPC* boss = Boss(world);
+    ASSERT_NE(boss, nullptr);
+    std::vector<ZIRK::Math::Vector2> rocks;
+    for (int column = 6; column <= 8; ++column)
+        for (int row = 3; row <= 5; row += 2)
+            rocks.push_back(CellCentre(column, row));
+    rocks.push_back(CellCentre(6, 4));
+    rocks.push_back(CellCentre(8, 4));
+    for (const ZIRK::Math::Vector2& at : rocks)
+        ASSERT_TRUE(world.GetRoom().SpawnGridEntityAt(world.Grid().GetGridIndex(at), GridEntityType::Rock, 0, 1, 0));
+    boss->Position = CellCentre(7, 4);
+    AI_Type406(*boss);
+    int solid = 0;
+    for (const ZIRK::Math::Vector2& at : rocks)
+        solid += world.Grid().GetGridCollisionAtPos(at) == GridCollisionClass::Solid ? 1 : 0;
+    EXPECT_LT(solid, static_cast<int>(rocks.size())) << "the rocks under its body break";
 }
 
 } // namespace
