@@ -81,15 +81,19 @@ inline std::vector<Entity_NPC*> Foes(Room& room)
     return foes;
 }
 
-// The foe to shoot: one that tears can hit now, else the first.
+// The foe to shoot: one that tears can hit and hurt now, else one they can hit, else the first.
 inline Entity_NPC* Target(const std::vector<Entity_NPC*>& foes)
 {
+    Entity_NPC* hittable = nullptr;
     for (Entity_NPC* foe : foes)
     {
-        if (foe->GetEntityCollisionClass() == EntityCollisionClass::All)
+        if (foe->GetEntityCollisionClass() != EntityCollisionClass::All)
+            continue;
+        if (!foe->IsInvincible())
             return foe;
+        hittable = hittable != nullptr ? hittable : foe;
     }
-    return foes.front();
+    return hittable != nullptr ? hittable : foes.front();
 }
 
 inline bool HasPickup(Room& room, int32_t variant)
