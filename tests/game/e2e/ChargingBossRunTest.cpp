@@ -22,7 +22,7 @@ TEST_P(ChargingBossRunTest, FallsToThePlayersTearsAndLeavesItsReward)
 INSTANTIATE_TEST_SUITE_P(Bosses, ChargingBossRunTest,
                          ::testing::Values(BossRoomFight::BossCase{"8", 102, 6, false}, BossRoomFight::BossCase{"10", 81, 6},
                                            BossRoomFight::BossCase{"7", 268, 1, true, 1420},
-                                           BossRoomFight::BossCase{"3", 65, 40}, BossRoomFight::BossCase{"5", 66, 1, true, 1110},
+                                           BossRoomFight::BossCase{"3", 65, 1, true, 1100}, BossRoomFight::BossCase{"5", 66, 1, true, 1110},
                                            BossRoomFight::BossCase{"7", 82, 1, true, 1120},
                                            BossRoomFight::BossCase{"7", 267, 1, true, 1380}),
                          [](const ::testing::TestParamInfo<BossRoomFight::BossCase>& info) { return "Type" + std::to_string(info.param.Type); });

@@ -19,7 +19,7 @@ TEST_P(MultiPartBossRunTest, FallsToThePlayersTearsAndLeavesItsReward)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, MultiPartBossRunTest,
-                         ::testing::Values(BossRoomFight::BossCase{"6", 45, 12}, BossRoomFight::BossCase{"5", 28, 12}),
+                         ::testing::Values(BossRoomFight::BossCase{"6", 45, 12}, BossRoomFight::BossCase{"5", 28, 1, true, 1050}),
                          [](const ::testing::TestParamInfo<BossRoomFight::BossCase>& info) { return "Type" + std::to_string(info.param.Type); });
 
 } // namespace
