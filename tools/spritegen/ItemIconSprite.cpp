@@ -140,10 +140,73 @@ std::string IconPath(const char* folder, const char* stem, int id)
     return name;
 }
 
+// A glass jar whose contents rise with level (0 empty .. 1 full).
+Canvas JarIcon(float level, Rgba contents)
+{
+    Canvas canvas(kIconSize, kIconSize);
+    const Rgba glass{190, 220, 230, 160};
+    canvas.FillRect(11, 4, 10, 4, Shade(kPaper, 0.6f));
+    canvas.FillPolygon({{8, 9}, {24, 9}, {25, 28}, {7, 28}}, glass, false);
+    const int height = static_cast<int>(17.0f * level + 0.5f);
+    if (height > 0)
+        canvas.FillRect(9, 27 - height, 15, height, contents);
+    canvas.FillRect(10, 11, 2, 12, kHighlight);
+    canvas.Outline(Palette::kInk);
+    return canvas;
+}
+
+// A jar holding count flies, one dark speck each.
+Canvas FlyJarIcon(int count)
+{
+    Canvas canvas = JarIcon(0.0f, Rgba{});
+    for (int fly = 0; fly < count; ++fly)
+        canvas.FillEllipse(10.5f + static_cast<float>((fly * 7) % 13), 12.0f + static_cast<float>((fly * 5) % 14),
+                           1.2f, 1.0f, Rgba{40, 40, 48, 255});
+    return canvas;
+}
+
+// A cardboard box, its flaps shut or open.
+Canvas BoxIcon(bool open)
+{
+    Canvas canvas(kIconSize, kIconSize);
+    const Rgba card{184, 140, 88, 255};
+    canvas.FillPolygon({{5, 12}, {27, 12}, {26, 28}, {6, 28}}, card, true);
+    if (open)
+    {
+        canvas.FillPolygon({{5, 12}, {1, 5}, {10, 4}, {14, 12}}, Shade(card, 1.15f), false);
+        canvas.FillPolygon({{27, 12}, {31, 5}, {22, 4}, {18, 12}}, Shade(card, 1.15f), false);
+        canvas.FillRect(7, 12, 18, 3, Shade(card, 0.45f));
+    }
+    else
+        canvas.DrawLine({16, 12}, {16, 28}, Shade(card, 0.6f));
+    canvas.Outline(Palette::kInk);
+    return canvas;
+}
+
+// The active items whose HUD icon shows how full they are: one cell per state, in reading order.
+void AddActiveStateIcons(ContentSet& content)
+{
+    constexpr int kHeartJarStates = 11;
+    constexpr int kFlyJarStates = 21;
+    constexpr int kFlyJarColumns = 11;
+    Sheet& hearts = content.AddSheet("gfx/characters/costumes/costume_tessary_90_thejar.png",
+                                     kIconSize * kHeartJarStates, kIconSize);
+    for (int state = 0; state < kHeartJarStates; ++state)
+        hearts.Add(JarIcon(static_cast<float>(state) / (kHeartJarStates - 1), kTints[0]));
+    Sheet& flies = content.AddSheet("gfx/characters/costumes/costume_434_jarofflies.png",
+                                    kIconSize * kFlyJarColumns, kIconSize * 2);
+    for (int state = 0; state < kFlyJarStates; ++state)
+        flies.Add(FlyJarIcon(state));
+    Sheet& box = content.AddSheet("gfx/characters/costumes/costume_523_movingbox.png", kIconSize * 2, kIconSize);
+    box.Add(BoxIcon(false));
+    box.Add(BoxIcon(true));
+}
+
 } // namespace
 
 void AddItemIcons(ContentSet& content)
 {
+    AddActiveStateIcons(content);
     for (int id = 1; id <= kCollectibles; ++id)
         content.AddSheet(IconPath("collectibles", "collectible", id), kIconSize, kIconSize).Add(CollectibleIcon(id));
     for (int id = 1; id <= kTrinkets; ++id)

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "BuildDir.h"
 #include "Filesys/FileManager.h"
 #include "HudTestWorld.h"
-#include "TempDir.h"
 #include "level/Level.h"
 #include "room/Room.h"
 #include "core/ids/SeedEffectIds.h"
@@ -268,22 +266,35 @@ TEST_F(HudCountersTest, MoreThanNineAngelDonationsRaiseTheAngelChanceByHalfWhatI
     }
 }
 
-// The moving box shows its full look while it holds pickups. Its sheet is a stand-in picture
-// put in a language folder, which is read before the resources.
-TEST_F(HudCountersTest, TheMovingBoxShowsWhetherItHoldsSomething)
+// The jars and the moving box show how full they are: one cell of their built sheet per state.
+TEST_F(HudCountersTest, TheJarsAndTheMovingBoxShowHowFullTheyAre)
 {
-    TempDir language;
-    std::filesystem::create_directories(language / "gfx/characters/costumes");
-    std::filesystem::copy_file(BuildDir() + "/resources/gfx/characters/costumes/skincostumes.png",
-                               language / "gfx/characters/costumes/costume_523_movingbox.png");
-    ZIRK::Filesys::g_FileManager.SetLanguageRoot(language.Path().c_str());
-    Player().Actives.ActiveItems[0] = 523;
-    const std::string empty = Frame();
-    Player().ChargedItems.resize(1);
-    const std::string full = Frame();
-    ZIRK::Filesys::g_FileManager.SetLanguageRoot(nullptr);
-    EXPECT_TRUE(Has(empty, "movingbox.png 0,0 at 22,12")) << empty;
-    EXPECT_TRUE(Has(full, "movingbox.png 32,0 at 22,12")) << full;
+    const struct
+    {
+        int32_t Item;
+        int32_t JarHearts, JarFlies, Held;
+        const char* Draw;
+    } cases[] = {
+        {523, 0, 0, 0, "movingbox.png 0,0 at 22,12"},
+        {523, 0, 0, 1, "movingbox.png 32,0 at 22,12"},
+        {290, 0, 0, 0, "thejar.png 0,0 at 22,12"},
+        {290, 1, 0, 0, "thejar.png 32,0 at 22,12"},
+        {290, 20, 0, 0, "thejar.png 320,0 at 22,12"},
+        {290, 24, 0, 0, "thejar.png 320,0 at 22,12"},
+        {434, 0, 10, 0, "jarofflies.png 320,0 at 22,12"},
+        {434, 0, 11, 0, "jarofflies.png 0,32 at 22,12"},
+        {434, 0, 25, 0, "jarofflies.png 288,32 at 22,12"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Draw);
+        Player().Actives.ActiveItems[0] = c.Item;
+        Player().Health.JarHearts = c.JarHearts;
+        Player().JarFlies = c.JarFlies;
+        Player().ChargedItems.resize(c.Held);
+        const std::string draws = Frame();
+        EXPECT_TRUE(Has(draws, c.Draw)) << draws;
+    }
 }
 
 // In wave mode the cleared last boss room of stage 7 shows the wave donation machine's break
