@@ -76,6 +76,8 @@ const EffectSound kSounds[] = {
     // The later walking and wall bosses: calls, volleys, warps and falling debris.
     {392, KIND_BLIP}, {393, KIND_ROAR}, {394, KIND_ROAR}, {395, KIND_CLUNK}, {415, KIND_ZAP}, {416, KIND_DROP},
     {307, KIND_CLUNK},
+    // The fading summoner's call and the hum before its lasers.
+    {417, KIND_CHIME}, {418, KIND_BUZZ},
 };
 
 } // namespace

@@ -126,3 +126,22 @@ enum eOrbitBouncerSubType : int32_t
 {
     OrbitBouncerSlow = 2,
 };
+
+// The fading summoner: calls up spitters, fades out and glides back to the middle, then fires
+// four turning lasers. Its second form calls triple spitters and a pair of bouncing drifters.
+enum eFadingSummonerType : int32_t
+{
+    NpcFadingSummoner = 403,
+};
+
+enum eFadingSummonerSubType : int32_t
+{
+    FadingSummonerSecondForm = 1,
+};
+
+// The fading summoner's call and the hum before its lasers.
+enum eFadingSummonerSound : int32_t
+{
+    SoundFadingSummonerCall = 417,
+    SoundFadingSummonerHum = 418,
+};

@@ -9,7 +9,7 @@ namespace {
 // A boss beaten in its room is counted out by the room, which then knows no boss is left.
 TEST(BossDeathTest, EveryFirstBossHandsItsDeathToTheRoom)
 {
-    for (const int32_t type : {20, 43, 46, 47, 48, 50, 63, 64, 65, 67, 69, 82, 83, 102, 267, 268, 36, 52, 270, 100, 101, 68})
+    for (const int32_t type : {20, 43, 46, 47, 48, 50, 63, 64, 65, 67, 69, 82, 83, 102, 267, 268, 36, 52, 270, 100, 101, 68, 403})
     {
         CapturedLog log;
         RoutineWorld world(61);

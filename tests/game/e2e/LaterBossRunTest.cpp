@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BossCase{"7", 84, 1, true, 1490}, BossCase{"1", 260, 1, true, 1600}, BossCase{"1", 265, 1, true, 1610},
                       BossCase{"5", 273, 1, true, 1580}, BossCase{"1", 261, 1, true, 1650}, BossCase{"3", 269, 1, true, 1660},
                       BossCase{"3", 401, 1, true, 1690}, BossCase{"3", 402, 1, true, 1670}, BossCase{"7", 405, 1, true, 1720},
-                      BossCase{"7", 404, 1, true, 1330}, BossCase{"4", 266, 1, true, 1360}, BossCase{"5", 409, 1, true, 1680}),
+                      BossCase{"7", 404, 1, true, 1330}, BossCase{"4", 266, 1, true, 1360}, BossCase{"5", 409, 1, true, 1680},
+                      BossCase{"5a", 403, 1, true, 1510}),
     [](const ::testing::TestParamInfo<BossCase>& info) { return "Type" + std::to_string(info.param.Type); });
 
 } // namespace
