@@ -102,6 +102,9 @@ void LogFile::Open(const char* path, uint32_t levelMask, bool keepContents)
     uint32_t contentLength = 0;
     char* contents = keepContents ? TakeContents(contentLength) : nullptr;
     Close();
+    // A fresh file starts on a new line, whatever the last file's last line was.
+    if (!keepContents)
+        g_atLineStart = true;
 
     if (m_installedSink != nullptr)
     {

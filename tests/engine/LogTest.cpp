@@ -15,9 +15,6 @@ protected:
     {
         ShutdownLog();
         ZIRK::Filesys::g_SaveDataManager.Init();
-        // Settle the line state left by earlier tests.
-        g_LogFile.Open((m_dir / "warmup.txt").c_str(), LogFile::kAllLevels, false);
-        Log(LOG_INFO, "\n");
     }
     void TearDown() override
     {
@@ -87,6 +84,26 @@ TEST_F(LogTest, AnOpenFileOutlivesTheSaveService)
     Log(LOG_INFO, "after\n");
     EXPECT_FALSE(g_LogFile.IsBuffering());
     EXPECT_EQ(Contents(), "[INFO] - before\n[INFO] - after\n");
+}
+
+// A line left unfinished ends with its file: a fresh file starts with a prefix, while a
+// reopening that keeps the contents goes on with the same line.
+TEST_F(LogTest, AnUnfinishedLineEndsWithItsFileUnlessTheContentsAreKept)
+{
+    struct Case
+    {
+        bool KeepContents;
+        const char* Expected;
+    };
+    const Case cases[] = {{false, "[WARN] - next\n"}, {true, "[INFO] - unfinished next\n"}};
+    for (const Case& c : cases)
+    {
+        OpenLog(LogFile::kAllLevels);
+        Log(LOG_INFO, "unfinished");
+        g_LogFile.Open((m_dir / "next.txt").c_str(), LogFile::kAllLevels, c.KeepContents);
+        Log(LOG_WARN, "%s", c.KeepContents ? " next\n" : "next\n");
+        EXPECT_EQ(m_dir.ReadFile("next.txt"), c.Expected) << "keeping the contents: " << c.KeepContents;
+    }
 }
 
 TEST_F(LogTest, ReopenKeepingContentsCopiesTheLog)

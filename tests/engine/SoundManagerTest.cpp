@@ -129,6 +129,7 @@ TEST_F(SoundManagerTest, StoppedSampleStillReachesItsVoiceUntilTakenOver)
 {
     SoundTestDevice device;
     SoundHandle sample = g_SoundManager.LoadSample(m_tone.c_str(), false);
+    ASSERT_TRUE(sample);
     sample->Play();
     sample->Stop();
     auto* source = static_cast<ZIRK::Sound::SampleSourceBase*>(sample.Get());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MenuFixture.h"
 #include "save/PersistentGameData.h"
 #include "save/Seeds.h"
@@ -207,6 +209,36 @@ TEST_F(CharacterMenuTest, BackFromTheEntryKeepsTheRandomSeedAndLeavingClosesTheP
     Press(GLFW_KEY_ESCAPE);
     EXPECT_EQ(menus.GetScreen(), MENU_GAME);
     EXPECT_EQ(wheel.Paper, CharacterMenu::PAPER_CLOSED);
+}
+
+// The unlock paper's timer rises on every second frame, and the paper leaves once it passes 60.
+TEST_F(CharacterMenuTest, TheSeedPaperCountsEverySecondFrameAndLeavesPastSixty)
+{
+    CharacterMenu& wheel = Wheel();
+    wheel.Paper = CharacterMenu::PAPER_SHOWN;
+    wheel.PaperTimer = 0;
+    std::vector<int> timers;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        Frames(1);
+        timers.push_back(wheel.PaperTimer);
+    }
+    for (size_t frame = 0; frame + 2 < timers.size(); ++frame)
+        EXPECT_EQ(timers[frame + 2], timers[frame] + 1) << "frame " << frame;
+
+    struct Case
+    {
+        int Timer;
+        bool Shown;
+    };
+    const Case cases[] = {{59, true}, {60, false}};
+    for (const Case& c : cases)
+    {
+        wheel.Paper = CharacterMenu::PAPER_SHOWN;
+        wheel.PaperTimer = c.Timer;
+        Frames(2);
+        EXPECT_EQ(wheel.Paper == CharacterMenu::PAPER_SHOWN, c.Shown) << "timer " << c.Timer;
+    }
 }
 
 } // namespace
