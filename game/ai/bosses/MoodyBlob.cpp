@@ -115,7 +115,7 @@ float SplitLineOf(const Entity_NPC& npc)
 
 int32_t TrailEffectOf(const Entity_NPC& npc)
 {
-    int32_t variant = IsDark(npc) ? EffectBlackCreep : EffectSlipperyCreep;
+    int32_t variant = IsDark(npc) ? static_cast<int32_t>(EffectBlackCreep) : static_cast<int32_t>(EffectSlipperyCreep);
     if (npc.HasEntityFlags(EntityFlag::Poisoned))
         variant = EffectGreenCreep;
     if (npc.HasEntityFlags(EntityFlag::Slowed))
@@ -131,7 +131,7 @@ Frame ReadFrame(const Entity_NPC& npc)
     // An empty band (no maximum health) reads as the angriest mood.
     const float mood = ZIRK::Math::InverseLerp(low, low + BandWidth(npc), npc.HitPoints);
     frame.Mood = std::isfinite(mood) ? mood : 0.0f;
-    frame.MinionType = IsDark(npc) ? NpcChargingWorm : NpcDartingBlob;
+    frame.MinionType = IsDark(npc) ? static_cast<int32_t>(NpcChargingWorm) : static_cast<int32_t>(NpcDartingBlob);
     const EntityList::EL minions = npc.QueryNPCsType(frame.MinionType, -1);
     frame.Minions = static_cast<int32_t>(minions.Count);
     frame.FirstMinion = minions.Get(0);

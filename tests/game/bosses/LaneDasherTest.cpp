@@ -434,3 +434,39 @@ TEST(LaneDasherTest, TheWalkChoosesItsAttackBySeed)
 }
 
 } // namespace
+
+// The second look drops one bomb every fortieth frame of a dash, and only after a lane change.
+TEST(LaneDasherTest, TheSecondLookDropsABombOnTheFortiethFrameAfterALaneChange)
+{
+    const struct
+    {
+        int32_t SubType;
+        int32_t LaneChanged;
+        bool OnTheFortieth;
+        size_t Bombs;
+        int32_t LaneChangedAfter;
+    } cases[] = {
+        {1, 1, true, 1, 0}, {1, 1, false, 0, 1}, {1, 0, true, 0, 0}, {0, 1, true, 0, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "subtype " << c.SubType << " lane changed " << c.LaneChanged
+                                        << (c.OnTheFortieth ? " on" : " off") << " the fortieth frame");
+        RoutineWorld world(19);
+        Entity_NPC* boss = Dasher(world, 0, c.SubType);
+        ASSERT_NE(boss, nullptr);
+        for (int i = 0; i < 80 && boss->IsFrame(40, 0) != c.OnTheFortieth; ++i)
+            world.Step();
+        ASSERT_EQ(boss->IsFrame(40, 0), c.OnTheFortieth);
+        const size_t before = world.Living(EntBomb).size();
+        boss->State = 9;
+        boss->StateFrame = 3;
+        boss->I1 = c.LaneChanged;
+        boss->GetSprite().FlipX = false;
+        boss->Position = CellCentre(4, 4);
+        boss->TargetPosition = CellCentre(10, 4);
+        AI_Type65(*boss);
+        EXPECT_EQ(world.Living(EntBomb).size() - before, c.Bombs);
+        EXPECT_EQ(boss->I1, c.LaneChangedAfter);
+    }
+}
