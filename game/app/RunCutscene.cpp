@@ -5,6 +5,7 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "entity/PlayerConfig.h"
+#include "entity/RunStateServices.h"
 
 namespace Run {
 
@@ -80,10 +81,10 @@ bool ShowsLongFloorBar()
     return g_Manager->GetState() == Manager::STATE_GAME && (run.daily.IsActive() || run.debugRun);
 }
 
-// Not built yet: the challenge and daily definitions carry no last stage; none is known.
+// The challenge's last stage, else the daily run's; 0 for a run without either.
 int32_t RunEndStage()
 {
-    return 0;
+    return RunState().CurrentRunContext().EndStage;
 }
 
 int32_t RunTime()
@@ -91,10 +92,10 @@ int32_t RunTime()
     return g_Game != nullptr ? g_Game->GetRunTime() : 0;
 }
 
-// Not built yet: runs carry no par times; without one no clock is drawn.
+// The first of the run's par times; the bar's clock measures the run against it.
 int32_t RunParTime()
 {
-    return 0;
+    return g_Game != nullptr ? g_Game->BossRushParTime : 0;
 }
 
 } // namespace Run
