@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "BuildDir.h"
 #include "CapturedLog.h"
+#include "Filesys/FileManager.h"
+#include "items/ItemConfig.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "player/Entity_Player.h"
@@ -105,6 +110,32 @@ TEST_F(StageTransitionTest, TheItemPoseKeepsThePlayerVisibleAndFadesAfterSixFram
     EXPECT_TRUE(Player().IsVisible());
     m_game.Update();
     EXPECT_EQ(Transition().GetState(), 2);
+}
+
+TEST_F(StageTransitionTest, OnlyTheItemPoseArrivesHoldingTheThimbleUp)
+{
+    ZIRK::Filesys::g_FileManager.Clear();
+    ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
+    ItemConfig items;
+    const char* xml = "<items><active id=\"127\" name=\"Thimble\" gfx=\"collectible_127.png\"/></items>";
+    items.ReadItems("stage-transition-items", xml, std::strlen(xml), nullptr);
+    Player().SetItemConfig(&items);
+    // A body whose pose lasts, so the held picture stays while it plays.
+    ASSERT_TRUE(Player().GetSprite().Load("gfx/characters/wanderer.anm2", false));
+    for (const int32_t kind : {1, 0})
+    {
+        Player().HeldItemSprite.Reset();
+        m_game.StartStageTransition(false, kind);
+        for (int i = 0; i < 200 && Transition().GetState() != 3; ++i)
+            m_game.Update();
+        ASSERT_EQ(Transition().GetState(), 3);
+        EXPECT_EQ(Player().HeldItemSprite.Loaded, kind == 1) << kind;
+        EXPECT_EQ(Player().HeldItemSprite.IsPlaying("PlayerPickupSparkle"), kind == 1) << kind;
+        for (int i = 0; i < 200 && Transition().GetState() != 0; ++i)
+            m_game.Update();
+    }
+    Player().SetItemConfig(nullptr);
+    ZIRK::Filesys::g_FileManager.Clear();
 }
 
 struct FloorCase
