@@ -6,6 +6,7 @@
 #include "app/Manager.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RunStateServices.h"
+#include "player/Entity_Player.h"
 
 namespace Run {
 
@@ -53,12 +54,10 @@ uint32_t RunStartSeed()
     return g_Game != nullptr ? g_Game->GetSeeds().GetStartSeed() : 0;
 }
 
-// Not built yet: players carry no type of their own; the type the run was asked for stands in.
 int32_t FirstPlayerType()
 {
-    if (g_Manager == nullptr || g_Game == nullptr || g_Game->GetNumPlayers() == 0)
-        return -1;
-    return g_Manager->GetRunStartRequest().playerType;
+    const Entity_Player* first = g_Game != nullptr && g_Game->GetNumPlayers() > 0 ? g_Game->GetPlayer(0) : nullptr;
+    return first != nullptr ? first->PlayerType : -1;
 }
 
 std::string BigPortraitPath(int32_t playerType)

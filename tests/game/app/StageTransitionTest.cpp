@@ -8,6 +8,8 @@
 #include "items/ItemConfig.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "cutscene/SceneRunFacts.h"
+#include "entity/RunStateServices.h"
 #include "player/Entity_Player.h"
 
 namespace {
@@ -136,6 +138,19 @@ TEST_F(StageTransitionTest, OnlyTheItemPoseArrivesHoldingTheThimbleUp)
     }
     Player().SetItemConfig(nullptr);
     ZIRK::Filesys::g_FileManager.Clear();
+}
+
+TEST_F(StageTransitionTest, TheFirstPlayersOwnCharacterIsTheRunsPlayerType)
+{
+    for (const int32_t type : {4, 0, 16})
+    {
+        Player().PlayerType = type;
+        EXPECT_EQ(Run::FirstPlayerType(), type);
+        EXPECT_EQ(RunState().PlayerType(), type);
+    }
+    m_game.GetPlayerManager().RemoveAllPlayers();
+    EXPECT_EQ(Run::FirstPlayerType(), -1);
+    EXPECT_EQ(RunState().PlayerType(), 0);
 }
 
 struct FloorCase
