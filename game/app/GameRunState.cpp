@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "player/Entity_Player.h"
 #include <algorithm>
 #include <cmath>
 #include <lua.hpp>
@@ -169,8 +170,9 @@ int32_t GameRunState::SeedFloorCounter()
     return g_Game != nullptr && g_Game->HasSeedEffect(SeedRepeatFloors) ? g_Game->GetFloorNameValue() : 0;
 }
 
+// The first player's character; 0 before a run has players.
 int32_t GameRunState::PlayerType()
 {
-    // Not built yet: every player plays the first character.
-    return 0;
+    const Entity_Player* first = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+    return first != nullptr ? first->PlayerType : 0;
 }

@@ -5,6 +5,8 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "entity/PlayerConfig.h"
+#include "entity/RunStateServices.h"
+#include "player/Entity_Player.h"
 
 namespace Run {
 
@@ -52,12 +54,10 @@ uint32_t RunStartSeed()
     return g_Game != nullptr ? g_Game->GetSeeds().GetStartSeed() : 0;
 }
 
-// Not built yet: players carry no type of their own; the type the run was asked for stands in.
 int32_t FirstPlayerType()
 {
-    if (g_Manager == nullptr || g_Game == nullptr || g_Game->GetNumPlayers() == 0)
-        return -1;
-    return g_Manager->GetRunStartRequest().playerType;
+    const Entity_Player* first = g_Game != nullptr && g_Game->GetNumPlayers() > 0 ? g_Game->GetPlayer(0) : nullptr;
+    return first != nullptr ? first->PlayerType : -1;
 }
 
 std::string BigPortraitPath(int32_t playerType)
@@ -80,10 +80,10 @@ bool ShowsLongFloorBar()
     return g_Manager->GetState() == Manager::STATE_GAME && (run.daily.IsActive() || run.debugRun);
 }
 
-// Not built yet: the challenge and daily definitions carry no last stage; none is known.
+// The challenge's last stage, else the daily run's; 0 for a run without either.
 int32_t RunEndStage()
 {
-    return 0;
+    return RunState().CurrentRunContext().EndStage;
 }
 
 int32_t RunTime()
@@ -91,10 +91,10 @@ int32_t RunTime()
     return g_Game != nullptr ? g_Game->GetRunTime() : 0;
 }
 
-// Not built yet: runs carry no par times; without one no clock is drawn.
+// The first of the run's par times; the bar's clock measures the run against it.
 int32_t RunParTime()
 {
-    return 0;
+    return g_Game != nullptr ? g_Game->BossRushParTime : 0;
 }
 
 } // namespace Run

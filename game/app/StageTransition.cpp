@@ -2,6 +2,7 @@
 
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ShapeRenderer.h"
+#include "core/ids/CollectibleIds.h"
 #include "player/Entity_Player.h"
 
 void StageTransition::Start(Entity_Player* player, bool sameStage, int32_t kind)
@@ -92,8 +93,7 @@ void StageTransition::ShowPlayerArriving()
     if (m_player == nullptr)
         return;
     if (m_kind == KIND_ITEM_POSE)
-        // Not built yet: the collectible is not held up; the pose plays without it.
-        m_player->PlayExtraAnimation("Pickup");
+        m_player->AnimateCollectible(CollectibleArrivalPose, "Pickup", "PlayerPickupSparkle");
     else
         m_player->PlayExtraAnimation("Appear");
     m_player->Update();

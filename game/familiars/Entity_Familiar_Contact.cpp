@@ -33,6 +33,10 @@ constexpr int32_t kPassiveToucherVariants[] = {33, 126};
 constexpr int32_t kHarmlessToucherVariants[] = {33, 117};
 constexpr int32_t kTouchHitCountdown = 30;
 constexpr float kPowerFactor = 2.0f;
+// The dasher hurts by its speed only while it dashes: 15 units a step is the plain hit.
+constexpr int32_t kDasherDashing = 1;
+constexpr float kDasherPlainSpeed = 15.0f;
+constexpr float kDasherMostFactor = 2.0f;
 // The blue fly's subtypes after its first hit.
 constexpr int32_t kFlySubtypeBlast = 1;
 constexpr int32_t kFlySubtypePoison = 2;
@@ -121,8 +125,12 @@ float Entity_Familiar::DamageMultiplier() const
                                                  player->HoldsCollectibleEffect(CollectibleSwarmPower));
         return power ? kPowerFactor : 1.0f;
     }
-    // Not built yet: the dasher's speed-made multiplier.
-    return PlayerHolds(CollectibleFamiliarPower) ? kPowerFactor : 1.0f;
+    const float multiplier = PlayerHolds(CollectibleFamiliarPower) ? kPowerFactor : 1.0f;
+    if (Variant != FamiliarRuleDasher)
+        return multiplier;
+    if (State != kDasherDashing)
+        return 0.0f;
+    return multiplier * std::clamp(Velocity.Length() / kDasherPlainSpeed, 0.0f, kDasherMostFactor);
 }
 
 bool Entity_Familiar::HandleCollision(Entity* other, bool first)

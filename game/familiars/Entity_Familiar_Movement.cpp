@@ -5,10 +5,13 @@
 #include <numbers>
 
 #include "Math/Random.h"
+#include "System/Log.h"
+#include "animation/AnmLayerState.h"
 #include "core/StepFacts.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
@@ -30,6 +33,8 @@ constexpr float kOrbitPhases[Entity_Familiar::kOrbitLayers] = {1.5f, 0.5f, 2.0f,
 constexpr int32_t kPinnedAgeFrames = 5;
 constexpr float kPlacementSpread = 20.0f;
 constexpr float kPlacementMargin = 20.0f;
+// The turning orbital shows this still frame of its turning animation, its layer turned.
+constexpr float kTurningFrame = 6.0f;
 
 // A leader of these variants is away from its place in the chain while its rule holds.
 enum class Absence
@@ -74,6 +79,26 @@ Vector2 ClampIntoRoom(const Vector2& position, float margin)
 {
     const RoomGrid* grid = ActiveRoom().CurrentGrid();
     return grid != nullptr ? grid->ClampPosition(position, margin, margin, margin, margin) : position;
+}
+
+// The turning orbitals face along their ring: layer 0 takes the angle of their place on it.
+void TurnWithOrbit(Entity_Familiar& familiar, float angle)
+{
+    if (familiar.Variant != FamiliarTurningOrbital && familiar.Variant != FamiliarDeflector)
+        return;
+    ANM2& sprite = familiar.GetSprite();
+    if (familiar.Variant == FamiliarTurningOrbital && sprite.SetAnimation("Rotation"))
+    {
+        sprite.SetFrame(kTurningFrame);
+        sprite.Stop();
+    }
+    AnmLayerState* layer = sprite.GetLayer(0);
+    if (layer == nullptr)
+    {
+        Log(LOG_ASSERT, "%s: No layer with Id %d\n", sprite.GetFilename().c_str(), 0);
+        return;
+    }
+    layer->Rotation = angle * 180.0f / kPi;
 }
 
 } // namespace
@@ -159,7 +184,7 @@ Vector2 Entity_Familiar::GetOrbitPosition(const Vector2& centre)
     const float time =
         static_cast<float>(CurrentStepFacts().FrameCount) + 0.5f * static_cast<float>(Run::ManagerFrameCount() % 2);
     const float angle = std::fmod(OrbitAngleOffset - time * OrbitSpeed * kPi * 0.5f, 2.0f * kPi);
-    // Not built yet: the turning sprites of the spinning orbitals.
+    TurnWithOrbit(*this, angle);
     const float phased = angle + kOrbitPhases[std::clamp(OrbitLayer, 0, kOrbitLayers - 1)];
     return Vector2(centre.X + std::cos(phased) * OrbitDistance.X, centre.Y + std::sin(phased) * OrbitDistance.Y);
 }

@@ -13,6 +13,7 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/EventCounterIds.h"
+#include "core/ids/GridIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
@@ -20,6 +21,7 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FeedbackServices.h"
 #include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
@@ -421,10 +423,9 @@ void GridEntity_Poop::DropGold(RNG& drops) const
     }
 }
 
-// Not built yet: the item overlay's picture of the rainbow pile; the sound, the counter and
-// the healing come now.
 void GridEntity_Poop::DropRainbow() const
 {
+    Feedback().PlayGiantBook(GiantBookRainbowPoop, 0);
     Run::PlaySound(SoundRainbowPoop, 1.0f, 2, false, 1.0f);
     Records().IncreaseEventCounter(EventRainbowPoopBroken, 1);
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)

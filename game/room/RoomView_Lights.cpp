@@ -1,5 +1,6 @@
 #include "room/RoomView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -15,6 +16,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
@@ -25,6 +27,7 @@
 #include "room/RoomDrawLog.h"
 #include "room/RoomHost.h"
 #include "room/StageID.h"
+#include "weapons/Entity_Laser.h"
 
 using ZIRK::Graphics::BlendMode;
 using ZIRK::Graphics::Color;
@@ -63,6 +66,55 @@ Vector2 Flicker(float radius)
     const float distance = radius * RandomFloat();
     const float angle = 2.0f * std::numbers::pi_v<float> * RandomFloat();
     return Vector2(std::cos(angle), std::sin(angle)) * distance;
+}
+
+// A straight beam is lit by this many lights end to end; a sampled one by about as many.
+constexpr int32_t kBeamLights = 20;
+
+// The light a beam gives along its length: its colour and its size.
+ColorMod BeamLightColor(const Entity_Laser& laser)
+{
+    ColorMod color = Tint(1.0f, 0.5f, 0.5f, 1.0f);
+    if (laser.Variant == LaserCone)
+        color = Tint(0.9f, 0.9f, 1.0f, 1.0f);
+    else if (laser.Variant == LaserGuide)
+        color = Tint(0.5f, 0.5f, 1.0f, 1.0f);
+    return color * laser.GetColor();
+}
+
+float BeamLightScale(const Entity_Laser& laser)
+{
+    const float thin = laser.Variant == LaserLight || laser.Variant == LaserGuide ? 0.35f : 0.75f;
+    return thin * laser.GetSpriteScale().X;
+}
+
+// Calls draw (screen point, scale) for each light of the beam: evenly from its start to its
+// end when straight; at every step-th sample, and once more at the first, when sampled.
+template <typename Draw>
+void ForEachBeamLight(const Entity_Laser& laser, const Vector2& offset, Draw draw)
+{
+    const float scale = BeamLightScale(laser);
+    if (!laser.SampleLaser)
+    {
+        const Vector2 start = laser.Position + laser.PositionOffset;
+        for (int32_t i = 0; i < kBeamLights; ++i)
+        {
+            const float t = static_cast<float>(i) / static_cast<float>(kBeamLights - 1);
+            const float lightScale = laser.Variant == LaserCone ? (t * 0.7f + 0.3f) * 0.75f * laser.GetSpriteScale().X
+                                                                : scale;
+            draw(WorldToScreenPoint(start + (laser.EndPoint - start) * t, true) + offset, lightScale);
+        }
+        return;
+    }
+    const HomingLaser::SampleList& samples = laser.GetPath().NonOptimizedSamples;
+    const int32_t count = samples.Size();
+    if (count == 0)
+        return;
+    const int32_t step = std::max(1, count / kBeamLights);
+    const Vector2 shift = laser.PositionOffset * 0.65f + offset;
+    for (int32_t j = 0; j < count; j += step)
+        draw(WorldToScreenPoint(samples[j], true) + shift, scale);
+    draw(WorldToScreenPoint(samples[0], true) + shift, scale);
 }
 
 const Entity_Player* PlayerAt(int32_t index)
@@ -263,6 +315,15 @@ void RoomView::AddEntityLights(const Vector2& offset)
     EntityLight light;
     for (const Entity* entity : m_room.GetEntities()->GetRoomList())
     {
+        if (const auto* laser = dynamic_cast<const Entity_Laser*>(entity))
+        {
+            if (laser->IsVisible())
+            {
+                const ColorMod color = BeamLightColor(*laser);
+                ForEachBeamLight(*laser, offset, [&](const Vector2& at, float scale) { DrawLight(color, scale, at); });
+            }
+            continue;
+        }
         if (entity == nullptr || !entity->GiveLight(context, light))
             continue;
         DrawLight(light.Color, light.Scale, WorldToScreenPoint(light.Position, true) + offset + Flicker(light.Jitter));

@@ -15,6 +15,8 @@ enum eFamiliarKind : int32_t
     FamiliarHidingBouncer = 58,
     FamiliarExplodingThrower = 59,
     FamiliarRingSpinner = 60,
+    // Turns its sprite with its place on the ring.
+    FamiliarTurningOrbital = 35,
     FamiliarHeadOrbital = 68,
     FamiliarShotBouncer = 76,
     FamiliarWeaponCopier = 80,

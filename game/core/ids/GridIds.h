@@ -24,3 +24,9 @@ enum ePoopVariant : int32_t
 {
     PoopDropped = 1,
 };
+
+// The giant-book page a broken rainbow pile shows.
+enum eGridGiantBook : int32_t
+{
+    GiantBookRainbowPoop = 29,
+};

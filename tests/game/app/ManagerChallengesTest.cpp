@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ManagerTestSupport.h"
+#include "cutscene/SceneRunFacts.h"
 
 namespace {
 
@@ -41,6 +42,36 @@ TEST_F(ManagerChallengesTest, RecordsAreReadIntoTheirNumbersWithDefaultsElsewher
     EXPECT_EQ(manager.GetChallenge(36).name, "") << "ids outside 0..35 are not stored";
     EXPECT_EQ(manager.GetChallenge(-1).endstage, 13);
     EXPECT_TRUE(m_fixture.log.Contains("Challenge id 36"));
+}
+
+TEST_F(ManagerChallengesTest, TheFloorBarEndsAtTheChallengesOrTheDailysLastStageAndTimesTheRunByItsParTime)
+{
+    StartWith("<challenges version=\"1\">\n"
+              "<challenge id=\"3\" name=\"Three\" endstage=\"8\"/>\n"
+              "<challenge id=\"4\" name=\"Four\" endstage=\"6\"/>\n"
+              "<challenge id=\"5\" name=\"Five\"/>\n"
+              "</challenges>\n");
+    ASSERT_NE(g_Game, nullptr);
+    struct Row
+    {
+        int32_t Challenge;
+        bool Daily;
+        int32_t EndStage;
+    };
+    // A challenge wins over a daily run; the daily of 2026-12-17 ends at stage 6.
+    const Row rows[] = {{0, false, 0}, {3, false, 8}, {4, false, 6}, {5, false, 13},
+                        {0, true, 6},  {3, true, 8}};
+    for (const Row& row : rows)
+    {
+        g_Game->Challenge = row.Challenge;
+        g_Game->GetDailyChallenge().Reset();
+        if (row.Daily)
+            g_Game->GetDailyChallenge().Generate(20261217);
+        EXPECT_EQ(Run::RunEndStage(), row.EndStage) << row.Challenge << " " << row.Daily;
+    }
+    EXPECT_EQ(Run::RunParTime(), 36000);
+    g_Game->BossRushParTime = 12000;
+    EXPECT_EQ(Run::RunParTime(), 12000);
 }
 
 TEST_F(ManagerChallengesTest, AttributeTextsAreReadAsTheirKinds)

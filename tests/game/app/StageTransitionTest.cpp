@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "BuildDir.h"
 #include "CapturedLog.h"
+#include "Filesys/FileManager.h"
+#include "items/ItemConfig.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "cutscene/SceneRunFacts.h"
+#include "entity/RunStateServices.h"
 #include "player/Entity_Player.h"
 
 namespace {
@@ -105,6 +112,45 @@ TEST_F(StageTransitionTest, TheItemPoseKeepsThePlayerVisibleAndFadesAfterSixFram
     EXPECT_TRUE(Player().IsVisible());
     m_game.Update();
     EXPECT_EQ(Transition().GetState(), 2);
+}
+
+TEST_F(StageTransitionTest, OnlyTheItemPoseArrivesHoldingTheThimbleUp)
+{
+    ZIRK::Filesys::g_FileManager.Clear();
+    ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
+    ItemConfig items;
+    const char* xml = "<items><active id=\"127\" name=\"Thimble\" gfx=\"collectible_127.png\"/></items>";
+    items.ReadItems("stage-transition-items", xml, std::strlen(xml), nullptr);
+    Player().SetItemConfig(&items);
+    // A body whose pose lasts, so the held picture stays while it plays.
+    ASSERT_TRUE(Player().GetSprite().Load("gfx/characters/wanderer.anm2", false));
+    for (const int32_t kind : {1, 0})
+    {
+        Player().HeldItemSprite.Reset();
+        m_game.StartStageTransition(false, kind);
+        for (int i = 0; i < 200 && Transition().GetState() != 3; ++i)
+            m_game.Update();
+        ASSERT_EQ(Transition().GetState(), 3);
+        EXPECT_EQ(Player().HeldItemSprite.Loaded, kind == 1) << kind;
+        EXPECT_EQ(Player().HeldItemSprite.IsPlaying("PlayerPickupSparkle"), kind == 1) << kind;
+        for (int i = 0; i < 200 && Transition().GetState() != 0; ++i)
+            m_game.Update();
+    }
+    Player().SetItemConfig(nullptr);
+    ZIRK::Filesys::g_FileManager.Clear();
+}
+
+TEST_F(StageTransitionTest, TheFirstPlayersOwnCharacterIsTheRunsPlayerType)
+{
+    for (const int32_t type : {4, 0, 16})
+    {
+        Player().PlayerType = type;
+        EXPECT_EQ(Run::FirstPlayerType(), type);
+        EXPECT_EQ(RunState().PlayerType(), type);
+    }
+    m_game.GetPlayerManager().RemoveAllPlayers();
+    EXPECT_EQ(Run::FirstPlayerType(), -1);
+    EXPECT_EQ(RunState().PlayerType(), 0);
 }
 
 struct FloorCase

@@ -172,3 +172,33 @@ TEST_F(FamiliarContactTest, TheShotBlockerStandsInForItsPlayerAndHandsItsHitsOn)
 }
 
 } // namespace
+
+TEST_F(FamiliarContactTest, DasherHurtsByItsSpeedOnlyWhileDashing)
+{
+    struct Row
+    {
+        int32_t State;
+        float Speed;
+        bool Power;
+        float Damage;
+    };
+    // The contact damage is 10; the factor is the speed over 15, clamped to 0..2.
+    const Row rows[] = {{1, 7.5f, false, 5.0f},  {1, 15.0f, false, 10.0f}, {1, 29.0f, false, 19.333334f},
+                        {1, 31.0f, false, 20.0f}, {1, 60.0f, false, 20.0f}, {1, 15.0f, true, 20.0f},
+                        {1, 45.0f, true, 40.0f},  {0, 15.0f, false, 0.0f},  {2, 15.0f, false, 0.0f}};
+    for (const Row& row : rows)
+    {
+        m_world.Player.Inventory.CollectibleNum[247] = row.Power ? 1 : 0;
+        Entity_Familiar* dasher = m_world.Spawn(87);
+        Entity* enemy = Enemy();
+        ASSERT_NE(dasher, nullptr);
+        ASSERT_NE(enemy, nullptr);
+        dasher->CollisionDamage = 10.0f;
+        dasher->State = row.State;
+        dasher->Velocity = Vector2(0.0f, row.Speed);
+        EXPECT_TRUE(dasher->HandleCollision(enemy, true));
+        EXPECT_NEAR(enemy->GetFrameDamage(), row.Damage, 1e-4f) << row.State << " " << row.Speed;
+        enemy->Remove();
+        dasher->Remove();
+    }
+}

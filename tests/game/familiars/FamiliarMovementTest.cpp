@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "FamiliarWorld.h"
+#include "animation/AnmLayerState.h"
 
 // The movement laws: each sets the velocity (and friction) that the entity's own step then
 // applies.
@@ -110,6 +111,33 @@ TEST_F(FamiliarMovementTest, OrbitPositionsOfFourLayerZeroOrbitalsAreAQuarterTur
         const Vector2 spot = ring[j]->GetOrbitPosition(centre);
         EXPECT_NEAR(spot.X, 300.0f + std::cos(angle) * 25.0f, 1e-3f) << j;
         EXPECT_NEAR(spot.Y, 300.0f + std::sin(angle) * 20.0f, 1e-3f) << j;
+    }
+}
+
+TEST_F(FamiliarMovementTest, TurningOrbitalsTurnTheirFirstLayerWithTheirPlaceOnTheRing)
+{
+    struct Row
+    {
+        int32_t Variant;
+        float AngleOffset;
+        float Rotation;
+    };
+    // The layer's rotation is the ring angle in degrees, taken modulo a whole turn.
+    const Row rows[] = {{35, 1.0f, 57.29578f}, {126, 1.0f, 57.29578f}, {35, 7.0f, 41.07045f},
+                        {126, -1.0f, -57.29578f}, {32, 1.0f, 0.0f},        {30, 1.0f, 0.0f}};
+    for (const Row& row : rows)
+    {
+        Entity_Familiar* familiar = m_world.Spawn(row.Variant);
+        ASSERT_NE(familiar, nullptr);
+        ASSERT_TRUE(familiar->GetSprite().Load("gfx/familiars/orbitfly.anm2", false));
+        AnmLayerState* layer = familiar->GetSprite().GetLayer(0);
+        ASSERT_NE(layer, nullptr);
+        layer->Rotation = 0.0f;
+        familiar->OrbitSpeed = 0.0f;
+        familiar->OrbitAngleOffset = row.AngleOffset;
+        familiar->GetOrbitPosition(Vector2(300.0f, 300.0f));
+        EXPECT_NEAR(layer->Rotation, row.Rotation, 1e-3f) << row.Variant << " " << row.AngleOffset;
+        familiar->Remove();
     }
 }
 

@@ -187,4 +187,31 @@ TEST_F(PoopTest, ABlackPileBrokenStartsTheRoomsClouds)
     }
 }
 
+TEST_F(PoopTest, OnlyABrokenRainbowPileOpensItsGiantBookPage)
+{
+    struct Pile
+    {
+        uint32_t Colour;
+        int32_t Page;
+    };
+    const Pile piles[] = {{0, -1}, {1, -1}, {3, -1}, {4, 29}, {5, -1}, {6, -1}};
+    for (const Pile& pile : piles)
+    {
+        SCOPED_TRACE(pile.Colour);
+        GiantBook& book = m_world.GetGame().GetItemOverlay();
+        book.Reset();
+        book.CurrentEntry = -1;
+        SeedRandom(11);
+        Poop* poop = Spawn(pile.Colour, 11u);
+        ASSERT_NE(poop, nullptr);
+        for (int hit = 0; hit < 40 && poop->GetState() < kPoopBroken; ++hit)
+        {
+            EXPECT_EQ(book.CurrentEntry, -1) << "before the pile breaks";
+            poop->Hurt(1);
+        }
+        ASSERT_EQ(poop->GetState(), kPoopBroken);
+        EXPECT_EQ(book.CurrentEntry, pile.Page);
+    }
+}
+
 } // namespace

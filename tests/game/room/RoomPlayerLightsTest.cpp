@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
@@ -10,6 +11,7 @@
 #include "RequireContent.h"
 #include "core/WindowLayout.h"
 #include "room/RoomDrawLog.h"
+#include "weapons/Entity_Laser.h"
 
 namespace {
 
@@ -63,6 +65,37 @@ protected:
     }
 
     Entity_Player& Player() { return m_world->Player; }
+    // A beam from the room's centre, drawn still: nothing steps it.
+    Entity_Laser* Beam(int32_t variant)
+    {
+        auto* laser = dynamic_cast<Entity_Laser*>(m_world->GetGame().Spawn(
+            EntLaser, variant, Vector2(320.0f, 280.0f), Vector2(), nullptr, 0, 77));
+        if (laser == nullptr)
+            return nullptr;
+        laser->Visible = true;
+        laser->SampleLaser = false;
+        laser->PositionOffset = Vector2();
+        laser->SetColor(ColorMod(), -1, 255, false, true);
+        laser->GetSprite().Scale = Vector2(1.0f, 1.0f);
+        return laser;
+    }
+    static std::vector<std::string> LightsAfterThePlayers(const std::string& frame)
+    {
+        std::vector<std::string> lights;
+        const std::string start = "push light map\n";
+        size_t at = frame.find(start);
+        if (at == std::string::npos)
+            return lights;
+        // The first light is the player's.
+        at = frame.find('\n', at + start.size()) + 1;
+        for (size_t next = frame.find("light ", at); next == at; next = frame.find("light ", at))
+        {
+            const size_t end = frame.find('\n', next);
+            lights.push_back(frame.substr(next, end - next));
+            at = end + 1;
+        }
+        return lights;
+    }
 
     Vector2 m_savedScreen;
     std::unique_ptr<PlayWorld> m_world;
@@ -101,6 +134,78 @@ TEST_F(RoomPlayerLightsTest, ASpotLightIsDrawnInTheMapAndFaintlyOverTheRoom)
     EXPECT_NE(frame.find("entities by rows\nspot light 240.0,135.0 alpha 0.20\nlighting composite alpha 0.15\n"),
               std::string::npos)
         << frame;
+}
+
+TEST_F(RoomPlayerLightsTest, AStraightBeamIsLitByTwentyLightsFromItsStartToItsEnd)
+{
+    struct Row
+    {
+        int32_t Variant;
+        const char* First;
+        const char* Last;
+    };
+    // 190 units right of the centre: each light 10 units (6.5 points) on from the last.
+    const Row rows[] = {
+        {1, "light 240.0,135.0 scale 0.75 tint 1.00,0.50,0.50,1.00",
+         "light 363.5,135.0 scale 0.75 tint 1.00,0.50,0.50,1.00"},
+        {2, "light 240.0,135.0 scale 0.35 tint 1.00,0.50,0.50,1.00",
+         "light 363.5,135.0 scale 0.35 tint 1.00,0.50,0.50,1.00"},
+        {4, "light 240.0,135.0 scale 0.23 tint 0.90,0.90,1.00,1.00",
+         "light 363.5,135.0 scale 0.75 tint 0.90,0.90,1.00,1.00"},
+        {7, "light 240.0,135.0 scale 0.35 tint 0.50,0.50,1.00,1.00",
+         "light 363.5,135.0 scale 0.35 tint 0.50,0.50,1.00,1.00"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.Variant);
+        Entity_Laser* beam = Beam(row.Variant);
+        ASSERT_NE(beam, nullptr);
+        beam->EndPoint = Vector2(510.0f, 280.0f);
+        const std::vector<std::string> lights = LightsAfterThePlayers(RenderFrame());
+        ASSERT_EQ(lights.size(), 20u);
+        EXPECT_EQ(lights.front(), row.First);
+        EXPECT_EQ(lights[1].substr(0, 17), "light 246.5,135.0");
+        EXPECT_EQ(lights.back(), row.Last);
+        beam->Visible = false;
+        EXPECT_TRUE(LightsAfterThePlayers(RenderFrame()).empty()) << "a hidden beam gives no light";
+        beam->Remove();
+        m_world->GetRoom().GetEntities()->Update();
+    }
+}
+
+TEST_F(RoomPlayerLightsTest, ASampledBeamIsLitAtEveryStepthSampleAndOnceMoreAtItsFirst)
+{
+    struct Row
+    {
+        int32_t Samples;
+        size_t Lights;
+        const char* Second;
+    };
+    // Under 40 samples every one is lit; 45 give a step of 2, 60 a step of 3.
+    const Row rows[] = {{0, 0, ""}, {1, 2, "light 240.0,135.0"}, {39, 40, "light 246.5,135.0"},
+                        {40, 21, "light 253.0,135.0"}, {45, 24, "light 253.0,135.0"}, {60, 21, "light 259.5,135.0"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.Samples);
+        Entity_Laser* beam = Beam(1);
+        ASSERT_NE(beam, nullptr);
+        beam->SampleLaser = true;
+        HomingLaser path = beam->GetPath();
+        path.NonOptimizedSamples.Clear();
+        for (int32_t i = 0; i < row.Samples; ++i)
+            path.NonOptimizedSamples.Append(Vector2(320.0f + 10.0f * static_cast<float>(i), 280.0f));
+        beam->SetPath(path);
+        const std::vector<std::string> lights = LightsAfterThePlayers(RenderFrame());
+        ASSERT_EQ(lights.size(), row.Lights);
+        if (row.Lights > 0)
+        {
+            EXPECT_EQ(lights[1].substr(0, 17), row.Second);
+            EXPECT_EQ(lights.back(), lights.front()) << "the first sample is lit twice";
+            EXPECT_EQ(lights.front(), "light 240.0,135.0 scale 0.75 tint 1.00,0.50,0.50,1.00");
+        }
+        beam->Remove();
+        m_world->GetRoom().GetEntities()->Update();
+    }
 }
 
 } // namespace
