@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "CapturedLog.h"
 #include "RoutineWorld.h"
 #include "entity/Entity_NPC.h"
@@ -28,6 +30,61 @@ TEST(BossDeathTest, EveryFirstBossHandsItsDeathToTheRoom)
         EXPECT_EQ(world.GetRoom().BossesRemaining, 0) << type;
         EXPECT_FALSE(log.Contains("last boss died without triggering")) << type;
     }
+}
+
+// What each boss leaves when it dies: one of the rolling pair leaves its twin fighting, a lone one
+// nothing; the swarm boss below half health leaves its body and fights on as a head, and its body,
+// killed, stays in the room as a corpse.
+TEST(BossDeathTest, TheRollingAndSwarmBossesLeaveWhatTheyBecome)
+{
+    const struct
+    {
+        int32_t Type;
+        int32_t Variant;
+        int32_t SubType;
+        // Below 0 the boss is killed; else its health falls to this share of its maximum.
+        float Health;
+        int32_t LeftVariant;
+        size_t Left;
+        bool Stays;
+    } cases[] = {
+        {265, 0, 2, -1.0f, 0, 1, false}, {265, 0, 0, -1.0f, 0, 0, false},
+        {273, 0, 0, 0.51f, 10, 0, true},  {273, 0, 0, 0.49f, 10, 1, true},  {273, 10, 0, -1.0f, 10, 1, true},
+    };
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(62);
+        world.Player().Position = CellCentre(1, 1);
+        Entity_NPC* boss = world.SpawnAwake(c.Type, c.Variant, CellCentre(7, 4), c.SubType);
+        ASSERT_NE(boss, nullptr) << c.Type;
+        world.Step(2);
+        if (c.Health < 0.0f)
+            boss->Kill();
+        else
+            boss->HitPoints = boss->MaxHitPoints * c.Health;
+        world.Step(90);
+        const std::string row = std::to_string(c.Type) + "." + std::to_string(c.Variant) + "." + std::to_string(c.SubType);
+        EXPECT_EQ(world.Living(c.Type, c.LeftVariant).size(), c.Left) << row;
+        EXPECT_EQ(boss->Exists() && !boss->IsDead(), c.Stays) << row;
+    }
+}
+
+// The swarm boss's killed body stays as a corpse that cannot be hurt and only the player touches.
+TEST(BossDeathTest, TheSwarmBossesBodyStaysAsAnUntouchableCorpse)
+{
+    RoutineWorld world(63);
+    world.Player().Position = CellCentre(1, 1);
+    Entity_NPC* body = world.SpawnAwake(273, 10, CellCentre(7, 4));
+    ASSERT_NE(body, nullptr);
+    world.Step(2);
+    body->Kill();
+    world.Step(3);
+    ASSERT_TRUE(body->Exists());
+    EXPECT_FALSE(body->IsDead());
+    EXPECT_TRUE(body->IsInvincible());
+    EXPECT_EQ(body->HitPoints, 0.0f);
+    EXPECT_EQ(body->GetEntityCollisionClass(), EntityCollisionClass::PlayerOnly);
+    EXPECT_EQ(world.Living(1000, 15).size(), 1u) << "one poof where it fell";
 }
 
 } // namespace

@@ -474,4 +474,32 @@ TEST(FadingSummonerTest, ARoomOfBothFormsGivesOneDigestAfter600Steps)
     EXPECT_NE(RoomDigest(room, 98, 600), first) << "the seed decides the room";
 }
 
+// In the L-shaped rooms it glides to a cell of the wide part instead of the middle.
+TEST(FadingSummonerTest, InAnLShapedRoomTheGlideEndsNearItsCell)
+{
+    const struct
+    {
+        int Shape;
+        Vector2 Goal;
+    } cases[] = {{11, {840.0f, 280.0f}}, {12, {320.0f, 280.0f}}, {9, {840.0f, 560.0f}}, {10, {320.0f, 560.0f}}};
+    for (const auto& c : cases)
+    {
+        for (const float beside : {44.0f, 46.0f})
+        {
+            RoutineWorld world(416);
+            world.Player().Position = CellCentre(1, 1);
+            Entity_NPC* boss = Summoner(world);
+            ASSERT_NE(boss, nullptr);
+            // The routine only reads the shape and the width; the room is not stepped.
+            ASSERT_TRUE(const_cast<RoomGrid&>(world.Grid()).SetShape(c.Shape, 28, 16));
+            boss->State = 16;
+            boss->I1 = 2;
+            boss->StateFrame = 0;
+            boss->Position = c.Goal + Vector2(beside, 0.0f);
+            AI_Type403(*boss);
+            EXPECT_EQ(boss->I1, beside < 45.0f ? 3 : 2) << "shape " << c.Shape << ", " << beside << " beside";
+        }
+    }
+}
+
 } // namespace fading_summoner_test

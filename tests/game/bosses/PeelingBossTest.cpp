@@ -444,4 +444,22 @@ TEST(PeelingBossTest, TheSkinlessBossTurnsBackAtTheSideWalls)
     EXPECT_FLOAT_EQ(boss->Position.Y, world.Grid().GetTopLeftPos().Y + 30.0f);
 }
 
+// The guards stay faint for good: their half alpha is their own colour, not a passing one that a
+// frame count or a hit's flash would end.
+TEST(PeelingBossTest, ItsGuardsStayFaintThroughAHit)
+{
+    RoutineWorld world(5);
+    world.Player().Position = CellCentre(1, 1);
+    Entity_NPC* boss = SpawnBoss(world, 0);
+    ASSERT_NE(boss, nullptr);
+    const std::vector<Entity_NPC*> guards = GuardsOf(world, *boss);
+    ASSERT_FALSE(guards.empty());
+    Entity_NPC* guard = guards.back();
+    EXPECT_FLOAT_EQ(guard->GetColor().Tint[3], 0.5f);
+    guard->TakeDamage(1.0f, 0, EntityRef::FromEntity(&world.Player()), 0);
+    world.Step(40);
+    ASSERT_TRUE(guard->Exists());
+    EXPECT_FLOAT_EQ(guard->GetColor().Tint[3], 0.5f);
+}
+
 } // namespace

@@ -445,6 +445,56 @@ TEST(SplittingJumperTest, ItsCreepBurstLeavesNinePatchesAndTheLaserFormsSecondKi
     }
 }
 
+// Whether a lob flies at the player: an aimed one leaves at speed 7 toward it with a jitter of at
+// most 3.5, so within 30 degrees.
+bool FliesAt(const Entity& shot, const Vector2& from, const Vector2& player)
+{
+    const Vector2 d = player - from;
+    return shot.Velocity.Dot(d) >= 0.86f * shot.Velocity.Length() * d.Length();
+}
+
+// Of the laser form's three landing lobs only the first is aimed at the player; its spit's two
+// lobs, none.
+TEST(SplittingJumperTest, OnlyTheFirstLandingLobIsAimed)
+{
+    int aimedFirsts = 0;
+    int aimedOthers = 0;
+    int aimedSpits = 0;
+    constexpr uint32_t kSeeds = 12;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed)
+    {
+        {
+            RoutineWorld world(seed);
+            Entity_NPC* boss = JumperAt(world, 1, 1, 300.0f, 300.0f);
+            ASSERT_NE(boss, nullptr);
+            world.Player().Position = CellCentre(1, 1);
+            RunJumperAt(*boss, 5, 0);
+            boss->GetSprite().Play("JumpDown", true);
+            RunJumperAt(*boss, 7, 27);
+            const auto shots = JumperShots(world);
+            ASSERT_EQ(shots.size(), 3u);
+            aimedFirsts += FliesAt(*shots[0], boss->Position, world.Player().Position) ? 1 : 0;
+            for (size_t i = 1; i < shots.size(); ++i)
+                aimedOthers += FliesAt(*shots[i], boss->Position, world.Player().Position) ? 1 : 0;
+        }
+        RoutineWorld world(seed);
+        Entity_NPC* boss = JumperAt(world, 1, 1, 300.0f, 300.0f);
+        ASSERT_NE(boss, nullptr);
+        world.Player().Position = CellCentre(1, 1);
+        RunJumperAt(*boss, 5, 0);
+        boss->GetSprite().Play("Attack01", true);
+        RunJumperAt(*boss, 8, 37);
+        const auto shots = JumperShots(world);
+        ASSERT_EQ(shots.size(), 2u);
+        for (const Entity_Projectile* shot : shots)
+            aimedSpits += FliesAt(*shot, boss->Position, world.Player().Position) ? 1 : 0;
+    }
+    EXPECT_EQ(aimedFirsts, 12);
+    // What the seeds give the unaimed ones: a few by chance, never all.
+    EXPECT_EQ(aimedOthers, 4);
+    EXPECT_EQ(aimedSpits, 6);
+}
+
 } // namespace
 
 namespace {

@@ -586,4 +586,33 @@ TEST(TransformingBossTest, TheTurningBeamsStartFromTheirFirstFrame)
     EXPECT_TRUE(started);
 }
 
+// At the end of its lobs the giant lobs again on two draws of three while its target's next spot
+// is nearer than 300, and never from farther.
+TEST(TransformingBossTest, TheLobsRepeatOnTwoDrawsOfThreeOnlyWithin300)
+{
+    const struct
+    {
+        float Distance;
+        int Repeats;
+    } cases[] = {{290.0f, 18}, {310.0f, 0}};
+    for (const auto& c : cases)
+    {
+        int repeats = 0;
+        for (uint32_t seed = 1; seed <= 30; ++seed)
+        {
+            RoutineWorld world(seed);
+            Entity_NPC* boss = Giant(world);
+            ASSERT_NE(boss, nullptr);
+            boss->Position = Vector2(320.0f, 300.0f);
+            world.Player().Position = boss->Position + Vector2(c.Distance, 0.0f);
+            world.Player().Velocity = Vector2();
+            boss->State = 8;
+            boss->StateFrame = 55;
+            AI_Type84(*boss);
+            repeats += boss->State == 8 && boss->StateFrame == 12 ? 1 : 0;
+        }
+        EXPECT_EQ(repeats, c.Repeats) << c.Distance;
+    }
+}
+
 } // namespace
