@@ -54,6 +54,11 @@ bool OnlyAchievementFiveLocked(int32_t achievement)
     return achievement != 5;
 }
 
+bool OnlyAchievementZeroLocked(int32_t achievement)
+{
+    return achievement != 0;
+}
+
 class ItemPoolTest : public ::testing::Test
 {
 protected:
@@ -132,6 +137,65 @@ TEST_F(ItemPoolTest, DrawingWithRemovalExhaustsAnEntry)
     EXPECT_EQ(weights[1], 0.0f);
     EXPECT_TRUE(pool.IsCollectibleRemoved(9));
     EXPECT_FALSE(pool.RemoveCollectible(9));
+}
+
+// Only ids inside the catalogue can be removed, on both ends.
+TEST_F(ItemPoolTest, RemovingACollectibleOutsideTheCatalogueIsRefused)
+{
+    ItemPool pool;
+    Start(pool, 5);
+    const int32_t size = static_cast<int32_t>(m_config.GetCollectibles().size());
+    ASSERT_GT(size, 1);
+    const std::pair<int32_t, bool> cases[] = {{-1, false}, {0, true}, {size - 1, true}, {size, false}, {size + 64, false}};
+    for (const auto& [id, removed] : cases)
+        EXPECT_EQ(pool.RemoveCollectible(id), removed) << id;
+}
+
+// A drawn entry loses its decrease and goes once its weight falls below its mark, not on it.
+TEST_F(ItemPoolTest, AnEntryGoesOnlyOnceItsWeightFallsBelowItsMark)
+{
+    const struct
+    {
+        const char* RemoveOn;
+        bool Removed;
+    } cases[] = {{"0.5", false}, {"0.6", true}};
+    for (const auto& c : cases)
+    {
+        ItemPool pool;
+        ItemDrawInput input;
+        input.IsAchievementUnlocked = OnlyAchievementFiveLocked;
+        pool.SetConfig(&m_config);
+        pool.SetInput(input);
+        pool.Init(5, "/nonexistent/itempools.xml");
+        const std::string pools = std::string("<ItemPools><Pool Name=\"treasure\"><Item Id=\"1\" Weight=\"1\" "
+                                              "DecreaseBy=\"0.5\" RemoveOn=\"") +
+                                  c.RemoveOn + "\" /></Pool></ItemPools>";
+        pool.ReadPools("itempools.xml", pools.data(), pools.size(), true);
+        ASSERT_EQ(pool.GetCollectible(0, true, 1), 1) << c.RemoveOn;
+        EXPECT_EQ(pool.IsCollectibleRemoved(1), c.Removed) << c.RemoveOn;
+        EXPECT_EQ(pool.GetPool(0)->Items[0].Weight, c.Removed ? 0.0f : 0.5f) << c.RemoveOn;
+    }
+}
+
+// Only a negative achievement means none: an item without one (0) is asked about like any other.
+TEST_F(ItemPoolTest, AnItemWithoutAnAchievementIsAskedAboutAchievementZero)
+{
+    const struct
+    {
+        bool (*Unlocked)(int32_t);
+        bool Expected;
+    } cases[] = {{OnlyAchievementFiveLocked, true}, {OnlyAchievementZeroLocked, false}};
+    for (const auto& c : cases)
+    {
+        ItemPool pool;
+        ItemDrawInput input;
+        input.IsAchievementUnlocked = c.Unlocked;
+        pool.SetConfig(&m_config);
+        pool.SetInput(input);
+        pool.Init(5, "/nonexistent/itempools.xml");
+        pool.ReadPools("itempools.xml", kPools, std::strlen(kPools), true);
+        EXPECT_EQ(pool.GetPool(0)->Items[0].Unlocked, c.Expected);
+    }
 }
 
 TEST_F(ItemPoolTest, DrawingWithoutRemovalBlacklistsForTheRoomOnly)
@@ -220,6 +284,26 @@ TEST_F(ItemPoolTest, DailySpecialDatesChangeTheDraw)
     EXPECT_EQ(drawn, listA);
     const int32_t afterList = dated->GetCollectible(0, true, 23);
     EXPECT_TRUE(afterList >= 1 && afterList <= 6);
+}
+
+// The second dated list hands out each of its items once, in the seed's order, then the pool.
+TEST_F(ItemPoolTest, TheSecondDatedListHandsOutEachOfItsItemsOnce)
+{
+    const std::set<int32_t> listB = {282, 382, 210, 60, 338, 12, 121, 120, 71, 243, 54, 415, 21, 164, 289};
+    ItemDrawInput input;
+    input.DailySpecialDate = 18;
+    ItemPool pool;
+    Start(pool, 64, input);
+    std::set<int32_t> drawn;
+    for (uint32_t seed = 1; seed <= 15; ++seed)
+    {
+        const int32_t id = pool.GetCollectible(0, true, seed);
+        EXPECT_TRUE(listB.count(id)) << seed;
+        drawn.insert(id);
+    }
+    EXPECT_EQ(drawn, listB);
+    const int32_t afterList = pool.GetCollectible(0, true, 16);
+    EXPECT_TRUE(afterList >= 1 && afterList <= 6) << afterList;
 }
 
 TEST_F(ItemPoolTest, RandomPoolsDrawTheEffectivePoolFromTheSeed)
@@ -399,6 +483,28 @@ TEST_F(ItemPoolTest, PillColoursAreDealtDistinctEffects)
         EXPECT_EQ(effects.size(), 13u);
         EXPECT_EQ(pool.GetDealtPillEffect(0), -1);
     }
+}
+
+// An effect no colour holds takes the colour the pool's generator draws, out of 1..13.
+TEST_F(ItemPoolTest, AnUndealtEffectTakesTheColourTheSeedGives)
+{
+    const std::pair<uint32_t, int32_t> cases[] = {{1, 10}, {2, 9}, {3, 3}, {555, 9}, {9001, 9}};
+    for (const auto& [seed, colour] : cases)
+    {
+        ItemPool pool;
+        Start(pool, seed);
+        EXPECT_EQ(pool.ForceAddPillEffect(999), colour) << seed;
+    }
+}
+
+// Error rooms draw their pool from the seed.
+TEST_F(ItemPoolTest, AnErrorRoomsPoolFollowsTheSeed)
+{
+    ItemPool pool;
+    Start(pool, 5);
+    const std::pair<uint32_t, int32_t> cases[] = {{1, 0}, {2, 0}, {3, -1}, {4, 3}, {5, 1}, {6, 5}};
+    for (const auto& [seed, expected] : cases)
+        EXPECT_EQ(pool.GetPoolForRoom(3, seed), expected) << seed;
 }
 
 TEST_F(ItemPoolTest, PillPairsAndHealthRules)

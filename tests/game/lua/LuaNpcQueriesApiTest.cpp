@@ -57,4 +57,20 @@ TEST_F(LuaNpcQueriesApiTest, AResultOutlivesTheNextQuery)
               "2 1 true");
 }
 
+// A query refuses a caller that is no NPC and a group that is no number.
+TEST_F(LuaNpcQueriesApiTest, AGroupQueryRefusesABadCallerOrGroup)
+{
+    const struct
+    {
+        const char* call;
+        const char* answer;
+    } cases[] = {
+        {"pcall(A.QueryNPCsGroup, A, 7)", "true"},
+        {"pcall(A.QueryNPCsGroup, A, 'seven')", "false"},
+        {"pcall(A.QueryNPCsGroup, Vector(0, 0), 7)", "false"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(std::string("return tostring(") + c.call + ")"), c.answer) << c.call;
+}
+
 } // namespace

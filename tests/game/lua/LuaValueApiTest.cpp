@@ -90,6 +90,7 @@ TEST_F(LuaValueApiTest, ColourConstructorScalesOffsetsAndMultiplyChangesTheLeftO
          "return Color.Lerp(a, b, 0.25).R",
          "0.75"},
         {"local c = Color(0, 0, 0, 0, 9, 9, 9) c:Reset() return c.R .. c.RO", "1.00.0"},
+        {"return select('#', Color(1, 1, 1, 1, 0, 0, 0))", "1"},
         {"local z = ZColor(0.1, 0.5, 1, 0.25) z.Red = 0.75 return z.Red .. ' ' .. z.Green .. ' ' .. z.Alpha",
          "0.75 0.5 0.25"},
     };

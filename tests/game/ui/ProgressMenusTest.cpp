@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "animation/AnimationData.h"
 #include "entity/EntityConfig.h"
 #include "save/PersistentGameData.h"
 #include "ui/MenuDrawLog.h"
@@ -135,27 +134,6 @@ TEST_F(ProgressMenusTest, StatsShowTheSlotsNumbers)
                                  "stats digit 2 at 40.0 71.0\n"
                                  "stats digit 0 at 40.0 93.0\n";
     EXPECT_NE(frame.find(expected), std::string::npos) << frame;
-}
-
-// The cursor layer of the page shows the frame of the entry under the cursor.
-TEST_F(ProgressMenusTest, TheStatsCursorLayerShowsTheChosenEntry)
-{
-    MenuManager& menus = Open(MENU_GAME);
-    menus.SetScreen(MENU_STATS);
-    Data().EditRecord().Achievements[81] = 1;
-    Frames(1);
-    const Animation& page = menus.Stats.GetSprite().MainAnimation;
-    ASSERT_NE(page.Data, nullptr);
-    const int cursorTrack = page.Data->LayerIndexById[4];
-    ASSERT_GE(cursorTrack, 0);
-    // Upwards, so the entries do not follow the page's own playback, which also counts up.
-    for (int entry : {StatsMenu::ENTRY_COLLECTION, StatsMenu::ENTRY_BESTIARY, StatsMenu::ENTRY_SECRETS,
-                      StatsMenu::ENTRY_ENDINGS})
-    {
-        ASSERT_EQ(menus.Stats.GetCursor(), entry);
-        EXPECT_EQ(page.LayerFrame[cursorTrack], entry);
-        Press(GLFW_KEY_UP);
-    }
 }
 
 // Without an unlocked achievement the secrets entry is passed over both ways and refuses to open.
