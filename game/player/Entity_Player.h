@@ -872,6 +872,8 @@ private:
     void UpdateExtraAnimationFlags();
     void UpdateColorEffects();
     void UpdateActionTriggers();
+    void UpdateGuideBeam();
+    bool HoldsGuideBeam() const;
     void UpdateOverlaySprites();
     void UpdateScales();
     void UpdateCountdowns();

@@ -296,11 +296,10 @@ void Entity_Player::RenderSlots(int32_t first, int32_t last, const Vector2& posi
             if (ChargeBarValue >= ChargeBarMax)
                 pulse *= 0.75f + 0.25f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
         }
-        RenderSlotLayer(m_sprite, slot, pulse, position);
-        // Not built yet: the costume in place of the body's own layer; the bundled costume art
-        // draws only what is worn, so the costume is drawn over the body's layer meanwhile.
         if (CostumeEntry* costume = SlotCostume(slot))
             RenderSlotLayer(costume->Sprite, CostumeLayerMap[slot].LayerIndex, pulse, position);
+        else
+            RenderSlotLayer(m_sprite, slot, pulse, position);
     }
 }
 

@@ -230,7 +230,7 @@ void Entity_Player::Update()
         TryUsePocketItem();
         UpdateShooting();
         TryDropItems();
-        // Not built yet: the tractor beam of its collectible; no weapon holds one yet.
+        UpdateGuideBeam();
         UpdateActionTriggers();
         if (!inBetween)
         {

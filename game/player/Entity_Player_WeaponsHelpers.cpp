@@ -28,6 +28,18 @@ constexpr int32_t kPitchUpPill = 33;
 constexpr int32_t kHighVoiceItem = 438;
 constexpr int32_t kLowVoiceForm = 11;
 constexpr int32_t kFormThreshold = 3;
+constexpr int32_t kGuideBeamOffsetId = 6;
+constexpr float kGuideBeamReach = 12.0f;
+constexpr float kGuideBeamBehind = -10.0f;
+constexpr float kGuideBeamInFront = 3000.0f;
+constexpr int32_t kHeadUp = 1;
+
+// The shooting direction as a unit step: 0 left, 1 up, 2 right, 3 down, anything else none.
+Vector2 FireStep(int32_t direction)
+{
+    constexpr Vector2 kSteps[] = {Vector2(-1.0f, 0.0f), Vector2(0.0f, -1.0f), Vector2(1.0f, 0.0f), Vector2(0.0f, 1.0f)};
+    return direction >= 0 && direction < 4 ? kSteps[direction] : Vector2();
+}
 
 // The sounds a room may need from the player's weapons and items, preloaded on entry in
 // this order: a row applies for its weapon kind, or for either of its items (-1 always).
@@ -122,6 +134,42 @@ Entity* Entity_Player::SpawnLaserBlast(const Vector2& position, const Vector2& v
     if (HasCollectible(CollectibleLaserB))
         SpawnBlastRing(*this, *blast, positionOffset, p.TearDamage);
     return blast;
+}
+
+bool Entity_Player::HoldsGuideBeam() const
+{
+    return Variant == PlayerMain && HasCollectible(CollectibleGuideBeam) &&
+           (HasWeaponType(WeaponTypeTears) || HasWeaponType(WeaponTypeKnife) || HasWeaponType(WeaponTypeBombs) ||
+            HasWeaponType(WeaponTypeChargedBurst));
+}
+
+// The beam from the head that the tears ride, pointing away from the face.
+void Entity_Player::UpdateGuideBeam()
+{
+    Entity* held = TractorBeam.Get();
+    if (!HoldsGuideBeam())
+    {
+        if (held != nullptr)
+            held->Remove();
+        Entity::SetTracked(TractorBeam, nullptr);
+        return;
+    }
+    auto* beam = dynamic_cast<Entity_Laser*>(held);
+    const bool fresh = beam == nullptr;
+    if (fresh)
+    {
+        beam = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, LaserGuide, Position, Vector2(), this, 0, Random()));
+        if (beam == nullptr)
+            return;
+        beam->SetParent(this);
+        Entity::SetTracked(TractorBeam, beam);
+    }
+    beam->PositionOffset = GetLaserOffset(kGuideBeamOffsetId, FireStep(FireDirection) * kGuideBeamReach);
+    if (fresh)
+        beam->Update();
+    beam->SetAngle(static_cast<float>(HeadDirection) * 90.0f + 180.0f);
+    beam->DepthOffset = HeadDirection == kHeadUp ? kGuideBeamBehind : kGuideBeamInFront;
+    beam->Visible = IsExtraAnimationFinished() && !IsHeldItemVisible();
 }
 
 Entity_Laser* Entity_Player::SpawnVoidRing(int32_t timeout)

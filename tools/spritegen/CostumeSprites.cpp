@@ -22,6 +22,17 @@ enum HeadStyle { HAT, BAND, HORNS, HALO, CROWN, MASK, HEAD_STYLES };
 enum BodyStyle { CAPE, SASH, WINGS };
 enum Layer { LAYER_BODY, LAYER_HEAD };
 
+// A costume draws in place of the player's own layer of the slot its layer names. Worn things
+// take the spare slots over the head and body, so the wearer's own look stays beneath them;
+// the skin costumes take the head and body slots themselves and draw them whole.
+struct SlotNames
+{
+    const char* body;
+    const char* head;
+};
+constexpr SlotNames kWornSlots{"body0", "head0"};
+constexpr SlotNames kSkinSlots{"body", "head"};
+
 // The costumes of the bundled catalogue: collectibles 1, 5, 9 ... 549 and three more, and the
 // null items that mark states and forms.
 std::vector<int> CollectibleCostumes()
@@ -61,6 +72,26 @@ bool Listed(const int* first, const int* last, int id)
         if (*at == id)
             return true;
     return false;
+}
+
+// A whole head and body in one skin colour, with the band the skin costumes are known by.
+Canvas SkinHeadDrawing(Rgba skin)
+{
+    Canvas canvas(kCellSize, kCellSize);
+    canvas.FillShadedEllipse(16, 17, 11, 10, skin);
+    canvas.FillEllipse(12, 18, 1.5f, 2, Palette::kInk);
+    canvas.FillEllipse(20, 18, 1.5f, 2, Palette::kInk);
+    canvas.FillRect(6, 10, 20, 2, Palette::kInk);
+    canvas.Outline(Palette::kInk);
+    return canvas;
+}
+
+Canvas SkinBodyDrawing(Rgba skin)
+{
+    Canvas canvas(kCellSize, kCellSize);
+    canvas.FillShadedEllipse(16, 19, 7, 7, skin);
+    canvas.Outline(Palette::kInk);
+    return canvas;
 }
 
 Canvas HeadDrawing(int style, Rgba colour)
@@ -122,24 +153,32 @@ CostumeCells DrawCostume(Sheet& sheet, int seed, bool withBody, bool flying, Rgb
     return cells;
 }
 
-void AddCostume(ContentSet& content, Sheet& sheet, const std::string& path, int seed, bool withBody, bool flying,
-                Rgba colour)
+CostumeCells DrawSkinCostume(Sheet& sheet, bool withBody, Rgba skin)
 {
-    const CostumeCells cells = DrawCostume(sheet, seed, withBody, flying, colour);
+    CostumeCells cells;
+    cells.head = sheet.Add(SkinHeadDrawing(skin));
+    if (withBody)
+        cells.body = sheet.Add(SkinBodyDrawing(skin));
+    return cells;
+}
+
+void AddCostumeActor(ContentSet& content, Sheet& sheet, const std::string& path, const CostumeCells& cells,
+                     bool withBody, const SlotNames& slots)
+{
     const Cell head = cells.head;
     const Cell body = cells.body;
     ActorSpec actor;
     actor.path = path;
     actor.sheets = {&sheet};
     actor.defaultAnimation = "HeadDown";
-    if (withBody || flying)
-        actor.layers.push_back({"body", 0});
-    actor.layers.push_back({"head", 0});
-    const int headLayer = withBody || flying ? 1 : 0;
+    if (withBody)
+        actor.layers.push_back({slots.body, 0});
+    actor.layers.push_back({slots.head, 0});
+    const int headLayer = withBody ? 1 : 0;
     for (const char* direction : {"Down", "Left", "Right", "Up"})
     {
         AnimationSpec walk{std::string("Walk") + direction, true, {At(0, 0, 4)}};
-        if (withBody || flying)
+        if (withBody)
             walk.layers.push_back(LayerTrack{LAYER_BODY, {Show(body, kBodyPivotX, kBodyPivotY, 4)}});
         actor.animations.push_back(std::move(walk));
         AnimationSpec look{std::string("Head") + direction, true, {At(0, 0, 1)}};
@@ -149,6 +188,13 @@ void AddCostume(ContentSet& content, Sheet& sheet, const std::string& path, int 
         actor.animations.push_back(std::move(look));
     }
     content.AddActor(std::move(actor));
+}
+
+void AddCostume(ContentSet& content, Sheet& sheet, const std::string& path, int seed, bool withBody, bool flying,
+                Rgba colour)
+{
+    const CostumeCells cells = DrawCostume(sheet, seed, withBody, flying, colour);
+    AddCostumeActor(content, sheet, path, cells, withBody || flying, kWornSlots);
 }
 
 void AddSkinCostumes(ContentSet& content)
@@ -163,9 +209,9 @@ void AddSkinCostumes(ContentSet& content)
         // One with a body part too, so that both the head and the body colours are asked.
         const bool withBody = id % 2 == 0;
         std::snprintf(path, sizeof(path), "gfx/characters/costume_null_%02d.anm2", id);
-        AddCostume(content, plain, path, id, withBody, false, kDefaultSkin);
+        AddCostumeActor(content, plain, path, DrawSkinCostume(plain, withBody, kDefaultSkin), withBody, kSkinSlots);
         for (size_t tone = 0; tone < tones.size(); ++tone)
-            DrawCostume(*tones[tone], id, withBody, false, kSkinTones[tone].colour);
+            DrawSkinCostume(*tones[tone], withBody, kSkinTones[tone].colour);
     }
 }
 

@@ -61,6 +61,8 @@ enum eCollectible : int32_t
     CollectibleFriendsCharge = 382,
     CollectiblePoisonTouchB = 393,
     CollectibleLaserB = 395,
+    // A guide beam from the head that the tears ride along.
+    CollectibleGuideBeam = 397,
     CollectibleRandomPool = 402,
     CollectibleShowsHealth = 403,
     // The active item whose charge outlasts a rewind.

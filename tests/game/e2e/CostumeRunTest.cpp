@@ -17,8 +17,9 @@ namespace {
 
 // Passive items whose bundled costumes dress the head, the head and body, and the head.
 constexpr int32_t kCostumedItems[] = {1, 9, 13};
-constexpr int32_t kHeadSlot = 4;
-constexpr int32_t kBodySlot = 1;
+// The spare slots over the head and the body, which worn things draw.
+constexpr int32_t kHeadSlot = 5;
+constexpr int32_t kBodySlot = 2;
 // Half the side of the square around the player's feet that holds its figure.
 constexpr int kFigureReach = 40;
 

@@ -32,14 +32,17 @@ constexpr const char* kCostumes = R"(<costumes anm2root="gfx/characters/">
   <costume id="9" anm2path="costume_009.anm2" type="passive" priority="1" />
   <costume id="185" anm2path="costume_185.anm2" type="passive" priority="1" isFlying="true" />
   <costume id="5" anm2path="costume_null_05.anm2" type="none" priority="3" />
-  <costume id="20" anm2path="costume_001.anm2" type="passive" priority="1" overwriteColor="true" skinColor="1" />
+  <costume id="20" anm2path="costume_null_08.anm2" type="passive" priority="1" overwriteColor="true" skinColor="1" />
   <costume id="7" anm2path="costume_null_07.anm2" type="none" priority="3" hasSkinAlt="true" skinColor="0" />
   <costume id="4" anm2path="costume_null_04.anm2" type="none" priority="1" />
   <costume id="93" anm2path="costume_093.anm2" type="passive" priority="4" />
 </costumes>)";
 
-constexpr int32_t kHeadSlot = 4;
-constexpr int32_t kBodySlot = 1;
+// Worn things draw the spare slots over the head and the body; the skin marks draw the head
+// and body slots themselves.
+constexpr int32_t kHeadSlot = 5;
+constexpr int32_t kBodySlot = 2;
+constexpr int32_t kOwnHeadSlot = 4;
 
 class PlayerCostumesTest : public ::testing::Test
 {
@@ -295,7 +298,7 @@ TEST_F(PlayerCostumesTest, ACostumeThatRecoloursTheHeadGivesTheSkinCostumeItsCol
     };
     EXPECT_EQ(sheetOfMark(), "gfx/characters/costumes/skincostumes.png") << "the default skin";
     Player().AddCostume(Collectible(20), false);
-    EXPECT_EQ(DrawnBy(kHeadSlot), mark) << "the higher priority draws the head";
+    EXPECT_EQ(DrawnBy(kOwnHeadSlot), mark) << "the higher priority draws the head";
     EXPECT_EQ(sheetOfMark(), "gfx/characters/costumes/skincostumes_black.png")
         << "the recolouring costume decides the head colour without drawing it";
     Player().RemoveCostume(Collectible(20));

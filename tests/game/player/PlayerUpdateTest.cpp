@@ -14,6 +14,7 @@
 #include "grid/GridEntity.h"
 #include "room/Room.h"
 #include "room/RoomLayout.h"
+#include "weapons/Entity_Laser.h"
 
 namespace {
 
@@ -516,3 +517,61 @@ TEST_F(PlayerUpdateTest, ThePoopSeedLaysAPileOnTheCellUnderThePlayerSeededByItsI
 }
 
 } // namespace
+
+// The guide beam: held while the item and a weapon that shoots along it are, pointing away
+// from the face, behind the head only when the head looks up.
+TEST_F(PlayerUpdateTest, TheGuideBeamPointsAwayFromTheFaceWhileItsItemAndAShootingWeaponAreHeld)
+{
+    m_player.Inventory.CollectibleNum[397] = 1;
+    struct Case
+    {
+        int32_t Head;
+        float Angle;
+        float Depth;
+    };
+    // Heads 0 left, 1 up, 2 right, 3 down.
+    const Case cases[] = {{0, 180.0f, 3000.0f}, {1, 270.0f, -10.0f}, {2, 360.0f, 3000.0f}, {3, 450.0f, 3000.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Head);
+        m_player.HeadDirection = c.Head;
+        m_player.Update();
+        ASSERT_EQ(m_player.HeadDirection, c.Head);
+        auto* beam = dynamic_cast<Entity_Laser*>(m_player.GetTractorBeam());
+        ASSERT_NE(beam, nullptr);
+        EXPECT_EQ(beam->Variant, 7);
+        EXPECT_EQ(beam->GetParent(), &m_player);
+        EXPECT_FLOAT_EQ(beam->AngleDegrees, c.Angle);
+        EXPECT_FLOAT_EQ(beam->GetSpriteRotation(), c.Angle - 90.0f);
+        EXPECT_FLOAT_EQ(beam->DepthOffset, c.Depth);
+        EXPECT_TRUE(beam->Visible);
+    }
+    Entity* first = m_player.GetTractorBeam();
+    m_player.Update();
+    EXPECT_EQ(m_player.GetTractorBeam(), first) << "one beam, kept from frame to frame";
+
+    m_player.PlayExtraAnimation("Happy");
+    m_player.Update();
+    ASSERT_NE(m_player.GetTractorBeam(), nullptr);
+    EXPECT_FALSE(m_player.GetTractorBeam()->Visible) << "hidden under an extra animation";
+    m_player.StopExtraAnimation();
+
+    // A beam weapon in place of the tears takes the beam away.
+    std::fill(std::begin(m_player.WeaponTypes), std::end(m_player.WeaponTypes), false);
+    m_player.WeaponTypes[2] = true;
+    m_player.Update();
+    EXPECT_EQ(m_player.GetTractorBeam(), nullptr);
+    EXPECT_TRUE(first->IsDead() || !first->Exists()) << "the old beam is removed";
+
+    for (int32_t weapon : {1, 4, 5, 7})
+    {
+        SCOPED_TRACE(weapon);
+        std::fill(std::begin(m_player.WeaponTypes), std::end(m_player.WeaponTypes), false);
+        m_player.WeaponTypes[weapon] = true;
+        m_player.Update();
+        EXPECT_NE(m_player.GetTractorBeam(), nullptr);
+    }
+    m_player.Inventory.CollectibleNum[397] = 0;
+    m_player.Update();
+    EXPECT_EQ(m_player.GetTractorBeam(), nullptr) << "gone with its item";
+}
