@@ -89,6 +89,8 @@ void AddSplittingBossSprites(ContentSet& content, const Shadows& shadows);
 void AddLaterBossSprites(ContentSet& content, const Shadows& shadows);
 // The later walking and wall bosses and their parts, with their versus portraits and names.
 void AddLaterWallBossSprites(ContentSet& content, const Shadows& shadows);
+// The boss that lives in holes in the floor, with its hand and holes, portrait and name.
+void AddHoleDwellerSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.
