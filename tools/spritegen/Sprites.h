@@ -91,6 +91,8 @@ void AddLaterBossSprites(ContentSet& content, const Shadows& shadows);
 void AddLaterWallBossSprites(ContentSet& content, const Shadows& shadows);
 // The fading summoner, with its versus portrait and name.
 void AddFadingSummonerSprites(ContentSet& content, const Shadows& shadows);
+// The boss that lives in holes in the floor, with its hand and holes, portrait and name.
+void AddHoleDwellerSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

@@ -59,6 +59,7 @@ void BuildContent(ContentSet& content)
     AddLaterBossSprites(content, shadows);
     AddLaterWallBossSprites(content, shadows);
     AddFadingSummonerSprites(content, shadows);
+    AddHoleDwellerSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

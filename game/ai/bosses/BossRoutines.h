@@ -66,3 +66,14 @@ void AI_Type291(Entity_NPC& npc);
 void AI_Type266(Entity_NPC& npc);
 void AI_Type409(Entity_NPC& npc);
 void AI_Type403(Entity_NPC& npc);
+class Entity_Player;
+// The boss that lives in holes in the floor (variant 0), its small holes (1) and its big hole (2).
+void AI_HoleDweller(Entity_NPC& npc);
+// A player standing inside the hole's ellipse, on the ground and not falling already, falls in.
+void AI_HoleDweller_PlayerFallIn(Entity_Player& player, Entity_NPC& hole);
+// Every bomb inside the hole that is not falling yet falls in; returns how many did.
+int32_t AI_HoleDweller_SwallowBombs(Entity_NPC& hole);
+// With no bomb held, the first bomb flying upwards into the point 30 below the body is caught.
+void AI_HoleDweller_CatchBomb(Entity_NPC& npc);
+// The swallowed bombs touch nothing; those fallen in ride along inside the body.
+void AI_HoleDweller_HoldSwallowed(Entity_NPC& npc);

@@ -52,6 +52,9 @@ const Kind kKinds[] = {
     {409, 0, 2}, {409, 1, 0}, {409, 2, 0},
     // The fading summoner and its second form.
     {403, 0, 0}, {403, 0, 1},
+    // The hole dweller, its small holes of every action and its big hole (the holes share a
+    // parent's hit points and go without one).
+    {411, 0, 0}, {411, 1, 0}, {411, 1, 1}, {411, 1, 3}, {411, 1, 5}, {411, 2, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
