@@ -66,3 +66,4 @@ void AI_Type291(Entity_NPC& npc);
 void AI_Type266(Entity_NPC& npc);
 void AI_Type409(Entity_NPC& npc);
 void AI_Type413(Entity_NPC& npc);
+void AI_Type410(Entity_NPC& npc);

@@ -50,8 +50,8 @@ const Kind kKinds[] = {
     {405, 0, 0}, {405, 0, 1}, {405, 0, 2}, {405, 1, 0}, {405, 1, 2}, {404, 0, 0}, {404, 0, 1}, {404, 0, 2},
     {404, 1, 0}, {404, 1, 1}, {291, 0, 0}, {291, 1, 0}, {291, 2, 0}, {291, 3, 0}, {266, 0, 0}, {409, 0, 0},
     {409, 0, 2}, {409, 1, 0}, {409, 2, 0},
-    // The swarm weaver.
-    {413, 0, 0},
+    // The swarm weaver and the laser twins.
+    {413, 0, 0}, {410, 0, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
