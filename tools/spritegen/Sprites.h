@@ -159,3 +159,5 @@ void AddFxLayerSprites(ContentSet& content);
 void AddVeinSprites(ContentSet& content);
 // The progress screens and the daily run's screens.
 void AddMenu3ScreenSprites(ContentSet& content);
+// The swarm weaver and the laser twins, with their portraits and name pictures.
+void AddDeepFloorBossSprites(ContentSet& content, const Shadows& shadows);

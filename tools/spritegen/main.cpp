@@ -60,6 +60,7 @@ void BuildContent(ContentSet& content)
     AddLaterWallBossSprites(content, shadows);
     AddFadingSummonerSprites(content, shadows);
     AddHoleDwellerSprites(content, shadows);
+    AddDeepFloorBossSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

@@ -77,3 +77,5 @@ int32_t AI_HoleDweller_SwallowBombs(Entity_NPC& hole);
 void AI_HoleDweller_CatchBomb(Entity_NPC& npc);
 // The swallowed bombs touch nothing; those fallen in ride along inside the body.
 void AI_HoleDweller_HoldSwallowed(Entity_NPC& npc);
+void AI_Type413(Entity_NPC& npc);
+void AI_Type410(Entity_NPC& npc);

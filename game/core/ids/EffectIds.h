@@ -306,3 +306,12 @@ enum eAuraSubType : int32_t
 {
     AuraHurtsPlayers = 1,
 };
+
+// The blood burst's sizes by subtype.
+enum eBloodBurstSize : int32_t
+{
+    BloodBurstTiny = 1,
+    BloodBurstSmall = 2,
+    BloodBurstMedium = 3,
+    BloodBurstLarge = 4,
+};

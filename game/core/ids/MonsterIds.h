@@ -764,3 +764,17 @@ enum eSplittingSwarmVariant : int32_t
 {
     SplittingSwarmBody = 10,
 };
+
+// The weaver boss: the subtype of the splitters it sheds and of the worm it turns into, and the
+// boomerangs of its ring throw, which come back to it.
+enum eWeaverBossSpawn : int32_t
+{
+    WeaverBossSpawnSubType = 1000,
+    AxisThrownByWeaverBoss = 2,
+};
+
+// Twins that jump to opposite walls and fire lasers at each other.
+enum eLaserTwins : int32_t
+{
+    NpcLaserTwin = 410,
+};

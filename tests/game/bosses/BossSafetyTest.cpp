@@ -55,6 +55,8 @@ const Kind kKinds[] = {
     // The hole dweller, its small holes of every action and its big hole (the holes share a
     // parent's hit points and go without one).
     {411, 0, 0}, {411, 1, 0}, {411, 1, 1}, {411, 1, 3}, {411, 1, 5}, {411, 2, 0},
+    // The swarm weaver and the laser twins.
+    {413, 0, 0}, {410, 0, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
