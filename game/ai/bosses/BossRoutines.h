@@ -65,3 +65,6 @@ void AI_Type405(Entity_NPC& npc);
 void AI_Type291(Entity_NPC& npc);
 void AI_Type266(Entity_NPC& npc);
 void AI_Type409(Entity_NPC& npc);
+// The two-form wall boss's body (both forms) and its hands.
+void AI_Type274(Entity_NPC& npc);
+void AI_Type274_Variants1Up(Entity_NPC& npc);
