@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -413,6 +414,8 @@ public:
     int32_t GetPointStatusCountdown() const { return m_pointStatusCountdown; }
     const ZIRK::Math::Vector2& GetPointStatusPoint() const { return m_pointStatusPoint; }
     float GetSlowingFactor() const { return m_slowingFactor; }
+    // Keeps a running slow going for at least the frames.
+    void HoldSlowingAtLeast(int32_t frames) { m_slowingCountdown = std::max(m_slowingCountdown, frames); }
     float GetPoisonDamage() const { return m_poisonDamage; }
     float GetBurnDamage() const { return m_burnDamage; }
     float GetSizeScale() const { return m_sizeScale; }

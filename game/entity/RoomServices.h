@@ -10,6 +10,7 @@
 #include "roomgrid/GridCollisionClass.h"
 #include "roomgrid/GridEntityType.h"
 
+class ANM2;
 class ColorMod;
 class Entity;
 class EntityList;
@@ -77,6 +78,8 @@ public:
     virtual bool RoomHasDescriptorFlags(uint32_t) const { return false; }
     virtual uint32_t RoomDecorationSeed() const { return 0; }
     virtual int32_t CurrentBackdropType() const { return 0; }
+    // The animated backdrop's sprite the bosses of an arena drive; null for a backdrop without one.
+    virtual ANM2* RoomBackdropSprite() { return nullptr; }
     // The puddle decorations the room holds, counted from zero at every build.
     virtual int32_t RoomDecorationCount() const { return 0; }
     virtual void AddRoomDecoration() {}

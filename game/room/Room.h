@@ -102,6 +102,7 @@ public:
     bool RoomHasDescriptorFlags(uint32_t mask) const override;
     uint32_t RoomDecorationSeed() const override;
     int32_t CurrentBackdropType() const override;
+    ANM2* RoomBackdropSprite() override;
     int32_t RoomDecorationCount() const override;
     void AddRoomDecoration() override;
     void KeepRoomDoorsClosed() override;

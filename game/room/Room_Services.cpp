@@ -203,6 +203,12 @@ int32_t Room::CurrentBackdropType() const
     return GetBackdropType();
 }
 
+ANM2* Room::RoomBackdropSprite()
+{
+    Backdrop* backdrop = m_view.GetPaintedBackdrop();
+    return backdrop != nullptr && backdrop->GetSprite().Loaded ? &backdrop->GetSprite() : nullptr;
+}
+
 int32_t Room::RoomDecorationCount() const
 {
     return DecorationCount;

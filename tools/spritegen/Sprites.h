@@ -93,6 +93,8 @@ void AddLaterWallBossSprites(ContentSet& content, const Shadows& shadows);
 void AddFadingSummonerSprites(ContentSet& content, const Shadows& shadows);
 // The boss that lives in holes in the floor, with its hand and holes, portrait and name.
 void AddHoleDwellerSprites(ContentSet& content, const Shadows& shadows);
+// The two-form wall boss, its hands and its second form, with its versus portrait and name.
+void AddWallMawSprites(ContentSet& content);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

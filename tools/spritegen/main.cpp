@@ -61,6 +61,7 @@ void BuildContent(ContentSet& content)
     AddFadingSummonerSprites(content, shadows);
     AddHoleDwellerSprites(content, shadows);
     AddDeepFloorBossSprites(content, shadows);
+    AddWallMawSprites(content);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

@@ -79,3 +79,6 @@ void AI_HoleDweller_CatchBomb(Entity_NPC& npc);
 void AI_HoleDweller_HoldSwallowed(Entity_NPC& npc);
 void AI_Type413(Entity_NPC& npc);
 void AI_Type410(Entity_NPC& npc);
+// The two-form wall boss's body (both forms) and its hands.
+void AI_Type274(Entity_NPC& npc);
+void AI_Type274_Variants1Up(Entity_NPC& npc);

@@ -57,6 +57,8 @@ const Kind kKinds[] = {
     {411, 0, 0}, {411, 1, 0}, {411, 1, 1}, {411, 1, 3}, {411, 1, 5}, {411, 2, 0},
     // The swarm weaver and the laser twins.
     {413, 0, 0}, {410, 0, 0},
+    // The two-form wall boss, its hands and its second form.
+    {274, 0, 0}, {274, 1, 0}, {274, 2, 0}, {275, 0, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.
