@@ -76,6 +76,8 @@ const EffectSound kSounds[] = {
     // The later walking and wall bosses: calls, volleys, warps and falling debris.
     {392, KIND_BLIP}, {393, KIND_ROAR}, {394, KIND_ROAR}, {395, KIND_CLUNK}, {415, KIND_ZAP}, {416, KIND_DROP},
     {307, KIND_CLUNK},
+    // The floor face: its rise, roar, groan and laser charge.
+    {423, KIND_ROAR}, {421, KIND_ROAR}, {422, KIND_ROAR}, {425, KIND_BUZZ},
 };
 
 } // namespace

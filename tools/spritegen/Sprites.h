@@ -89,6 +89,8 @@ void AddSplittingBossSprites(ContentSet& content, const Shadows& shadows);
 void AddLaterBossSprites(ContentSet& content, const Shadows& shadows);
 // The later walking and wall bosses and their parts, with their versus portraits and names.
 void AddLaterWallBossSprites(ContentSet& content, const Shadows& shadows);
+// The floor face with its versus portrait and name, and its brood of flies, heads and blobs.
+void AddFloorFaceSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

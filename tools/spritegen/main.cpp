@@ -58,6 +58,7 @@ void BuildContent(ContentSet& content)
     AddSplittingBossSprites(content, shadows);
     AddLaterBossSprites(content, shadows);
     AddLaterWallBossSprites(content, shadows);
+    AddFloorFaceSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.
