@@ -37,12 +37,12 @@ constexpr float kImpatientReach = 400.0f;
 constexpr int32_t kMovesMask = 15;
 const float kThresholds[4] = {80.0f, 60.0f, 40.0f, 20.0f};
 
-// The lists the frame reads once per update.
+// What the frame counts of the room once per update (the room's query results are views that
+// the next query replaces, so only the counts are kept).
 struct Frame
 {
-    EntityList::EL Heads;
-    EntityList::EL Blobs;
-    EntityList::EL Near;
+    uint32_t Heads = 0;
+    uint32_t Blobs = 0;
 };
 
 // The sunken face lies flat in the floor: its depth key stays below that of anything standing in
@@ -103,10 +103,8 @@ void Die(Entity_NPC& npc)
 
 void ReadRoom(Entity_NPC& npc, Frame& frame)
 {
-    frame.Heads = npc.QueryNPCsType(NpcHoleRiser, -1);
-    frame.Blobs = npc.QueryNPCsType(NpcAnchoredBlob, -1);
-    if (EntityList* list = ActiveRoom().RoomEntities())
-        frame.Near = list->QueryRadius(npc.Position, npc.Size, 0xFFFFFFFFu);
+    frame.Heads = npc.QueryNPCsType(NpcHoleRiser, -1).Count;
+    frame.Blobs = npc.QueryNPCsType(NpcAnchoredBlob, -1).Count;
 }
 
 // Shots above the face inside its outline draw in front of it.
@@ -156,12 +154,15 @@ void PushAway(Entity& entity, const Vector2& d, float strength)
         entity.Velocity += d * (strength / entity.Friction);
 }
 
-void PopOut(Entity_NPC& npc, const Frame& frame)
+void PopOut(Entity_NPC& npc)
 {
     SetConcave(npc, false);
     Run::PlaySound(SoundSkinPull, 1.0f, 2, false, 1.0f);
     Run::ShakeScreen(15);
-    for (Entity* entity : frame.Near)
+    EntityList* list = ActiveRoom().RoomEntities();
+    if (list == nullptr)
+        return;
+    for (Entity* entity : list->QueryRadius(npc.Position, npc.Size, 0xFFFFFFFFu))
     {
         if (entity == &npc)
             continue;
@@ -178,11 +179,11 @@ void PopOut(Entity_NPC& npc, const Frame& frame)
     }
 }
 
-void HandleEvents(Entity_NPC& npc, const Frame& frame)
+void HandleEvents(Entity_NPC& npc)
 {
     const ANM2& sprite = npc.GetSprite();
     if (sprite.IsEventTriggered("PopOut"))
-        PopOut(npc, frame);
+        PopOut(npc);
     if (sprite.IsEventTriggered("SkinPull"))
     {
         Run::PlaySound(SoundSkinPull, 1.0f, 2, false, 1.0f);
@@ -342,7 +343,7 @@ void Idle(Entity_NPC& npc, const Frame& frame)
         return;
     if (!(HealthPercent(npc) < 50.0f) && (Random() & 1u) != 0)
         return;
-    const int32_t attack = ChooseAttack(npc, static_cast<int32_t>(frame.Heads.Count));
+    const int32_t attack = ChooseAttack(npc, static_cast<int32_t>(frame.Heads));
     if (attack != 0)
         StartAttack(npc, attack);
 }
@@ -363,7 +364,7 @@ void DropBlob(Entity_NPC& npc, const Frame& frame)
 {
     if (!npc.IsFrame(10, 0) || (Random() & 7u) != 0)
         return;
-    if (!(npc.Velocity.Length() > 0.5f) || frame.Blobs.Count >= 10)
+    if (!(npc.Velocity.Length() > 0.5f) || frame.Blobs >= 10)
         return;
     const float turn = RandomFloat() * 90.0f - 45.0f;
     const Vector2 behind = npc.Position - UnitOrZero(npc.Velocity).Rotated(turn) * (npc.Size + 30.0f);
@@ -439,7 +440,7 @@ void ConcaveTail(Entity_NPC& npc, const Frame& frame)
         npc.TargetPosition = npc.CalcTargetPosition(0.0f);
         npc.V1.X = 0.0f;
     }
-    else if (npc.State == kStateCreep && (arrived || frame.Heads.Count < 3))
+    else if (npc.State == kStateCreep && (arrived || frame.Heads < 3))
     {
         TurnConvex(npc);
         LeaveConcave(npc);
@@ -600,7 +601,7 @@ void AI_Type407(Entity_NPC& npc)
     DrawShotsInFront(npc);
     EndBeams(npc);
     UpdateForm(npc);
-    HandleEvents(npc, frame);
+    HandleEvents(npc);
     GrowImpatient(npc);
     CheckThreshold(npc);
     Move(npc);
