@@ -78,6 +78,8 @@ const EffectSound kSounds[] = {
     {307, KIND_CLUNK},
     // The fading summoner's call and the hum before its lasers.
     {417, KIND_CHIME}, {418, KIND_BUZZ},
+    // The floor face: its rise, roar, groan and laser charge.
+    {423, KIND_ROAR}, {421, KIND_ROAR}, {422, KIND_ROAR}, {425, KIND_BUZZ},
 };
 
 } // namespace

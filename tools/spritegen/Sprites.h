@@ -95,6 +95,8 @@ void AddFadingSummonerSprites(ContentSet& content, const Shadows& shadows);
 void AddHoleDwellerSprites(ContentSet& content, const Shadows& shadows);
 // The two-form wall boss, its hands and its second form, with its versus portrait and name.
 void AddWallMawSprites(ContentSet& content);
+// The floor face with its versus portrait and name, and its brood of flies, heads and blobs.
+void AddFloorFaceSprites(ContentSet& content, const Shadows& shadows);
 // The doors of every room kind, with their chain, crack and bar overlays.
 void AddDoors(ContentSet& content);
 // The boss versus screen and the portraits it shows.

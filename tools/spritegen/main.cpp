@@ -62,6 +62,7 @@ void BuildContent(ContentSet& content)
     AddHoleDwellerSprites(content, shadows);
     AddDeepFloorBossSprites(content, shadows);
     AddWallMawSprites(content);
+    AddFloorFaceSprites(content, shadows);
     AddDoors(content);
     AddVersusScreen(content);
     // Grid kinds besides rocks, poop, fire places and pits.

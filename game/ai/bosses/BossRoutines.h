@@ -82,3 +82,11 @@ void AI_Type410(Entity_NPC& npc);
 // The two-form wall boss's body (both forms) and its hands.
 void AI_Type274(Entity_NPC& npc);
 void AI_Type274_Variants1Up(Entity_NPC& npc);
+// The floor face and its brood.
+void AI_Fly_Stage9Boss(Entity_NPC& npc);
+// Writes a swarm fly's group, centre, velocity and path bytes (shape A, shape B, radius, homing).
+void AI_Fly_Stage9Boss_SetGroup(Entity_NPC& fly, int32_t group, float centreX, float centreY, float velocityX,
+                                float velocityY, uint8_t homing, uint8_t shapeA, uint8_t shapeB, uint8_t radius);
+void AI_Type297(Entity_NPC& npc);
+void AI_Type298(Entity_NPC& npc);
+void AI_Type407(Entity_NPC& npc);

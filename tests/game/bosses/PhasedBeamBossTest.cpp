@@ -319,7 +319,8 @@ TEST(PhasedBeamBossTest, TheLastFormsDeathClearsTheShotsAndBringsTheDarkBoss)
     EXPECT_EQ(boss->MaxHitPoints, 0.0f);
     const auto next = world.Living(407);
     ASSERT_EQ(next.size(), 1u);
-    EXPECT_FLOAT_EQ(next[0]->Position.Y, world.Grid().GetTopLeftPos().Y + 60.0f);
+    // Brought in 60 below the room's top, then kept by its own set-up no higher than 260.
+    EXPECT_FLOAT_EQ(next[0]->Position.Y, 260.0f);
     EXPECT_FLOAT_EQ(next[0]->Position.X, world.Grid().GetCenterPos().X);
 }
 

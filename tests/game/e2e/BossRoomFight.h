@@ -43,11 +43,19 @@ inline void PrintTo(const BossCase& c, std::ostream* os)
 inline int32_t BossRoomOf(std::vector<int32_t>& types)
 {
     Level& level = g_Game->GetLevel();
+    // A fixed floor may name a room of another kind as its last boss room: its one boss room then.
+    bool named = false;
+    for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
+    {
+        const RoomDescriptor* room = level.GetRoomInSlot(slot);
+        named = named || (room != nullptr && room->Data != nullptr && room->Data->Type == ROOM_BOSS &&
+                          room->ListIndex == level.GetLastBossRoomListIndex());
+    }
     for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
     {
         const RoomDescriptor* room = level.GetRoomInSlot(slot);
         if (room == nullptr || room->Data == nullptr || room->Data->Type != ROOM_BOSS ||
-            room->ListIndex != level.GetLastBossRoomListIndex())
+            (named && room->ListIndex != level.GetLastBossRoomListIndex()))
             continue;
         for (const auto& spawn : room->Data->Spawns)
             for (const auto& entry : spawn.Entries)
