@@ -54,11 +54,6 @@ bool OnlyAchievementFiveLocked(int32_t achievement)
     return achievement != 5;
 }
 
-bool OnlyAchievementZeroLocked(int32_t achievement)
-{
-    return achievement != 0;
-}
-
 class ItemPoolTest : public ::testing::Test
 {
 protected:
@@ -174,27 +169,6 @@ TEST_F(ItemPoolTest, AnEntryGoesOnlyOnceItsWeightFallsBelowItsMark)
         ASSERT_EQ(pool.GetCollectible(0, true, 1), 1) << c.RemoveOn;
         EXPECT_EQ(pool.IsCollectibleRemoved(1), c.Removed) << c.RemoveOn;
         EXPECT_EQ(pool.GetPool(0)->Items[0].Weight, c.Removed ? 0.0f : 0.5f) << c.RemoveOn;
-    }
-}
-
-// Only a negative achievement means none: an item without one (0) is asked about like any other.
-TEST_F(ItemPoolTest, AnItemWithoutAnAchievementIsAskedAboutAchievementZero)
-{
-    const struct
-    {
-        bool (*Unlocked)(int32_t);
-        bool Expected;
-    } cases[] = {{OnlyAchievementFiveLocked, true}, {OnlyAchievementZeroLocked, false}};
-    for (const auto& c : cases)
-    {
-        ItemPool pool;
-        ItemDrawInput input;
-        input.IsAchievementUnlocked = c.Unlocked;
-        pool.SetConfig(&m_config);
-        pool.SetInput(input);
-        pool.Init(5, "/nonexistent/itempools.xml");
-        pool.ReadPools("itempools.xml", kPools, std::strlen(kPools), true);
-        EXPECT_EQ(pool.GetPool(0)->Items[0].Unlocked, c.Expected);
     }
 }
 

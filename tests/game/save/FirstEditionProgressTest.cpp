@@ -98,6 +98,29 @@ TEST(FirstEditionProgressTest, TheFixtureReadsWithItsSeenCutscenesMarked)
         EXPECT_EQ(record->Cutscenes[unseen], 0u) << unseen;
 }
 
+// Each counted event, alone, marks its own cutscene and the intro, and no other.
+TEST(FirstEditionProgressTest, EachCountedEventMarksItsOwnCutsceneAndTheIntro)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{13, 15}, {11, 16}, {25, 18}, {24, 17}, {26, 19}};
+    for (const auto& [counter, cutscene] : cases)
+    {
+        OldFile file("VEMORNGSAVE02   ");
+        file.ByteSection(1, std::vector<uint8_t>(179, 0));
+        std::vector<uint32_t> counters(95, 0);
+        counters[static_cast<size_t>(counter)] = 1;
+        file.WordSection(2, counters);
+        file.WordSection(3, std::vector<uint32_t>(12, 0));
+        file.ByteSection(4, std::vector<uint8_t>(347, 0));
+        file.ByteSection(5, std::vector<uint8_t>(7, 0));
+        file.ByteSection(6, std::vector<uint8_t>(57, 0));
+        file.ByteSection(7, std::vector<uint8_t>(21, 0));
+        auto record = std::make_unique<Record>();
+        ASSERT_TRUE(FirstEditionProgress::Read(file.Out.data(), file.Out.size(), *record)) << counter;
+        for (int32_t c = 0; c < FirstEditionProgress::kCutsceneCount; ++c)
+            EXPECT_EQ(record->Cutscenes[c], c == cutscene || c == 2 ? 1u : 0u) << "counter " << counter << " cutscene " << c;
+    }
+}
+
 TEST(FirstEditionProgressTest, AVersionTwoFileWithoutTheRReadsSevenSectionsAndNoRunChecksum)
 {
     OldFile file("VEMORNGSAVE02   ");

@@ -386,4 +386,25 @@ TEST(RunStateFileTest, AFollowerCountAboveTenReadsTenAndGoesOn)
     EXPECT_EQ(read->Player.Followers.size(), 10u);
 }
 
+// A cleared state starts the next run with none of the last run's seeds.
+TEST(RunStateClearTest, ClearingForgetsTheRunsSeeds)
+{
+    auto state = FixedRun();
+    state->PlayerManagerSeed = 7;
+    state->FortunesSeed = 9;
+    state->Clear();
+    EXPECT_EQ(state->PlayerManagerSeed, 0u);
+    EXPECT_EQ(state->FortunesSeed, 0u);
+}
+
+// From version 55 the item pools count their flags and drop the word that followed them, and
+// nothing else of the two versions differs: the same run is 4 bytes longer in 55 than in 54.
+TEST(RunStateVersionTest, VersionFiftyFiveCountsThePoolFlagsAndDropsTheWordAfterThem)
+{
+    auto state = FixedRun();
+    const auto before = static_cast<int64_t>(state->Write(54).size());
+    const auto after = static_cast<int64_t>(state->Write(55).size());
+    EXPECT_EQ(after - before, 4);
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "RunStateFixture.h"
 #include "TempDir.h"
 #include "save/GameState.h"
+#include "save/SaveFileBytes.h"
 
 namespace {
 
@@ -135,6 +136,25 @@ TEST_F(RunStateStorageTest, KillingTheProcessWhileItSavesLeavesAWholeRun)
         m_state->FrameCount = m_loaded->FrameCount;
         ExpectSameRun(*m_state, *m_loaded);
     }
+}
+
+// A file too large to hold is kept by copying it block by block; each copy closes what it opened.
+TEST(SaveFileBytesTest, KeepingAFileWithoutItsBytesCopiesItWholeAndClosesItsFiles)
+{
+    TempDir dir;
+    std::string content(200 * 1024, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 + i / 251);
+    dir.WriteFile("slot.dat", content);
+    const auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+    };
+    const auto before = openFiles();
+    for (int copy = 0; copy < 8; ++copy)
+        SaveFileBytes::KeepAsBad(dir / "slot.dat", {});
+    EXPECT_EQ(openFiles(), before);
+    EXPECT_EQ(dir.ReadFile("slot.dat.bad"), content);
+    EXPECT_FALSE(std::filesystem::exists(dir / "slot.dat.bad.tmp"));
 }
 
 } // namespace
