@@ -693,8 +693,9 @@ TEST(HoleDwellerTest, ItsDeathIsTheRoomsBossDeathAndEndsItsHoles)
     EXPECT_TRUE(world.Living(411, 1).empty());
 }
 
-// Once the bomber's achievement is unlocked, about one swallow hole in 12 lets a half-strength
-// teleporting bomber out, while the parent stands above 60 % health and no bomber is in the room.
+// Once the bomber's achievement is unlocked, 8 swallow holes in 100 (10 of 200 from seed 37) let
+// a half-strength teleporting bomber out, while the parent stands above 60 % health and no bomber
+// is in the room.
 TEST(HoleDwellerTest, AnOpeningHoleMayLetTheBomberOutOnceItsAchievementIsUnlocked)
 {
     const struct
@@ -704,7 +705,7 @@ TEST(HoleDwellerTest, AnOpeningHoleMayLetTheBomberOutOnceItsAchievementIsUnlocke
         bool BomberStanding;
         int Least;
         int Most;
-    } cases[] = {{true, 61.0f, false, 8, 30}, {true, 60.0f, false, 0, 0}, {false, 100.0f, false, 0, 0},
+    } cases[] = {{true, 61.0f, false, 10, 10}, {true, 60.0f, false, 0, 0}, {false, 100.0f, false, 0, 0},
                  {true, 100.0f, true, 0, 0}};
     for (const auto& c : cases)
     {
