@@ -7,6 +7,7 @@
 #include "CapturedLog.h"
 #include "RoomDigest.h"
 #include "RoutineWorld.h"
+#include "app/Manager.h"
 #include "ai/bosses/BossRoutines.h"
 #include "entity/Entity_NPC.h"
 #include "player/Entity_Player.h"
@@ -163,10 +164,14 @@ TEST(HoleDwellerTest, UnderGroundItOpensTwoOrThreeSmallHolesWithItsHealth)
             EXPECT_FLOAT_EQ(holes[i]->MaxHitPoints, 300.0f);
             EXPECT_FALSE(holes[i]->HasEntityFlags(EntityFlag::Appearing));
             if (i < 2)
+            {
                 EXPECT_TRUE(holes[i]->SubType >= 1 && holes[i]->SubType <= 6 && (holes[i]->SubType - 1) % 2 == static_cast<int>(i))
                     << "hole " << i << " subtype " << holes[i]->SubType;
+            }
             else
+            {
                 EXPECT_EQ(holes[i]->SubType, 0);
+            }
             for (size_t j = 0; j < i; ++j)
                 EXPECT_GE((holes[i]->Position - holes[j]->Position).Length(), 2.0f * body->Size);
         }
@@ -427,7 +432,9 @@ TEST(HoleDwellerTest, ItChargesOnlyWithRoomBelowIt)
         EXPECT_EQ(body->State, c.Charges ? 13 : 3) << c.AboveBottom;
         EXPECT_EQ(body->StateFrame, c.Charges ? 1 : 0);
         if (c.Charges)
+        {
             EXPECT_EQ(Current(*body), "Charge2") << "seed 5 draws below 35";
+        }
     }
 }
 
@@ -686,6 +693,91 @@ TEST(HoleDwellerTest, ItsDeathIsTheRoomsBossDeathAndEndsItsHoles)
     EXPECT_TRUE(world.Living(411, 1).empty());
 }
 
+// Once the bomber's achievement is unlocked, 8 swallow holes in 100 (10 of 200 from seed 37) let
+// a half-strength teleporting bomber out, while the parent stands above 60 % health and no bomber
+// is in the room.
+TEST(HoleDwellerTest, AnOpeningHoleMayLetTheBomberOutOnceItsAchievementIsUnlocked)
+{
+    const struct
+    {
+        bool Unlocked;
+        float Health;
+        bool BomberStanding;
+        int Least;
+        int Most;
+    } cases[] = {{true, 61.0f, false, 10, 10}, {true, 60.0f, false, 0, 0}, {false, 100.0f, false, 0, 0},
+                 {true, 100.0f, true, 0, 0}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(37);
+        PersistentGameData& data = g_Manager->GetPersistentGameData();
+        data.SetReadOnly(false);
+        if (c.Unlocked)
+            data.UnlockAchievement(33);
+        ASSERT_EQ(data.IsAchievementUnlocked(33), c.Unlocked);
+        world.Player().Position = CellCentre(1, 1);
+        Entity_NPC* body = Body(world, CellCentre(1, 7));
+        ASSERT_NE(body, nullptr);
+        body->MaxHitPoints = 100.0f;
+        body->HitPoints = c.Health;
+        Entity_NPC* hole = Hole(world, *body, CellCentre(8, 4), 1, 0);
+        ASSERT_NE(hole, nullptr);
+        if (c.BomberStanding)
+            world.SpawnAwake(404, 0, CellCentre(13, 1));
+        FinishAnimation(*hole);
+        int out = 0;
+        for (int i = 0; i < 200; ++i)
+        {
+            hole->StateFrame = 0;
+            hole->HitPoints = body->HitPoints = c.Health;
+            AI_HoleDweller(*hole);
+            for (Entity* bomber : world.Living(404, 0))
+            {
+                if (bomber->SpawnerType != 411)
+                    continue;
+                ++out;
+                EXPECT_FLOAT_EQ(bomber->HitPoints, bomber->MaxHitPoints);
+                EXPECT_EQ(static_cast<Entity_NPC*>(bomber)->State, 6);
+                bomber->Remove();
+            }
+        }
+        EXPECT_GE(out, c.Least) << c.Health;
+        EXPECT_LE(out, c.Most) << c.Health;
+    }
+}
+
+// The bombs it swallowed touch nothing; those fallen all the way in ride inside it.
+TEST(HoleDwellerTest, SwallowedBombsRideInsideItOnceFallenIn)
+{
+    RoutineWorld world(38);
+    Entity_NPC* body = Body(world, CellCentre(7, 3));
+    ASSERT_NE(body, nullptr);
+    Entity_Bomb* fallen = Bomb(world, CellCentre(2, 2));
+    Entity_Bomb* falling = Bomb(world, CellCentre(12, 6));
+    ASSERT_TRUE(fallen != nullptr && falling != nullptr);
+    fallen->PitfallState = 2;
+    falling->PitfallState = 1;
+    body->SetChild(fallen);
+    fallen->SetChild(falling);
+    AI_HoleDweller_HoldSwallowed(*body);
+    EXPECT_EQ(fallen->Position, body->Position);
+    EXPECT_FLOAT_EQ(fallen->DepthOffset, -101.0f);
+    EXPECT_EQ(falling->Position, CellCentre(12, 6));
+    EXPECT_EQ(fallen->GetEntityCollisionClass(), EntityCollisionClass::None);
+    EXPECT_EQ(falling->GetEntityCollisionClass(), EntityCollisionClass::None);
+    // Under ground, every 5th frame one of them goes off inside it.
+    body->State = 4;
+    body->StateFrame = 123;
+    body->GetSprite().Play("BigHoleOpen", true);
+    FinishAnimation(*body);
+    AI_HoleDweller(*body);
+    EXPECT_TRUE(fallen->Exists()) << "frame 124";
+    AI_HoleDweller(*body);
+    EXPECT_FALSE(fallen->Exists()) << "frame 125";
+    EXPECT_EQ(body->GetChild(), falling);
+    EXPECT_EQ(body->State, 4) << "it stays down while it holds a bomb";
+}
+
 // The body makes its holes, hands, bombs and balls itself as it runs.
 TEST(HoleDwellerTest, ARoomWithItGivesOneDigestAfter600Steps)
 {
@@ -716,7 +808,9 @@ TEST(HoleDwellerTest, PartsRemovedMidAttackLeaveTheBodyWhole)
     for (Entity* entity : world.List().GetRoomList())
     {
         if (entity->Exists())
+        {
             EXPECT_TRUE(std::isfinite(entity->Position.X) && std::isfinite(entity->Position.Y)) << entity->Type;
+        }
     }
     EXPECT_EQ(world.Living(411, 0).size(), 1u);
 }
