@@ -29,17 +29,9 @@ constexpr int32_t kHighVoiceItem = 438;
 constexpr int32_t kLowVoiceForm = 11;
 constexpr int32_t kFormThreshold = 3;
 constexpr int32_t kGuideBeamOffsetId = 6;
-constexpr float kGuideBeamReach = 12.0f;
 constexpr float kGuideBeamBehind = -10.0f;
 constexpr float kGuideBeamInFront = 3000.0f;
 constexpr int32_t kHeadUp = 1;
-
-// The shooting direction as a unit step: 0 left, 1 up, 2 right, 3 down, anything else none.
-Vector2 FireStep(int32_t direction)
-{
-    constexpr Vector2 kSteps[] = {Vector2(-1.0f, 0.0f), Vector2(0.0f, -1.0f), Vector2(1.0f, 0.0f), Vector2(0.0f, 1.0f)};
-    return direction >= 0 && direction < 4 ? kSteps[direction] : Vector2();
-}
 
 // The sounds a room may need from the player's weapons and items, preloaded on entry in
 // this order: a row applies for its weapon kind, or for either of its items (-1 always).
@@ -164,7 +156,8 @@ void Entity_Player::UpdateGuideBeam()
         beam->SetParent(this);
         Entity::SetTracked(TractorBeam, beam);
     }
-    beam->PositionOffset = GetLaserOffset(kGuideBeamOffsetId, FireStep(FireDirection) * kGuideBeamReach);
+    // The beam's spot on the head is looked up whatever the direction.
+    beam->PositionOffset = GetLaserOffset(kGuideBeamOffsetId, Vector2());
     if (fresh)
         beam->Update();
     beam->SetAngle(static_cast<float>(HeadDirection) * 90.0f + 180.0f);
