@@ -152,6 +152,10 @@ TEST_F(StageTransitionTest, TheFirstPlayersOwnCharacterIsTheRunsPlayerType)
     m_game.GetPlayerManager().RemoveAllPlayers();
     EXPECT_EQ(Run::FirstPlayerType(), -1);
     EXPECT_EQ(RunState().PlayerType(), 0);
+    g_Game = nullptr;
+    EXPECT_EQ(Run::FirstPlayerType(), -1) << "no run, no player";
+    EXPECT_EQ(RunState().PlayerType(), 0);
+    g_Game = &m_game;
 }
 
 TEST_F(StageTransitionTest, AMazeShiftWaitsForThePlayersArrivalAndShakesTheMapOnlyWhenNoTransitionRuns)
