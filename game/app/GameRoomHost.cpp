@@ -4,11 +4,16 @@
 
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "core/Run.h"
 #include "core/ids/EventCounterIds.h"
+#include "core/ids/SoundIds.h"
 #include "lua/LuaEngine.h"
 #include "player/Entity_Player.h"
 
 namespace {
+
+// How long the map shakes when the maze curse shifts the player into another room.
+constexpr int32_t kMazeShiftShakeFrames = 30;
 
 void FillChallenge(FloorGenerationInputs& inputs)
 {
@@ -185,9 +190,15 @@ void GameRoomHost::CaptureRerunState()
         g_Game->CaptureRerunState();
 }
 
-// Not built yet: the room transition has no maze shift; the room changes without it.
+// The maze curse led the player astray: unless a transition runs, the player waits for its
+// arrival as after one, the map shakes and a sound tells of the shift.
 void GameRoomHost::StartMazeShift()
 {
+    if (g_Game == nullptr || g_Game->GetRoomTransition().State != RoomTransition::STATE_IDLE)
+        return;
+    g_Game->GetRoomTransition().State = RoomTransition::STATE_FINISHING;
+    g_Game->GetMinimap().ShakeFrames = kMazeShiftShakeFrames;
+    Run::PlaySound(SoundRedirected, 0.5f, 2, false, 1.0f);
 }
 
 Entity* GameRoomHost::PlayerWeaponEntity()

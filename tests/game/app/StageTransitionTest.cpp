@@ -6,6 +6,7 @@
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "items/ItemConfig.h"
+#include "room/RoomHost.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "cutscene/SceneRunFacts.h"
@@ -151,6 +152,31 @@ TEST_F(StageTransitionTest, TheFirstPlayersOwnCharacterIsTheRunsPlayerType)
     m_game.GetPlayerManager().RemoveAllPlayers();
     EXPECT_EQ(Run::FirstPlayerType(), -1);
     EXPECT_EQ(RunState().PlayerType(), 0);
+    g_Game = nullptr;
+    EXPECT_EQ(Run::FirstPlayerType(), -1) << "no run, no player";
+    EXPECT_EQ(RunState().PlayerType(), 0);
+    g_Game = &m_game;
+}
+
+TEST_F(StageTransitionTest, AMazeShiftWaitsForThePlayersArrivalAndShakesTheMapOnlyWhenNoTransitionRuns)
+{
+    struct Row
+    {
+        int32_t StateBefore;
+        int32_t StateAfter;
+        int32_t Shake;
+    };
+    const Row rows[] = {{0, 4, 30}, {1, 1, 0}, {2, 2, 0}, {4, 4, 0}};
+    for (const Row& row : rows)
+    {
+        RoomTransition& transition = m_game.GetRoomTransition();
+        transition.State = row.StateBefore;
+        m_game.GetMinimap().ShakeFrames = 0;
+        Program().StartMazeShift();
+        EXPECT_EQ(transition.State, row.StateAfter) << row.StateBefore;
+        EXPECT_EQ(m_game.GetMinimap().ShakeFrames, row.Shake) << row.StateBefore;
+        transition.State = 0;
+    }
 }
 
 struct FloorCase
