@@ -167,6 +167,12 @@ TEST(WeaverBossTest, TheIdleChoiceFollowsItsWeights)
     EXPECT_LT(cooling[8], 4 * cooling[9]);
     EXPECT_GT(cooling[9], 0);
     EXPECT_GT(cooling[6], 0) << "jumps in between";
+    // A meter above 150 weighs the minion throw as if none were left: 3 in 4 against the ring.
+    auto eager = ChoicesOverSeeds(2, 50, 151, 0);
+    EXPECT_GT(eager[8], 2 * eager[9]);
+    auto calm = ChoicesOverSeeds(2, 50, 150, 0);
+    EXPECT_LT(calm[8], 2 * calm[9]);
+    EXPECT_GT(2 * calm[8], calm[9]);
     // Rage needs a meter of 301 and three thresholds passed.
     EXPECT_GT((ChoicesOverSeeds(0, 0, 301, 3)[13]), 0);
     EXPECT_EQ((ChoicesOverSeeds(0, 0, 300, 3)[13]), 0);
