@@ -173,6 +173,38 @@ TEST(FloorFaceTest, TheSeedPinsTheChoice)
     }
 }
 
+// Above half its health the face waits out its cool-down and then chooses only now and then;
+// below half it chooses on every "Wiggle" restart.
+TEST(FloorFaceTest, TheCoolDownHoldsTheChoiceOnlyAboveHalfHealth)
+{
+    const struct
+    {
+        float Fraction;
+        int32_t CoolDown;
+        int Least, Most;
+    } cases[] = {{0.9f, 0, 1, 11}, {0.9f, 20, 0, 0}, {0.3f, 20, 12, 12}, {0.3f, 0, 12, 12}};
+    for (const auto& c : cases)
+    {
+        int chosen = 0;
+        for (uint32_t seed = 1; seed <= 12; ++seed)
+        {
+            RoutineWorld world(600 + seed);
+            Entity_NPC* face = IdleFace(world);
+            ASSERT_NE(face, nullptr);
+            world.Player().Position = CellCentre(14, 8);
+            face->HitPoints = face->MaxHitPoints * c.Fraction;
+            face->State = 3;
+            face->StateFrame = c.CoolDown;
+            face->I2 = 0;
+            BossHelpers::Restart(face->GetSprite(), "Wiggle");
+            AI_Type407(*face);
+            chosen += face->State != 3 ? 1 : 0;
+        }
+        EXPECT_GE(chosen, c.Least) << c.Fraction << " cool-down " << c.CoolDown;
+        EXPECT_LE(chosen, c.Most) << c.Fraction << " cool-down " << c.CoolDown;
+    }
+}
+
 // An impatient face (its player kept beyond 400 for 360 updates) chases in the last two fifths.
 TEST(FloorFaceTest, AnImpatientFaceChasesAndItsImpatienceGrowsOnlyWithTheDistance)
 {
