@@ -29,7 +29,7 @@ public:
     // A beam keeps its own course: the grid does not stop it.
     void UpdateGridCollision() override {}
     void SetTimeout(int32_t timeout) override { Timeout = timeout; }
-    // Not built yet: a beam's light along its length; beams give none.
+    // A beam's lights lie along its length; the room's light pass places them, not this one light.
     bool GiveLight(const EntityLight::Facts&, EntityLight&) const override { return false; }
 
     // Spawns a laser of the variant at position, turned to angle degrees, through the room;
