@@ -326,7 +326,7 @@ void Land(Entity_NPC& npc)
 
 void Trail(Entity_NPC& npc)
 {
-    const int32_t variant = IsCopy(npc) ? EffectSlipperyCreep : EffectGreenCreep;
+    const int32_t variant = IsCopy(npc) ? static_cast<int32_t>(EffectSlipperyCreep) : static_cast<int32_t>(EffectGreenCreep);
     if (Entity* trail = Spawn(EntEffect, variant, npc.Position, Vector2(), &npc))
     {
         trail->GetSprite().Scale = Vector2(2.0f, 2.0f);

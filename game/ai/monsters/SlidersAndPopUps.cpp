@@ -96,7 +96,7 @@ void LeaveSplat(Entity_NPC& npc, bool coloured)
 void SplitInTwo(Entity_NPC& npc)
 {
     const bool dark = npc.Variant == SlidingBlobDark;
-    const int32_t type = dark ? NpcRingHopper : NpcDartingBlob;
+    const int32_t type = dark ? static_cast<int32_t>(NpcRingHopper) : static_cast<int32_t>(NpcDartingBlob);
     const int32_t variant = dark ? HopperSecond : 0;
     for (const float side : {10.0f, -10.0f})
         Spawn(type, variant, npc.Position + Vector2(side, 0.0f), Vector2(), &npc);
