@@ -422,6 +422,11 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
             sheet.starts_with("gfx/rays/") || sheet.starts_with("gfx/ui/loadimages/") ||
             sheet == "gfx/ui/menu_mystuff.png")
             sheetsUsed.insert(sheet);
+    // The jars and the moving box draw their HUD icon from a sheet of their states.
+    for (const char* sheet : {"gfx/characters/costumes/costume_tessary_90_thejar.png",
+                              "gfx/characters/costumes/costume_434_jarofflies.png",
+                              "gfx/characters/costumes/costume_523_movingbox.png"})
+        sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
     std::vector<std::string> sheets = Made(".png");

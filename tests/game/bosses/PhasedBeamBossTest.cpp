@@ -172,8 +172,13 @@ TEST(PhasedBeamBossTest, TheLightBeamsFallAwayFromThePlayer)
     boss->V2 = Vector2(boss->HitPoints, 0.0f);
     boss->ProjectileCooldown = 1000;
     boss->StateFrame = 10;
+    // One falls on every fifth frame of the count, the last as it runs out.
+    const size_t expected[] = {0, 0, 0, 0, 1, 1, 1, 1, 1, 2};
     for (int frame = 0; frame < 10; ++frame)
+    {
         AI_Vemor(*boss);
+        EXPECT_EQ(world.Living(1000, 19).size(), expected[frame]) << "frame " << frame;
+    }
     const auto beams = world.Living(1000, 19);
     EXPECT_EQ(beams.size(), 2u);
     for (const Entity* beam : beams)

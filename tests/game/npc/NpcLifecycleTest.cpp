@@ -262,7 +262,7 @@ TEST_F(NpcLifecycleTest, TheDrainingDebugFlagBleedsEveryNpcByKind)
         float PerFrame;
     };
     // 900 hit points lose 1 per frame, x 6 in an ordinary room, x 100 under the debug flag.
-    const Case cases[] = {{10, 0, 600.0f}, {75, 0, 1800.0f}, {260, 10, 1800.0f}, {274, 0, 199.998f}};
+    const Case cases[] = {{10, 0, 600.0f}, {75, 0, 1800.0f}, {260, 10, 1800.0f}, {275, 0, 199.998f}};
     m_world.GetGame().SetDebugFlag(10, true);
     for (const Case& c : cases)
     {
@@ -270,6 +270,9 @@ TEST_F(NpcLifecycleTest, TheDrainingDebugFlagBleedsEveryNpcByKind)
         ASSERT_NE(npc, nullptr);
         npc->ClearEntityFlags(EntityFlag::Appearing);
         npc->Update();
+        // Past its entrance, the wall boss's second form stands idle and can be hurt.
+        npc->State = 3;
+        npc->SetInvincible(false);
         npc->MaxHitPoints = 900.0f;
         npc->HitPoints = 5000.0f;
         npc->Update();
