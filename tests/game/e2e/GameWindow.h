@@ -2,7 +2,9 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 // The game's window as the X server knows it: found, poked with keys and close requests, and
 // a virtual X server of a test's own to hold it.
@@ -240,5 +243,57 @@ struct ServerGuard
         server = 0;
     }
 };
+
+// A window's pixels as straight RGBA, row by row.
+struct Picture
+{
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint8_t> Rgba;
+
+    bool operator==(const Picture& other) const = default;
+};
+
+// One colour channel of an X pixel, scaled to 0..255.
+inline uint8_t Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    while ((mask & 1u) == 0)
+    {
+        mask >>= 1;
+        pixel >>= 1;
+    }
+    return static_cast<uint8_t>((pixel & mask) * 255u / mask);
+}
+
+// What the window shows, read from the X server the way a screenshot tool reads it; empty
+// when the window is gone.
+inline Picture CaptureWindow(Display* display, Window window)
+{
+    Picture picture;
+    XWindowAttributes attributes = {};
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return picture;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return picture;
+    picture.Width = attributes.width;
+    picture.Height = attributes.height;
+    picture.Rgba.resize(static_cast<size_t>(picture.Width) * picture.Height * 4);
+    uint8_t* out = picture.Rgba.data();
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            *out++ = Channel(pixel, image->red_mask);
+            *out++ = Channel(pixel, image->green_mask);
+            *out++ = Channel(pixel, image->blue_mask);
+            *out++ = 255;
+        }
+    XDestroyImage(image);
+    return picture;
+}
 
 } // namespace GameWindow

@@ -56,7 +56,6 @@ class MonsterRoomRunTest : public MonsterRoomFightTest
 TEST_F(MonsterRoomRunTest, EachFirstFamilyFallsToThePlayersTearsAndTheClearedRoomOpensItsDoors)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheRun());
-    Entity_Player* player = g_Game->GetPlayer(0);
     const int32_t roomIndex = NormalRoomIndex();
     ASSERT_GE(roomIndex, 0) << "the first floor has a normal room besides the start";
     g_Game->ChangeRoom(roomIndex);

@@ -17,6 +17,7 @@
 #include "ui/HUD.h"
 #include "app/Manager.h"
 #include "core/RoomType.h"
+#include "core/ids/PickupIds.h"
 #include "level/Level.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
@@ -37,18 +38,6 @@ using ZIRK::Math::Vector2;
 
 constexpr int kFrameBudget = 3000;
 constexpr int kWalker = 10;
-
-uint8_t Channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    while ((mask & 1u) == 0)
-    {
-        mask >>= 1;
-        pixel >>= 1;
-    }
-    return static_cast<uint8_t>((pixel & mask) * 255u / mask);
-}
 
 class NewPlayerRunTest : public MenuDrivenGameTest
 {
@@ -85,27 +74,10 @@ protected:
     {
         RunFrame();
         XSync(m_display, False);
-        const Window window = glfwGetX11Window(ZIRK::Graphics::g_GraphicsManager.GetWindow());
-        XWindowAttributes attributes = {};
-        if (XGetWindowAttributes(m_display, window, &attributes) == 0)
-            return false;
-        XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return false;
-        std::vector<uint8_t> rgba(static_cast<size_t>(attributes.width) * attributes.height * 4);
-        uint8_t* out = rgba.data();
-        for (int y = 0; y < attributes.height; ++y)
-            for (int x = 0; x < attributes.width; ++x)
-            {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                *out++ = Channel(pixel, image->red_mask);
-                *out++ = Channel(pixel, image->green_mask);
-                *out++ = Channel(pixel, image->blue_mask);
-                *out++ = 255;
-            }
-        XDestroyImage(image);
-        return WriteRgbaPng(Artefacts() + name + ".png", attributes.width, attributes.height, rgba.data());
+        const GameWindow::Picture picture = GameWindow::CaptureWindow(
+            m_display, glfwGetX11Window(ZIRK::Graphics::g_GraphicsManager.GetWindow()));
+        return picture.Width > 0 &&
+               WriteRgbaPng(Artefacts() + name + ".png", picture.Width, picture.Height, picture.Rgba.data());
     }
 
     std::string Log() const { return m_dir.ReadFile("log.txt"); }
@@ -208,10 +180,13 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
     ASSERT_FALSE(wares.empty()) << PickupList();
     for (const Entity_Pickup* ware : wares)
         EXPECT_TRUE(ware->PriceSprite.Loaded) << "ware " << ware->Variant << "." << ware->SubType << " has its tag";
-    // Not a heart: a player whose hearts are full cannot take one.
-    const auto notHeart = std::find_if(wares.begin(), wares.end(), [](const Entity_Pickup* w) { return w->Variant != 10; });
-    ASSERT_NE(notHeart, wares.end());
-    Entity_Pickup* ware = *notHeart;
+    // Not a heart or a battery: a player whose hearts are full, or who holds nothing to charge,
+    // cannot take one.
+    const auto takeable = std::find_if(wares.begin(), wares.end(), [](const Entity_Pickup* w) {
+        return w->Variant != PickupHeart && w->Variant != PickupBattery;
+    });
+    ASSERT_NE(takeable, wares.end()) << PickupList();
+    Entity_Pickup* ware = *takeable;
     const Vector2 spot = ware->Position;
     const int32_t price = ware->Price;
     player->Position = spot + Vector2(0.0f, 2.0f);
@@ -229,7 +204,7 @@ TEST_F(NewPlayerRunTest, FromTheTitleThroughAShopAndABossToTheDeathScreen)
         player->Position = spot + Vector2(0.0f, 2.0f);
         RunFrame();
     }
-    EXPECT_FALSE(ware->Exists()) << "the ware was bought";
+    EXPECT_FALSE(ware->Exists()) << "the ware was bought: " << PickupList();
     EXPECT_EQ(player->GetNumCoins(), 0) << "for its price";
     EXPECT_TRUE(SaveWindowPicture("06-shop-bought"));
 

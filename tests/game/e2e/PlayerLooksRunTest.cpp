@@ -34,24 +34,7 @@ constexpr int32_t kPlayerTypes = 18;
 constexpr int32_t kRandomizedType = 9;
 constexpr int kFrameBudget = 3000;
 
-uint8_t Channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    while ((mask & 1u) == 0)
-    {
-        mask >>= 1;
-        pixel >>= 1;
-    }
-    return static_cast<uint8_t>((pixel & mask) * 255u / mask);
-}
-
-struct Picture
-{
-    int Width = 0;
-    int Height = 0;
-    std::vector<uint8_t> Rgba;
-};
+using GameWindow::Picture;
 
 // How many pixels of two same-sized pictures differ clearly.
 int DifferingPixels(const Picture& a, const Picture& b)
@@ -107,31 +90,10 @@ protected:
     // the name given.
     Picture SaveWindowPicture(const std::string& name)
     {
-        Picture picture;
         RunFrame();
         XSync(m_display, False);
-        const Window window = glfwGetX11Window(ZIRK::Graphics::g_GraphicsManager.GetWindow());
-        XWindowAttributes attributes = {};
-        if (XGetWindowAttributes(m_display, window, &attributes) == 0)
-            return picture;
-        XImage* image = XGetImage(m_display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return picture;
-        picture.Width = attributes.width;
-        picture.Height = attributes.height;
-        picture.Rgba.resize(static_cast<size_t>(picture.Width) * picture.Height * 4);
-        uint8_t* out = picture.Rgba.data();
-        for (int y = 0; y < picture.Height; ++y)
-            for (int x = 0; x < picture.Width; ++x)
-            {
-                const unsigned long pixel = XGetPixel(image, x, y);
-                *out++ = Channel(pixel, image->red_mask);
-                *out++ = Channel(pixel, image->green_mask);
-                *out++ = Channel(pixel, image->blue_mask);
-                *out++ = 255;
-            }
-        XDestroyImage(image);
+        const Picture picture = GameWindow::CaptureWindow(
+            m_display, glfwGetX11Window(ZIRK::Graphics::g_GraphicsManager.GetWindow()));
         EXPECT_TRUE(WriteRgbaPng(Artefacts() + name + ".png", picture.Width, picture.Height, picture.Rgba.data()))
             << name;
         return picture;

@@ -28,54 +28,6 @@ using namespace GameWindow;
 const std::string kSaveTail = "Documents/My Games/Ballads of Vemor Harrowdeep+/";
 constexpr uint32_t kBlock = 20;
 
-struct Picture
-{
-    int Width = 0;
-    int Height = 0;
-    std::vector<uint8_t> Rgba;
-
-    bool operator==(const Picture& other) const = default;
-};
-
-uint8_t Channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    while ((mask & 1u) == 0)
-    {
-        mask >>= 1;
-        pixel >>= 1;
-    }
-    return static_cast<uint8_t>((pixel & mask) * 255u / mask);
-}
-
-Picture CaptureWindow(Display* display, Window window)
-{
-    Picture picture;
-    XWindowAttributes attributes = {};
-    if (XGetWindowAttributes(display, window, &attributes) == 0)
-        return picture;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return picture;
-    picture.Width = attributes.width;
-    picture.Height = attributes.height;
-    picture.Rgba.resize(static_cast<size_t>(picture.Width) * picture.Height * 4);
-    uint8_t* out = picture.Rgba.data();
-    for (int y = 0; y < picture.Height; ++y)
-        for (int x = 0; x < picture.Width; ++x)
-        {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            *out++ = Channel(pixel, image->red_mask);
-            *out++ = Channel(pixel, image->green_mask);
-            *out++ = Channel(pixel, image->blue_mask);
-            *out++ = 255;
-        }
-    XDestroyImage(image);
-    return picture;
-}
-
 // The share of kBlock-pixel blocks of two same-sized pictures in which any pixel differs.
 double ChangedBlockShare(const Picture& a, const Picture& b)
 {
