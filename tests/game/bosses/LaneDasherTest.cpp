@@ -470,3 +470,31 @@ TEST(LaneDasherTest, TheSecondLookDropsABombOnTheFortiethFrameAfterALaneChange)
         EXPECT_EQ(boss->I1, c.LaneChangedAfter);
     }
 }
+
+// A player far off (over 150) may draw a dash at any height; one at 150 exactly, off the boss's
+// lane, never does.
+TEST(LaneDasherTest, OnlyAPlayerBeyondOneHundredAndFiftyDrawsADashOffTheLane)
+{
+    const struct
+    {
+        Vector2 Offset;
+        bool Dashes;
+    } cases[] = {{Vector2(90.0f, 120.0f), false}, {Vector2(96.0f, 120.0f), true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Offset.Length());
+        RoutineWorld world(27);
+        Entity_NPC* boss = Dasher(world, 0);
+        ASSERT_NE(boss, nullptr);
+        bool dashed = false;
+        for (int call = 0; call < 3000 && !dashed; ++call)
+        {
+            boss->State = 4;
+            boss->Position = CellCentre(7, 4);
+            world.Player().Position = boss->Position + c.Offset;
+            AI_Type65(*boss);
+            dashed = boss->State == 9;
+        }
+        EXPECT_EQ(dashed, c.Dashes);
+    }
+}

@@ -342,3 +342,36 @@ TEST(PhasedBeamBossTest, TheLastFormsDamageIsRateLimited)
 }
 
 } // namespace
+
+// The second form's waves hold big shots, one in five by the draw, only in its first three
+// patterns; later patterns are all glowing shots.
+TEST(PhasedBeamBossTest, TheSecondFormsWavesHoldBigShotsOnlyInTheFirstThreePatterns)
+{
+    const struct
+    {
+        int32_t Pattern;
+        bool Big;
+    } cases[] = {{2, true}, {3, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Pattern);
+        RoutineWorld world(79);
+        Entity_NPC* boss = Phased(world, 1);
+        ASSERT_NE(boss, nullptr);
+        SetPhasedFight(*boss, 0, 0);
+        boss->State = 8;
+        boss->I1 = c.Pattern;
+        for (int frame = 0; frame < 200 && boss->State == 8; ++frame)
+        {
+            boss->V2 = Vector2(boss->HitPoints, 0.0f);
+            AI_Vemor(*boss);
+            boss->GetSprite().Update();
+        }
+        size_t big = 0;
+        size_t glowing = 0;
+        for (const Entity* shot : world.Living(9))
+            (shot->Variant == 4 ? glowing : big) += 1;
+        EXPECT_GT(glowing, 0u);
+        EXPECT_EQ(big > 0, c.Big) << big << " big of " << big + glowing;
+    }
+}
