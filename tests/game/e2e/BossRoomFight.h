@@ -20,6 +20,8 @@ using ZIRK::Math::Vector2;
 
 inline constexpr int kSettleFrames = 240;
 inline constexpr int kQuietFrames = 90;
+// How far inside the room's top-left corner the player waits while the reward comes.
+inline constexpr float kCornerInset = 30.0f;
 
 struct BossCase
 {
@@ -264,6 +266,9 @@ protected:
             player->SetMinDamageCooldown(kShieldFrames);
             if (foes.empty())
             {
+                // Out of the way of the reward, which comes at the room's middle.
+                player->Position = room->GetTopLeftPos() + Vector2(kCornerInset, kCornerInset);
+                player->Velocity = Vector2();
                 ++quiet;
                 RunFrame();
                 continue;
@@ -294,6 +299,8 @@ protected:
         for (int settle = 0; settle < kSettleFrames && !done; ++settle)
         {
             player->SetFullHearts();
+            player->Position = room->GetTopLeftPos() + Vector2(kCornerInset, kCornerInset);
+            player->Velocity = Vector2();
             RunFrame();
             done = room->IsClear() && HasBossAward(*room, c.Item);
         }
