@@ -102,6 +102,10 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     SpeedUp = 0.0f;
     MoveSpeed = 1.0f;
     FormType = 0;
+    FormVariant = 0;
+    FormTimer = 0;
+    FormAttacksLeft = 0;
+    MiragePhase = 0;
     PositionTrail.Clear();
     VelocityTrail.Clear();
     // Detached properly: a bare reset would leave the old entity's back reference to this slot.

@@ -233,6 +233,17 @@ public:
     float MoveSpeed = 1.0f;
     // The type the form-changing boss wears this NPC as; 0 for an ordinary NPC and after Init.
     int32_t FormType = 0;
+    // The rest of the form-changing boss's own state; every routine but its own leaves it alone.
+    int32_t FormVariant = 0;
+    // Frames left in the worn form; while dying, flashes and then scream loops left.
+    uint16_t FormTimer = 0;
+    // Attacks the worn form may still start before the form changes.
+    uint8_t FormAttacksLeft = 0;
+    // 0 start, 8 in form, 16 change form, 17 dying flashes, 18 death scream.
+    uint8_t MiragePhase = 0;
+    // The volley patterns' memory: pattern, volleys left, keep chance, frame counter, rotation,
+    // then three bytes kept at 0.
+    std::array<uint8_t, 8> OwnAttackState{};
     // The recent positions and the velocities recorded with them, newest first, that the
     // segments of a chained body replay.
     NpcTrail PositionTrail;
