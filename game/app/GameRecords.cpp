@@ -82,6 +82,13 @@ void GameRecords::AddEncounteredBoss(int32_t type, int32_t variant)
         g_Game->AddEncounteredBoss(type, variant);
 }
 
+void GameRecords::RandomEncounteredBoss(int32_t& type, int32_t& variant)
+{
+    const Game::EncounteredBoss boss = g_Game != nullptr ? g_Game->GetRandomEncounteredBoss() : Game::EncounteredBoss{0, 0};
+    type = boss.Type;
+    variant = boss.Variant;
+}
+
 void GameRecords::CountPickup(int32_t variant, int32_t subType)
 {
     if (g_Game != nullptr)

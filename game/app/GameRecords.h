@@ -10,6 +10,7 @@ public:
     void IncreaseEventCounter(int32_t counter, int32_t amount) override;
     int32_t EventCounter(int32_t counter) const override;
     void AddEncounteredBoss(int32_t type, int32_t variant) override;
+    void RandomEncounteredBoss(int32_t& type, int32_t& variant) override;
     void CountPickup(int32_t variant, int32_t subType) override;
     void TellPlayersOfEnemyDeath(const Entity& npc) override;
     void RecordBestiaryHit(int32_t type, int32_t variant) override;

@@ -58,7 +58,6 @@ void Entity_NPC::SaturateStateField()
 
 void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed)
 {
-    MirageStateBits = 0;
     m_encounterRecorded = false;
     m_isChampion = false;
     m_championColor = -1;

@@ -19,6 +19,13 @@ public:
     virtual void IncreaseEventCounter(int32_t, int32_t) {}
     virtual int32_t EventCounter(int32_t) const { return 0; }
     virtual void AddEncounteredBoss(int32_t, int32_t) {}
+    // A random entry of the run's encountered bosses, drawn from the global generator; (0, 0)
+    // when the run met none.
+    virtual void RandomEncounteredBoss(int32_t& type, int32_t& variant)
+    {
+        type = 0;
+        variant = 0;
+    }
 
     // A pickup a player collected counts for the run's score.
     virtual void CountPickup(int32_t, int32_t) {}

@@ -104,7 +104,7 @@ bool Entity_Tear::HandleCollision(Entity* other, bool first)
         if (other->Type == NpcMimic)
         {
             Remove();
-            TearOutside::SaturateStateField(*other);
+            TearOutside::EnrageMirage(*other);
             return true;
         }
         if (other->IsEnemy())

@@ -1,5 +1,6 @@
 #include "weapons/Entity_Tear_Outside.h"
 
+#include "ai/bosses/BossRoutines.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
 #include "entity/Entity_NPC.h"
@@ -22,10 +23,10 @@ bool HasTearChainWeapon(const Entity& player)
     return player.UsesWeaponType(WeaponTypeGuidedTear);
 }
 
-void SaturateStateField(Entity& npc)
+void EnrageMirage(Entity& npc)
 {
-    if (auto* mimic = dynamic_cast<Entity_NPC*>(&npc))
-        mimic->SaturateStateField();
+    if (auto* mirage = dynamic_cast<Entity_NPC*>(&npc))
+        AI_Mirage_Enrage(*mirage);
 }
 
 } // namespace TearOutside

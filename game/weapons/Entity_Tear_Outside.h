@@ -48,7 +48,7 @@ void BombTearflagEffects(const ZIRK::Math::Vector2& position, float radius, uint
 // The weapon kind the tear-chain item sets.
 bool HasTearChainWeapon(const Entity& player);
 
-// The mimicking monster's reaction to a razor tear: its rage field is filled.
-void SaturateStateField(Entity& npc);
+// The form-changing boss's answer to a razor tear: it enrages instead of dying.
+void EnrageMirage(Entity& npc);
 
 } // namespace TearOutside

@@ -91,6 +91,8 @@ void AddLaterBossSprites(ContentSet& content, const Shadows& shadows);
 void AddLaterWallBossSprites(ContentSet& content, const Shadows& shadows);
 // The fading summoner, with its versus portrait and name.
 void AddFadingSummonerSprites(ContentSet& content, const Shadows& shadows);
+// The form-changing boss in its own form, with its portrait and name.
+void AddMirageSprites(ContentSet& content, const Shadows& shadows);
 // The boss that lives in holes in the floor, with its hand and holes, portrait and name.
 void AddHoleDwellerSprites(ContentSet& content, const Shadows& shadows);
 // The two-form wall boss, its hands and its second form, with its versus portrait and name.

@@ -59,6 +59,7 @@ void BuildContent(ContentSet& content)
     AddLaterBossSprites(content, shadows);
     AddLaterWallBossSprites(content, shadows);
     AddFadingSummonerSprites(content, shadows);
+    AddMirageSprites(content, shadows);
     AddHoleDwellerSprites(content, shadows);
     AddDeepFloorBossSprites(content, shadows);
     AddWallMawSprites(content);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class Entity;
 class Entity_NPC;
 
 // The behaviour routines of the boss families, each named after the first type it serves. The
@@ -90,3 +91,8 @@ void AI_Fly_Stage9Boss_SetGroup(Entity_NPC& fly, int32_t group, float centreX, f
 void AI_Type297(Entity_NPC& npc);
 void AI_Type298(Entity_NPC& npc);
 void AI_Type407(Entity_NPC& npc);
+// The form-changing boss: its frame, what a worn form leaves in the room (companion may be null),
+// and its answer to a tear that kills any other enemy outright.
+void AI_Mirage(Entity_NPC& npc);
+void AI_Mirage_RemoveFormLeftovers(int32_t formType, int32_t formVariant, Entity_NPC& mirage, Entity* companion);
+void AI_Mirage_Enrage(Entity_NPC& npc);

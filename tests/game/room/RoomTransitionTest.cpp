@@ -536,7 +536,7 @@ TEST(RoomTransitionTest, EveryBossAndPlayerTypeHasItsPicturesBuilt)
         EXPECT_TRUE(std::filesystem::exists(root + boss.Portrait)) << boss.Name << ": " << boss.Portrait;
         EXPECT_TRUE(std::filesystem::exists(root + boss.NameImage)) << boss.Name << ": " << boss.NameImage;
     }
-    EXPECT_EQ(bosses, 67);
+    EXPECT_EQ(bosses, 68);
     ASSERT_TRUE(PlayerConfig::Load("players.xml", false));
     for (int32_t type = 0; type < 18; ++type)
     {
