@@ -13,6 +13,8 @@ class ContentSet
 public:
     Sheet& AddSheet(const std::string& path, int width, int height);
     void AddActor(ActorSpec actor);
+    // The animation files added so far, for content derived from them.
+    const std::vector<ActorSpec>& Actors() const { return m_actors; }
 
     // Paths of every file Write makes, relative to the resource root, sorted.
     std::vector<std::string> OutputPaths() const;

@@ -163,6 +163,9 @@ void AddMenu3Sprites(ContentSet& content);
 void AddFxLayerSprites(ContentSet& content);
 // The veins of the ninth floor's boss room.
 void AddVeinSprites(ContentSet& content);
+// The pale counterparts of the boss sheets that the form-changing boss wears as its forms; runs
+// after every boss and monster is added.
+void AddMirageFormSprites(ContentSet& content);
 // The progress screens and the daily run's screens.
 void AddMenu3ScreenSprites(ContentSet& content);
 // The swarm weaver and the laser twins, with their portraits and name pictures.

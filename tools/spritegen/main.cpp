@@ -127,6 +127,8 @@ void BuildContent(ContentSet& content)
     AddMenu3ScreenSprites(content);
     // The veins of the ninth floor's boss room.
     AddVeinSprites(content);
+    // Last: drawn from the sheets above.
+    AddMirageFormSprites(content);
 }
 
 } // namespace
