@@ -32,6 +32,33 @@ TEST(BossDeathTest, EveryFirstBossHandsItsDeathToTheRoom)
     }
 }
 
+// The form-changing boss killed in a form goes through its flashes and scream before the room
+// counts it out; until then it keeps the doors shut.
+TEST(BossDeathTest, TheFormChangerHandsItsDeathToTheRoomAfterItsSequence)
+{
+    CapturedLog log;
+    RoutineWorld world(63);
+    world.GetGame().AddEncounteredBoss(20, 0);
+    Entity_NPC* boss = world.SpawnAwake(412, 0, CellCentre(7, 2));
+    ASSERT_NE(boss, nullptr);
+    world.Step(30);
+    ASSERT_NE(boss->FormType, 0);
+    boss->TakeDamage(boss->HitPoints + 1.0f, 0, EntityRef::FromEntity(&world.Player()), 0);
+    int frames = 0;
+    for (; frames < 600 && boss->Exists() && !boss->HasEntityFlags(EntityFlag::BossDeathHandled); ++frames)
+    {
+        world.Step();
+        if (frames == 100)
+            EXPECT_EQ(world.GetRoom().GetAliveBossesCount(), 1) << "still standing in its flashes";
+    }
+    EXPECT_GT(frames, 180) << "five flashes and ten scream loops come first";
+    for (int settle = 0; settle < 90 && boss->Exists(); ++settle)
+        world.Step();
+    EXPECT_TRUE(boss->HasEntityFlags(EntityFlag::BossDeathHandled));
+    EXPECT_EQ(world.GetRoom().GetAliveBossesCount(), 0);
+    EXPECT_EQ(world.GetRoom().BossesRemaining, 0);
+}
+
 // What each boss leaves when it dies: one of the rolling pair leaves its twin fighting, a lone one
 // nothing; the swarm boss below half health leaves its body and fights on as a head, and its body,
 // killed, stays in the room as a corpse.

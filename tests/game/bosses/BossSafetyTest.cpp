@@ -61,6 +61,8 @@ const Kind kKinds[] = {
     {274, 0, 0}, {274, 1, 0}, {274, 2, 0}, {275, 0, 0},
     // The floor face and its brood.
     {407, 0, 0}, {296, 0, 0}, {297, 0, 0}, {297, 3, 0}, {298, 0, 0}, {298, 2, 0},
+    // The form-changing boss (the run met no boss: it keeps its own form and fires its volleys).
+    {412, 0, 0},
 };
 
 // The kinds that leave the room on purpose in a state, and come back.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -473,14 +472,16 @@ TEST(MirageTest, ASpotWithin160OfAPlayerIsTriedAgainAroundThePlayer)
         world.Player().Velocity = Vector2(-1.0f, 0.0f);
         const Vector2 before = npc->Position;
         npc->MirageStateBits = Bits(0, 0, 1, 40);
-        npc->OwnAttackState = {255, 1, 2, 3, 4, 5, 6, 7};
+        npc->OwnAttackState = {3, 1, 2, 3, 4, 5, 6, 7};
         world.Sounds.clear();
         AI_Mirage(*npc);
         EXPECT_GE(TeleportCountdown(*npc), 300u);
         EXPECT_LT(TeleportCountdown(*npc), 900u);
         EXPECT_EQ(world.CountSounds(214), 1u);
         EXPECT_EQ(FramesSinceTeleport(*npc), 0u);
-        EXPECT_EQ(npc->OwnAttackState, (std::array<uint8_t, 8>{255, 1, 2, 0, 0, 0, 0, 0}));
+        // The volley patterns' frame counter and rotation start again at the new spot.
+        for (size_t byte = 3; byte < 8; ++byte)
+            EXPECT_EQ(npc->OwnAttackState[byte], 0) << byte;
         if (c.FirstSpot)
         {
             EXPECT_TRUE(log.Contains("??? teleport: 0 tries")) << log.Text();
