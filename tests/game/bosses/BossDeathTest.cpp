@@ -34,7 +34,8 @@ TEST(BossDeathTest, EveryFirstBossHandsItsDeathToTheRoom)
 
 // What each boss leaves when it dies: one of the rolling pair leaves its twin fighting, a lone one
 // nothing; the swarm boss below half health leaves its body and fights on as a head, and its body,
-// killed, stays in the room as a corpse.
+// killed, stays in the room as a corpse. The peeling boss takes its guards with it, and keeps them
+// while it lives.
 TEST(BossDeathTest, TheRollingAndSwarmBossesLeaveWhatTheyBecome)
 {
     const struct
@@ -50,6 +51,8 @@ TEST(BossDeathTest, TheRollingAndSwarmBossesLeaveWhatTheyBecome)
     } cases[] = {
         {265, 0, 2, -1.0f, 0, 1, false}, {265, 0, 0, -1.0f, 0, 0, false},
         {273, 0, 0, 0.51f, 10, 0, true},  {273, 0, 0, 0.49f, 10, 1, true},  {273, 10, 0, -1.0f, 10, 1, true},
+        {260, 0, 0, -1.0f, 10, 0, false}, {260, 0, 1, -1.0f, 10, 0, false}, {260, 0, 2, -1.0f, 10, 0, false},
+        {260, 0, 0, 0.5f, 10, 3, true},
     };
     for (const auto& c : cases)
     {
