@@ -33,4 +33,17 @@ void BM_LaterBossRoomStepRings(benchmark::State& state)
 }
 BENCHMARK(BM_LaterBossRoomStepRings)->Unit(benchmark::kMicrosecond);
 
+// The sliding summoner's ring of eight spat shots, and the burrower's spray of aimed shots, one a
+// frame while it lasts.
+constexpr BusyBoss kBusyBosses[] = {
+    {261, 0, 2, 8, 0, "Spit"},
+    {269, 0, 0, 9, 0, "Attack2"},
+};
+
+void BM_LaterBossRoomStepVolleys(benchmark::State& state)
+{
+    RunBusyBossRoomSteps(state, kBusyBosses[state.range(0)]);
+}
+BENCHMARK(BM_LaterBossRoomStepVolleys)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
 } // namespace
