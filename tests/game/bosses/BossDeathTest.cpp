@@ -11,7 +11,8 @@ namespace {
 // A boss beaten in its room is counted out by the room, which then knows no boss is left.
 TEST(BossDeathTest, EveryFirstBossHandsItsDeathToTheRoom)
 {
-    for (const int32_t type : {20, 43, 46, 47, 48, 50, 63, 64, 65, 67, 69, 82, 83, 102, 267, 268, 36, 52, 270, 100, 101, 68, 403})
+    for (const int32_t type : {20, 43, 46, 47, 48, 50, 63, 64, 65, 67, 69, 82, 83, 102, 267, 268, 36, 52, 270, 100, 101, 68, 403,
+                               262, 263, 264, 261, 269, 401, 78})
     {
         CapturedLog log;
         RoutineWorld world(61);
