@@ -1,12 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "AllocationCounter.h"
-#include "HeadlessGame.h"
-#include "Math/Random.h"
-#include "app/Game.h"
-#include "entity/Entity_NPC.h"
+#include "BusyBossRoom.h"
 #include "room/Room.h"
 
 namespace {
@@ -23,9 +17,9 @@ public:
     {
         const Vector2 doorways[4] = {{80.0f, 280.0f}, {320.0f, 160.0f}, {560.0f, 280.0f}, {320.0f, 400.0f}};
         for (const Vector2& at : doorways)
-            Add(45, 0, at);
-        Add(45, 0, Vector2(320.0f, 280.0f));
-        m_head = Add(28, 0, Vector2(160.0f, 200.0f));
+            AddSturdyBoss(m_headless.Get(), 45, 0, 0, at);
+        AddSturdyBoss(m_headless.Get(), 45, 0, 0, Vector2(320.0f, 280.0f));
+        m_head = AddSturdyBoss(m_headless.Get(), 28, 0, 0, Vector2(160.0f, 200.0f));
         // Every part sets itself up before the timing starts.
         m_headless.Get().Update();
         m_headless.Get().Update();
@@ -40,7 +34,7 @@ public:
     MultiPartBossRoom& operator=(const MultiPartBossRoom&) = delete;
 
     // The attacks held at their busiest: no cooldown on the foot, the head past its rest.
-    void Provoke()
+    void KeepBusy()
     {
         if (m_foot != nullptr && m_foot->Exists())
             m_foot->ProjectileCooldown = 0;
@@ -50,45 +44,14 @@ public:
     Game& GetGame() { return m_headless.Get(); }
 
 private:
-    Entity_NPC* Add(int32_t type, int32_t variant, const Vector2& at)
-    {
-        auto* npc = dynamic_cast<Entity_NPC*>(m_headless.Get().Spawn(type, variant, at, Vector2(), nullptr, 0, Random()));
-        if (npc != nullptr)
-        {
-            npc->ClearEntityFlags(EntityFlag::Appearing);
-            npc->HitPoints = npc->MaxHitPoints = 1.0e6f;
-        }
-        return npc;
-    }
-
     HeadlessGame m_headless;
     Entity_NPC* m_foot = nullptr;
     Entity_NPC* m_head = nullptr;
 };
 
-// One logic step of the boss room; the room is built anew every 300 steps, outside the timing.
 void BM_MultiPartBossRoomStep(benchmark::State& state)
 {
-    auto room = std::make_unique<MultiPartBossRoom>();
-    int stepsInRoom = 0;
-    uint64_t allocations = 0;
-    for (auto _ : state)
-    {
-        if (++stepsInRoom > 300)
-        {
-            state.PauseTiming();
-            room.reset();
-            room = std::make_unique<MultiPartBossRoom>();
-            stepsInRoom = 0;
-            state.ResumeTiming();
-        }
-        room->Provoke();
-        AllocationCounter::Start();
-        room->GetGame().Update();
-        allocations += AllocationCounter::Stop();
-    }
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    RunBusyRoomSteps<MultiPartBossRoom>(state);
 }
 BENCHMARK(BM_MultiPartBossRoomStep)->Unit(benchmark::kMicrosecond);
 

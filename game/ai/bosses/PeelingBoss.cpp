@@ -414,6 +414,16 @@ void GuardShot(Entity_NPC& npc)
     npc.Friction *= 0.5f;
 }
 
+// A killed boss leaves the room before its guards look, and their reference to it then reads null:
+// a guard its boss spawned counts that as the boss's death. One placed on its own has no boss to lose.
+bool BossIsDown(const Entity_NPC& guard)
+{
+    const Entity* boss = guard.GetParent();
+    if (boss != nullptr)
+        return boss->IsDead();
+    return guard.SpawnerType == NpcPeelingBoss && guard.SpawnerVariant == 0;
+}
+
 void StepGuard(Entity_NPC& npc)
 {
     switch (npc.State)
@@ -425,8 +435,7 @@ void StepGuard(Entity_NPC& npc)
     }
     if (npc.State != kGuardOrbit)
         npc.Position += (ClampIntoRoom(npc.Position, 0.0f) - npc.Position) * 0.3f;
-    Entity* boss = npc.GetParent();
-    if (boss != nullptr && boss->IsDead())
+    if (BossIsDown(npc))
         npc.Kill();
 }
 

@@ -173,7 +173,9 @@ TEST(BeatingHeartTest, TheExposureCounterRetractsTheHeartOutsideTheLastPhase)
         EXPECT_EQ(heart->I1, c.Mode) << c.Exposure << " at " << c.Fraction;
         EXPECT_EQ(world.CountSounds(212), c.Mode == 5 ? 1u : 0u);
         if (c.Mode == 5)
+        {
             EXPECT_EQ(heart->V1.Y, 8.0f) << "a retracted heart rains the hidden volley";
+        }
     }
 }
 

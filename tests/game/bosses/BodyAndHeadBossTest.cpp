@@ -267,9 +267,13 @@ TEST(BodyAndHeadBossTest, TheLaserHeadFiresOnlyAlongARow)
         AI_Type79_Variants10To19(*brute.Head);
         EXPECT_EQ(brute.Head->State == 8, c.Fires) << c.PlayerOffset.X << "," << c.PlayerOffset.Y;
         if (c.Fires)
+        {
             EXPECT_EQ(brute.Head->V1, Vector2(c.PlayerOffset.X > 0.0f ? 1.0f : -1.0f, 0.0f));
+        }
         if (c.PlayerOffset.Y == 150.0f)
+        {
             EXPECT_EQ(brute.Head->V1, Vector2()) << "a vertical line-up clears the aim";
+        }
     }
 }
 
@@ -295,6 +299,33 @@ TEST(BodyAndHeadBossTest, TheLaserLeavesOnFrameFifteenAlongTheRowAndTheAttackEnd
     EXPECT_EQ(brute.Head->State, 8);
     AI_Type79_Variants10To19(*brute.Head);
     EXPECT_EQ(brute.Head->State, 4);
+}
+
+// After a beam the head walks afresh: with the player still in its row it walks forty frames and
+// aims again on the next.
+TEST(BodyAndHeadBossTest, AfterABeamTheLaserHeadWalksFortyFramesBeforeAimingAgain)
+{
+    RoutineWorld world(7913);
+    ASSERT_TRUE(Enter(world));
+    const Brute brute = SpawnBrute(world, 2, CellCentre(3, 4));
+    ASSERT_NE(brute.Head, nullptr);
+    world.GetRoom().ResetCamera();
+    world.Step();
+    brute.Head->Position = CellCentre(3, 4);
+    world.Player().Position = brute.Head->Position + Vector2(150.0f, 0.0f);
+    brute.Head->State = 8;
+    brute.Head->StateFrame = 56;
+    brute.Head->V1 = Vector2(1.0f, 0.0f);
+    AI_Type79_Variants10To19(*brute.Head);
+    ASSERT_EQ(brute.Head->State, 4) << "the beam is over";
+    int walked = 0;
+    while (brute.Head->State == 4 && walked < 100)
+    {
+        AI_Type79_Variants10To19(*brute.Head);
+        ++walked;
+    }
+    EXPECT_EQ(walked, 41);
+    EXPECT_EQ(brute.Head->State, 8);
 }
 
 TEST(BodyAndHeadBossTest, TheLaserHeadDiesWithItsBodyDespiteBeingInvincible)

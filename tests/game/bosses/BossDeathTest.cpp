@@ -11,7 +11,8 @@ namespace {
 // A boss beaten in its room is counted out by the room, which then knows no boss is left.
 TEST(BossDeathTest, EveryFirstBossHandsItsDeathToTheRoom)
 {
-    for (const int32_t type : {20, 43, 46, 47, 48, 50, 63, 64, 65, 67, 69, 82, 83, 102, 267, 268, 36, 52, 270, 100, 101, 68, 403})
+    for (const int32_t type : {20, 43, 46, 47, 48, 50, 63, 64, 65, 67, 69, 82, 83, 102, 267, 268, 36, 52, 270, 100, 101, 68, 403,
+                               262, 263, 264, 261, 269, 401, 78})
     {
         CapturedLog log;
         RoutineWorld world(61);
@@ -61,7 +62,8 @@ TEST(BossDeathTest, TheFormChangerHandsItsDeathToTheRoomAfterItsSequence)
 
 // What each boss leaves when it dies: one of the rolling pair leaves its twin fighting, a lone one
 // nothing; the swarm boss below half health leaves its body and fights on as a head, and its body,
-// killed, stays in the room as a corpse.
+// killed, stays in the room as a corpse. The peeling boss takes its guards with it, and keeps them
+// while it lives.
 TEST(BossDeathTest, TheRollingAndSwarmBossesLeaveWhatTheyBecome)
 {
     const struct
@@ -77,6 +79,8 @@ TEST(BossDeathTest, TheRollingAndSwarmBossesLeaveWhatTheyBecome)
     } cases[] = {
         {265, 0, 2, -1.0f, 0, 1, false}, {265, 0, 0, -1.0f, 0, 0, false},
         {273, 0, 0, 0.51f, 10, 0, true},  {273, 0, 0, 0.49f, 10, 1, true},  {273, 10, 0, -1.0f, 10, 1, true},
+        {260, 0, 0, -1.0f, 10, 0, false}, {260, 0, 1, -1.0f, 10, 0, false}, {260, 0, 2, -1.0f, 10, 0, false},
+        {260, 0, 0, 0.5f, 10, 3, true},
     };
     for (const auto& c : cases)
     {

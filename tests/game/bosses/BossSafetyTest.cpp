@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 #include "RoutineWorld.h"
 #include "entity/Entity_NPC.h"
@@ -132,6 +134,48 @@ TEST(BossSafetyTest, EveryBossFightsALongWhileAndKeepsToTheRoom)
         EXPECT_LE(boss->Position.X, bottomRight.X + 40.0f) << kind.Type;
         EXPECT_GE(boss->Position.Y, topLeft.Y - 40.0f) << kind.Type;
         EXPECT_LE(boss->Position.Y, bottomRight.Y + 40.0f) << kind.Type;
+    }
+}
+
+// Whatever a boss spawned or holds (parts, summons, shots, effects) taken away again and again while
+// it attacks: every reference it keeps must let go, no step may read a removed entity's remains.
+TEST(BossSafetyTest, EveryBossStandsItsPartsAndSummonsRemovedMidAttack)
+{
+    for (const Kind& kind : kKinds)
+    {
+        RoutineWorld world(83);
+        Entity_NPC* boss = world.SpawnAwake(kind.Type, kind.Variant, CellCentre(7, 3), kind.SubType);
+        ASSERT_NE(boss, nullptr) << kind.Type;
+        for (int frame = 0; frame < 240; ++frame)
+        {
+            world.Player().Position = CellCentre(10, 6);
+            world.Player().HitPoints = world.Player().MaxHitPoints;
+            world.Step();
+            if (frame % 6 != 5)
+                continue;
+            std::vector<Entity*> others;
+            for (Entity* entity : world.List().GetRoomList())
+            {
+                if (entity->Exists() && entity != boss && entity != &world.Player())
+                    others.push_back(entity);
+            }
+            for (Entity* entity : others)
+                entity->Remove();
+        }
+        // The room lets go of what was removed on its next step.
+        world.Step();
+        ExpectAllFinite(world, kind, "with its parts and summons removed");
+        for (Entity* entity : world.List().GetRoomList())
+        {
+            if (!entity->Exists())
+                continue;
+            for (const Entity* link : {entity->GetParent(), entity->GetChild(), entity->GetTarget()})
+            {
+                EXPECT_TRUE(link == nullptr || link->Exists())
+                    << "type " << kind.Type << "." << kind.Variant << "." << kind.SubType << ": entity " << entity->Type
+                    << " holds a removed one";
+            }
+        }
     }
 }
 

@@ -251,9 +251,19 @@ TEST(ChainedGluttonTest, ASwallowedBombBurstsInsideAfter37FramesOrIsSpatByTheSpi
         chain.Head->SetEntityRef(bomb);
         chain.Head->State = 16;
         chain.Head->StateFrame = 0;
+        world.Sounds.clear();
         for (int frame = 0; frame < c.Frames; ++frame)
             AI_Type28(*chain.Head);
         EXPECT_EQ(chain.Head->State, c.State) << "spawner " << c.SpawnerType << ", " << c.Frames << " frames";
+        // The gulp is heard once, on the hold's second frame, two frames late.
+        ASSERT_EQ(world.CountSounds(142), 1u);
+        for (const RoutineWorld::PlayedSound& sound : world.Sounds)
+        {
+            if (sound.Id == 142)
+            {
+                EXPECT_EQ(sound.Delay, 2);
+            }
+        }
         if (c.State == 16)
         {
             EXPECT_EQ(chain.Middle->State, 16) << "the body takes the held state";

@@ -387,7 +387,9 @@ TEST(RootedSpawnerBossTest, EachAttackSpawnsOrFiresOnItsFrame)
                 EXPECT_EQ(minion->SpawnerType, kRooted);
                 EXPECT_EQ(minion->Velocity, c.Velocity) << c.Attack;
                 if (c.Type == 18)
+                {
                     EXPECT_TRUE(dynamic_cast<Entity_NPC*>(minion)->DiesOnPlayerTouch);
+                }
             }
             continue;
         }

@@ -245,7 +245,9 @@ TEST(FloorFaceBroodTest, AHeadWithAClearLineGrowlsNowAndThen)
     ASSERT_GT(world.CountSounds(165), 0u);
     for (const RoutineWorld::PlayedSound& sound : world.Sounds)
         if (sound.Id == 165)
+        {
             EXPECT_EQ(sound.Delay, 120);
+        }
     EXPECT_GT(head->Position.X, CellCentre(2, 4).X + 40.0f);
 }
 

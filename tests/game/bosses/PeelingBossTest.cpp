@@ -192,6 +192,7 @@ TEST(PeelingBossTest, AGuardWithoutItsBossLeavesOnItsFirstOrbitFrame)
     EXPECT_TRUE(guard->HasEntityFlags(EntityFlag::NoBossHealthCount));
     AI_Type260(*guard);
     EXPECT_EQ(guard->State, 4);
+    EXPECT_FALSE(guard->IsDead()) << "it never had a boss to lose";
 }
 
 TEST(PeelingBossTest, ACirclingGuardCannotBeHurtButAChasingOneCan)
@@ -217,14 +218,24 @@ TEST(PeelingBossTest, ACirclingGuardCannotBeHurtButAChasingOneCan)
     }
 }
 
+// A killed boss leaves the room at once; its guards go with it rather than fight on, whether they
+// were circling it or still appearing when it died.
 TEST(PeelingBossTest, GuardsDieWithTheirBoss)
 {
-    RoutineWorld world(10);
-    Entity_NPC* boss = SpawnBoss(world, 0);
-    ASSERT_NE(boss, nullptr);
-    boss->Kill();
-    world.Step(3);
-    EXPECT_TRUE(GuardsOf(world, *boss).empty());
+    for (const bool circling : {true, false})
+    {
+        RoutineWorld world(10);
+        Entity_NPC* boss = SpawnBoss(world, 0);
+        ASSERT_NE(boss, nullptr);
+        world.Step(circling ? 30 : 2);
+        const std::vector<Entity_NPC*> guards = GuardsOf(world, *boss);
+        ASSERT_EQ(guards.size(), 3u);
+        ASSERT_EQ(guards[0]->State == 3, circling);
+        boss->Kill();
+        world.Step(40);
+        EXPECT_FALSE(boss->Exists());
+        EXPECT_TRUE(world.Living(kPeeling, kGuard).empty()) << (circling ? "circling" : "appearing");
+    }
 }
 
 TEST(PeelingBossTest, AChasingGuardShootsOnlyAfterNinetyFramesAndWithinTwoHundredUnits)

@@ -450,7 +450,9 @@ TEST(SlidingSummonerTest, TrailPoopsGoOnlyWhereTheCellIsFree)
             ASSERT_NE(boss, nullptr);
             const int cell = world.Grid().GetGridIndex(boss->Position);
             if (c.Under != GridEntityType::Null)
+            {
                 ASSERT_TRUE(world.GetRoom().SpawnGridEntityAt(cell, c.Under, 0, 1, 0));
+            }
             boss->State = 4;
             for (int frame = 0; frame < 30 && world.CountSounds(301) == 0; ++frame)
             {

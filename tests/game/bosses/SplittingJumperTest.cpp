@@ -139,6 +139,49 @@ TEST(SplittingJumperTest, TheLaserFormAndTheOneThatShedsAtOnceLoseBothPiecesOnTh
     }
 }
 
+// Only the laser form, set up in the boss room of the sixth floor of the disguised-items challenge,
+// brings a twin; a twin spawned by its own kind brings none.
+TEST(SplittingJumperTest, TheLaserFormBringsATwinOnlyInTheChallengesSixthFloorBossRoom)
+{
+    constexpr int32_t kDisguised = 32;
+    constexpr int32_t kBossRoom = 5;
+    const struct
+    {
+        int32_t Challenge;
+        int32_t Stage;
+        int32_t RoomType;
+        int32_t Variant;
+        bool SpawnedByItsKind;
+        size_t Jumpers;
+    } cases[] = {
+        {kDisguised, 6, kBossRoom, 1, false, 2}, {kDisguised - 1, 6, kBossRoom, 1, false, 1},
+        {kDisguised + 1, 6, kBossRoom, 1, false, 1}, {0, 6, kBossRoom, 1, false, 1},
+        {kDisguised, 5, kBossRoom, 1, false, 1},     {kDisguised, 7, kBossRoom, 1, false, 1},
+        {kDisguised, 6, kBossRoom - 1, 1, false, 1}, {kDisguised, 6, kBossRoom + 1, 1, false, 1},
+        {kDisguised, 6, kBossRoom, 0, false, 1},     {kDisguised, 6, kBossRoom, 1, true, 1},
+    };
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(64);
+        world.GetGame().Challenge = c.Challenge;
+        world.GetGame().GetLevel().SetStage(c.Stage, 0);
+        world.GetRoom().Type = c.RoomType;
+        Entity_NPC* kin = c.SpawnedByItsKind ? world.SpawnNpc(kSplitJumper, 0, CellCentre(1, 1)) : nullptr;
+        Entity_NPC* boss = world.SpawnNpc(kSplitJumper, c.Variant, CellCentre(7, 4), 0, kin);
+        ASSERT_NE(boss, nullptr);
+        if (kin != nullptr)
+            kin->Remove();
+        boss->ClearEntityFlags(EntityFlag::Appearing);
+        boss->Update();
+        world.Step(3);
+        size_t jumpers = 0;
+        for (Entity* entity : world.Living(kSplitJumper))
+            jumpers += entity->Variant == c.Variant ? 1u : 0u;
+        EXPECT_EQ(jumpers, c.Jumpers) << "challenge " << c.Challenge << " stage " << c.Stage << " room "
+                                      << c.RoomType << " variant " << c.Variant << " kin " << c.SpawnedByItsKind;
+    }
+}
+
 TEST(SplittingJumperTest, APieceIsUntouchableAndDiesWithItsOwner)
 {
     RoutineWorld world(64);
@@ -253,7 +296,9 @@ TEST(SplittingJumperTest, TheLaserFormTurnsToItsBeamsWhenItsTargetIsInLine)
         EXPECT_EQ(down == 60, c.Down) << c.Offset.X << "," << c.Offset.Y;
         EXPECT_EQ(sideways == 60, c.Sideways) << c.Offset.X << "," << c.Offset.Y;
         if (!c.Down && !c.Sideways)
+        {
             EXPECT_EQ(down + sideways, 0);
+        }
     }
 }
 

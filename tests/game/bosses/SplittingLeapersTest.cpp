@@ -106,7 +106,9 @@ TEST(SplittingLeaperTest, ItLeapsFrom250AlwaysFrom180SometimesAndNeverCloser)
         EXPECT_EQ(leaps > 0, c.MayLeap) << c.Distance;
         EXPECT_EQ(others > 0, c.MayStay) << c.Distance;
         if (c.MayLeap && c.MayStay)
+        {
             EXPECT_NEAR(leaps / 400.0, 0.2, 0.06) << "one leap in five draws";
+        }
     }
 }
 
@@ -437,7 +439,9 @@ TEST(SplittingLeaperTest, WalksThudOnTheirOwnFrameAndAQuarterSlowsFromItsTwentie
         RunLeaperAt(*npc, 4, c.Frame);
         ASSERT_EQ(world.CountSounds(48), c.Thuds) << c.Type << " at " << c.Frame;
         if (c.Thuds > 0)
+        {
             EXPECT_FLOAT_EQ(world.Sounds.front().Volume, c.Volume);
+        }
         EXPECT_NEAR(npc->Friction, c.Friction, 1e-5f) << c.Type << " at " << c.Frame;
     }
 }

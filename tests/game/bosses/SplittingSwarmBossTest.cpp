@@ -183,7 +183,9 @@ TEST(SplittingSwarmBossTest, AnAngryBodyAttacksOftenerAndEachAttackLowersItsMete
             {
                 ++attacks;
                 if (c.Meter > 5.0f)
+                {
                     EXPECT_FLOAT_EQ(body->V2.Y, c.Meter - 4.0f - 0.25f);
+                }
             }
         }
         EXPECT_GE(attacks, c.MinAttacks) << c.Meter;

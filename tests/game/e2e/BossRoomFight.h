@@ -34,11 +34,13 @@ struct BossCase
     // A bundled boss room put in the floor's boss room slot instead of the drawn one (a test hook
     // for bosses the choice gives rarely); 0 draws.
     int32_t Layout = 0;
+    // The form the room must bring; -1 any.
+    int32_t Variant = -1;
 };
 
 inline void PrintTo(const BossCase& c, std::ostream* os)
 {
-    *os << "stage " << c.Stage << ", type " << c.Type;
+    *os << "stage " << c.Stage << ", type " << c.Type << ", variant " << c.Variant;
 }
 
 // The boss room of the current floor and the types its layout places; -1 without one.
@@ -247,8 +249,9 @@ protected:
         ASSERT_NE(room, nullptr);
         ASSERT_EQ(room->GetType(), ROOM_BOSS);
         const std::vector<Entity_NPC*> first = Foes(*room);
-        ASSERT_TRUE(std::any_of(first.begin(), first.end(), [&c](const Entity_NPC* foe) { return foe->Type == c.Type; }))
-            << "the boss came in with its room; standing:" << Standing(*room);
+        ASSERT_TRUE(std::any_of(first.begin(), first.end(), [&c](const Entity_NPC* foe) {
+            return foe->Type == c.Type && (c.Variant < 0 || foe->Variant == c.Variant);
+        })) << "the boss came in with its room; standing:" << Standing(*room);
         const std::vector<unsigned long> fighting = WindowPicture();
         ASSERT_FALSE(fighting.empty()) << "the window can be read";
 

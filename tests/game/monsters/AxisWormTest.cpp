@@ -64,7 +64,9 @@ TEST(AxisWormTest, ChargesOnlyWhenThePlayerIsLinedUpWithinReachAndInView)
         ASSERT_EQ(world.CountSounds(c.Sound), 1u) << "type " << c.Type;
         for (const RoutineWorld::PlayedSound& sound : world.Sounds)
             if (sound.Id == c.Sound)
+            {
                 EXPECT_EQ(sound.Delay, 20);
+            }
     }
 }
 

@@ -55,11 +55,17 @@ TEST(CeilingDropperTest, AFallingDropperShadowsThePlayerUntilFrame78AndLandsOnFr
         world.Player().Position = player + Vector2(static_cast<float>(frame), 0.0f);
         AI_Type213(*npc);
         if (frame < 78)
+        {
             EXPECT_EQ(npc->Position, world.Player().Position + Vector2(0.0f, 1.0f)) << frame;
+        }
         if (frame >= 78 && frame < 90)
+        {
             EXPECT_EQ(npc->Position, player + Vector2(77.0f, 1.0f)) << "stays where it was at frame " << frame;
+        }
         if (frame < 90)
+        {
             EXPECT_NEAR(npc->ShadowSize, std::min(frame / 90.0f * 0.43333334f, 0.43333334f), 1e-6f) << frame;
+        }
         EXPECT_EQ(npc->State, frame < 90 ? 4 : 7) << frame;
     }
     EXPECT_EQ(world.CountSounds(2), 1u);
@@ -253,7 +259,9 @@ TEST(CeilingDropperTest, AGrabCarriesOnlyAPlayerOfTheMainKindToTheFirstRoom)
         const RoomTransition& transition = world.GetGame().GetRoomTransition();
         EXPECT_EQ(transition.State != RoomTransition::STATE_IDLE, c.LetGo) << "carried off to the first room";
         if (c.LetGo)
+        {
             EXPECT_EQ(transition.Type, 1);
+        }
     }
 }
 
@@ -298,9 +306,13 @@ TEST(CeilingDropperTest, ABlobDartsFiveToTenFastAndTwiceThatByKindAndFright)
             EXPECT_GE(push.Length(), c.Low - 1e-3f) << c.Variant << (c.Feared ? " feared" : "");
             EXPECT_LE(push.Length(), c.High + 1e-3f) << c.Variant << (c.Feared ? " feared" : "");
             if (c.Feared)
+            {
                 EXPECT_NEAR(push.Y, 0.0f, 1e-3f) << "straight away from the player";
+            }
             if (c.Feared)
+            {
                 EXPECT_GT(push.X, 0.0f);
+            }
         }
     }
 }

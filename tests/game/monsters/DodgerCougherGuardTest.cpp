@@ -55,7 +55,9 @@ TEST(DodgerCougherGuardTest, TheDodgerShootsOnlyAtAPlayerOnItsDiagonalAndInReach
         const int frame = FramesUntilShot(*npc, 400);
         EXPECT_EQ(frame >= 0, c.Shoots) << c.Along << " along, " << c.Across << " across";
         if (frame >= 0)
+        {
             EXPECT_EQ(npc->ProjectileCooldown, 29) << "30, counted down in the same frame";
+        }
     }
 }
 

@@ -160,7 +160,9 @@ TEST(FlySwarmTest, ASwarmHasALeaderAndFourFollowersAndSurvivesItsLeader)
     EXPECT_EQ(followers, 3);
     for (Entity* fly : world.Living(281))
         if (fly != leader && fly != successor)
+        {
             EXPECT_EQ(fly->GetParent(), successor);
+        }
     EXPECT_NEAR(successor->TargetPosition.X, 123.0f, 1e-4f);
 }
 

@@ -59,7 +59,9 @@ TEST(HorizontalChargerTest, NeitherChargesInItsFirst45FramesNorWhileDisabledNorW
         }
         EXPECT_GT(npc->GetFrameCount(), 45) << "type " << c.Type;
         if (c.Type == 225)
+        {
             EXPECT_LE(npc->GetFrameCount(), 47) << "charges as soon as it may";
+        }
         EXPECT_EQ(world.CountSounds(119), 1u);
         EXPECT_EQ(npc->GetGridCollisionClass(), EntityGridCollisionClass::WallsY) << "type " << c.Type;
         EXPECT_NEAR(npc->TargetPosition.X, npc->Position.X, 1e-3f) << "the charge remembers where it began";

@@ -134,7 +134,9 @@ TEST(JumpingWalkerTest, TheBigWalkerSplitsSidewaysUnlessTheKillingHitLeavesItAtM
             EXPECT_EQ(half->SpawnerType, 94);
         }
         if (c.Halves == 2)
+        {
             EXPECT_NEAR(halves[0]->Velocity.Y + halves[1]->Velocity.Y, 0.0f, 1e-3f) << "opposite ways";
+        }
     }
 }
 
@@ -162,7 +164,9 @@ TEST(JumpingWalkerTest, AWalkerGivesUpItsPointWhenCloserThan14OrStuckOnceItsCoun
         AI_Type85(*npc);
         EXPECT_EQ(npc->TargetPosition == Vector2(), c.GivesUp) << c.Distance << " " << c.Speed;
         if (!c.GivesUp)
+        {
             EXPECT_EQ(npc->StateFrame, c.Countdown - 1);
+        }
     }
 }
 
@@ -190,7 +194,9 @@ TEST(JumpingWalkerTest, AThrownWalkerFliesItsArcAndLandsWalking)
             AI_Type85(*npc);
             ++call;
             if (npc->State == 6)
+            {
                 EXPECT_EQ(npc->GetEntityCollisionClass(), EntityCollisionClass::None) << "call " << call;
+            }
         }
         EXPECT_EQ(call, c.LandingCall) << "watch " << c.Watch;
         EXPECT_EQ(npc->State, 4);

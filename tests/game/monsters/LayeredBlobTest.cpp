@@ -130,7 +130,9 @@ TEST(LayeredBlobTest, AKillingBlowAtMinusTwentyFiveOrLowerNeverRevives)
         }
         EXPECT_EQ(rose > 0, c.MayRise) << c.HitPoints;
         if (c.MayRise)
+        {
             EXPECT_LT(rose, 12) << "half of them rise";
+        }
     }
 }
 

@@ -172,7 +172,9 @@ TEST(MarkTeleporterTest, ItSinksAwayAndRisesOnItsMark)
         ActiveRoom().SetGridPathAt(destination, 0);
         Tick(*npc);
         if (npc->State == 4)
+        {
             EXPECT_EQ(world.Grid().GetGridPath(destination), 900) << "its destination is held";
+        }
     }
     EXPECT_EQ(npc->GetEntityCollisionClass(), EntityCollisionClass::None) << "gone under";
     EXPECT_EQ(world.CountSounds(72), 1u);
@@ -218,7 +220,9 @@ TEST(MarkTeleporterTest, TheVolleyIsSixGreyShotsWherePlayerIsHeading)
     ASSERT_EQ(world.CountSounds(226), 1u);
     for (const auto& sound : world.Sounds)
         if (sound.Id == 226)
+        {
             EXPECT_EQ(sound.Delay, 15);
+        }
     while (npc->State == 8 && frames++ < 80)
         Tick(*npc);
     EXPECT_EQ(npc->State, 3);

@@ -246,7 +246,9 @@ TEST(MonsterSpawnerTest, OnStages9And11AndDeeperItLeavesAtOnceWithNothingBrought
         AI_Type306(*npc);
         EXPECT_EQ(!npc->Exists(), c.Leaves) << "stage " << c.Stage;
         if (c.Leaves)
+        {
             EXPECT_TRUE(world.Sounds.empty()) << "stage " << c.Stage;
+        }
     }
 }
 

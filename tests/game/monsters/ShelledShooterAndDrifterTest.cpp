@@ -230,7 +230,9 @@ TEST(ShelledShooterAndDrifterTest, ThePlainDrifterGoesOnceNoOtherEnemyIsAlive)
         for (const RoutineWorld::PlayedSound& sound : world.Sounds)
         {
             if (sound.Id == 316)
+            {
                 EXPECT_EQ(sound.Delay, 60);
+            }
         }
     }
 }

@@ -270,7 +270,9 @@ TEST(SliderAndPopUpTest, TheSprayerFiresSixToNineLobbedShotsAndTheLaserOneBeamIt
             ASSERT_EQ(world.CountSounds(263), 1u);
             for (const RoutineWorld::PlayedSound& sound : world.Sounds)
                 if (sound.Id == 263)
+                {
                     EXPECT_EQ(sound.Delay, 2);
+                }
             continue;
         }
         ASSERT_NE(beam, nullptr) << c.Facing;

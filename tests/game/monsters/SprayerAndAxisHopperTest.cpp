@@ -38,7 +38,9 @@ TEST(SprayerAndAxisHopperTest, TheSprayerWindsUpOnlyAtAPlayerCloserThan300AndInS
         Entity_NPC* npc = world.SpawnAwake(290, 0, CellCentre(2, 4));
         ASSERT_NE(npc, nullptr);
         if (c.Rock)
+        {
             ASSERT_TRUE(world.GetRoom().SpawnGridEntity(4 + 4 * 15, GridEntityType::Rock, 0, 1, 0));
+        }
         world.Player().Position = npc->Position + Vector2(c.Distance, 0.0f);
         world.Player().Velocity = Vector2();
         bool wound = false;
@@ -307,14 +309,18 @@ TEST(SprayerAndAxisHopperTest, TheHopperLeavesAThrowingAnchorAtHalfHealthOnlyOve
         Entity_NPC* npc = world.SpawnAwake(303, 0, CellCentre(5, 4));
         ASSERT_NE(npc, nullptr);
         if (c.Rock)
+        {
             ASSERT_TRUE(world.GetRoom().SpawnGridEntity(5 + 4 * 15, GridEntityType::Rock, 0, 1, 0));
+        }
         npc->Position = CellCentre(5, 4);
         npc->Kill();
         world.Step();
         const auto left = world.Living(30, 2);
         ASSERT_EQ(left.size(), c.Left) << (c.Rock ? "over a rock" : "over open ground");
         if (!left.empty())
+        {
             EXPECT_FLOAT_EQ(left.front()->HitPoints, 0.5f * left.front()->MaxHitPoints);
+        }
     }
 }
 

@@ -51,7 +51,9 @@ TEST(WeavingShooterTest, ItAttacksOnlyATargetCloserThanOneHundred)
         }
         EXPECT_EQ(attacked, c.Attacks) << c.Distance;
         if (attacked)
+        {
             EXPECT_TRUE(npc->GetSprite().IsPlaying("Attack"));
+        }
     }
 }
 
