@@ -9,6 +9,9 @@
 #include "ai/bosses/BossRoutines.h"
 #include "ai/bosses/WallBoss.h"
 #include "entity/Entity_NPC.h"
+#include "level/Level.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
 
 namespace wall_boss_test {
 
@@ -531,6 +534,123 @@ TEST(WallBossTest, AQuakeRunsItsAnimationThreeTimesAndSmashesEachTime)
     EXPECT_EQ(updates, 60) << "three runs of 20 frames";
     EXPECT_EQ(arena.World.CountSounds(52), 3u);
     EXPECT_EQ(arena.Body->StateFrame, 0);
+}
+
+// The body in its arena with the moss backdrop, stepped by hand after the backdrop's tick, as the
+// room steps them.
+struct ArenaIntro
+{
+    explicit ArenaIntro(uint32_t seed) : World(seed)
+    {
+        World.GetRoom().SetBackdropType(18, World.GetGame().GetLevel());
+        Backdrop = World.GetRoom().RoomBackdropSprite();
+        Body = World.SpawnNpc(274, 0, CellCentre(7, 2));
+        // Its first update runs the set-up.
+        if (Body != nullptr)
+            Body->Update();
+    }
+    void Step()
+    {
+        AI_Type274(*Body);
+        Body->GetSprite().Update();
+        Backdrop->Update();
+    }
+    int32_t Frames(const char* animation) const
+    {
+        const AnimationData* data = Backdrop->GetAnimationData(animation);
+        return data != nullptr ? data->FrameNum : -1;
+    }
+
+    RoutineWorld World;
+    ANM2* Backdrop = nullptr;
+    Entity_NPC* Body = nullptr;
+};
+
+// The arena's first look plays once and holds; the player coming above the wake line starts the
+// intro, which holds the player still; when it has run the body shows itself, and only when its
+// own entrance has run does it fight.
+TEST(WallBossTest, TheBodyShowsItselfOnlyAfterTheArenaIntroHasRun)
+{
+    ArenaIntro arena(31);
+    ASSERT_NE(arena.Backdrop, nullptr);
+    ASSERT_NE(arena.Body, nullptr);
+    for (const char* name : {"Idle1", "Intro", "Idle2"})
+    {
+        ASSERT_NE(arena.Backdrop->GetAnimationData(name), nullptr) << name;
+        EXPECT_FALSE(arena.Backdrop->GetAnimationData(name)->Loop) << name << " must end for the boss to go on";
+    }
+    Entity_NPC& body = *arena.Body;
+    Entity_Player& player = arena.World.Player();
+    player.Position = Vector2(320.0f, 540.0f);
+    ASSERT_TRUE(arena.Backdrop->IsPlaying("Idle1"));
+    int updates = 0;
+    while (!arena.Backdrop->IsFinished("Idle1") && updates < 1000)
+    {
+        arena.Step();
+        ++updates;
+        EXPECT_EQ(body.State, 2);
+        EXPECT_FALSE(body.Visible);
+        EXPECT_TRUE(body.IsInvincible());
+    }
+    EXPECT_EQ(updates, arena.Frames("Idle1"));
+    // On the wake line itself the boss keeps waiting.
+    for (int i = 0; i < 30; ++i)
+        arena.Step();
+    EXPECT_FALSE(arena.Backdrop->IsPlaying("Intro"));
+    EXPECT_FALSE(body.Visible);
+    EXPECT_EQ(arena.World.CountSounds(238), 0u);
+
+    player.Position.Y = 539.0f;
+    arena.Step();
+    EXPECT_TRUE(arena.Backdrop->IsPlaying("Intro"));
+    EXPECT_EQ(arena.World.CountSounds(238), 1u);
+    int introUpdates = 1;
+    while (!body.Visible && introUpdates < 1000)
+    {
+        arena.Step();
+        ++introUpdates;
+        if (!body.Visible)
+        {
+            EXPECT_FALSE(player.ControlsEnabled) << "held during the intro, update " << introUpdates;
+        }
+    }
+    EXPECT_EQ(introUpdates, arena.Frames("Intro") + 1) << "the body shows on the update after the intro ends";
+    EXPECT_TRUE(player.ControlsEnabled);
+    EXPECT_TRUE(arena.Backdrop->IsPlaying("Idle2"));
+    EXPECT_TRUE(body.GetSprite().IsPlaying("Appear"));
+    EXPECT_EQ(arena.World.CountSounds(241), 1u);
+    EXPECT_EQ(arena.World.CountSounds(238), 1u);
+    EXPECT_EQ(body.State, 2);
+    EXPECT_TRUE(body.IsInvincible());
+
+    const AnimationData* appear = body.GetSprite().GetAnimationData("Appear");
+    ASSERT_NE(appear, nullptr);
+    int appearUpdates = 0;
+    while (body.State == 2 && appearUpdates < 1000)
+    {
+        arena.Step();
+        ++appearUpdates;
+    }
+    EXPECT_EQ(appearUpdates, appear->FrameNum);
+    EXPECT_EQ(body.State, 3);
+    EXPECT_FALSE(body.IsInvincible());
+    EXPECT_EQ(arena.World.CountSounds(241), 1u) << "shown once";
+}
+
+// A room drawn from a picture has no intro to wait for: the body shows itself at once.
+TEST(WallBossTest, WithoutTheArenaBackdropTheBodyShowsItselfOnItsFirstUpdate)
+{
+    RoutineWorld world(32);
+    ASSERT_EQ(world.GetRoom().RoomBackdropSprite(), nullptr);
+    Entity_NPC* body = world.SpawnNpc(274, 0, CellCentre(7, 2));
+    ASSERT_NE(body, nullptr);
+    body->Update();
+    EXPECT_TRUE(body->Visible);
+    EXPECT_EQ(body->State, 2);
+    EXPECT_TRUE(body->GetSprite().IsPlaying("Appear"));
+    EXPECT_EQ(world.CountSounds(241), 1u);
+    AI_Type274(*body);
+    EXPECT_EQ(world.CountSounds(241), 1u) << "shown once";
 }
 
 TEST(WallBossTest, ARoomOfTheBossAndItsHandsGivesOneDigestAfter600Steps)
