@@ -537,6 +537,42 @@ TEST(WallBossTest, AQuakeRunsItsAnimationThreeTimesAndSmashesEachTime)
     EXPECT_EQ(arena.Body->StateFrame, 0);
 }
 
+// At each start of "Idle" the first form blows its nose one time in ten, one in two once below half
+// its health; the second form never does.
+TEST(WallBossTest, TheNoseBlowComesOftenerBelowHalfHealthAndNeverInTheSecondForm)
+{
+    const struct
+    {
+        bool Second;
+        float Fraction;
+        int Least;
+        int Most;
+    } cases[] = {{false, 0.5f, 5, 40}, {false, 0.499f, 70, 130}, {true, 0.1f, 0, 0}};
+    for (const auto& c : cases)
+    {
+        Arena arena(45);
+        ASSERT_NE(arena.Body, nullptr);
+        Entity_NPC& body = *arena.Body;
+        if (c.Second)
+            body.Morph(275, 0, 0, -1);
+        body.State = 3;
+        WallBoss::SetByte(body, 0, 3);
+        body.MaxHitPoints = 1000.0f;
+        body.HitPoints = c.Fraction * 1000.0f;
+        // A busy hand keeps the body from choosing, so that only the idle draws.
+        arena.Right->State = 8;
+        int blows = 0;
+        for (int i = 0; i < 200; ++i)
+        {
+            body.GetSprite().Play("Idle", true);
+            AI_Type274(body);
+            blows += body.GetSprite().IsPlaying("NoseBlow") ? 1 : 0;
+        }
+        EXPECT_GE(blows, c.Least) << c.Fraction << (c.Second ? " second form" : "");
+        EXPECT_LE(blows, c.Most) << c.Fraction << (c.Second ? " second form" : "");
+    }
+}
+
 // Runs the body's attack state to its end, with the hands and sprites; the updates it took.
 int RunUntilIdle(Arena& arena, int limit = 600)
 {
