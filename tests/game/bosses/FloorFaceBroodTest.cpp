@@ -243,6 +243,7 @@ TEST(FloorFaceBroodTest, AHeadWithAClearLineGrowlsNowAndThen)
         world.Step();
     }
     ASSERT_GT(world.CountSounds(165), 0u);
+    EXPECT_LT(world.CountSounds(165), 30u) << "about one update in thirty, not every one with a clear line";
     for (const RoutineWorld::PlayedSound& sound : world.Sounds)
         if (sound.Id == 165)
             EXPECT_EQ(sound.Delay, 120);
