@@ -431,6 +431,11 @@ TEST(FloorFaceTest, TheVanishingFaceEndsFacingThePlayer)
         EXPECT_EQ(loops, left + 1);
         EXPECT_EQ(lastSide, 0);
         EXPECT_FALSE(world.Living(9).empty() && world.CountSounds(0) == 0 && loops == 0);
+        // Its last vanish run, it comes back up from below at the floor's middle.
+        for (int frame = 0; frame < 200 && !face->GetSprite().IsPlaying("FaceAppearDown"); ++frame)
+            world.Step();
+        EXPECT_TRUE(face->GetSprite().IsPlaying("FaceAppearDown"));
+        EXPECT_EQ(face->I1, 3);
     }
 }
 
