@@ -108,7 +108,9 @@ void Level::GenerateStage9(RoomConfig& config, FloorGenerationInputs&)
         layouts[i] = Request(config, kSet, types[i], record.Shape, 0, -1, record.DoorMask, -1);
     }
     PlaceFixedFloor(generator, rooms, layouts, 5);
-    m_lastBossRoomListIdx = 0;
+    // The floor's one boss room is its last: the slot it was placed in, none when its layout
+    // was missing.
+    m_lastBossRoomListIdx = GetGridSlot(generator.Rooms()[rooms[4]].TopLeft().GridIndex());
     PlaceOffGridRoom(-2, config, 0, ROOM_ERROR, -1);
     PlaceOffGridRoom(-6, config, 0, ROOM_BLACK_MARKET, -1);
     PlaceOffGridRoom(-4, config, 0, ROOM_DUNGEON, -1);

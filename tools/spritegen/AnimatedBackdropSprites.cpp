@@ -11,7 +11,9 @@ constexpr int kArenaWidth = 364;
 constexpr int kArenaHeight = 208;
 constexpr float kArenaPivot = 13;
 constexpr int kSwayFrames = 4;
-constexpr int kWitherFrames = 3;
+constexpr int kWitherFrames = 4;
+// The floor jolts sideways by this many pixels, one way and the other, while the intro runs.
+constexpr float kQuakeJolt = 3.0f;
 constexpr Rgba kEarth{46, 36, 24, 255};
 constexpr Rgba kMoss{62, 110, 48, 255};
 constexpr Rgba kBloom{150, 190, 80, 255};
@@ -86,8 +88,29 @@ AnimationSpec Strip(const std::string& name, bool loop, const std::vector<Cell>&
     return animation;
 }
 
-// The boss arena's floor: "Idle1" the moss swaying, "Idle2" it drying up, whose first
-// frame is also painted into the room's floor.
+// Each cell twice, jolted to alternate sides but the last, which settles.
+AnimationSpec Quake(const std::string& name, const std::vector<Cell>& cells, float pivot, int delay)
+{
+    std::vector<Frame> frames;
+    for (const Cell& cell : cells)
+    {
+        for (float side : {1.0f, -1.0f})
+        {
+            Frame frame = Show(cell, pivot, pivot, delay);
+            frame.x = side * kQuakeJolt;
+            frames.push_back(frame);
+        }
+    }
+    frames.back().x = 0.0f;
+    AnimationSpec animation{name, false, {At(0, 0, delay * static_cast<int>(frames.size()))}};
+    animation.layers = {LayerTrack{0, frames}};
+    return animation;
+}
+
+// The boss arena's floor. "Idle1" sways the living moss once and then holds, so that the
+// boss waiting in the wall can tell it has run; "Intro" shakes the floor while the moss
+// withers; "Idle2" is the withered floor, whose first frame is also painted into the room's
+// floor.
 void AddMossArena(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet("gfx/backdrop/18_moss.png", 2 * kArenaWidth, 4 * kArenaHeight);
@@ -95,15 +118,18 @@ void AddMossArena(ContentSet& content)
     const float leaning[kSwayFrames] = {0.0f, 1.0f, 0.0f, -1.0f};
     for (float lean : leaning)
         sway.push_back(sheet.Add(MossFloor(lean, 0.0f)));
-    std::vector<Cell> wither = {sway.front()};
-    for (int step = 1; step < kWitherFrames; ++step)
-        wither.push_back(sheet.Add(MossFloor(0.0f, static_cast<float>(step) / (kWitherFrames - 1))));
+    std::vector<Cell> wither;
+    for (int step = 1; step <= kWitherFrames; ++step)
+        wither.push_back(sheet.Add(MossFloor(0.0f, static_cast<float>(step) / kWitherFrames)));
+    std::vector<Cell> swayTwice = sway;
+    swayTwice.insert(swayTwice.end(), sway.begin(), sway.end());
     ActorSpec actor;
     actor.path = "gfx/backdrop/18_moss.anm2";
     actor.sheets = {&sheet};
     actor.layers = {{"floor", 0}};
     actor.defaultAnimation = "Idle1";
-    actor.animations = {Strip("Idle1", true, sway, kArenaPivot, 8), Strip("Idle2", false, wither, kArenaPivot, 10)};
+    actor.animations = {Strip("Idle1", false, swayTwice, kArenaPivot, 8), Quake("Intro", wither, kArenaPivot, 6),
+                        Strip("Idle2", false, {wither.back()}, kArenaPivot, 10)};
     content.AddActor(std::move(actor));
 }
 

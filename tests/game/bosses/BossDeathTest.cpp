@@ -4,6 +4,7 @@
 
 #include "CapturedLog.h"
 #include "RoutineWorld.h"
+#include "ai/bosses/WallBoss.h"
 #include "entity/Entity_NPC.h"
 
 namespace {
@@ -116,6 +117,55 @@ TEST(BossDeathTest, TheSwarmBossesBodyStaysAsAnUntouchableCorpse)
     EXPECT_EQ(body->HitPoints, 0.0f);
     EXPECT_EQ(body->GetEntityCollisionClass(), EntityCollisionClass::PlayerOnly);
     EXPECT_EQ(world.Living(1000, 15).size(), 1u) << "one poof where it fell";
+}
+
+// The two-form wall boss killed before its last hide hides instead; killed after it, it stays a
+// boss of the room as its second form, at full health; only the second form beaten hands the
+// death to the room.
+TEST(BossDeathTest, TheWallBossComesBackOnceAndOnlyItsSecondFormEndsTheFight)
+{
+    CapturedLog log;
+    RoutineWorld world(64);
+    Entity_NPC* boss = world.SpawnAwake(274, 0, CellCentre(7, 2));
+    ASSERT_NE(boss, nullptr);
+    for (int frame = 0; frame < 300 && boss->State != 3; ++frame)
+        world.Step();
+    ASSERT_EQ(boss->State, 3);
+    EXPECT_EQ(world.GetRoom().GetAliveBossesCount(), 1);
+    boss->TakeDamage(boss->HitPoints + 1.0f, 0, EntityRef::FromEntity(&world.Player()), 0);
+    // The hit lands on the next step and the body meets it on the one after.
+    world.Step(2);
+    EXPECT_EQ(boss->Type, 274);
+    EXPECT_EQ(boss->State, 13) << "a kill before the last hide is a hide";
+    EXPECT_FLOAT_EQ(boss->HitPoints, 0.75f * boss->MaxHitPoints);
+    boss->State = 3;
+    boss->SetInvincible(false);
+    WallBoss::SetByte(*boss, 0, 3);
+    boss->TakeDamage(boss->HitPoints + 1.0f, 0, EntityRef::FromEntity(&world.Player()), 0);
+    for (int frame = 0; frame < 300 && boss->Type == 274; ++frame)
+    {
+        world.Player().HitPoints = world.Player().MaxHitPoints;
+        world.Step();
+    }
+    ASSERT_EQ(boss->Type, 275);
+    ASSERT_TRUE(boss->Exists());
+    EXPECT_FALSE(boss->IsDead());
+    EXPECT_FLOAT_EQ(boss->HitPoints, boss->MaxHitPoints);
+    EXPECT_FALSE(boss->HasEntityFlags(EntityFlag::BossDeathHandled));
+    for (int frame = 0; frame < 300 && boss->State != 3; ++frame)
+        world.Step();
+    ASSERT_EQ(boss->State, 3) << "the second form shows itself";
+    EXPECT_EQ(world.GetRoom().GetAliveBossesCount(), 1) << "the second form is still the room's boss";
+    boss->TakeDamage(boss->HitPoints + 1.0f, 0, EntityRef::FromEntity(&world.Player()), 0);
+    for (int frame = 0; frame < 300 && boss->Exists(); ++frame)
+    {
+        world.Player().HitPoints = world.Player().MaxHitPoints;
+        world.Step();
+    }
+    world.Step();
+    EXPECT_TRUE(boss->HasEntityFlags(EntityFlag::BossDeathHandled));
+    EXPECT_EQ(world.GetRoom().GetAliveBossesCount(), 0);
+    EXPECT_FALSE(log.Contains("last boss died without triggering"));
 }
 
 } // namespace

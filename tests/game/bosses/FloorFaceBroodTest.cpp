@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "RoutineWorld.h"
 #include "ai/bosses/BossRoutines.h"
@@ -45,6 +46,23 @@ TEST(FloorFaceBroodTest, AFlySetsUpItsOwnSwarmAndShedsItsExtraHealth)
     EXPECT_FLOAT_EQ(fly->HitPoints, fly->MaxHitPoints);
     AI_Fly_Stage9Boss(*fly);
     EXPECT_FLOAT_EQ(fly->HitPoints, fly->MaxHitPoints);
+}
+
+// Over many flies both shapes take every one of the six, and none beyond.
+TEST(FloorFaceBroodTest, AFlysTwoShapesEachRunOneToSix)
+{
+    RoutineWorld world(302);
+    std::set<uint32_t> shapes[2];
+    for (int i = 0; i < 60; ++i)
+    {
+        Entity_NPC* fly = world.SpawnAwake(296, 0, CellCentre(1 + i % 12, 1 + i % 6));
+        ASSERT_NE(fly, nullptr);
+        shapes[0].insert(Byte(fly->I2, 0));
+        shapes[1].insert(Byte(fly->I2, 1));
+    }
+    const std::set<uint32_t> all = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(shapes[0], all);
+    EXPECT_EQ(shapes[1], all);
 }
 
 TEST(FloorFaceBroodTest, SetGroupPacksTheShapesTheRadiusAndTheHomingFlag)
@@ -243,6 +261,7 @@ TEST(FloorFaceBroodTest, AHeadWithAClearLineGrowlsNowAndThen)
         world.Step();
     }
     ASSERT_GT(world.CountSounds(165), 0u);
+    EXPECT_LT(world.CountSounds(165), 30u) << "about one update in thirty, not every one with a clear line";
     for (const RoutineWorld::PlayedSound& sound : world.Sounds)
         if (sound.Id == 165)
         {

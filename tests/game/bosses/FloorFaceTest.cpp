@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "RoomDigest.h"
 #include "RoutineWorld.h"
@@ -125,7 +126,7 @@ TEST(FloorFaceTest, CrossingAThresholdTurnsTheFaceConcaveOnce)
     }
 }
 
-// Which attacks each bracket offers, and what the seed picks among them.
+// Which attacks each bracket offers, every one of them, and nothing else.
 TEST(FloorFaceTest, EachBracketChoosesAmongItsOwnAttacks)
 {
     const struct
@@ -139,6 +140,7 @@ TEST(FloorFaceTest, EachBracketChoosesAmongItsOwnAttacks)
                  {0.1f, {300, 13, 710, 200, 400}}};
     for (const auto& c : cases)
     {
+        std::set<int32_t> seen;
         for (uint32_t seed = 1; seed <= 24; ++seed)
         {
             RoutineWorld world(410 + seed);
@@ -147,11 +149,14 @@ TEST(FloorFaceTest, EachBracketChoosesAmongItsOwnAttacks)
             const int32_t attack = Choice(world, *face, c.Fraction, 0);
             if (attack == 0)
                 continue;
+            seen.insert(attack);
             bool allowed = false;
             for (int32_t a : c.Allowed)
                 allowed = allowed || a == attack;
             EXPECT_TRUE(allowed) << c.Fraction << " chose " << attack;
         }
+        // The seeds reach every attack the bracket offers.
+        EXPECT_EQ(seen, std::set<int32_t>(c.Allowed)) << c.Fraction;
     }
 }
 
@@ -426,6 +431,11 @@ TEST(FloorFaceTest, TheVanishingFaceEndsFacingThePlayer)
         EXPECT_EQ(loops, left + 1);
         EXPECT_EQ(lastSide, 0);
         EXPECT_FALSE(world.Living(9).empty() && world.CountSounds(0) == 0 && loops == 0);
+        // Its last vanish run, it comes back up from below at the floor's middle.
+        for (int frame = 0; frame < 200 && !face->GetSprite().IsPlaying("FaceAppearDown"); ++frame)
+            world.Step();
+        EXPECT_TRUE(face->GetSprite().IsPlaying("FaceAppearDown"));
+        EXPECT_EQ(face->I1, 3);
     }
 }
 

@@ -9,6 +9,10 @@
 #include "ai/bosses/BossRoutines.h"
 #include "ai/bosses/WallBoss.h"
 #include "entity/Entity_NPC.h"
+#include "level/Level.h"
+#include "player/Entity_Player.h"
+#include "room/Room.h"
+#include "weapons/Entity_Laser.h"
 
 namespace wall_boss_test {
 
@@ -531,6 +535,380 @@ TEST(WallBossTest, AQuakeRunsItsAnimationThreeTimesAndSmashesEachTime)
     EXPECT_EQ(updates, 60) << "three runs of 20 frames";
     EXPECT_EQ(arena.World.CountSounds(52), 3u);
     EXPECT_EQ(arena.Body->StateFrame, 0);
+}
+
+// At each start of "Idle" the first form blows its nose one time in ten, one in two once below half
+// its health; the second form never does.
+TEST(WallBossTest, TheNoseBlowComesOftenerBelowHalfHealthAndNeverInTheSecondForm)
+{
+    const struct
+    {
+        bool Second;
+        float Fraction;
+        int Least;
+        int Most;
+    } cases[] = {{false, 0.5f, 5, 40}, {false, 0.499f, 70, 130}, {true, 0.1f, 0, 0}};
+    for (const auto& c : cases)
+    {
+        Arena arena(45);
+        ASSERT_NE(arena.Body, nullptr);
+        Entity_NPC& body = *arena.Body;
+        if (c.Second)
+            body.Morph(275, 0, 0, -1);
+        body.State = 3;
+        WallBoss::SetByte(body, 0, 3);
+        body.MaxHitPoints = 1000.0f;
+        body.HitPoints = c.Fraction * 1000.0f;
+        // A busy hand keeps the body from choosing, so that only the idle draws.
+        arena.Right->State = 8;
+        int blows = 0;
+        for (int i = 0; i < 200; ++i)
+        {
+            body.GetSprite().Play("Idle", true);
+            AI_Type274(body);
+            blows += body.GetSprite().IsPlaying("NoseBlow") ? 1 : 0;
+        }
+        EXPECT_GE(blows, c.Least) << c.Fraction << (c.Second ? " second form" : "");
+        EXPECT_LE(blows, c.Most) << c.Fraction << (c.Second ? " second form" : "");
+    }
+}
+
+// Runs the body's attack state to its end, with the hands and sprites; the updates it took.
+int RunUntilIdle(Arena& arena, int limit = 600)
+{
+    int updates = 0;
+    while (arena.Body->State != 3 && updates < limit)
+    {
+        arena.Step();
+        ++updates;
+    }
+    return updates;
+}
+
+// The bigger the step of the head smash, the fewer its shots: one burst of 50, 25 or 20.
+TEST(WallBossTest, TheHeadSmashBurstsOnceWithTheCountOfItsStep)
+{
+    const struct
+    {
+        int32_t Step;
+        size_t Shots;
+    } cases[] = {{1, 50}, {3, 25}, {5, 20}};
+    for (const auto& c : cases)
+    {
+        Arena arena(40);
+        ASSERT_NE(arena.Body, nullptr);
+        Entity_NPC& body = *arena.Body;
+        body.HitPoints = body.MaxHitPoints = 1.0e6f;
+        body.State = 7;
+        WallBoss::SetStep(body, c.Step);
+        const int updates = RunUntilIdle(arena);
+        EXPECT_LT(updates, 600) << c.Step;
+        EXPECT_EQ(arena.Shots(), c.Shots) << "step " << c.Step;
+        EXPECT_EQ(arena.World.CountSounds(52), 1u) << "step " << c.Step;
+        EXPECT_EQ(body.StateFrame, 0);
+    }
+}
+
+// The beam charges with its sound held, then one laser goes straight down for 40 frames, drawn in
+// front of everything.
+TEST(WallBossTest, TheChargeBeamFiresOneLaserStraightDown)
+{
+    Arena arena(41);
+    ASSERT_NE(arena.Body, nullptr);
+    Entity_NPC& body = *arena.Body;
+    body.HitPoints = body.MaxHitPoints = 1.0e6f;
+    body.State = 8;
+    WallBoss::SetStep(body, 0);
+    const AnimationData* charging = body.GetSprite().GetAnimationData("Charging");
+    ASSERT_NE(charging, nullptr);
+    Entity_Laser* beam = nullptr;
+    int updates = 0;
+    int firedOn = -1;
+    while (body.State == 8 && updates < 600)
+    {
+        arena.Step();
+        ++updates;
+        for (Entity* entity : arena.World.Living(7))
+            beam = beam == nullptr ? dynamic_cast<Entity_Laser*>(entity) : beam;
+        if (beam != nullptr && firedOn < 0)
+            firedOn = updates;
+    }
+    EXPECT_GT(firedOn, charging->FrameNum) << "the laser comes after the whole charge";
+    EXPECT_EQ(body.State, 3);
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(arena.World.Living(7).size(), 1u);
+    EXPECT_FLOAT_EQ(beam->AngleDegrees, 90.0f);
+    EXPECT_FLOAT_EQ(beam->DepthOffset, 10000.0f);
+    EXPECT_LE(beam->Timeout, 40);
+    EXPECT_GE(arena.World.CountSounds(240), 1u);
+}
+
+// The seed decides the summoned group: the four small crawlers, the lone chaser or a pair, all
+// along the bottom of the room.
+TEST(WallBossTest, TheSummonSpawnsTheGroupTheSeedDraws)
+{
+    const struct
+    {
+        uint32_t Seed;
+        std::vector<int32_t> Types;
+    } cases[] = {
+        {50, {19, 19, 19, 19}},
+        {51, {47}},
+        {52, {49, 51}},
+    };
+    for (const auto& c : cases)
+    {
+        Arena arena(c.Seed);
+        ASSERT_NE(arena.Body, nullptr);
+        Entity_NPC& body = *arena.Body;
+        body.HitPoints = body.MaxHitPoints = 1.0e6f;
+        body.State = 14;
+        RunUntilIdle(arena);
+        std::vector<int32_t> types;
+        for (Entity* entity : arena.World.List().GetRoomList())
+        {
+            if (entity->Exists() && entity->Type >= 10 && entity->Type < 1000 && entity->Type != 274)
+            {
+                types.push_back(entity->Type);
+                EXPECT_GT(entity->Position.Y, 300.0f) << "seed " << c.Seed << " type " << entity->Type;
+            }
+        }
+        EXPECT_EQ(types, c.Types) << "seed " << c.Seed;
+        EXPECT_EQ(arena.World.CountSounds(243), 1u);
+    }
+}
+
+// The seed pins the first choice on the thirtieth frame; a second form always opens its mouth at
+// the start animation, skipping the charge.
+TEST(WallBossTest, TheSeedPinsTheChoiceAndTheSecondFormAlwaysVolleys)
+{
+    const struct
+    {
+        uint32_t Seed;
+        bool Second;
+        int32_t State;
+        int32_t Code;
+        int32_t Step;
+    } cases[] = {
+        // Both hands quake; one hand smashes; volleys start with the charge; the head smash of step 3.
+        {60, false, 3, 4096, 0}, {61, false, 3, 4097, 0}, {63, false, 9, 9, 0}, {64, false, 7, 7, 3},
+        // The second form on the same seeds: volleys from the start animation.
+        {60, true, 9, 9, 1}, {61, true, 9, 9, 1},
+    };
+    for (const auto& c : cases)
+    {
+        Arena arena(c.Seed);
+        ASSERT_NE(arena.Body, nullptr);
+        Entity_NPC& body = *arena.Body;
+        if (c.Second)
+        {
+            for (Entity_NPC* hand : {arena.Left, arena.Right})
+                hand->Remove();
+            arena.Left = arena.Right = nullptr;
+            body.Morph(275, 0, 0, -1);
+            body.State = 3;
+        }
+        body.HitPoints = body.MaxHitPoints = 1.0e6f;
+        body.StateFrame = 30;
+        AI_Type274(body);
+        EXPECT_EQ(body.State, c.State) << "seed " << c.Seed;
+        EXPECT_EQ(body.I2, c.Code) << "seed " << c.Seed;
+        EXPECT_EQ(WallBoss::Step(body), c.Step) << "seed " << c.Seed;
+        EXPECT_EQ(WallBoss::AttackBefore(body), -1) << "the first choice had none before";
+    }
+}
+
+// The second form waits while more than five of its shots are near it.
+TEST(WallBossTest, TheSecondFormHoldsItsChoiceWhileMoreThanFiveShotsAreNear)
+{
+    for (int shots : {5, 6})
+    {
+        Arena arena(42);
+        ASSERT_NE(arena.Body, nullptr);
+        Entity_NPC& body = *arena.Body;
+        for (Entity_NPC* hand : {arena.Left, arena.Right})
+            hand->Remove();
+        arena.World.Step();
+        body.Morph(275, 0, 0, -1);
+        body.State = 3;
+        body.HitPoints = body.MaxHitPoints = 1.0e6f;
+        body.StateFrame = 1;
+        for (int i = 0; i < shots; ++i)
+            arena.World.GetGame().Spawn(9, 0, body.Position + Vector2(0.0f, 100.0f + 10.0f * i), Vector2(), &body, 0,
+                                        700u + static_cast<uint32_t>(i));
+        // One room step sorts the shots into their partition.
+        arena.World.Step();
+        ASSERT_EQ(arena.Shots(), static_cast<size_t>(shots));
+        body.State = 3;
+        body.StateFrame = 1;
+        AI_Type274(body);
+        EXPECT_EQ(body.StateFrame, shots <= 5 ? 2 : 1) << shots << " shots near";
+    }
+}
+
+// Neither a hand removed in the middle of its smash nor the body removed in the middle of a quake
+// leaves the others stuck or chasing what is gone.
+TEST(WallBossTest, TheBodyAndItsHandsStandEachOtherRemovedMidAttack)
+{
+    {
+        Arena arena(43);
+        ASSERT_NE(arena.Body, nullptr);
+        Entity_NPC& body = *arena.Body;
+        body.HitPoints = body.MaxHitPoints = 1.0e6f;
+        body.StateFrame = 5;
+        arena.Right->State = 8;
+        arena.Right->StateFrame = 0;
+        for (int i = 0; i < 5; ++i)
+            arena.World.Step();
+        EXPECT_EQ(body.StateFrame, 5) << "held while the hand smashes";
+        arena.Right->Remove();
+        arena.Right = nullptr;
+        for (int i = 0; i < 120; ++i)
+        {
+            arena.World.Player().HitPoints = arena.World.Player().MaxHitPoints;
+            arena.World.Step();
+        }
+        EXPECT_TRUE(body.StateFrame > 5 || body.I2 != -1) << "the body goes on choosing";
+    }
+    {
+        Arena arena(44);
+        ASSERT_NE(arena.Body, nullptr);
+        arena.Right->State = 9;
+        arena.Right->StateFrame = 0;
+        arena.Left->State = 9;
+        arena.Left->StateFrame = -18;
+        for (int i = 0; i < 10; ++i)
+            arena.World.Step();
+        arena.Body->Remove();
+        arena.Body = nullptr;
+        for (int i = 0; i < 150; ++i)
+        {
+            arena.World.Player().HitPoints = arena.World.Player().MaxHitPoints;
+            arena.World.Step();
+        }
+        for (Entity_NPC* hand : {arena.Left, arena.Right})
+        {
+            EXPECT_EQ(hand->State, 3) << "the quake ends without the body";
+            EXPECT_TRUE(std::isfinite(hand->Position.X) && std::isfinite(hand->Position.Y));
+        }
+    }
+}
+
+// The body in its arena with the moss backdrop, stepped by hand after the backdrop's tick, as the
+// room steps them.
+struct ArenaIntro
+{
+    explicit ArenaIntro(uint32_t seed) : World(seed)
+    {
+        World.GetRoom().SetBackdropType(18, World.GetGame().GetLevel());
+        Backdrop = World.GetRoom().RoomBackdropSprite();
+        Body = World.SpawnNpc(274, 0, CellCentre(7, 2));
+        // Its first update runs the set-up.
+        if (Body != nullptr)
+            Body->Update();
+    }
+    void Step()
+    {
+        AI_Type274(*Body);
+        Body->GetSprite().Update();
+        Backdrop->Update();
+    }
+    int32_t Frames(const char* animation) const
+    {
+        const AnimationData* data = Backdrop->GetAnimationData(animation);
+        return data != nullptr ? data->FrameNum : -1;
+    }
+
+    RoutineWorld World;
+    ANM2* Backdrop = nullptr;
+    Entity_NPC* Body = nullptr;
+};
+
+// The arena's first look plays once and holds; the player coming above the wake line starts the
+// intro, which holds the player still; when it has run the body shows itself, and only when its
+// own entrance has run does it fight.
+TEST(WallBossTest, TheBodyShowsItselfOnlyAfterTheArenaIntroHasRun)
+{
+    ArenaIntro arena(31);
+    ASSERT_NE(arena.Backdrop, nullptr);
+    ASSERT_NE(arena.Body, nullptr);
+    for (const char* name : {"Idle1", "Intro", "Idle2"})
+    {
+        ASSERT_NE(arena.Backdrop->GetAnimationData(name), nullptr) << name;
+        EXPECT_FALSE(arena.Backdrop->GetAnimationData(name)->Loop) << name << " must end for the boss to go on";
+    }
+    Entity_NPC& body = *arena.Body;
+    Entity_Player& player = arena.World.Player();
+    player.Position = Vector2(320.0f, 540.0f);
+    ASSERT_TRUE(arena.Backdrop->IsPlaying("Idle1"));
+    int updates = 0;
+    while (!arena.Backdrop->IsFinished("Idle1") && updates < 1000)
+    {
+        arena.Step();
+        ++updates;
+        EXPECT_EQ(body.State, 2);
+        EXPECT_FALSE(body.Visible);
+        EXPECT_TRUE(body.IsInvincible());
+    }
+    EXPECT_EQ(updates, arena.Frames("Idle1"));
+    // On the wake line itself the boss keeps waiting.
+    for (int i = 0; i < 30; ++i)
+        arena.Step();
+    EXPECT_FALSE(arena.Backdrop->IsPlaying("Intro"));
+    EXPECT_FALSE(body.Visible);
+    EXPECT_EQ(arena.World.CountSounds(238), 0u);
+
+    player.Position.Y = 539.0f;
+    arena.Step();
+    EXPECT_TRUE(arena.Backdrop->IsPlaying("Intro"));
+    EXPECT_EQ(arena.World.CountSounds(238), 1u);
+    int introUpdates = 1;
+    while (!body.Visible && introUpdates < 1000)
+    {
+        arena.Step();
+        ++introUpdates;
+        if (!body.Visible)
+        {
+            EXPECT_FALSE(player.ControlsEnabled) << "held during the intro, update " << introUpdates;
+        }
+    }
+    EXPECT_EQ(introUpdates, arena.Frames("Intro") + 1) << "the body shows on the update after the intro ends";
+    EXPECT_TRUE(player.ControlsEnabled);
+    EXPECT_TRUE(arena.Backdrop->IsPlaying("Idle2"));
+    EXPECT_TRUE(body.GetSprite().IsPlaying("Appear"));
+    EXPECT_EQ(arena.World.CountSounds(241), 1u);
+    EXPECT_EQ(arena.World.CountSounds(238), 1u);
+    EXPECT_EQ(body.State, 2);
+    EXPECT_TRUE(body.IsInvincible());
+
+    const AnimationData* appear = body.GetSprite().GetAnimationData("Appear");
+    ASSERT_NE(appear, nullptr);
+    int appearUpdates = 0;
+    while (body.State == 2 && appearUpdates < 1000)
+    {
+        arena.Step();
+        ++appearUpdates;
+    }
+    EXPECT_EQ(appearUpdates, appear->FrameNum);
+    EXPECT_EQ(body.State, 3);
+    EXPECT_FALSE(body.IsInvincible());
+    EXPECT_EQ(arena.World.CountSounds(241), 1u) << "shown once";
+}
+
+// A room drawn from a picture has no intro to wait for: the body shows itself at once.
+TEST(WallBossTest, WithoutTheArenaBackdropTheBodyShowsItselfOnItsFirstUpdate)
+{
+    RoutineWorld world(32);
+    ASSERT_EQ(world.GetRoom().RoomBackdropSprite(), nullptr);
+    Entity_NPC* body = world.SpawnNpc(274, 0, CellCentre(7, 2));
+    ASSERT_NE(body, nullptr);
+    body->Update();
+    EXPECT_TRUE(body->Visible);
+    EXPECT_EQ(body->State, 2);
+    EXPECT_TRUE(body->GetSprite().IsPlaying("Appear"));
+    EXPECT_EQ(world.CountSounds(241), 1u);
+    AI_Type274(*body);
+    EXPECT_EQ(world.CountSounds(241), 1u) << "shown once";
 }
 
 TEST(WallBossTest, ARoomOfTheBossAndItsHandsGivesOneDigestAfter600Steps)

@@ -203,6 +203,12 @@ TEST_F(FloorGoldenTest, FixedFloorsKeepTheirShape)
     const RoomDescriptor& boss = nine->GetRoomByIdx(58);
     for (int32_t cell : {59, 71, 72})
         EXPECT_EQ(&nine->GetRoomByIdx(cell), &boss) << "a two-by-two room is one record from each cell";
+    // The boss room, not the start room, is the floor's last boss room.
+    ASSERT_NE(boss.Data, nullptr);
+    EXPECT_EQ(boss.Data->Type, 5);
+    EXPECT_EQ(nine->GetLastBossRoomListIndex(), boss.ListIndex);
+    EXPECT_EQ(nine->GetLastBossRoomListIndex(), nine->GetGridSlot(58));
+    EXPECT_NE(nine->GetLastBossRoomListIndex(), nine->GetGridSlot(84));
 }
 
 TEST_F(FloorGoldenTest, ASecondSecretRoomIsNeverBesideTheFirst)
