@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AnnouncerSounds.h"
 #include "EffectSounds.h"
 #include "MonsterSounds.h"
 #include "Synth.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     ok = WriteOgg(resources + "/sfx/boom.ogg", MakeBoom(), 0.1f) && ok;
     ok = WriteMonsterSounds(resources) && ok;
     ok = WriteEffectSounds(resources) && ok;
+    ok = WriteAnnouncerLines(resources) && ok;
     ok = WriteWav(resources + "/sfx/tear_fire.wav", MakeTearFire(), 16) && ok;
     ok = WriteWav(resources + "/sfx/tear_crack.wav", MakeTearCrack(), 16) && ok;
     ok = WriteWav(resources + "/sfx/tear_knock.wav", MakeTearKnock(), 16) && ok;
