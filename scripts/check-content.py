@@ -7,7 +7,8 @@ built resources do not have.
 Looked at: every quoted "gfx/....png|anm2" and "sfx/..." path in game/ (paths built with
 format strings are not), every effect variant named in game/core/ids/EffectIds.h that
 the code spawns, and every sound the code plays: the sounds named in game/core/ids/SoundIds.h
-that the code uses, the numbers it plays directly and the announcer's lines of its tables. The game lowercases resource paths, so every lookup is lower-case; animation
+that the code uses, the numbers it plays directly and the announcer's lines of its tables, and
+every music track named there that the code uses. The game lowercases resource paths, so every lookup is lower-case; animation
 files count when they lie in the folder or in the preloaded bundle (animations.b)."""
 
 import argparse
@@ -96,18 +97,26 @@ def spawned_effects(game_dir, names):
     return spawned
 
 
-def played_sounds(game_dir):
-    """Maps each sound number the code plays to a file that plays it."""
+def used_ids(game_dir, prefix):
+    """Maps each id of SoundIds.h whose name starts with prefix, and that the code uses, to a
+    file that uses it."""
     header = os.path.join(game_dir, "core", "ids", "SoundIds.h")
-    named = {name: int(value) for name, value in ENUM_ENTRY.findall(read(header))}
-    played = {}
+    named = {name: int(value) for name, value in ENUM_ENTRY.findall(read(header)) if name.startswith(prefix)}
+    used = {}
     for path in source_files(game_dir):
         if os.path.samefile(path, header):
             continue
-        text = read(path)
-        for word in set(re.findall(r"\bSound\w+", text)):
+        for word in set(re.findall(r"\b" + prefix + r"\w+", read(path))):
             if word in named:
-                played.setdefault(named[word], path)
+                used.setdefault(named[word], path)
+    return used
+
+
+def played_sounds(game_dir):
+    """Maps each sound number the code plays to a file that plays it."""
+    played = used_ids(game_dir, "Sound")
+    for path in source_files(game_dir):
+        text = read(path)
         numbers = PLAYED_NUMBER.findall(text)
         for table in SOUND_TABLE.findall(text):
             numbers += re.findall(r"\d+", table)
@@ -134,6 +143,23 @@ def sounds_with_samples(resources):
         samples = [sample.get("path", "") for sample in sound.iter("sample")]
         if samples and all((folder + sample).lower() in files for sample in samples):
             found.add(int(sound.get("id", "-1")))
+    return found
+
+
+def music_tracks(resources):
+    music = os.path.join(resources, "music.xml")
+    try:
+        root = ET.parse(music).getroot()
+    except (OSError, ET.ParseError) as error:
+        print(f"cannot read {music}: {error}")
+        return None
+    folder = root.get("root", "music/")
+    files = resource_files(resources)
+    found = set()
+    for track in root.iter("track"):
+        parts = [track.get(key) for key in ("path", "intro") if track.get(key)]
+        if parts and all((folder + part).lower() in files for part in parts):
+            found.add(int(track.get("id", "-1")))
     return found
 
 
@@ -178,6 +204,13 @@ def main():
     for number, where in sorted(played_sounds(game_dir).items()):
         if number not in sounds:
             problems.append(f"{os.path.relpath(where, args.source)}: no sample for sound {number}")
+
+    tracks = music_tracks(args.resources)
+    if tracks is None:
+        return 2
+    for number, where in sorted(used_ids(game_dir, "Music").items()):
+        if number not in tracks:
+            problems.append(f"{os.path.relpath(where, args.source)}: no music track {number}")
 
     for problem in problems:
         print(problem)

@@ -14,13 +14,14 @@ CODE = """
 #include "core/ids/EffectIds.h"
 void Burn() { Spawn(EntEffect, EffectFlame, at); SpawnEffect(EffectPuff, at); }
 void Look() { sprite.Load("gfx/Effects/Flame.anm2"); sprite.ReplaceSpritesheet(0, "gfx/effects/flame_blue.png"); }
-void Hear() { Run::PlaySound(SoundFlameCatch, 1.0f); Run::PlaySound(142, 1.0f); }
+void Hear() { Run::PlaySound(SoundFlameCatch, 1.0f); Run::PlaySound(142, 1.0f); Crossfade(MusicBoss); }
 constexpr int32_t kPopSounds[] = {150, 151};
 constexpr VoiceLine kCardVoices[3] = {{}, {375, 60}, {381, 0}};
 """
 PILLS = "const std::array<Row, 2> kRows = {{ {Gas, 328, 0}, {Hurt, 329, 60} }};\n"
 EFFECT_IDS = "enum eEffect\n{\n    EffectFlame = 10,\n    EffectPuff = 15,\n    EffectUnused = 99,\n};\n"
-SOUND_IDS = "enum eSound\n{\n    SoundFlameCatch = 13,\n    SoundUnused = 500,\n};\n"
+SOUND_IDS = ("enum eSound\n{\n    SoundFlameCatch = 13,\n    SoundUnused = 500,\n    MusicBoss = 9,\n"
+             "    MusicUnused = 70,\n};\n")
 EVERY_SOUND = (13, 142, 150, 151, 375, 381, 328, 329)
 
 
@@ -55,6 +56,12 @@ class CheckContentTest(unittest.TestCase):
                 sounds += f'<sound id="{number}" name="n"><sample path="s{number}.wav" /></sound>'
                 write(os.path.join(self.resources, "sfx", f"s{number}.wav"))
         write(os.path.join(self.resources, "sounds.xml"), f'<sounds root="sfx/">{sounds}</sounds>')
+        tracks = ""
+        if 9 not in leave_out:
+            tracks = '<track id="9" name="n" intro="fight_intro.ogg" path="fight.ogg" />'
+            write(os.path.join(self.resources, "music", "fight_intro.ogg"))
+            write(os.path.join(self.resources, "music", "fight.ogg"))
+        write(os.path.join(self.resources, "music.xml"), f'<music root="music/">{tracks}</music>')
 
     def run_check(self):
         done = subprocess.run([sys.executable, SCRIPT, self.resources, "--source", self.source],
@@ -86,6 +93,13 @@ class CheckContentTest(unittest.TestCase):
                 code, out = self.run_check()
                 self.assertEqual(code, 1)
                 self.assertRegex(out, rf"^game/\S+: no sample for sound {number}\n$")
+
+    def test_names_a_used_music_track_that_is_missing_or_lacks_its_intro_and_not_the_unused_one(self):
+        self.give_everything(leave_out=(9,))
+        self.assertEqual(self.run_check(), (1, "game/fx/Flame.cpp: no music track 9\n"))
+        self.give_everything()
+        os.remove(os.path.join(self.resources, "music", "fight_intro.ogg"))
+        self.assertEqual(self.run_check(), (1, "game/fx/Flame.cpp: no music track 9\n"))
 
     def test_a_sound_whose_sample_file_is_missing_counts_as_without_sample(self):
         os.remove(os.path.join(self.resources, "sfx", "s142.wav"))

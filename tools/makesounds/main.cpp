@@ -35,6 +35,10 @@ const RoomTrack kRoomTracks[] = {
     {96, {39, true, 170, 25, 2, false}},
     // The changed giant's fight.
     {23, {39, true, 95, 27, 4, false}},
+    // The ninth floor's slow dread and the dark boss's driving fight.
+    {18, {36, true, 150, 29, 4, false}}, {27, {38, true, 100, 26, 16, false}},
+    // The short call that opens a run from the menu.
+    {95, {55, false, 90, 24, 8, true}},
 };
 
 } // namespace
