@@ -5,8 +5,10 @@ built resources do not have.
   check-content.py RESOURCES [--source ROOT]
 
 Looked at: every quoted "gfx/....png|anm2" and "sfx/..." path in game/ (paths built with
-format strings are not), and every effect variant named in game/core/ids/EffectIds.h that
-the code spawns. The game lowercases resource paths, so every lookup is lower-case; animation
+format strings are not), every effect variant named in game/core/ids/EffectIds.h that
+the code spawns, and every sound the code plays: the sounds named in game/core/ids/SoundIds.h
+that the code uses, the numbers it plays directly and the announcer's lines of its tables, and
+every music track named there that the code uses. The game lowercases resource paths, so every lookup is lower-case; animation
 files count when they lie in the folder or in the preloaded bundle (animations.b)."""
 
 import argparse
@@ -26,6 +28,14 @@ EFFECT_SPAWNS = (
     re.compile(r"\bSpawn(?:Following|Small)Effect\(\s*\w+\s*,\s*(\w+)"),
 )
 EFFECT_TYPE = "1000"
+# Sounds played by number, and the rows of the announcer's tables: {sound, delay} for the
+# cards, {effect, sound, delay} for the pills.
+PLAYED_NUMBER = re.compile(r"\bPlaySound\(\s*(\d+)\b")
+SOUND_TABLE = re.compile(r"\bk\w*Sounds\[\]\s*=\s*\{([^}]*)\}")
+CARD_VOICES = re.compile(r"\bkCardVoices\b[^=]*=\s*\{(.*?)\};", re.S)
+CARD_VOICE_ROW = re.compile(r"\{\s*(\d+)\s*,\s*\d+\s*\}")
+PILL_VOICE_ROW = re.compile(r"\{\s*[A-Za-z]\w*\s*,\s*(\d+)\s*,\s*\d+\s*\}")
+PILL_TABLE_FILE = "Entity_Player_Pills.cpp"
 
 
 def source_files(game_dir):
@@ -87,6 +97,72 @@ def spawned_effects(game_dir, names):
     return spawned
 
 
+def used_ids(game_dir, prefix):
+    """Maps each id of SoundIds.h whose name starts with prefix, and that the code uses, to a
+    file that uses it."""
+    header = os.path.join(game_dir, "core", "ids", "SoundIds.h")
+    named = {name: int(value) for name, value in ENUM_ENTRY.findall(read(header)) if name.startswith(prefix)}
+    used = {}
+    for path in source_files(game_dir):
+        if os.path.samefile(path, header):
+            continue
+        for word in set(re.findall(r"\b" + prefix + r"\w+", read(path))):
+            if word in named:
+                used.setdefault(named[word], path)
+    return used
+
+
+def played_sounds(game_dir):
+    """Maps each sound number the code plays to a file that plays it."""
+    played = used_ids(game_dir, "Sound")
+    for path in source_files(game_dir):
+        text = read(path)
+        numbers = PLAYED_NUMBER.findall(text)
+        for table in SOUND_TABLE.findall(text):
+            numbers += re.findall(r"\d+", table)
+        for table in CARD_VOICES.findall(text):
+            numbers += CARD_VOICE_ROW.findall(table)
+        if os.path.basename(path) == PILL_TABLE_FILE:
+            numbers += PILL_VOICE_ROW.findall(text)
+        for number in numbers:
+            played.setdefault(int(number), path)
+    return played
+
+
+def sounds_with_samples(resources):
+    sounds = os.path.join(resources, "sounds.xml")
+    try:
+        root = ET.parse(sounds).getroot()
+    except (OSError, ET.ParseError) as error:
+        print(f"cannot read {sounds}: {error}")
+        return None
+    folder = root.get("root", "sfx/")
+    files = resource_files(resources)
+    found = set()
+    for sound in root.iter("sound"):
+        samples = [sample.get("path", "") for sample in sound.iter("sample")]
+        if samples and all((folder + sample).lower() in files for sample in samples):
+            found.add(int(sound.get("id", "-1")))
+    return found
+
+
+def music_tracks(resources):
+    music = os.path.join(resources, "music.xml")
+    try:
+        root = ET.parse(music).getroot()
+    except (OSError, ET.ParseError) as error:
+        print(f"cannot read {music}: {error}")
+        return None
+    folder = root.get("root", "music/")
+    files = resource_files(resources)
+    found = set()
+    for track in root.iter("track"):
+        parts = [track.get(key) for key in ("path", "intro") if track.get(key)]
+        if parts and all((folder + part).lower() in files for part in parts):
+            found.add(int(track.get("id", "-1")))
+    return found
+
+
 def effect_records(resources):
     entities = os.path.join(resources, "entities2.xml")
     try:
@@ -121,6 +197,20 @@ def main():
         if variant not in records:
             problems.append(f"{os.path.relpath(where, args.source)}: no record for effect "
                             f"{EFFECT_TYPE}.{variant} ({name})")
+
+    sounds = sounds_with_samples(args.resources)
+    if sounds is None:
+        return 2
+    for number, where in sorted(played_sounds(game_dir).items()):
+        if number not in sounds:
+            problems.append(f"{os.path.relpath(where, args.source)}: no sample for sound {number}")
+
+    tracks = music_tracks(args.resources)
+    if tracks is None:
+        return 2
+    for number, where in sorted(used_ids(game_dir, "Music").items()):
+        if number not in tracks:
+            problems.append(f"{os.path.relpath(where, args.source)}: no music track {number}")
 
     for problem in problems:
         print(problem)

@@ -117,6 +117,7 @@ private:
     void SetUpFallingPiece();
     void SetGroundBreakSheet();
     void SetUpDroplet();
+    void SetUpFireworkPiece();
     void SetUpParticleLooks();
     // The sprite from the configuration record, kept when the slot had the same file.
     void LoadConfiguredSprite();

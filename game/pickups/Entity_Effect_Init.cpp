@@ -438,6 +438,9 @@ void Entity_Effect::SetUpSecondGroup()
     case EffectAppearingMark:
         PlayIfPresent("Appear", true);
         break;
+    case EffectFireworks:
+        SetUpFireworkPiece();
+        break;
     case EffectDrift:
         PlayIfPresent("Poof", true);
         break;
@@ -475,6 +478,37 @@ void Entity_Effect::SetUpSecondGroup()
     default:
         break;
     }
+}
+
+// The launcher is unseen; a rocket flies up in a colour of its own, a burst flashes, and the
+// sparks and trails show one of four specks, all glowing.
+void Entity_Effect::SetUpFireworkPiece()
+{
+    if (SubType == FireworkLauncher)
+        Visible = false;
+    if (SubType == FireworkRocket)
+    {
+        PlayIfPresent("Projectile", true);
+        m_height = -(12.0f + RandomFloat() * 4.0f);
+        const float r = RandomFloat();
+        const float g = RandomFloat();
+        const float b = RandomFloat();
+        const float sum = r + g + b;
+        if (sum > 0.0f)
+            m_sprite.Color.SetTint(r / sum, g / sum, b / sum, m_sprite.Color.Tint[3]);
+    }
+    else
+    {
+        if (SubType == FireworkBurst)
+            PlayIfPresent("Explode", true);
+        else if (SubType != FireworkLauncher)
+        {
+            static const char* const kSpecks[] = {"Particle1", "Particle2", "Particle3", "Particle4"};
+            PlayRandomOf(kSpecks, 4, false);
+        }
+        m_sprite.Rotation = RandomFloat() * 360.0f - 180.0f;
+    }
+    SetLayerAdditive(0);
 }
 
 void Entity_Effect::SetGroundBreakSheet()

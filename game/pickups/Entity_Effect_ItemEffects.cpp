@@ -22,16 +22,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-// The firework pieces by subtype.
-enum FireworkPiece : int32_t
-{
-    FireworkLauncher = 0,
-    FireworkRocket = 1,
-    FireworkBurst = 2,
-    FireworkSpark = 3,
-    FireworkTrail = 4,
-};
-
 constexpr int32_t kLeashLink = 1;
 
 // The capture ball by subtype.

@@ -369,6 +369,20 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
                               "gfx/effects/effect_062_groundbreakbackdrop07.png", "gfx/effects/fleshhole_orange.png",
                               "gfx/effects/dirtpatch_backdrop16.png"})
         sheetsUsed.insert(sheet);
+    // The scorch on bricks, the purple specks, the barren rug, the red gas, the linked boss's
+    // beam glow and shooters, the state costumes and the plain challenge's skin swap in their
+    // own sheets.
+    for (const char* sheet : {"gfx/effects/effect_017_bombradius_backdrop16.png",
+                              "gfx/effects/effect_088_purpleball.png", "gfx/effects/carpet_barren.png",
+                              "gfx/effects/effect_fart_red.png", "gfx/effects/effect_018_type265lasereffects.png",
+                              "gfx/monsters/classic/monster_176_type265link.png",
+                              "gfx/characters/costumes/challenge_plain.png"})
+        sheetsUsed.insert(sheet);
+    for (const std::string& sheet : Made(".png"))
+        if (sheet.starts_with("gfx/characters/costumes/purityglow_") ||
+            sheet.starts_with("gfx/characters/costumes/costume_412_") ||
+            sheet.starts_with("gfx/characters/costumes/costume_413_"))
+            sheetsUsed.insert(sheet);
     // Rocks, pits and poop piles swap a stage's or a colour's sheet in at run time, and
     // bridges are drawn as plain images.
     for (const std::string& sheet : Made(".png"))
@@ -435,6 +449,52 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
         << "every sheet is used and every used sheet exists";
 }
 
+struct Crop
+{
+    uint32_t x, y, width, height;
+};
+constexpr int kEveryLayer = -1;
+
+// The crops of every visible frame on every layer drawn from the layer's sheet (or on every
+// layer): swapping one layer's sheet moves the cells of all of them.
+std::vector<Crop> VisibleCrops(const Anm2File& file, int layer)
+{
+    std::set<int> sharing;
+    const auto layers = Children(file.Content("Layers"));
+    for (const auto* each : layers)
+        if (layer == kEveryLayer || Int(each, "SpritesheetId") == Int(layers.at(layer), "SpritesheetId"))
+            sharing.insert(Int(each, "Id"));
+    std::vector<Crop> crops;
+    for (const auto* animation : file.Animations())
+        for (const auto* track : Children(animation->first_node("LayerAnimations")))
+        {
+            if (sharing.count(Int(track, "LayerId")) == 0)
+                continue;
+            for (const auto* frame : Children(track))
+                if (Text(frame, "Visible") == "true")
+                    crops.push_back(Crop{static_cast<uint32_t>(Real(frame, "XCrop")),
+                                         static_cast<uint32_t>(Real(frame, "YCrop")),
+                                         static_cast<uint32_t>(Real(frame, "Width")),
+                                         static_cast<uint32_t>(Real(frame, "Height"))});
+        }
+    return crops;
+}
+
+// The sheet is as large as the one it stands in for and shows a pixel inside every crop.
+void ExpectDrawnAtEveryCrop(const DecodedImage& image, const DecodedImage& own, const std::vector<Crop>& crops)
+{
+    ASSERT_EQ(image.GetWidth(), own.GetWidth());
+    ASSERT_EQ(image.GetHeight(), own.GetHeight());
+    for (const Crop& crop : crops)
+    {
+        bool drawn = false;
+        for (uint32_t py = crop.y; py < crop.y + crop.height && !drawn; ++py)
+            for (uint32_t px = crop.x; px < crop.x + crop.width && !drawn; ++px)
+                drawn = image.GetTexel(px, py)[3] != 0;
+        EXPECT_TRUE(drawn) << "nothing drawn at " << crop.x << "," << crop.y;
+    }
+}
+
 // A baby's skin stands in for the figure's sheet on every layer, so it must be as large and
 // show something wherever the figure shows a frame.
 TEST_F(SpriteGenTest, EveryBabyAndPlayerTypeSkinDrawsEveryVisibleFrameOfThePlayerFigure)
@@ -445,39 +505,76 @@ TEST_F(SpriteGenTest, EveryBabyAndPlayerTypeSkinDrawsEveryVisibleFrameOfThePlaye
     ASSERT_NE(figure, files.end());
     DecodedImage own;
     ASSERT_TRUE(Decode("gfx/characters/player_figure.png", own));
-    struct Crop
-    {
-        uint32_t x, y, width, height;
-    };
-    std::vector<Crop> crops;
-    for (const auto* animation : (*figure)->Animations())
-        for (const auto* track : Children(animation->first_node("LayerAnimations")))
-            for (const auto* frame : Children(track))
-                if (Text(frame, "Visible") == "true")
-                    crops.push_back(Crop{static_cast<uint32_t>(Real(frame, "XCrop")),
-                                         static_cast<uint32_t>(Real(frame, "YCrop")),
-                                         static_cast<uint32_t>(Real(frame, "Width")),
-                                         static_cast<uint32_t>(Real(frame, "Height"))});
+    const std::vector<Crop> crops = VisibleCrops(**figure, kEveryLayer);
     ASSERT_FALSE(crops.empty());
     std::vector<std::string> skins = Made(".png");
     std::erase_if(skins, [](const std::string& path) {
-        return !path.starts_with("gfx/characters/babies/") && !path.starts_with("gfx/characters/costumes/character_");
+        return !path.starts_with("gfx/characters/babies/") && !path.starts_with("gfx/characters/costumes/character_") &&
+               path != "gfx/characters/costumes/challenge_plain.png";
     });
-    EXPECT_EQ(skins.size(), 64u + 18u) << "the babies' and the player types' skins";
+    EXPECT_EQ(skins.size(), 64u + 18u + 1u) << "the babies' and the player types' skins and the plain challenge's";
     for (const std::string& skin : skins)
     {
         SCOPED_TRACE(skin);
         DecodedImage image;
         ASSERT_TRUE(Decode(skin, image));
-        ASSERT_EQ(image.GetWidth(), own.GetWidth());
-        ASSERT_EQ(image.GetHeight(), own.GetHeight());
-        for (const Crop& crop : crops)
+        ExpectDrawnAtEveryCrop(image, own, crops);
+    }
+}
+
+// A sheet the game swaps in for a file's own must be as large and show something wherever the
+// layers drawn from that sheet show a frame, or the swapped look draws holes.
+TEST_F(SpriteGenTest, EverySwappedInSheetDrawsEveryVisibleFrameOfTheLayersItReplaces)
+{
+    struct Swap
+    {
+        const char* file;
+        int layer;
+        std::vector<const char*> sheets;
+    };
+    const Swap swaps[] = {
+        {"gfx/effects/crater.anm2", 0, {"gfx/effects/effect_017_bombradius_backdrop16.png"}},
+        {"gfx/effects/tearspeck.anm2", 0, {"gfx/effects/effect_088_purpleball.png"}},
+        {"gfx/effects/carpet.anm2", 0, {"gfx/effects/carpet_barren.png"}},
+        {"gfx/effects/fart.anm2", 0, {"gfx/effects/effect_fart_red.png"}},
+        {"gfx/effects/impactglow.anm2", 0, {"gfx/effects/effect_018_type265lasereffects.png"}},
+        {"gfx/grid/grid_rock.anm2", 0, {"gfx/grid/rocks_backdrop04.png", "gfx/grid/rocks_backdrop14.png"}},
+        {"gfx/pickups/bed.anm2", 0, {"gfx/items/pick ups/vemorbed_barren.png"}},
+        {"gfx/monsters/axislaser.anm2", 1, {"gfx/monsters/classic/monster_176_type265link.png"}},
+        {"gfx/characters/costume_null_17.anm2",
+         kEveryLayer,
+         {"gfx/characters/costumes/purityglow_red.png", "gfx/characters/costumes/purityglow_blue.png",
+          "gfx/characters/costumes/purityglow_yellow.png", "gfx/characters/costumes/purityglow_orange.png"}},
+        {"gfx/characters/costume_412.anm2",
+         kEveryLayer,
+         {"gfx/characters/costumes/costume_412_collectible412_stage1.png",
+          "gfx/characters/costumes/costume_412_collectible412_stage2.png",
+          "gfx/characters/costumes/costume_412_collectible412_stage3.png"}},
+        {"gfx/characters/costume_413.anm2",
+         kEveryLayer,
+         {"gfx/characters/costumes/costume_413_collectible413_stage1.png",
+          "gfx/characters/costumes/costume_413_collectible413_stage2.png",
+          "gfx/characters/costumes/costume_413_collectible413_stage3.png"}},
+    };
+    const auto files = ParseAll();
+    for (const Swap& swap : swaps)
+    {
+        SCOPED_TRACE(swap.file);
+        const auto file = std::find_if(files.begin(), files.end(),
+                                       [&swap](const auto& parsed) { return parsed->path == swap.file; });
+        ASSERT_NE(file, files.end());
+        const std::vector<Crop> crops = VisibleCrops(**file, swap.layer);
+        ASSERT_FALSE(crops.empty());
+        DecodedImage own;
+        const auto layers = Children((*file)->Content("Layers"));
+        ASSERT_TRUE(Decode((*file)->SheetPath(Int(layers.at(swap.layer == kEveryLayer ? 0 : swap.layer), "SpritesheetId")),
+                           own));
+        for (const char* sheet : swap.sheets)
         {
-            bool drawn = false;
-            for (uint32_t py = crop.y; py < crop.y + crop.height && !drawn; ++py)
-                for (uint32_t px = crop.x; px < crop.x + crop.width && !drawn; ++px)
-                    drawn = image.GetTexel(px, py)[3] != 0;
-            EXPECT_TRUE(drawn) << "nothing drawn at " << crop.x << "," << crop.y;
+            SCOPED_TRACE(sheet);
+            DecodedImage image;
+            ASSERT_TRUE(Decode(sheet, image));
+            ExpectDrawnAtEveryCrop(image, own, crops);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "AnnouncerSounds.h"
 #include "EffectSounds.h"
 #include "MonsterSounds.h"
 #include "Synth.h"
@@ -34,6 +35,10 @@ const RoomTrack kRoomTracks[] = {
     {96, {39, true, 170, 25, 2, false}},
     // The changed giant's fight.
     {23, {39, true, 95, 27, 4, false}},
+    // The ninth floor's slow dread and the dark boss's driving fight.
+    {18, {36, true, 150, 29, 4, false}}, {27, {38, true, 100, 26, 16, false}},
+    // The short call that opens a run from the menu.
+    {95, {55, false, 90, 24, 8, true}},
 };
 
 } // namespace
@@ -61,6 +66,7 @@ int main(int argc, char** argv)
     ok = WriteOgg(resources + "/sfx/boom.ogg", MakeBoom(), 0.1f) && ok;
     ok = WriteMonsterSounds(resources) && ok;
     ok = WriteEffectSounds(resources) && ok;
+    ok = WriteAnnouncerLines(resources) && ok;
     ok = WriteWav(resources + "/sfx/tear_fire.wav", MakeTearFire(), 16) && ok;
     ok = WriteWav(resources + "/sfx/tear_crack.wav", MakeTearCrack(), 16) && ok;
     ok = WriteWav(resources + "/sfx/tear_knock.wav", MakeTearKnock(), 16) && ok;

@@ -117,11 +117,11 @@ Canvas ExplosionDrawing(int step)
     return canvas;
 }
 
-Canvas CraterDrawing()
+Canvas CraterDrawing(Rgba rim, Rgba pit)
 {
     Canvas canvas(48, 32);
-    canvas.FillEllipse(24, 16, 20, 12, Rgba{20, 14, 12, 150});
-    canvas.FillEllipse(24, 16, 12, 7, Rgba{10, 6, 6, 190});
+    canvas.FillEllipse(24, 16, 20, 12, rim);
+    canvas.FillEllipse(24, 16, 12, 7, pit);
     return canvas;
 }
 
@@ -232,7 +232,11 @@ void AddBombs(ContentSet& content)
 
     Sheet& scorch = content.AddSheet("gfx/effects/crater.png", 48, 32);
     AnimationSpec still{"Idle", true, {At(0, 0, 1)}};
-    still.layers = {LayerTrack{0, {Show(scorch.Add(CraterDrawing()), 24, 16, 1)}}};
+    still.layers = {
+        LayerTrack{0, {Show(scorch.Add(CraterDrawing(Rgba{20, 14, 12, 150}, Rgba{10, 6, 6, 190})), 24, 16, 1)}}};
+    // On brick floors the scorch shows the brick's red through its soot.
+    Sheet& brickScorch = content.AddSheet("gfx/effects/effect_017_bombradius_backdrop16.png", 48, 32);
+    brickScorch.Add(CraterDrawing(Rgba{70, 26, 20, 150}, Rgba{24, 10, 8, 190}));
     ActorSpec crater;
     crater.path = "gfx/effects/crater.anm2";
     crater.sheets = {&scorch};

@@ -134,6 +134,14 @@ Canvas SkinTop(const CharacterLook& look, FigureDirection direction)
     return canvas;
 }
 
+void AddSkin(ContentSet& content, const std::string& path, const CharacterLook& look)
+{
+    Sheet& sheet = content.AddSheet(path, kFigureSheetWidth, kFigureSheetHeight);
+    AddFigureCells(sheet, FigureArt{[look](FigureDirection d, int phase) { return SkinBody(look, d, phase); },
+                                    [look](FigureDirection d, bool shooting) { return SkinHead(look, d, shooting); },
+                                    SkinGlow, [look](FigureDirection d) { return SkinTop(look, d); }});
+}
+
 } // namespace
 
 void AddCharacterSkins(ContentSet& content)
@@ -144,9 +152,13 @@ void AddCharacterSkins(ContentSet& content)
         const CharacterLook& look = looks[type];
         char path[96];
         std::snprintf(path, sizeof(path), "gfx/characters/costumes/character_%03zu_%s.png", type, look.stem);
-        Sheet& sheet = content.AddSheet(path, kFigureSheetWidth, kFigureSheetHeight);
-        AddFigureCells(sheet, FigureArt{[look](FigureDirection d, int phase) { return SkinBody(look, d, phase); },
-                                        [look](FigureDirection d, bool shooting) { return SkinHead(look, d, shooting); },
-                                        SkinGlow, [look](FigureDirection d) { return SkinTop(look, d); }});
+        AddSkin(content, path, look);
     }
+    // The challenge that takes every look away: bald, pale and in plain grey.
+    CharacterLook plain = looks.front();
+    plain.hairStyle = 0;
+    plain.hair = Rgba{};
+    plain.skin = Rgba{236, 226, 218, 255};
+    plain.cloth = Rgba{150, 150, 156, 255};
+    AddSkin(content, "gfx/characters/costumes/challenge_plain.png", plain);
 }

@@ -33,20 +33,22 @@ struct SlotNames
 constexpr SlotNames kWornSlots{"body0", "head0"};
 constexpr SlotNames kSkinSlots{"body", "head"};
 
-// The costumes of the bundled catalogue: collectibles 1, 5, 9 ... 549 and three more, and the
+// The costumes of the bundled catalogue: collectibles 1, 5, 9 ... 549 and four more, and the
 // null items that mark states and forms.
 std::vector<int> CollectibleCostumes()
 {
     std::vector<int> ids;
     for (int id = 1; id <= 549; id += 4)
         ids.push_back(id);
-    for (int id : {40, 86, 130})
+    for (int id : {40, 86, 130, 412})
         ids.push_back(id);
     return ids;
 }
 
 constexpr int kNullCostumes[] = {0,  1,  2,  3,  4,  5,  6,  11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22,
                                  23, 24, 25, 26, 27, 28, 29, 30, 31, 35, 37, 38, 39, 40, 41, 42, 43};
+// The null item whose glow takes the colour of the stat it boosts.
+constexpr int kPurityCostume = 17;
 // The form costumes wear a body part as well.
 constexpr int kFormCostumes[] = {3, 5, 20, 21, 22, 23, 24, 25, 26, 27, 37, 38, 39};
 // Collectible costumes that fly.
@@ -143,15 +145,54 @@ struct CostumeCells
     Cell body;
 };
 
+int BodyStyleOf(int seed, bool flying)
+{
+    return flying ? WINGS : seed % 2 == 0 ? CAPE : SASH;
+}
+
 // The same drawings on every sheet of one costume, so that its colour sheets share the cells.
 CostumeCells DrawCostume(Sheet& sheet, int seed, bool withBody, bool flying, Rgba colour)
 {
     CostumeCells cells;
     cells.head = sheet.Add(HeadDrawing(seed % HEAD_STYLES, colour));
     if (withBody || flying)
-        cells.body = sheet.Add(BodyDrawing(flying ? WINGS : seed % 2 == 0 ? CAPE : SASH, colour));
+        cells.body = sheet.Add(BodyDrawing(BodyStyleOf(seed, flying), colour));
     return cells;
 }
+
+// A costume whose look follows its item's state: each state's sheet stands in for the shared
+// one, so it holds the same drawings, in the state's colour, at the same cells.
+struct StateLook
+{
+    const char* sheet;
+    Rgba colour;
+};
+
+void AddStateSheets(ContentSet& content, const CostumeCells& cells, int seed, bool withBody,
+                    const std::vector<StateLook>& looks)
+{
+    for (const StateLook& look : looks)
+    {
+        Sheet& sheet = content.AddSheet(look.sheet, 512, 512);
+        sheet.PaintAt(HeadDrawing(seed % HEAD_STYLES, look.colour), cells.head);
+        if (withBody)
+            sheet.PaintAt(BodyDrawing(BodyStyleOf(seed, false), look.colour), cells.body);
+    }
+}
+
+// The glow of the stat it boosts, and the two growing items' three stages each.
+const std::vector<StateLook> kPurityLooks = {{"gfx/characters/costumes/purityglow_red.png", {220, 60, 60, 255}},
+                                             {"gfx/characters/costumes/purityglow_blue.png", {70, 120, 230, 255}},
+                                             {"gfx/characters/costumes/purityglow_yellow.png", {240, 210, 70, 255}},
+                                             {"gfx/characters/costumes/purityglow_orange.png", {240, 140, 50, 255}}};
+const std::vector<StateLook> kStageLooks412 = {
+    {"gfx/characters/costumes/costume_412_collectible412_stage1.png", {236, 200, 190, 255}},
+    {"gfx/characters/costumes/costume_412_collectible412_stage2.png", {214, 150, 140, 255}},
+    {"gfx/characters/costumes/costume_412_collectible412_stage3.png", {186, 96, 90, 255}}};
+const std::vector<StateLook> kStageLooks413 = {
+    {"gfx/characters/costumes/costume_413_collectible413_stage1.png", {200, 220, 240, 255}},
+    {"gfx/characters/costumes/costume_413_collectible413_stage2.png", {140, 180, 226, 255}},
+    {"gfx/characters/costumes/costume_413_collectible413_stage3.png", {84, 130, 204, 255}}};
 
 CostumeCells DrawSkinCostume(Sheet& sheet, bool withBody, Rgba skin)
 {
@@ -190,11 +231,12 @@ void AddCostumeActor(ContentSet& content, Sheet& sheet, const std::string& path,
     content.AddActor(std::move(actor));
 }
 
-void AddCostume(ContentSet& content, Sheet& sheet, const std::string& path, int seed, bool withBody, bool flying,
-                Rgba colour)
+CostumeCells AddCostume(ContentSet& content, Sheet& sheet, const std::string& path, int seed, bool withBody,
+                        bool flying, Rgba colour)
 {
     const CostumeCells cells = DrawCostume(sheet, seed, withBody, flying, colour);
     AddCostumeActor(content, sheet, path, cells, withBody || flying, kWornSlots);
+    return cells;
 }
 
 void AddSkinCostumes(ContentSet& content)
@@ -225,13 +267,17 @@ void AddCostumes(ContentSet& content)
     {
         std::snprintf(path, sizeof(path), "gfx/characters/costume_%03d.anm2", id);
         const bool flying = Listed(std::begin(kFlyingCostumes), std::end(kFlyingCostumes), id);
-        AddCostume(content, sheet, path, id, id % 3 == 0, flying, kColours[(id * 5 + 3) % 8]);
+        const CostumeCells cells = AddCostume(content, sheet, path, id, id % 3 == 0, flying, kColours[(id * 5 + 3) % 8]);
+        if (id == 412 || id == 413)
+            AddStateSheets(content, cells, id, id % 3 == 0, id == 412 ? kStageLooks412 : kStageLooks413);
     }
     for (int id : kNullCostumes)
     {
         std::snprintf(path, sizeof(path), "gfx/characters/costume_null_%02d.anm2", id);
         const bool form = Listed(std::begin(kFormCostumes), std::end(kFormCostumes), id);
-        AddCostume(content, sheet, path, id + 7, form, false, kColours[((id + 7) * 5 + 3) % 8]);
+        const CostumeCells cells = AddCostume(content, sheet, path, id + 7, form, false, kColours[((id + 7) * 5 + 3) % 8]);
+        if (id == kPurityCostume)
+            AddStateSheets(content, cells, id + 7, form, kPurityLooks);
     }
     AddSkinCostumes(content);
 }

@@ -33,6 +33,9 @@ const Stone kStones[] = {
     {"gfx/grid/rocks_ash.png", {70, 52, 56, 255}},
     {"gfx/grid/rocks_marble.png", {222, 218, 206, 255}},
     {"gfx/grid/rocks_secretroom.png", {176, 160, 110, 255}},
+    // The rubble a floor trapdoor throws up on the dark caves and on the brick floors.
+    {"gfx/grid/rocks_backdrop04.png", {96, 92, 98, 255}},
+    {"gfx/grid/rocks_backdrop14.png", {150, 84, 64, 255}},
 };
 
 std::vector<Point> BoulderOutline(Scatter& scatter, float cx, float cy, float rx, float ry)

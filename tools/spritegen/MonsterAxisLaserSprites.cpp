@@ -51,6 +51,10 @@ void AddMonsterAxisLaserSprites(ContentSet& content, const Shadows& shadows)
     bellyDouble.animations.push_back(blast);
     AddMonster(content, shadows, bellyDouble);
 
+    // The linked boss's shooters wear its pale green look.
+    AddMonsterSheet(content, "gfx/monsters/classic/monster_176_type265link.png",
+                    Shooter("link", {150, 176, 150, 255}, {120, 255, 120, 255}, 12, {}));
+
     AddMonster(content, shadows,
                {"thrownboomerang", MonsterShape::Blob, {170, 140, 110, 255}, {250, 230, 120, 255}, 9,
                 {MonsterAnimation{"Up", 4, 2}, MonsterAnimation{"Down", 4, 2}, MonsterAnimation{"Side", 4, 2}}});

@@ -76,6 +76,8 @@ struct MonsterLook
 };
 
 void AddMonster(ContentSet& content, const Shadows& shadows, const MonsterLook& look);
+// A sheet in the look's colours with the cells every monster's sheet has, to swap in for one.
+void AddMonsterSheet(ContentSet& content, const std::string& path, const MonsterLook& look);
 
 // The families.
 void AddMonsterFlySprites(ContentSet& content, const Shadows& shadows);

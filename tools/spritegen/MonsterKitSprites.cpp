@@ -82,6 +82,20 @@ struct Cells
     Cell body, bodyOpen, head, headOpen, wingsUp, wingsDown;
 };
 
+// Every look's sheet has the same cells in the same places, so one look's sheet can stand in
+// for another's.
+Cells DrawMonsterCells(Sheet& sheet, const MonsterLook& look)
+{
+    Cells cells;
+    cells.body = sheet.Add(BodyDrawing(look, false));
+    cells.bodyOpen = sheet.Add(BodyDrawing(look, true));
+    cells.head = sheet.Add(HeadDrawing(look, false));
+    cells.headOpen = sheet.Add(HeadDrawing(look, true));
+    cells.wingsUp = sheet.Add(WingsDrawing(true));
+    cells.wingsDown = sheet.Add(WingsDrawing(false));
+    return cells;
+}
+
 Frame Place(const Cell& cell, float y, int delay, float scale)
 {
     Frame frame = Show(cell, kCentre, kCentre + 6, delay);
@@ -149,17 +163,16 @@ AnimationSpec Build(const MonsterLook& look, const MonsterAnimation& animation, 
 
 } // namespace
 
+void AddMonsterSheet(ContentSet& content, const std::string& path, const MonsterLook& look)
+{
+    DrawMonsterCells(content.AddSheet(path, kCellSize * 6, kCellSize), look);
+}
+
 void AddMonster(ContentSet& content, const Shadows& shadows, const MonsterLook& look)
 {
     const std::string base = look.folder + look.name;
     Sheet& sheet = content.AddSheet(base + ".png", kCellSize * 6, kCellSize);
-    Cells cells;
-    cells.body = sheet.Add(BodyDrawing(look, false));
-    cells.bodyOpen = sheet.Add(BodyDrawing(look, true));
-    cells.head = sheet.Add(HeadDrawing(look, false));
-    cells.headOpen = sheet.Add(HeadDrawing(look, true));
-    cells.wingsUp = sheet.Add(WingsDrawing(true));
-    cells.wingsDown = sheet.Add(WingsDrawing(false));
+    const Cells cells = DrawMonsterCells(sheet, look);
     const Cell& shadow = look.radius > 13.0f ? shadows.large : (look.radius > 9.0f ? shadows.medium : shadows.small);
     const Frame shadowFrame = Show(shadow, shadow.width * 0.5f, shadow.height * 0.5f, 1);
 

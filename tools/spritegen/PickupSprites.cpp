@@ -231,6 +231,16 @@ Drawing Bed()
     };
 }
 
+// The bed of a barren room: the bare frame under a thin grey sheet.
+Drawing BareBed()
+{
+    return [](Canvas& c) {
+        c.FillRect(3, 10, 18, 8, kWood);
+        c.FillRect(4, 9, 16, 4, kStone);
+        c.Outline(kInk);
+    };
+}
+
 Drawing Sparkle(float reach)
 {
     return [=](Canvas& c) {
@@ -517,6 +527,10 @@ void AddPickups(ContentSet& content, const Shadows& shadows)
     AddLoosePickup(content, shadows, "trinket", Trinket());
     AddLoosePickup(content, shadows, "trophy", Trophy());
     AddLoosePickup(content, shadows, "bed", Bed());
+    // The barren room's bed swaps in a sheet with the same cells.
+    Sheet& bareBed = content.AddSheet("gfx/items/pick ups/vemorbed_barren.png", 64, 32);
+    bareBed.Add(Draw(BareBed()));
+    bareBed.Add(Draw(Sparkle(3)));
     AddChest(content, shadows, "chest", Chest(kWood, kGold, false), Chest(kWood, kGold, true));
     AddChest(content, shadows, "chest_stone", Chest(kStone, kSteel, false), Chest(kStone, kSteel, true));
     AddChest(content, shadows, "chest_spiked", Chest(kCrimson, kSteel, false, true), Chest(kCrimson, kSteel, true, true));

@@ -27,3 +27,15 @@ Cell Sheet::Add(const Canvas& drawing)
     m_rowHeight = std::max(m_rowHeight, drawing.Height());
     return cell;
 }
+
+void Sheet::PaintAt(const Canvas& drawing, const Cell& cell)
+{
+    if (cell.x + drawing.Width() > m_canvas.Width() || cell.y + drawing.Height() > m_canvas.Height())
+    {
+        std::fprintf(stderr, "spritegen: %s has no room for a %dx%d cell at %d,%d\n", m_path.c_str(), drawing.Width(),
+                     drawing.Height(), cell.x, cell.y);
+        m_failed = true;
+        return;
+    }
+    drawing.CopyInto(m_canvas, cell.x, cell.y);
+}

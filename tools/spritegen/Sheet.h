@@ -25,6 +25,8 @@ public:
 
     // Places the drawing and returns where it went (an empty cell on failure).
     Cell Add(const Canvas& drawing);
+    // Draws into the place another sheet gave a cell, for a sheet that stands in for that one.
+    void PaintAt(const Canvas& drawing, const Cell& cell);
 
 private:
     std::string m_path;

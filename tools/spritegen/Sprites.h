@@ -53,6 +53,8 @@ void AddPickups(ContentSet& content, const Shadows& shadows);
 // The machines and figures that take payment, and the wardrobe.
 void AddSlots(ContentSet& content, const Shadows& shadows);
 void AddEffects(ContentSet& content);
+// The flames, clouds, rings, marks and sparkles rooms, fights and items leave about.
+void AddRoomEffects(ContentSet& content);
 void AddCreepSprites(ContentSet& content);
 // The stomps, markers, cracks, exits, critters and the item carrier among the effects.
 void AddEffectFamilies(ContentSet& content, const Shadows& shadows);

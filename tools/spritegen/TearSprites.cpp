@@ -262,19 +262,28 @@ void AddSplash(ContentSet& content, const char* path, const char* sheetPath, Rgb
     content.AddActor(std::move(actor));
 }
 
+// Three bits, each smaller than the last.
+std::vector<Cell> DrawBits(Sheet& sheet, Rgba colour, Rgba ink)
+{
+    std::vector<Cell> cells;
+    for (int i = 0; i < 3; ++i)
+    {
+        Canvas canvas(16, 16);
+        canvas.FillShadedEllipse(8, 8, 3.5f - i, 3.0f - i * 0.8f, colour);
+        canvas.Outline(ink);
+        cells.push_back(sheet.Add(canvas));
+    }
+    return cells;
+}
+
 // Small bits that shrink away: chips of teeth and stone, trail specks.
 void AddBits(ContentSet& content, const char* path, const char* sheetPath, Rgba colour, Rgba ink)
 {
     Sheet& sheet = content.AddSheet(sheetPath, 64, 16);
     AnimationSpec fade{"Idle", false, {At(0, 0, 12)}};
     LayerTrack track{0, {}};
-    for (int i = 0; i < 3; ++i)
-    {
-        Canvas canvas(16, 16);
-        canvas.FillShadedEllipse(8, 8, 3.5f - i, 3.0f - i * 0.8f, colour);
-        canvas.Outline(ink);
-        track.frames.push_back(Show(sheet.Add(canvas), 8, 8, 4));
-    }
+    for (const Cell& cell : DrawBits(sheet, colour, ink))
+        track.frames.push_back(Show(cell, 8, 8, 4));
     fade.layers = {track};
     ActorSpec actor;
     actor.path = path;
@@ -311,4 +320,6 @@ void AddTearShots(ContentSet& content)
     AddBits(content, "gfx/effects/toothchip.anm2", "gfx/effects/toothchip.png", kBone, kBoneInk);
     AddBits(content, "gfx/effects/stonechip.anm2", "gfx/effects/stonechip.png", kStone, kStoneInk);
     AddBits(content, "gfx/effects/tearspeck.anm2", "gfx/effects/tearspeck.png", kGlow, kBloodInk);
+    // The purple look of the specks, on a sheet with the same cells.
+    DrawBits(content.AddSheet("gfx/effects/effect_088_purpleball.png", 64, 16), Rgba{170, 90, 220, 255}, kBloodInk);
 }

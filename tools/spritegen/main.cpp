@@ -37,6 +37,7 @@ void BuildContent(ContentSet& content)
     AddPickups(content, shadows);
     AddSlots(content, shadows);
     AddEffects(content);
+    AddRoomEffects(content);
     AddCreepSprites(content);
     AddEffectFamilies(content, shadows);
     AddCursor(content);

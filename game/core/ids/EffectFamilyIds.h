@@ -26,6 +26,16 @@ enum eEffectItemUse : int32_t
     CarrierHeldItem = 527,
 };
 
+// The firework pieces by subtype.
+enum FireworkPiece : int32_t
+{
+    FireworkLauncher = 0,
+    FireworkRocket = 1,
+    FireworkBurst = 2,
+    FireworkSpark = 3,
+    FireworkTrail = 4,
+};
+
 // Floor button subtypes.
 enum eFloorButtonSubType : int32_t
 {

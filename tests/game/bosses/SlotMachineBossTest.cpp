@@ -400,7 +400,7 @@ TEST(SlotMachineBossTest, ItsPicksForPinnedSeedsFollowTheCoinsItHolds)
         std::vector<int32_t> Picks;
     } cases[] = {
         {81, 0, {100, 400, 100}}, {81, 25, {200, 100, 400}}, {82, 0, {510, 100, 300}},
-        {82, 25, {100, 200, 400}}, {83, 0, {200, 600, 100}}, {83, 25, {510, 510, 200}},
+        {82, 25, {100, 200, 400}}, {83, 0, {200, 600, 100}}, {83, 25, {510, 510, 600}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FirstPicks(c.Seed, c.Coins), c.Picks) << c.Seed << " " << c.Coins;

@@ -173,7 +173,7 @@ TEST_F(EffectTest, OneShotsRemoveThemselvesWhenTheirAnimationEnds)
     {
         int32_t Variant;
         int Steps;
-    } oneShots[] = {{1, 16}, {2, 12}, {3, 12}, {102, 10}, {103, 1}, {111, 12}, {117, 32}};
+    } oneShots[] = {{1, 16}, {2, 12}, {3, 12}, {102, 10}, {103, 8}, {111, 12}, {117, 32}};
     for (const auto& row : oneShots)
     {
         SCOPED_TRACE(row.Variant);

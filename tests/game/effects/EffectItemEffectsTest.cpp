@@ -79,6 +79,43 @@ TEST_F(EffectTest, ARocketAlwaysBurstsIntoFiveToSevenSparks)
     EXPECT_GE(counts.size(), 2u);
 }
 
+TEST_F(EffectTest, EachFireworkPieceShowsItsOwnLookAndTheBurstEndsWithItsFlash)
+{
+    SeedRandom(7);
+    Entity_Effect* launcher = SpawnEffect(104, Cell(2, 3), 0);
+    Entity_Effect* rocket = SpawnEffect(104, Cell(4, 3), 1);
+    Entity_Effect* burst = SpawnEffect(104, Cell(6, 3), 2);
+    Entity_Effect* spark = SpawnEffect(104, Cell(8, 3), 3);
+    Entity_Effect* trail = SpawnEffect(104, Cell(10, 3), 4);
+    ASSERT_TRUE(launcher && rocket && burst && spark && trail);
+    EXPECT_FALSE(launcher->Visible);
+    for (const Entity_Effect* piece : {rocket, burst, spark, trail})
+        EXPECT_TRUE(piece->Visible);
+    EXPECT_EQ(rocket->GetSprite().MainAnimation.GetName(), "Projectile");
+    const float* tint = rocket->GetSprite().Color.Tint;
+    EXPECT_NEAR(tint[0] + tint[1] + tint[2], 1.0f, 1e-5f) << "the rocket's colour is scaled to a sum of one";
+    EXPECT_EQ(rocket->GetSprite().Rotation, 0.0f);
+    EXPECT_EQ(burst->GetSprite().MainAnimation.GetName(), "Explode");
+    // Seed 7 picks these specks and turns.
+    EXPECT_EQ(spark->GetSprite().MainAnimation.GetName(), "Particle4");
+    EXPECT_EQ(trail->GetSprite().MainAnimation.GetName(), "Particle1");
+    for (const Entity_Effect* piece : {launcher, burst, spark, trail})
+    {
+        EXPECT_GE(piece->GetSprite().Rotation, -180.0f);
+        EXPECT_LT(piece->GetSprite().Rotation, 180.0f);
+        EXPECT_NE(piece->GetSprite().Rotation, 0.0f);
+    }
+    int steps = 0;
+    while (burst->Exists() && steps < 100)
+    {
+        burst->Update();
+        ++steps;
+    }
+    EXPECT_FALSE(burst->Exists());
+    EXPECT_GE(steps, 10) << "the burst lasts its flash";
+    EXPECT_LE(steps, 14);
+}
+
 TEST_F(EffectTest, ACaptureBallEndsThirtyFramesAfterItLandsAndStoresNothingWhenItCaughtNothing)
 {
     HitRecordingPlayer player;

@@ -289,6 +289,10 @@ TEST_F(ItemTrailPlayerTest, TheGrownFormsCloudDrawsItsValuesInOrder)
     const float reach = RandomFloat();
     Random();
     const float turn = 2.0f * std::numbers::pi_v<float> * RandomFloat();
+    // The cloud's own look as it appears: a frame of its puffs, a flip and a turn.
+    Random();
+    Random();
+    RandomFloat();
     const float spin = 5.0f * RandomFloat();
     const bool backwards = (Random() & 1u) != 0;
     const int32_t life = 15 + static_cast<int32_t>(Random() % 15);
