@@ -9,6 +9,7 @@
 #include "Graphics/DisplayValues.h"
 #include "MenuFixture.h"
 #include "animation/AnmCache.h"
+#include "animation/AnmLayerFrame.h"
 #include "app/GameOverlayHost.h"
 #include "app/ManagerMenuHost.h"
 #include "player/Entity_Player.h"
@@ -410,6 +411,26 @@ TEST_F(PauseAndDeathPopupsTest, TheDeathPageDrawsEachElementWhereItsPlaceIs)
     };
     for (const char* line : expected)
         EXPECT_NE(drawn.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << drawn;
+    // The two tags carry their own words, and the key names sit on them.
+    const struct
+    {
+        const ANM2* Widget;
+        const char* Name;
+        float Left, Top, KeyLeft, KeyRight;
+    } tags[] = {{&death.ExitWidget, "Exit", 10.0f, 215.0f, 20.0f, 20.0f},
+                {&death.RestartWidget, "Restart", 400.0f, 195.0f, 465.0f, 465.0f}};
+    for (const auto& tag : tags)
+    {
+        ASSERT_TRUE(tag.Widget->IsPlaying(tag.Name)) << tag.Name;
+        const AnmLayerFrame* frame = tag.Widget->MainAnimation.GetLayerFrame(0);
+        ASSERT_NE(frame, nullptr) << tag.Name;
+        const float left = tag.Left + frame->XPosition - frame->XPivot;
+        const float top = tag.Top + frame->YPosition - frame->YPivot;
+        EXPECT_LT(left, tag.KeyLeft - 4.0f) << tag.Name;
+        EXPECT_GT(left + frame->Width, tag.KeyRight + 4.0f) << tag.Name;
+        EXPECT_LT(top, 242.0f) << tag.Name;
+        EXPECT_GT(top + frame->Height, 242.0f + 12.0f) << tag.Name << ": the key's line lies on the tag";
+    }
 }
 
 } // namespace
