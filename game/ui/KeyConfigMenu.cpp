@@ -288,11 +288,12 @@ void KeyConfigMenu::RenderRowLabel(int row, const char* label, bool unbound, con
                         unbound ? kUnboundRed : kInk, 0, false);
     if (row != m_cursor || !m_sprite.Loaded)
         return;
+    const ZIRK::Math::Vector2 anchor(highlightRight - highlightStep * static_cast<float>(m_column),
+                                     spacing * static_cast<float>(row) + 2.0f);
     m_sprite.SetColor(ColorMod(1.0f, 1.0f, 1.0f, m_waitingForButton ? 0.686f : 1.0f, 0.0f, 0.0f, 0.0f));
-    m_sprite.RenderLayer(kHighlightLayer,
-                         ZIRK::Math::Vector2(base.X + highlightRight - highlightStep * static_cast<float>(m_column),
-                                             base.Y + spacing * static_cast<float>(row) + 2.0f));
+    m_sprite.RenderLayer(kHighlightLayer, base + anchor);
     m_sprite.SetColor(ColorMod());
+    MenuDrawLog::Write("keyconfig highlight at %.0f %.0f", anchor.X, anchor.Y);
 }
 
 // The name of a binding, right-aligned to end at right.
@@ -357,9 +358,6 @@ void KeyConfigMenu::RenderMapping()
     RenderResetRow(base, 23.0f, kMappingResetRow);
     MenuDrawLog::Write("keyconfig mapping device %d cursor %d column %d waiting %d", Device(), m_cursor, m_column,
                        m_waitingForButton ? 1 : 0);
-    if (m_cursor < kMappingResetRow)
-        MenuDrawLog::Write("keyconfig highlight at %.0f %.0f", 490.0f - 110.0f * static_cast<float>(m_column),
-                           23.0f * static_cast<float>(m_cursor) + 2.0f);
 }
 
 // The reset button is a row below the actions: its label, and the highlight around it when chosen.
