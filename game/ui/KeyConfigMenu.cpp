@@ -286,14 +286,16 @@ void KeyConfigMenu::RenderRowLabel(int row, const char* label, bool unbound, con
     char translated[128];
     font.DrawStringUTF8(g_MenuHost->Translate(label, translated, sizeof(translated)), base.X + 80.0f, y,
                         unbound ? kUnboundRed : kInk, 0, false);
-    if (row != m_cursor || !m_sprite.Loaded)
+    if (row != m_cursor)
         return;
     const ZIRK::Math::Vector2 anchor(highlightRight - highlightStep * static_cast<float>(m_column),
                                      spacing * static_cast<float>(row) + 2.0f);
+    MenuDrawLog::Write("keyconfig highlight at %.0f %.0f", anchor.X, anchor.Y);
+    if (!m_sprite.Loaded)
+        return;
     m_sprite.SetColor(ColorMod(1.0f, 1.0f, 1.0f, m_waitingForButton ? 0.686f : 1.0f, 0.0f, 0.0f, 0.0f));
     m_sprite.RenderLayer(kHighlightLayer, base + anchor);
     m_sprite.SetColor(ColorMod());
-    MenuDrawLog::Write("keyconfig highlight at %.0f %.0f", anchor.X, anchor.Y);
 }
 
 // The name of a binding, right-aligned to end at right.

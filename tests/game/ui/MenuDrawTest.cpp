@@ -97,6 +97,7 @@ TEST_F(MenuDrawTest, CharacterScreenFrameDrawsEveryScreenAndTheWheelBackToFront)
                                  "portrait 01_Vemor at 240.0 113.0 scale 1.000\n"
                                  "character selected 1 difficulty 0 state 0 seed '' front 1\n"
                                  "controllers 0 cursor 0\n"
+                                 "keyconfig highlight at 480 2\n"
                                  "keyconfig device 0 cursor 0 column 0 waiting 0\n"
                                  "custom selected 36 pieces 1\n"
                                  "drawing 1 at 95 116\n"
