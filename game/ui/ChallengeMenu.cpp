@@ -148,10 +148,11 @@ void ChallengeMenu::Render()
         SetLayerVisible(m_challengeAnm, kLockLayer, !unlocked);
         for (int layer : {kRowLayer, kDoneLayer, kLockLayer})
             m_challengeAnm.RenderLayer(layer, base);
+        const char* name = unlocked ? g_MenuHost->GetChallenge(i).name.c_str() : "???";
+        const float nameY = kFirstRowY + kRowStep * static_cast<float>(i - 1);
         if (g_MenuFrame->Font12.IsLoaded())
-            g_MenuFrame->Font12.DrawString(unlocked ? g_MenuHost->GetChallenge(i).name.c_str() : "???",
-                                             base.X + kNameX, base.Y + kFirstRowY + kRowStep * static_cast<float>(i - 1),
-                                             kInk, 0, false);
+            g_MenuFrame->Font12.DrawString(name, base.X + kNameX, base.Y + nameY, kInk, 0, false);
+        MenuDrawLog::Write("challenge row %d '%s' at %.0f %.0f", i, name, kNameX, nameY);
     }
     if (g_MenuFrame->Font16Bold.IsLoaded())
         g_MenuFrame->Font16Bold.DrawString("Challenges", base.X, base.Y + kHeadingY, kInk, static_cast<uint32_t>(kSheetWidth),

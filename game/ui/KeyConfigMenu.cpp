@@ -286,12 +286,15 @@ void KeyConfigMenu::RenderRowLabel(int row, const char* label, bool unbound, con
     char translated[128];
     font.DrawStringUTF8(g_MenuHost->Translate(label, translated, sizeof(translated)), base.X + 80.0f, y,
                         unbound ? kUnboundRed : kInk, 0, false);
-    if (row != m_cursor || !m_sprite.Loaded)
+    if (row != m_cursor)
+        return;
+    const ZIRK::Math::Vector2 anchor(highlightRight - highlightStep * static_cast<float>(m_column),
+                                     spacing * static_cast<float>(row) + 2.0f);
+    MenuDrawLog::Write("keyconfig highlight at %.0f %.0f", anchor.X, anchor.Y);
+    if (!m_sprite.Loaded)
         return;
     m_sprite.SetColor(ColorMod(1.0f, 1.0f, 1.0f, m_waitingForButton ? 0.686f : 1.0f, 0.0f, 0.0f, 0.0f));
-    m_sprite.RenderLayer(kHighlightLayer,
-                         ZIRK::Math::Vector2(base.X + highlightRight - highlightStep * static_cast<float>(m_column),
-                                             base.Y + spacing * static_cast<float>(row) + 2.0f));
+    m_sprite.RenderLayer(kHighlightLayer, base + anchor);
     m_sprite.SetColor(ColorMod());
 }
 
@@ -357,9 +360,6 @@ void KeyConfigMenu::RenderMapping()
     RenderResetRow(base, 23.0f, kMappingResetRow);
     MenuDrawLog::Write("keyconfig mapping device %d cursor %d column %d waiting %d", Device(), m_cursor, m_column,
                        m_waitingForButton ? 1 : 0);
-    if (m_cursor < kMappingResetRow)
-        MenuDrawLog::Write("keyconfig highlight at %.0f %.0f", 490.0f - 110.0f * static_cast<float>(m_column),
-                           23.0f * static_cast<float>(m_cursor) + 2.0f);
 }
 
 // The reset button is a row below the actions: its label, and the highlight around it when chosen.

@@ -497,6 +497,40 @@ void ExpectDrawnAtEveryCrop(const DecodedImage& image, const DecodedImage& own, 
 
 // A baby's skin stands in for the figure's sheet on every layer, so it must be as large and
 // show something wherever the figure shows a frame.
+// The corner tags are drawn over the room on the death page: the paper inside the outline
+// is whole, so no word leaves a hole that shows the room through it.
+TEST_F(SpriteGenTest, EachCornerTagIsSolidPaperUnderItsWord)
+{
+    const auto files = ParseAll();
+    const auto widget = std::find_if(files.begin(), files.end(),
+                                     [](const auto& file) { return file->path == "gfx/ui/backselectwidget.anm2"; });
+    ASSERT_NE(widget, files.end());
+    const std::string sheet = (*widget)->SheetPath(0);
+    DecodedImage image;
+    ASSERT_TRUE(Decode(sheet, image)) << sheet;
+    std::set<std::string> found;
+    constexpr uint32_t kEdge = 5;
+    for (const auto* animation : (*widget)->Animations())
+    {
+        const std::string name = Text(animation, "Name");
+        found.insert(name);
+        for (const auto* track : Children(animation->first_node("LayerAnimations")))
+            for (const auto* frame : Children(track))
+            {
+                const uint32_t x = static_cast<uint32_t>(Real(frame, "XCrop"));
+                const uint32_t y = static_cast<uint32_t>(Real(frame, "YCrop"));
+                const uint32_t width = static_cast<uint32_t>(Real(frame, "Width"));
+                const uint32_t height = static_cast<uint32_t>(Real(frame, "Height"));
+                int holes = 0;
+                for (uint32_t py = y + kEdge; py + kEdge < y + height; ++py)
+                    for (uint32_t px = x + kEdge; px + kEdge < x + width; ++px)
+                        holes += image.GetTexel(px, py)[3] != 255 ? 1 : 0;
+                EXPECT_EQ(holes, 0) << name;
+            }
+    }
+    EXPECT_EQ(found, (std::set<std::string>{"Back", "Select", "Exit", "Restart"}));
+}
+
 TEST_F(SpriteGenTest, EveryBabyAndPlayerTypeSkinDrawsEveryVisibleFrameOfThePlayerFigure)
 {
     const auto files = ParseAll();

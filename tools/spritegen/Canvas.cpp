@@ -173,3 +173,10 @@ void Canvas::CopyInto(Canvas& target, int x, int y) const
             std::copy(source, source + 4, &target.m_pixels[(static_cast<size_t>(ty) * target.m_width + tx) * 4]);
         }
 }
+
+void Canvas::BlendInto(Canvas& target, int x, int y) const
+{
+    for (int py = 0; py < m_height; ++py)
+        for (int px = 0; px < m_width; ++px)
+            target.Blend(x + px, y + py, Get(px, py));
+}

@@ -41,6 +41,9 @@ public:
     void Outline(Rgba colour);
     // Copies this canvas into target with its top-left corner at (x, y).
     void CopyInto(Canvas& target, int x, int y) const;
+    // Paints this canvas over target with its top-left corner at (x, y), keeping what its
+    // empty pixels cover.
+    void BlendInto(Canvas& target, int x, int y) const;
 
 private:
     std::vector<uint8_t> m_pixels;

@@ -479,24 +479,31 @@ void AddMenuFrame(ContentSet& content)
     AddMenuActor(content, std::move(shadow));
 
     // Each tag names its action above the place where the game writes the key or shows the
-    // button: 27 points down the Back tag, 47 down the Select tag.
-    Sheet& hints = content.AddSheet("gfx/ui/backselectwidget.png", 192, 80);
-    Canvas back = Paper(70, 44, 41u, false);
-    Lettering("Back", 2, kInk).CopyInto(back, 12, 7);
-    Canvas select = Paper(84, 64, 43u, false);
-    Lettering("Select", 2, kInk).CopyInto(select, 7, 22);
-    const Cell backCell = hints.Add(back);
-    const Cell selectCell = hints.Add(select);
-    AnimationSpec backSpec = Still("Back", true, 1);
-    backSpec.layers = {LayerTrack{0, {Place(backCell, 0, 0)}}};
-    AnimationSpec selectSpec = Still("Select", true, 1);
-    selectSpec.layers = {LayerTrack{0, {Place(selectCell, -14, 0)}}};
+    // button: 27 points down the Back and Exit tags, 47 down the Select and Restart tags. The
+    // death page shows Exit and Restart where the menus show Back and Select.
+    Sheet& hints = content.AddSheet("gfx/ui/backselectwidget.png", 192, 160);
+    const auto tag = [&](const std::string& word, int width, int height, uint32_t seed, int y) {
+        Canvas paper = Paper(width, height, seed, false);
+        const Canvas letters = Lettering(word, 2, kInk);
+        letters.BlendInto(paper, (width - letters.Width()) / 2, y);
+        return hints.Add(paper);
+    };
+    const Cell backCell = tag("Back", 70, 44, 41u, 7);
+    const Cell selectCell = tag("Select", 84, 64, 43u, 22);
+    const Cell exitCell = tag("Exit", 70, 44, 47u, 7);
+    const Cell restartCell = tag("Restart", 96, 64, 53u, 22);
+    const auto still = [](const std::string& name, const Cell& cell, float x) {
+        AnimationSpec spec = Still(name, true, 1);
+        spec.layers = {LayerTrack{0, {Place(cell, x, 0)}}};
+        return spec;
+    };
     ActorSpec widget;
     widget.path = "gfx/ui/backselectwidget.anm2";
     widget.sheets = {&hints};
     widget.layers = Layers(1, 0);
     widget.defaultAnimation = "Back";
-    widget.animations = {backSpec, selectSpec};
+    widget.animations = {still("Back", backCell, 0), still("Select", selectCell, -14),
+                         still("Exit", exitCell, 0), still("Restart", restartCell, -20)};
     AddMenuActor(content, std::move(widget));
 }
 

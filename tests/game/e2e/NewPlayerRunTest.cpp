@@ -121,7 +121,8 @@ protected:
 std::vector<std::string> MissingContentLines(const std::string& log)
 {
     const char* const kMarks[] = {"Failed to load image", "has no samples", "AnmCache failed to load",
-                                  "Could not open", "config for entity", "could not load player config"};
+                                  "Could not open", "config for entity", "could not load player config",
+                                  "no animation named"};
     std::vector<std::string> lines;
     std::istringstream in(log);
     for (std::string line; std::getline(in, line);)

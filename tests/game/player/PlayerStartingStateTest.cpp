@@ -143,11 +143,12 @@ TEST_F(PlayerStartingStateTest, EachTypeStartsWithItsRecordsHeartsAndConsumables
         int32_t maxHearts, hearts, soul, boneHearts, coins, bombs, keys;
         bool typeFlag;
     };
-    // The bundled records; the merchant type gains a coin once achievement 191 is unlocked and
-    // the bone type turns its 3 halves into one bone heart filled with red health.
+    // The bundled records, in halves of a heart; the merchant type gains a coin once achievement
+    // 191 is unlocked and the bone type turns its 6 halves into three bone hearts filled with red
+    // health.
     const Row rows[] = {
-        {0, 2, 2, 1, 0, 0, 1, 1, false},  {2, 3, 3, 0, 0, 2, 1, 0, false}, {10, 3, 3, 0, 0, 1, 1, 1, true},
-        {14, 3, 3, 0, 0, 3, 1, 0, false}, {16, 0, 2, 0, 1, 1, 1, 0, true},
+        {0, 4, 4, 2, 0, 0, 1, 1, false},  {2, 6, 6, 0, 0, 2, 1, 0, false}, {10, 6, 6, 0, 0, 1, 1, 1, true},
+        {14, 6, 6, 0, 0, 3, 1, 0, false}, {16, 0, 6, 0, 3, 1, 1, 0, true},
     };
     for (const Row& row : rows)
     {
@@ -162,6 +163,26 @@ TEST_F(PlayerStartingStateTest, EachTypeStartsWithItsRecordsHeartsAndConsumables
         EXPECT_EQ(player->GetNumBombs(), row.bombs);
         EXPECT_EQ(player->GetNumKeys(), row.keys);
         EXPECT_EQ(player->HasEntityFlags(0x10000ull), row.typeFlag);
+    }
+}
+
+// Hearts count in halves: every bundled type starts with whole red containers, full, and whole
+// soul hearts, at least two hearts in all.
+TEST_F(PlayerStartingStateTest, EveryTypeStartsWithWholeHeartsAndAtLeastTwo)
+{
+    constexpr int32_t kRandomized = 9;
+    constexpr int32_t kTypes = 18;
+    for (int32_t type = 0; type < kTypes; ++type)
+    {
+        if (type == kRandomized)
+            continue;
+        SCOPED_TRACE(type);
+        auto player = Make(type);
+        const PlayerHealth& health = player->Health;
+        EXPECT_EQ(health.MaxHearts % 2, 0);
+        EXPECT_EQ(health.SoulHearts % 2, 0);
+        EXPECT_EQ(health.Hearts, health.MaxHearts + 2 * health.BoneHearts);
+        EXPECT_GE(health.Hearts + health.SoulHearts, 4);
     }
 }
 
@@ -209,7 +230,7 @@ TEST_F(PlayerStartingStateTest, AChallengeAddsItsHeartsAndItemsAndLeavesTheCount
     m_run.Start.Trinkets = {3};
     m_worldServices.ExtraItems = 15;
     auto player = Make(2);
-    EXPECT_EQ(player->Health.MaxHearts, 5);
+    EXPECT_EQ(player->Health.MaxHearts, 8) << "the record's 6 halves and the challenge's 2";
     EXPECT_EQ(player->Health.SoulHearts, 3);
     EXPECT_EQ(player->GetNumCoins(), 7);
     player->GiveStartingItems();

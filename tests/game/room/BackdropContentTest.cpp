@@ -140,6 +140,41 @@ TEST_F(BackdropContentTest, EveryRoomShapeHasItsShadingPicture)
     EXPECT_GT(ReadPngSize(m_root + "gfx/backdrop/controls_player16.png").Width, 0u);
 }
 
+// Walls are laid a tile column at a time from any of a backdrop's wall blocks: no block's top wall
+// may be lighter or darker than another's, or its columns show as bands.
+TEST_F(BackdropContentTest, EveryWallBlockOfABackdropHasTheSameTone)
+{
+    constexpr int kBlocks = 6;
+    for (int type = 1; type <= 29; ++type)
+    {
+        const BackdropConfig& config = m_catalogue.Get(type);
+        const int blocks = std::min(kBlocks, config.Walls * config.WallVariants);
+        if (blocks < 2 || config.FullImage || ReadPngSize(m_root + config.Gfx).Width != 520u)
+            continue;
+        SCOPED_TRACE(config.Gfx);
+        ZIRK::Graphics::DecodedImage image;
+        ASSERT_TRUE(ReadPng(m_root + config.Gfx, image));
+        ASSERT_GE(image.GetHeight(), 468u);
+        std::vector<double> tones;
+        for (int block = 0; block < blocks; ++block)
+        {
+            // The top wall: two tile rows deep, from the corner's end to the block's right edge.
+            const int left = 234 * (block % 2);
+            const int top = 156 * (block / 2);
+            double sum = 0.0;
+            for (int y = top; y < top + 52; ++y)
+                for (int x = left + 52; x < left + 234; ++x)
+                {
+                    const uint8_t* texel = image.GetTexel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+                    sum += texel[0] + texel[1] + texel[2];
+                }
+            tones.push_back(sum / (52.0 * 182.0 * 3.0));
+        }
+        const auto [darkest, lightest] = std::minmax_element(tones.begin(), tones.end());
+        EXPECT_LT((*lightest - *darkest) / *lightest, 0.08) << "from " << *darkest << " to " << *lightest;
+    }
+}
+
 // A room's top wall is laid one tile column at a time, each from any block's columns 2..8 of
 // tile rows 0..1, some mirrored: whichever two meet, no step shows where they join (inside a
 // tile, neighbouring texel columns differ by about 2 to 5).

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "Input/KeyConfigs.h"
 #include "MenuFixture.h"
+#include "animation/AnmLayerFrame.h"
 #include "ui/MenuDrawLog.h"
 
 namespace {
@@ -145,6 +148,54 @@ TEST_F(KeyConfigMenuTest, MappingAlsoBindsTheMenuActionThatFollows)
         EXPECT_EQ(KeyConfigMenu::CompanionAction(c.action), c.companion) << "action " << c.action;
     EXPECT_EQ(KeyConfigMenu::MappingRowAction(13), 12);
     EXPECT_EQ(KeyConfigMenu::MappingRowAction(17), 25);
+}
+
+// The keyboard's cursor ring circles the binding it points at: the key names end at 400 for the
+// first key and 300 for the second, rows 21 apart from 58; the ring's anchor stands at the column's
+// right end, 100 apart, and the ring hangs left of and below it.
+TEST_F(KeyConfigMenuTest, TheKeyboardCursorRingCirclesTheBindingOfItsRowAndColumn)
+{
+    KeyConfigMenu& keys = KeyboardKeys();
+    MenuManager& menus = *g_MenuManager;
+    ANM2 sheet;
+    ASSERT_TRUE(sheet.Load("gfx/ui/main menu/KeyConfigMenu.anm2"));
+    sheet.Play("Idle", true);
+    const AnmLayerFrame* ring = sheet.MainAnimation.GetLayerFrame(6);
+    ASSERT_NE(ring, nullptr);
+    const struct
+    {
+        int downs, lefts;
+        const char* line;
+        float right, top;
+    } cases[] = {{0, 0, "keyconfig highlight at 480 2\n", 400, 58},
+                 {1, 0, "keyconfig highlight at 480 23\n", 400, 79},
+                 {1, 1, "keyconfig highlight at 380 23\n", 300, 79},
+                 {16, 1, "keyconfig highlight at 380 338\n", 300, 394}};
+    constexpr float kTextHeight = 12.0f;
+    for (const auto& c : cases)
+    {
+        while (keys.GetCursor() > 0)
+            Press(GLFW_KEY_UP);
+        while (keys.GetColumn() > 0)
+            Press(GLFW_KEY_RIGHT);
+        for (int i = 0; i < c.downs; ++i)
+            Press(GLFW_KEY_DOWN);
+        for (int i = 0; i < c.lefts; ++i)
+            Press(GLFW_KEY_LEFT);
+        MenuDrawLog log;
+        MenuDrawLog::Attach(&log);
+        menus.Render();
+        MenuDrawLog::Attach(nullptr);
+        ASSERT_NE(log.Text.find(c.line), std::string::npos) << c.line << log.Text;
+        float x = 0.0f, y = 0.0f;
+        ASSERT_EQ(std::sscanf(c.line, "keyconfig highlight at %f %f", &x, &y), 2);
+        const float left = x + ring->XPosition - ring->XPivot;
+        const float top = y + ring->YPosition - ring->YPivot;
+        EXPECT_LT(left, c.right - 30.0f) << c.line;
+        EXPECT_GT(left + ring->Width, c.right) << c.line;
+        EXPECT_LE(top, c.top) << c.line;
+        EXPECT_GE(top + ring->Height, c.top + kTextHeight) << c.line;
+    }
 }
 
 // The rows list the actions in the screen's order; past either end there is none.

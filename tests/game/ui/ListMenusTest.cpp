@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "MenuFixture.h"
+#include "animation/AnmLayerFrame.h"
+#include "ui/MenuDrawLog.h"
 #include "save/PersistentGameData.h"
 #include "ui/CompletionWidget.h"
 
@@ -63,6 +67,51 @@ TEST_F(ListMenusTest, ChallengeCameraFollowsTheCursorBetweenRowsFiveAndThirtyTwo
     } cases[] = {{1, -216}, {4, -216}, {5, -238}, {20, -568}, {32, -832}, {33, -854}, {35, -854}};
     for (const auto& c : cases)
         EXPECT_EQ(ChallengeMenu::CameraY(c.selected), c.y) << "row " << c.selected;
+}
+
+// Each challenge's name is written on its own row of the sheet: inside the cursor's ring of that
+// row, above its rule, left of its lock; a locked one shows question marks.
+TEST_F(ListMenusTest, EachChallengeNameSitsOnItsRowBetweenTheCursorRingAndTheRule)
+{
+    MenuManager& menus = Open(MENU_GAME);
+    menus.SetScreen(MENU_CHALLENGE);
+    MenuDrawLog log;
+    MenuDrawLog::Attach(&log);
+    menus.Render();
+    MenuDrawLog::Attach(nullptr);
+    ANM2 sheet;
+    ASSERT_TRUE(sheet.Load("gfx/ui/main menu/ChallengeMenu.anm2"));
+    sheet.Play("Idle", true);
+    constexpr int kCursor = 2, kLock = 13, kRule = 14;
+    constexpr float kTextHeight = 12.0f;
+    const struct
+    {
+        int row;
+        const char* name;
+        float y;
+    } rows[] = {{1, "Lantern Walk", -120}, {2, "Bare Hands", -98}, {4, "???", -54}, {35, "???", 628}};
+    for (const auto& r : rows)
+    {
+        char line[96];
+        std::snprintf(line, sizeof(line), "challenge row %d '%s' at 92 %.0f\n", r.row, r.name, r.y);
+        EXPECT_NE(log.Text.find(line), std::string::npos) << line << log.Text;
+        const auto box = [&](int layer) {
+            sheet.SetLayerFrame(layer, r.row - 1);
+            const AnmLayerFrame* frame = sheet.MainAnimation.GetLayerFrame(layer);
+            EXPECT_NE(frame, nullptr) << "layer " << layer << " row " << r.row;
+            return frame != nullptr ? *frame : AnmLayerFrame{};
+        };
+        const AnmLayerFrame ring = box(kCursor);
+        const AnmLayerFrame rule = box(kRule);
+        const AnmLayerFrame lock = box(kLock);
+        EXPECT_LT(ring.XPosition, 92.0f) << r.row;
+        EXPECT_LE(ring.YPosition, r.y) << r.row;
+        EXPECT_GE(ring.YPosition + ring.Height, r.y + kTextHeight) << r.row;
+        EXPECT_GE(rule.YPosition, r.y + kTextHeight) << r.row << ": the rule runs under the name";
+        EXPECT_LE(rule.YPosition, ring.YPosition + ring.Height) << r.row;
+        EXPECT_GE(lock.YPosition, ring.YPosition) << r.row;
+        EXPECT_GT(lock.XPosition, 92.0f + 150.0f) << r.row << ": the lock stands at the row's end";
+    }
 }
 
 TEST_F(ListMenusTest, ConfirmedChallengeStartsWithAFreshCustomSeed)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "MenuFixture.h"
@@ -25,6 +26,22 @@ protected:
         MenuDrawLog::Attach(nullptr);
         return log.Text;
     }
+    // The challenge sheet's 35 rows, 22 apart from -120: the names of the challenges open in a
+    // new slot, question marks for the locked ones.
+    static std::string ChallengeRows()
+    {
+        const std::map<int, std::string> open = {{1, "Lantern Walk"}, {2, "Bare Hands"},      {3, "Thin Ice"},
+                                                 {6, "Paper Lungs"},  {9, "Dim Halls"},       {12, "Deep Well"},
+                                                 {14, "Borrowed Light"}, {16, "Three Cards"}, {24, "Locked Doors"}};
+        std::string rows;
+        for (int row = 1; row <= 35; ++row)
+        {
+            const auto name = open.find(row);
+            rows += "challenge row " + std::to_string(row) + " '" + (name != open.end() ? name->second : "???") +
+                    "' at 92 " + std::to_string(-120 + 22 * (row - 1)) + "\n";
+        }
+        return rows;
+    }
 };
 
 // Every screen is drawn in every frame; on the character screen the camera stands on its page.
@@ -33,7 +50,8 @@ TEST_F(MenuDrawTest, CharacterScreenFrameDrawsEveryScreenAndTheWheelBackToFront)
     MenuManager& menus = Open(MENU_TITLE);
     const std::string expected = "camera 0.0 -810.0 screen 5\n"
                                  "title 0 -810\n"
-                                 "title hint 'Press Space to start' at 246\n"
+                                 "title hint 'Press Space to start' at 246\n" +
+                                 ChallengeRows() +
                                  "challenge selected 1\n"
                                  "game cursor 0 at 0 -270\n"
                                  "row Controls at 150 24\n"
@@ -79,6 +97,7 @@ TEST_F(MenuDrawTest, CharacterScreenFrameDrawsEveryScreenAndTheWheelBackToFront)
                                  "portrait 01_Vemor at 240.0 113.0 scale 1.000\n"
                                  "character selected 1 difficulty 0 state 0 seed '' front 1\n"
                                  "controllers 0 cursor 0\n"
+                                 "keyconfig highlight at 480 2\n"
                                  "keyconfig device 0 cursor 0 column 0 waiting 0\n"
                                  "custom selected 36 pieces 1\n"
                                  "drawing 1 at 95 116\n"

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "Graphics/DisplayValues.h"
 #include "MenuFixture.h"
 #include "animation/AnmCache.h"
+#include "animation/AnmLayerFrame.h"
 #include "app/GameOverlayHost.h"
 #include "app/ManagerMenuHost.h"
 #include "player/Entity_Player.h"
@@ -367,6 +369,31 @@ TEST_F(PauseAndDeathPopupsTest, ALostControllerShowsOnTheDeathScreenInPlaceOfThe
     EXPECT_EQ(Drawn([&] { death.Render(); }).find("death controller lost"), std::string::npos);
 }
 
+// Each built-in character has its face on the page; two share the faces of others, so the faces
+// after the first shared one move down one.
+TEST_F(PauseAndDeathPopupsTest, TheDeathPageShowsTheFaceOfEachCharacter)
+{
+    const int faces[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 3, 12, 13, 14, 15, 15};
+    constexpr int kFaceLayer = 4;
+    DeathScreen& death = g_Game->GetDeathScreen();
+    ANM2 reference;
+    ASSERT_TRUE(reference.Load("gfx/ui/Death Screen.anm2"));
+    reference.Play("Diary", true);
+    for (int type = 0; type < static_cast<int>(std::size(faces)); ++type)
+    {
+        SCOPED_TRACE(type);
+        Player().PlayerType = type;
+        const std::string shown = Drawn([&] { death.Show(); });
+        EXPECT_NE(shown.find(" character " + std::to_string(faces[type]) + " paper"), std::string::npos) << shown;
+        reference.SetLayerFrame(kFaceLayer, faces[type]);
+        const AnmLayerFrame* expected = reference.MainAnimation.GetLayerFrame(kFaceLayer);
+        const AnmLayerFrame* drawn = death.Sprite.MainAnimation.GetLayerFrame(kFaceLayer);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->XCrop, expected->XCrop);
+        EXPECT_EQ(drawn->YCrop, expected->YCrop);
+    }
+}
 
 // The death page stands at the screen's centre moved by (16, 16); the run's items run downhill
 // in rows of eight from there, the seed's halves stand in the page's seed box, the two tags
@@ -410,6 +437,26 @@ TEST_F(PauseAndDeathPopupsTest, TheDeathPageDrawsEachElementWhereItsPlaceIs)
     };
     for (const char* line : expected)
         EXPECT_NE(drawn.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << drawn;
+    // The two tags carry their own words, and the key names sit on them.
+    const struct
+    {
+        const ANM2* Widget;
+        const char* Name;
+        float Left, Top, KeyLeft, KeyRight;
+    } tags[] = {{&death.ExitWidget, "Exit", 10.0f, 215.0f, 20.0f, 20.0f},
+                {&death.RestartWidget, "Restart", 400.0f, 195.0f, 465.0f, 465.0f}};
+    for (const auto& tag : tags)
+    {
+        ASSERT_TRUE(tag.Widget->IsPlaying(tag.Name)) << tag.Name;
+        const AnmLayerFrame* frame = tag.Widget->MainAnimation.GetLayerFrame(0);
+        ASSERT_NE(frame, nullptr) << tag.Name;
+        const float left = tag.Left + frame->XPosition - frame->XPivot;
+        const float top = tag.Top + frame->YPosition - frame->YPivot;
+        EXPECT_LT(left, tag.KeyLeft - 4.0f) << tag.Name;
+        EXPECT_GT(left + frame->Width, tag.KeyRight + 4.0f) << tag.Name;
+        EXPECT_LT(top, 242.0f) << tag.Name;
+        EXPECT_GT(top + frame->Height, 242.0f + 12.0f) << tag.Name << ": the key's line lies on the tag";
+    }
 }
 
 } // namespace
