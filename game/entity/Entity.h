@@ -160,6 +160,8 @@ public:
     virtual void StoreItemCharge(int32_t) {}
     // Frames during which no player can take it; only pickups are taken.
     virtual void BlockPlayerTouch(int32_t) {}
+    // The state word only pickups keep, which the mods read (a dropped card or pill carries 4).
+    virtual void SetPickupState(int32_t) {}
     // Whether removal keeps the loaded sprite, so that the next life of the pool slot can take
     // the same file again without loading it.
     virtual bool KeepsSpriteForReuse() const { return false; }

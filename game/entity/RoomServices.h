@@ -131,6 +131,8 @@ public:
     // A floating text. text is shown as it is, never read as a format.
     virtual void SpawnText(const ZIRK::Math::Vector2&, const ColorMod&, const char*) {}
     virtual void SpawnParticles(const ZIRK::Math::Vector2&, int32_t, int32_t, float) {}
+    // Particles tinted with the colour; a height of 100000 keeps each effect's own height.
+    virtual void SpawnColoredParticles(const ZIRK::Math::Vector2&, int32_t, int32_t, float, const ColorMod&, float) {}
     // An explosion's damage and push around the position, the source itself spared.
     virtual void BombDamageFrom(const ZIRK::Math::Vector2&, float, float, Entity*, uint32_t) {}
     // An explosion without a source: it hurts the entities and breaks the cells around it.

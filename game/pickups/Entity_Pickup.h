@@ -26,6 +26,8 @@ public:
     bool LeavesBloodSplat() const override { return false; }
     void StoreItemCharge(int32_t charge) override { Charge = charge; }
     void BlockPlayerTouch(int32_t frames) override { Wait = frames; }
+    // One word serves both: the ending sequence runs only for the big chest and the ending object.
+    void SetPickupState(int32_t state) override { EndSequenceState = state; }
     // Empty containers and collectibles on their way out are not kept.
     bool IsSavedWithRoom(bool roomClear) const override;
     bool WriteSavedFields(SavedEntity& record) override;

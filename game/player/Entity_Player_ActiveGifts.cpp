@@ -168,8 +168,10 @@ void Gamble(Entity_Player& player, const ActiveUse& use)
     const size_t outcome = std::min<size_t>(r, 2);
     PlayActiveSound(kSounds[outcome]);
     ActiveRoom().Spawn(EntPickup, PickupCollectible, spot, Vector2(), &player, kItems[outcome], rng.Next());
-    // Not built yet: the particles' colour and height; the room's particles take neither.
-    ActiveRoom().SpawnParticles(spot, kGambleParticles, 1, kGambleParticleSpeed);
+    // The dark sparkle marks the losing draw; both others sparkle dull grey.
+    const ColorMod sparkle = outcome == 1 ? ColorMod::FromBytes(0, 0, 0, 255, 0, 0, 0)
+                                          : ColorMod::FromBytes(70, 70, 70, 255, 15, 15, 15);
+    ActiveRoom().SpawnColoredParticles(spot, kGambleParticles, 1, kGambleParticleSpeed, sparkle, RandomFloat());
     player.RemoveCollectible(use.Id);
     PlayUseAnimation(player, use);
 }

@@ -30,6 +30,7 @@ constexpr int32_t kDropAction = 11;
 constexpr int32_t kDropHoldFrames = 121;
 constexpr uint32_t kPocketTrigger = 0x8;
 constexpr uint32_t kDropTrigger = 0x20;
+constexpr int32_t kDroppedPocketState = 4;
 
 using PocketItem = PlayerInventory::PocketItem;
 
@@ -46,11 +47,10 @@ bool IsActionPressed(Entity_Player& player, int32_t action)
     return answer ? *answer : ZIRK::Input::g_InputManager.IsActionPressed(action, player.ControllerIndex);
 }
 
-// Not built yet: the pickup's state word that marks it as dropped; the pickup's record has no such
-// word and nothing reads one, so the drop sets none.
-void SpawnPocketPickup(Entity_Player& player, PocketItem item, const Vector2& position)
+Entity* SpawnPocketPickup(Entity_Player& player, PocketItem item, const Vector2& position)
 {
-    ActiveRoom().Spawn(EntPickup, item.IsCard ? PickupCard : PickupPill, position, Vector2(), &player, item.Id, Random());
+    return ActiveRoom().Spawn(EntPickup, item.IsCard ? PickupCard : PickupPill, position, Vector2(), &player, item.Id,
+                              Random());
 }
 
 // Slot 0 is used or gone: the second slot moves up.
@@ -146,7 +146,9 @@ void Entity_Player::DropPoketItem(int32_t slot, const Vector2& position)
     const PocketItem item = GetPocketItem(slot);
     if (item.Id == 0)
         return;
-    SpawnPocketPickup(*this, item, position);
+    // The pickup's state word tells the mods the card or pill was dropped, not found.
+    if (Entity* pickup = SpawnPocketPickup(*this, item, position))
+        pickup->SetPickupState(kDroppedPocketState);
     Inventory.PocketItems[slot].Id = 0;
     Feedback().RedrawPocketItems();
 }

@@ -207,9 +207,8 @@ public:
     bool IsOnRoomScreen(const ZIRK::Math::Vector2& position) const override;
     void RaiseRoomSlowDown(int32_t frames) override { SetSlowDown(frames); }
 
-    // Particles tinted with the colour; a height of 100000 keeps each effect's own height.
     void SpawnColoredParticles(const ZIRK::Math::Vector2& position, int32_t variant, int32_t count, float speed,
-                               const ColorMod& color, float height);
+                               const ColorMod& color, float height) override;
     // An explosion's damage, push and broken cells around the position; damageSource hurts the
     // source too.
     void Blast(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck, Entity* source,

@@ -6,9 +6,11 @@
 #include "CapturedLog.h"
 #include "Math/Random.h"
 #include "BundledPlayWorld.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "entity/EntityList.h"
+#include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Pickup.h"
 
 namespace {
@@ -117,6 +119,60 @@ TEST_F(ActiveGiftsTest, TheGambleDrawsFromTwoOutcomesOnlyAtLowLuck)
                 items.push_back(entity->SubType);
         ASSERT_EQ(items.size(), 1u);
         EXPECT_TRUE(items[0] == 36 || items[0] == 132) << items[0];
+    }
+}
+
+// The gamble's sparkle is dark after the losing draw and dull grey after either other, at a
+// height drawn from the global generator.
+TEST_F(ActiveGiftsTest, TheGamblesSparkleTakesTheColourOfItsDraw)
+{
+    struct Case
+    {
+        uint32_t seed;
+        float luck;
+        int32_t item; // 0: the pedestal chooses its own item
+        bool dark;
+        float height;
+    };
+    const Case cases[] = {{1, -10.0f, 36, false, 0.99718481f},
+                          {4, -10.0f, 132, true, 0.90062147f},
+                          {3, 0.0f, 0, false, 0.070724882f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << c.seed << ", luck " << c.luck);
+        PlayWorld world;
+        ReadyBundledPlayer(world, c.seed);
+        Entity_Player& player = world.Player;
+        player.Stats.Luck = c.luck;
+        SeedRandom(c.seed);
+
+        player.UseActiveItem(515, false, true, false, true);
+
+        int32_t item = -1;
+        std::vector<const Entity_Effect*> sparkles;
+        for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
+        {
+            if (entity->Type == EntPickup && entity->Variant == PickupCollectible)
+                item = entity->SubType;
+            if (entity->Type == EntEffect && entity->Variant == EffectPoof)
+                sparkles.push_back(dynamic_cast<const Entity_Effect*>(entity));
+        }
+        if (c.item != 0)
+            EXPECT_EQ(item, c.item);
+        else
+            EXPECT_TRUE(item > 0 && item != 36 && item != 132) << item;
+        ASSERT_EQ(sparkles.size(), 1u);
+        ASSERT_NE(sparkles[0], nullptr);
+        const ColorMod& k = sparkles[0]->GetColor();
+        const float tint = c.dark ? 0.0f : 70.0f / 255.0f;
+        const float offset = c.dark ? 0.0f : 15.0f / 255.0f;
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            EXPECT_FLOAT_EQ(k.Tint[channel], tint) << channel;
+            EXPECT_FLOAT_EQ(k.Offset[channel], offset) << channel;
+        }
+        EXPECT_FLOAT_EQ(k.Tint[3], 1.0f);
+        EXPECT_FLOAT_EQ(sparkles[0]->m_height, c.height);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "entity/PoolServices.h"
 #include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
+#include "pickups/Entity_Pickup.h"
 
 namespace {
 
@@ -221,6 +222,27 @@ TEST_F(PocketSlotsTest, SlotAccessorsAnswerOnlyForTheirKindAndIgnoreOtherSlots)
     EXPECT_EQ(Pickups(PickupPill, 11), 1u);
     m_player.DropPoketItem(1, Vector2(100, 200));
     EXPECT_EQ(Pickups(PickupPill, -1), 1u) << "an empty slot drops nothing";
+}
+
+TEST_F(PocketSlotsTest, ADroppedCardOrPillCarriesTheDroppedStateWord)
+{
+    Hold({6, true}, {0, true});
+    m_player.AddPill(11);
+    m_player.SetPill(1, 9);
+    m_player.DropPoketItem(1, Vector2(100, 200));
+    m_world.GetGame().GetRoom()->Spawn(EntPickup, PickupPill, Vector2(300, 200), Vector2(), nullptr, 3, 5);
+    // The state word of the one pickup of that kind; -1 when there is not exactly one.
+    const auto state = [&](int32_t variant, int32_t subtype) {
+        int32_t word = -1;
+        int found = 0;
+        for (Entity* entity : m_world.List().QueryType(EntPickup, variant, subtype, false, false))
+            if (const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity); pickup != nullptr && ++found == 1)
+                word = pickup->EndSequenceState;
+        return found == 1 ? word : -1;
+    };
+    EXPECT_EQ(state(PickupCard, 6), 4) << "pushed out of a full row";
+    EXPECT_EQ(state(PickupPill, 9), 4) << "dropped from its slot";
+    EXPECT_EQ(state(PickupPill, 3), 0) << "a pill found on the floor carries none";
 }
 
 TEST_F(PocketSlotsTest, ThePocketActionUsesSlotZeroAndMovesSlotOneUp)
