@@ -25,7 +25,7 @@ public:
         STATE_SECOND_HALF = 3,
         STATE_FINISHING = 4,
     };
-    static constexpr int32_t kPortraitCount = 73;
+    static constexpr int32_t kPortraitCount = 74;
 
     struct BossPortrait
     {

@@ -11,6 +11,7 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/MirageIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
@@ -392,7 +393,8 @@ private:
 
     void StageTwelve()
     {
-        if (m_room.BossID == BossFinalRoom)
+        // The form-changing boss's lair may take the final room's place on this floor.
+        if (m_room.BossID == BossFinalRoom || m_room.BossID == BossMirageLair)
         {
             UnlockCompletion(TableStageTwelve);
             ::Run::UnlockAchievement(338);

@@ -59,6 +59,7 @@ TEST(BossDeathTest, TheFormChangerHandsItsDeathToTheRoomAfterItsSequence)
     EXPECT_TRUE(boss->HasEntityFlags(EntityFlag::BossDeathHandled));
     EXPECT_EQ(world.GetRoom().GetAliveBossesCount(), 0);
     EXPECT_EQ(world.GetRoom().BossesRemaining, 0);
+    EXPECT_FALSE(log.Contains("last boss died without triggering"));
 }
 
 // What each boss leaves when it dies: one of the rolling pair leaves its twin fighting, a lone one

@@ -11,8 +11,8 @@ class MirageBossRunTest : public BossRoomFightTest, public ::testing::WithParamI
 };
 
 // The form-changing boss in its lair on a generated floor of the last stage (its room put in the
-// boss room slot), wearing the forms of two bosses the run met, beaten by the player's tears through
-// its flashes and scream down to the room's award.
+// final boss room slot), wearing the forms of two bosses the run met, beaten by the player's tears
+// through its flashes and scream down to the floor's end prize.
 TEST_P(MirageBossRunTest, FallsToThePlayersTearsAndLeavesItsReward)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheRun());

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The last stage's first boss room is the wall boss's or the form-changing boss's lair: every
+// The last stage's final boss room is the wall boss's or the form-changing boss's lair: every
 // look gives that boss id, some of its bundled rooms hold the form-changing boss, and each room
 // loads with its boss and runs 300 frames.
 TEST(MirageBossChoiceSweepTest, TheLastStageGivesTheLairsOfTheFormChanger)

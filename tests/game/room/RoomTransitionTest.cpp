@@ -527,7 +527,7 @@ TEST(RoomTransitionTest, EveryBossAndPlayerTypeHasItsPicturesBuilt)
     const std::string root = BuildDir() + "/resources/";
     const RoomTransition& transition = world.GetGame().GetRoomTransition();
     int bosses = 0;
-    for (int32_t id = 1; id <= 72; ++id)
+    for (int32_t id = 1; id <= 73; ++id)
     {
         const RoomTransition::BossPortrait& boss = transition.GetBossPortrait(id);
         if (boss.ID != id)
@@ -620,7 +620,7 @@ TEST(RoomTransitionTest, BossPortraitsTakeTheRootAndDropIdsOutOfRange)
         <boss id="1" name="First" nameimage="name_1.png" portrait="portrait_1.png" pivotX="40" pivotY="100"/>
         <other id="72" name="Last" nameimage="name_72.png" portrait="portrait_72.png"/>
         <boss id="0" name="Zero" portrait="zero.png"/>
-        <boss id="73" name="Past" portrait="past.png"/>
+        <boss id="74" name="Past" portrait="past.png"/>
         <boss id="1" name="Again" nameimage="again.png" portrait="again.png" pivotX="96" pivotY="132"/>
     </bosses>)";
     ContentXmlDocument document;
@@ -637,7 +637,7 @@ TEST(RoomTransitionTest, BossPortraitsTakeTheRootAndDropIdsOutOfRange)
     EXPECT_EQ(last.NameImage, "gfx/ui/boss/name_72.png");
     EXPECT_FLOAT_EQ(last.OffsetY, 0.0f) << "a missing pivot gives no offset";
     EXPECT_TRUE(transition.GetBossPortrait(0).Portrait.empty());
-    EXPECT_TRUE(transition.GetBossPortrait(73).Portrait.empty());
+    EXPECT_TRUE(transition.GetBossPortrait(74).Portrait.empty());
     EXPECT_EQ(transition.VersusSprite.GetFilename(), "gfx/ui/boss/versus.anm2");
 
     const char* pivoted = R"(<bosses root="r/" anm2="v.anm2"><boss id="5" portrait="p.png" pivotX="40" pivotY="100"/></bosses>)";
