@@ -28,6 +28,7 @@ using rapidxml::xml_node;
 using ZIRK::Graphics::DecodedImage;
 
 const std::string kTool = BuildDir() + "/tools/spritegen/spritegen";
+const std::string kPaleFormsFolder = "gfx/bosses/latebosses/mirageforms/";
 
 const char* const kFrameAttributes[] = {"XPosition", "YPosition", "XScale", "YScale", "Delay",
                                         "Visible",   "Rotation",  "Interpolated"};
@@ -441,6 +442,10 @@ TEST_F(SpriteGenTest, EveryLayerFrameShowsPixelsInsideItsDecodedSheet)
                               "gfx/characters/costumes/costume_434_jarofflies.png",
                               "gfx/characters/costumes/costume_523_movingbox.png"})
         sheetsUsed.insert(sheet);
+    // The form-changing boss swaps the pale counterparts of its forms' sheets in.
+    for (const std::string& sheet : Made(".png"))
+        if (sheet.starts_with(kPaleFormsFolder))
+            sheetsUsed.insert(sheet);
     // Item icons are swapped into the shared pickup animation at run time, so no file of
     // their own names them.
     std::vector<std::string> sheets = Made(".png");
@@ -492,6 +497,46 @@ void ExpectDrawnAtEveryCrop(const DecodedImage& image, const DecodedImage& own, 
             for (uint32_t px = crop.x; px < crop.x + crop.width && !drawn; ++px)
                 drawn = image.GetTexel(px, py)[3] != 0;
         EXPECT_TRUE(drawn) << "nothing drawn at " << crop.x << "," << crop.y;
+    }
+}
+
+// A pale form sheet stands in for its boss's or monster's sheet on every layer, so it keeps the
+// original's size and outline and only washes the colours out.
+TEST_F(SpriteGenTest, EveryPaleFormSheetKeepsItsOriginalsShapeAndIsLighter)
+{
+    std::vector<std::string> pale = Made(".png");
+    std::erase_if(pale, [](const std::string& path) { return !path.starts_with(kPaleFormsFolder); });
+    EXPECT_GE(pale.size(), 100u);
+    for (const char* form : {"segmentedcrawler", "lanedasher", "wallface", "angel/floater", "trailworm", "spatchaser"})
+        EXPECT_NE(std::find(pale.begin(), pale.end(), kPaleFormsFolder + form + ".png"), pale.end()) << form;
+    for (const std::string& sheet : pale)
+    {
+        SCOPED_TRACE(sheet);
+        const std::string name = sheet.substr(kPaleFormsFolder.size());
+        const std::string original =
+            fs::exists(Root() + "gfx/bosses/" + name) ? "gfx/bosses/" + name : "gfx/monsters/" + name;
+        DecodedImage own, washed;
+        ASSERT_TRUE(Decode(original, own));
+        ASSERT_TRUE(Decode(sheet, washed));
+        ASSERT_EQ(washed.GetWidth(), own.GetWidth());
+        ASSERT_EQ(washed.GetHeight(), own.GetHeight());
+        ASSERT_EQ(own.GetPixelFormat(), DecodedImage::FORMAT_RGBA);
+        ASSERT_EQ(washed.GetPixelFormat(), DecodedImage::FORMAT_RGBA);
+        uint64_t ownLight = 0, washedLight = 0;
+        int outlineDiffers = 0;
+        for (uint32_t y = 0; y < own.GetHeight(); ++y)
+            for (uint32_t x = 0; x < own.GetWidth(); ++x)
+            {
+                const uint8_t* a = own.GetTexel(x, y);
+                const uint8_t* b = washed.GetTexel(x, y);
+                outlineDiffers += (a[3] == 0) != (b[3] == 0) ? 1 : 0;
+                if (a[3] == 0)
+                    continue;
+                ownLight += a[0] + a[1] + a[2];
+                washedLight += b[0] + b[1] + b[2];
+            }
+        EXPECT_EQ(outlineDiffers, 0);
+        EXPECT_GT(washedLight, ownLight);
     }
 }
 

@@ -261,4 +261,59 @@ TEST(MirageCompanionsTest, TheWallFaceFormGetsBothHandsAndOtherFormsNothing)
     }
 }
 
+// Every form of the pair table, scanned upwards and downwards: the companion's type and the
+// chance it comes with, derived by hand from the table of pairs.
+TEST(MirageCompanionsTest, EveryFormOfThePairTableFindsItsCompanionInBothScanDirections)
+{
+    const struct
+    {
+        int32_t Type;
+        int32_t Variant;
+        int32_t UpType;
+        uint32_t UpChance;
+        int32_t DownType;
+        uint32_t DownChance;
+    } cases[] = {
+        {19, 0, 19, 20, 19, 20},    {19, 1, 19, 20, 19, 20},    {267, 0, 268, 8, 268, 8},   {268, 0, 267, 8, 267, 8},
+        {20, 0, 43, 5, 43, 5},      {43, 0, 20, 5, 43, 8},      {43, 1, 43, 8, 43, 8},      {28, 0, 28, 10, 28, 10},
+        {28, 1, 28, 10, 28, 10},    {36, 0, 237, 8, 237, 8},    {237, 1, 36, 8, 99, 5},     {237, 2, 36, 8, 402, 8},
+        {99, 0, 237, 5, 237, 5},    {402, 0, 237, 8, 261, 15},  {261, 1, 402, 15, 261, 12}, {62, 0, 62, 3, 62, 3},
+        {62, 1, 62, 3, 62, 3},      {62, 2, 62, 3, 62, 3},      {67, 0, 67, 15, 67, 15},    {67, 1, 67, 15, 67, 15},
+        {79, 0, 79, 18, 79, 10},    {79, 1, 79, 18, 79, 18},    {79, 2, 79, 10, 79, 10},    {71, 0, 71, 10, 71, 10},
+        {71, 1, 71, 10, 71, 10},    {68, 0, 68, 4, 68, 4},      {68, 1, 68, 4, 68, 4},      {263, 0, 265, 8, 265, 8},
+        {265, 0, 263, 8, 263, 8},   {69, 0, 69, 5, 69, 5},      {69, 1, 69, 5, 69, 5},      {100, 0, 100, 12, 100, 12},
+        {100, 1, 100, 12, 100, 12}, {271, 0, 272, 6, 272, 6},   {272, 0, 271, 6, 271, 6},   {261, 0, 261, 12, 261, 12},
+        {404, 0, 411, 4, 411, 4},   {411, 0, 404, 4, 404, 4},   {405, 0, 409, 4, 409, 4},   {409, 0, 405, 4, 405, 4},
+        {74, 0, 74, 18, 74, 18},    {63, 0, 64, 10, 82, 10},    {64, 0, 63, 10, 66, 6},     {65, 0, 65, 6, 66, 8},
+        {65, 1, 65, 6, 82, 10},     {82, 0, 63, 10, 65, 10},    {66, 0, 65, 8, 64, 6},
+    };
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(17);
+        Entity_NPC* mirage = Wearer(world, c.Type, c.Variant);
+        ASSERT_NE(mirage, nullptr) << c.Type;
+        for (const bool down : {false, true})
+        {
+            const uint32_t chance = down ? c.DownChance : c.UpChance;
+            const int32_t expected = down ? c.DownType : c.UpType;
+            for (const uint32_t draw : {chance - 1, chance})
+            {
+                Entity* before = mirage->GetEntityRef();
+                SeedWhere([&](std::mt19937& g) { return (g() % 2 == 1) == down && g() % 100 == draw; });
+                AI_Mirage_SpawnCompanion(*mirage);
+                Entity* after = mirage->GetEntityRef();
+                if (draw == chance)
+                {
+                    EXPECT_EQ(after, before) << c.Type << "." << c.Variant << (down ? " down" : " up");
+                    continue;
+                }
+                ASSERT_NE(after, nullptr) << c.Type << "." << c.Variant << (down ? " down" : " up");
+                EXPECT_NE(after, before);
+                EXPECT_EQ(after->Type, expected) << c.Type << "." << c.Variant << (down ? " down" : " up");
+                EXPECT_EQ(after->Variant, c.Variant);
+            }
+        }
+    }
+}
+
 } // namespace mirage_companions_test

@@ -257,4 +257,78 @@ TEST(MirageFirePatternsTest, TheFrameCounterWrapsSoAPeriodThatMissesTwoFiftySixF
     EXPECT_EQ(npc->OwnAttackState[3], 2);
 }
 
+TEST(MirageFirePatternsTest, EveryPatternFiresItsRowOfTheTable)
+{
+    const struct
+    {
+        uint8_t Pattern;
+        size_t FirstShots;
+        float Speed;
+        int NextFire;
+        int Volleys;
+        float Red, Green;
+        int Flag;
+    } cases[] = {
+        {0, 20, 2.5f, 18, 2, 3.0f, 3.0f, ProjectileAccelerating},
+        {1, 8, 4.0f, 25, 1, 2.0f, 2.8f, ProjectileExplosive},
+        {2, 6, 4.5f, 5, 1, 2.6f, 2.6f, ProjectileZigzagWide},
+        {3, 4, 4.0f, 10, 3, 3.4f, 3.4f, -1},
+        {4, 20, 5.0f, 20, 4, 2.4f, 2.4f, ProjectileWiggle},
+        {5, 10, 3.0f, 20, 2, 2.2f, 2.2f, ProjectileGrowingWiggle},
+        {6, 14, 5.0f, 25, 2, 3.8f, 3.8f, ProjectileSpiralClockwise},
+        {7, 14, 5.0f, 25, 2, 4.0f, 4.0f, ProjectileSpiralCounterClockwise},
+        {8, 10, 4.0f, 10, 3, 2.6f, 2.6f, ProjectilePulseAlongPath},
+        {9, 14, 4.0f, 5, 1, 2.6f, 2.6f, -1},
+        {10, 5, 0.0f, 18, 4, 3.6f, 3.6f, -1},
+    };
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(30);
+        Entity_NPC* npc = Shooter(world, kOwnForm, {c.Pattern, 255, kStays, 0, 0, 0, 0, 0});
+        ASSERT_NE(npc, nullptr);
+        npc->Velocity = Vector2();
+        world.Player().Position = npc->Position + Vector2(100.0f, 0.0f);
+        AI_Mirage_FirePatterns(*npc);
+        const std::vector<Entity_Projectile*> shots = Shots(world);
+        ASSERT_EQ(shots.size(), c.FirstShots) << int(c.Pattern);
+        uint64_t flags = 0;
+        for (const Entity_Projectile* shot : shots)
+        {
+            if (c.Speed > 0.0f)
+                EXPECT_NEAR(shot->Velocity.Length(), c.Speed, 1e-3f) << int(c.Pattern);
+            EXPECT_FLOAT_EQ(shot->GetColor().Colorize[0], c.Red) << int(c.Pattern);
+            EXPECT_FLOAT_EQ(shot->GetColor().Colorize[1], c.Green) << int(c.Pattern);
+            flags |= shot->ProjectileFlags;
+        }
+        const uint64_t patternBits = ProjectileFlag(ProjectileAccelerating) | ProjectileFlag(ProjectileExplosive) |
+                                     ProjectileFlag(ProjectileZigzagWide) | ProjectileFlag(ProjectileWiggle) |
+                                     ProjectileFlag(ProjectileGrowingWiggle) |
+                                     ProjectileFlag(ProjectileSpiralClockwise) |
+                                     ProjectileFlag(ProjectileSpiralCounterClockwise) |
+                                     ProjectileFlag(ProjectilePulseAlongPath);
+        const uint64_t wanted = c.Flag < 0 ? 0 : ProjectileFlag(static_cast<eProjectileFlag>(c.Flag));
+        EXPECT_EQ(flags & patternBits, wanted) << int(c.Pattern);
+
+        // The next volley's frame, and the volley on which the keep chance is first drawn.
+        int firing = 1;
+        int decidedAt = npc->OwnAttackState[2] != kStays ? 1 : 0;
+        int next = 0;
+        for (int call = 1; call < 100 && (next == 0 || decidedAt == 0); ++call)
+        {
+            const size_t before = Shots(world).size();
+            AI_Mirage_FirePatterns(*npc);
+            if (Shots(world).size() == before)
+                continue;
+            ++firing;
+            if (next == 0)
+                next = call;
+            if (decidedAt == 0 && npc->OwnAttackState[2] != kStays)
+                decidedAt = firing;
+        }
+        EXPECT_EQ(next, c.NextFire) << int(c.Pattern);
+        EXPECT_EQ(decidedAt, c.Volleys) << int(c.Pattern);
+        EXPECT_EQ(npc->OwnAttackState[0], c.Pattern) << "a keep chance above 100 keeps the pattern";
+    }
+}
+
 } // namespace mirage_fire_patterns_test

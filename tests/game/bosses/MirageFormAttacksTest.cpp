@@ -220,6 +220,26 @@ TEST(MirageFormAttacksTest, EachFormTakesItsOwnStepFactorAndRunCount)
         {404, 0, 3, 20.0f, 2, 2.0f / 3.0f},
         {407, 0, 3, 20.0f, 1, 0.0f},
         {410, 0, 3, 20.0f, 2, 0.4f},
+        // The plain factors, at a fifth of health: three runs and two moves of factor x 2/3.
+        {19, 0, 5, 20.0f, 3, 0.2f * 4.0f / 3.0f},
+        {28, 0, 5, 20.0f, 3, 0.2f * 4.0f / 3.0f},
+        {97, 0, 5, 20.0f, 3, 0.2f * 4.0f / 3.0f},
+        {99, 0, 5, 20.0f, 3, 0.2f * 4.0f / 3.0f},
+        {100, 0, 5, 20.0f, 3, 0.2f * 4.0f / 3.0f},
+        {237, 0, 5, 20.0f, 3, 0.2f * 4.0f / 3.0f},
+        {267, 0, 5, 20.0f, 3, 0.2f * 4.0f / 3.0f},
+        {20, 0, 5, 20.0f, 3, 0.4f * 4.0f / 3.0f},
+        {82, 0, 5, 20.0f, 3, 0.4f * 4.0f / 3.0f},
+        {36, 0, 5, 20.0f, 3, 0.4f * 4.0f / 3.0f},
+        {43, 0, 5, 20.0f, 3, 0.4f * 4.0f / 3.0f},
+        {78, 0, 5, 20.0f, 3, 0.4f * 4.0f / 3.0f},
+        {262, 0, 5, 20.0f, 3, 0.4f * 4.0f / 3.0f},
+        {405, 0, 5, 20.0f, 3, 0.4f * 4.0f / 3.0f},
+        {69, 0, 5, 20.0f, 3, 4.0f / 3.0f},
+        {403, 0, 5, 20.0f, 3, 4.0f / 3.0f},
+        {74, 0, 5, 20.0f, 3, 0.6f * 4.0f / 3.0f},
+        {272, 0, 5, 20.0f, 1, 0.2f * 4.0f / 3.0f},
+        {273, 0, 5, 20.0f, 1, 0.2f * 4.0f / 3.0f},
     };
     for (const auto& c : cases)
     {
@@ -379,11 +399,14 @@ TEST(MirageFormAttacksTest, WithoutHealthLeftEveryExtraAttackRollSucceeds)
         npc->StateFrame = c.Type == 28 ? 0 : 5;
         npc->I1 = c.I1;
         const uint32_t modulus = c.Type == 66 ? 3u : 2u;
+        std::mt19937 replay(0);
         SeedWhere([&](std::mt19937& g) {
             for (int i = 0; i < c.Skipped; ++i)
                 g();
+            replay = g;
             return g() % modulus == c.Choice;
         });
+        replay();
         world.Sounds.clear();
         RunCounter counter;
         AI_Mirage_FormAttacks(*npc);
@@ -398,8 +421,7 @@ TEST(MirageFormAttacksTest, WithoutHealthLeftEveryExtraAttackRollSucceeds)
         if (c.Type == 65 && c.StateAfter == 6)
         {
             ASSERT_EQ(world.Sounds.size(), 1u);
-            EXPECT_GE(world.Sounds[0].Id, 115);
-            EXPECT_LE(world.Sounds[0].Id, 118);
+            EXPECT_EQ(world.Sounds[0].Id, 115 + static_cast<int32_t>(replay() & 3)) << "one of four grunts";
         }
     }
 }
