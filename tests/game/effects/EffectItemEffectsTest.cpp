@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "EffectWorld.h"
+#include "Graphics/BlendMode.h"
 #include "Math/Random.h"
 #include "entity/EntityConfig.h"
 #include "grid/GridEntity.h"
@@ -99,6 +100,12 @@ TEST_F(EffectTest, EachFireworkPieceShowsItsOwnLookAndTheBurstEndsWithItsFlash)
     // Seed 7 picks these specks and turns.
     EXPECT_EQ(spark->GetSprite().MainAnimation.GetName(), "Particle4");
     EXPECT_EQ(trail->GetSprite().MainAnimation.GetName(), "Particle1");
+    for (const Entity_Effect* piece : {rocket, burst, spark, trail})
+    {
+        ASSERT_FALSE(piece->GetSprite().LayerStates.empty());
+        EXPECT_EQ(piece->GetSprite().LayerStates.front().BlendMode.DstRGB, ZIRK::Graphics::BlendMode::FACTOR_ONE)
+            << "glows";
+    }
     for (const Entity_Effect* piece : {launcher, burst, spark, trail})
     {
         EXPECT_GE(piece->GetSprite().Rotation, -180.0f);
