@@ -212,8 +212,10 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
         else if (kind == Kind::Continue)
             LoadFromGameState(*saved);
         else
-            // Not built yet: the room layouts' stage data is not part of the record.
+        {
+            saved->RoomWeights.Restore(m_roomConfig);
             m_runFlag = 1;
+        }
         break;
     case Step::HudResources:
         m_hud.LoadResources();

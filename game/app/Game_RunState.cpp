@@ -58,6 +58,7 @@ void Game::SaveToGameState(GameState& state)
     m_level.StoreState(state.Floor);
     m_playerManager.StoreGameState(state.Player);
     SavedPlayerExtras::Store(m_playerManager, state.PlayerExtra);
+    state.RoomWeights.Store(m_roomConfig);
     if (g_Manager != nullptr)
     {
         const int* icons = g_Manager->GetNightmareScene().GetStageIcons();
@@ -117,6 +118,7 @@ bool Game::LoadFromGameState(const GameState& state)
         m_encounteredBosses.push_back(EncounteredBoss{boss.Type, boss.Variant});
     m_itemPool.RestoreState(state.ItemPools);
     m_scoreSheet.Restore(state.ScoreSheetState);
+    state.RoomWeights.Restore(m_roomConfig);
     m_ambush.Restore(state.AmbushActive != 0, state.AmbushWave + 1);
     for (int32_t i = 0; g_Manager != nullptr && i < GameState::kNightmareValueCount; ++i)
         g_Manager->GetNightmareScene().SetStageIconValue(i, state.NightmareValues[static_cast<size_t>(i)]);

@@ -101,7 +101,7 @@ void Entity_Familiar::AfterEnemyHit(Entity& enemy, float damage)
         State += static_cast<int32_t>(damage);
         break;
     case FamiliarBurstingOrbital:
-        // Not built yet: the player's count of this orbital, which it lowers as it bursts.
+        // Not built yet: the player's earned count of this orbital, which no entity call lowers.
         if (++State >= kBurstLimit)
             Kill();
         break;

@@ -86,7 +86,7 @@ void Entity_Familiar::Shoot()
             if (shot)
             {
                 PickEnemyTarget(200.0f, 1);
-                // Not built yet: the player hands back no fly, so LinkedEntity stays empty.
+                // Not built yet: the entity's fly call hands back no fly, so LinkedEntity stays empty.
                 player->AddBlueFliesAt(1, Position, GetTarget());
             }
         }

@@ -55,7 +55,7 @@ public:
     // Called once every cell of a layout exists, so that a kind can look at its neighbours.
     virtual void PostInit() {}
     virtual void Update() {}
-    // Not built yet: the cell's screen position; draws nothing.
+    // Nothing of its own: each kind draws itself, most through RenderSprite.
     virtual void Render(const ZIRK::Math::Vector2& offset);
     // True when the hit changed the entity.
     virtual bool Hurt(int32_t damage);
@@ -97,8 +97,8 @@ public:
     ZIRK::Math::Vector2 GetRenderPosition() const;
     // Draws the sprite at the render position plus offset; an unloaded sprite draws nothing.
     void RenderSprite(const ZIRK::Math::Vector2& offset);
-    // Not built yet: sets the class the kind stands with in its present state, which the
-    // kinds' own collision updates replace.
+    // Sets the class the kind stands with in its present state, and the cell's path value
+    // with it; kinds whose class follows more than their state set it themselves.
     void UpdateKindCollision();
     // Loads the kind's looks again after the room around it changed (rising water).
     void ReloadGraphics() { LoadGraphics(); }

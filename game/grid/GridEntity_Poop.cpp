@@ -40,8 +40,9 @@ constexpr int32_t kPathBroken = 900;
 constexpr float kUnderDistance = 20.0f;
 constexpr float kTrailDistance = 21.0f;
 constexpr float kAuraReach = 70.0f;
-constexpr int32_t kPoopCollectibles[] = {36, 236, 291};
-constexpr int32_t kPoopCollectiblesForHeart = 3;
+// The player form whose three collectibles are the piles' own; reached, piles give a half heart.
+constexpr int32_t kPileForm = 9;
+constexpr int32_t kPileFormForHeart = 3;
 // What a breaking pile spawns, whose sounds are loaded with the pile.
 constexpr int32_t kSpawnedKinds[][2] = {{EntEffect, EffectPoopBurst}, {EntEffect, EffectPoopGib},
                                         {EntPickup, PickupHeart}, {EntPickup, PickupCoin}};
@@ -493,12 +494,8 @@ void GridEntity_Poop::GrantItemBonuses() const
     const uint32_t colour = m_desc.Variant;
     if (colour == Normal || colour == Corn || colour == Gold || colour == White)
     {
-        // Not built yet: the player's count of collectibles picked up; the ones it carries
-        // stand in for it.
-        int32_t held = 0;
-        for (int32_t id : kPoopCollectibles)
-            held += player->Inventory.CollectibleNum[id] > 0 ? 1 : 0;
-        if (held >= kPoopCollectiblesForHeart && CurrentStepFacts().Challenge != ChallengeNoPoopHearts)
+        const int32_t picked = player->Inventory.PlayerFormCounters[kPileForm];
+        if (picked >= kPileFormForHeart && CurrentStepFacts().Challenge != ChallengeNoPoopHearts)
             player->AddHearts(1);
     }
     if (colour == Red)

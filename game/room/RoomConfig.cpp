@@ -223,6 +223,11 @@ const RoomConfig::StageSlot* RoomConfig::GetStage(StageID stageID) const
     return IsStageID(stageID) ? &m_stages[stageID] : nullptr;
 }
 
+RoomConfig::StageSlot* RoomConfig::GetStage(StageID stageID)
+{
+    return IsStageID(stageID) ? &m_stages[stageID] : nullptr;
+}
+
 std::string RoomConfig::GetStageName(StageID stageID) const
 {
     return IsStageID(stageID) ? m_stages[stageID].Name : std::string();

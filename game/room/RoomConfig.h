@@ -96,7 +96,9 @@ public:
     // The base files' marks on some layouts of the first four chapters.
     static void ApplyLayoutFlags(StageID stageID, Room& layout);
 
+    // Null for an id outside 0..26.
     const StageSlot* GetStage(StageID stageID) const;
+    StageSlot* GetStage(StageID stageID);
 
     // How a stage room file a mod adds was taken: its rooms appended after the slot's, not
     // opened (the next mod goes on), or not a stage room file at all (no later mod adds rooms

@@ -7,10 +7,12 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "entity/FeedbackServices.h"
+#include "entity/FirstPlayer.h"
 #include "grid/GridEntity.h"
 #include "level/RoomDescriptor.h"
 #include "room/BlastMath.h"
@@ -42,6 +44,18 @@ bool IsSparedByBlast(const Entity& entity, const Entity* source, bool damageSour
         return true;
     return entity.Type == NpcSelfBlasting && source != nullptr && source->Type == NpcSelfBlasting &&
            challenge != ChallengeSelfBlastingHurts;
+}
+
+// With the halving item, every hit the entity still holds from the same source halves the blast
+// again, so one source's chain of blasts in a frame wears down instead of stacking.
+float HalvedForRepeatedSource(const Entity& entity, float damage, const Entity* source)
+{
+    if (source == nullptr || !FirstPlayer::HasCollectible(CollectibleBlastHalving))
+        return damage;
+    for (const Entity::DamageRecord& record : entity.GetPendingDamage())
+        if (record.Source.GetEntity() == source)
+            damage *= 0.5f;
+    return damage;
 }
 
 void ApplyBlastStatus(Entity& entity, uint64_t flags, const EntityRef& reference)
@@ -192,9 +206,7 @@ void Room::DamageByBlast(Entity& entity, float damage, uint64_t tearFlags, uint3
         }
         return;
     }
-    // Not built yet: the record of recent damage sources that halves repeated blasts for the
-    // holder of the halving collectible; every blast hurts in full meanwhile.
-    entity.TakeDamage(damage, damageFlags, reference, 30);
+    entity.TakeDamage(HalvedForRepeatedSource(entity, damage, source), damageFlags, reference, 30);
     if (tearFlags != 0 && entity.Type >= EntNpcFirst)
         ApplyBlastStatus(entity, tearFlags, reference);
 }

@@ -26,6 +26,7 @@ void GameState::Clear()
     FrameCount = 0;
     RunTime = 0;
     History.clear();
+    RoomWeights.Clear();
     FloorNameValue = 0;
     VictoryLap = 0;
     LastLevelWithoutHalfHp = 0;

@@ -12,6 +12,7 @@
 #include "level/FloorRecord.h"
 #include "player/ItemHistory.h"
 #include "player/PlayerRecord.h"
+#include "room/StageWeights.h"
 #include "save/ScoreSheet.h"
 
 class ItemConfig;
@@ -154,6 +155,9 @@ public:
     std::vector<EncounteredBoss> EncounteredBosses;
     ItemPoolState ItemPools;
     std::array<int32_t, kNightmareValueCount> NightmareValues{};
+    // The layouts' weights as the picks of the run left them. Kept in memory only: neither file
+    // has room for them, so a run read from a file leaves the store's weights as they are.
+    StageWeights RoomWeights;
     // Whether mods were enabled when the run was saved: a run is continued only in the same state.
     uint8_t ModsEnabled = 0;
 

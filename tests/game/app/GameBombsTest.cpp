@@ -275,4 +275,47 @@ TEST_F(GameBombsTest, ThePoopBurstHurtsAndConfusesEnemiesAndFeedsThePoopEaters)
     EXPECT_FLOAT_EQ(eater->HitPoints, eater->MaxHitPoints) << "never above its maximum";
 }
 
+TEST_F(GameBombsTest, WithTheHalvingItemEachHitHeldFromTheSameSourceHalvesTheNextBlast)
+{
+    struct Case
+    {
+        const char* Name;
+        bool Holds;
+        float Expected[4];
+    };
+    // Three blasts of the first source, then one of the second.
+    const Case cases[] = {{"the item", true, {40.0f, 20.0f, 10.0f, 40.0f}},
+                          {"no item", false, {40.0f, 40.0f, 40.0f, 40.0f}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Entity* enemy = Place(10, 0, Cell(5, 4));
+        Entity* first = Place(10, 0, Cell(1, 1));
+        Entity* second = Place(10, 0, Cell(11, 1));
+        ASSERT_NE(enemy, nullptr);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        Entity_Player player;
+        player.Init(1, 0, 0, 3);
+        player.Position = Cell(11, 6);
+        player.Inventory.CollectibleNum[353] = c.Holds ? 1 : 0;
+        GetGame().GetPlayerManager().AddPlayer(&player);
+        File();
+
+        for (int i = 0; i < 3; ++i)
+            GetGame().BombDamage(Cell(5, 4), 40.0f, 30.0f, false, first, 0, 0, false);
+        GetGame().BombDamage(Cell(5, 4), 40.0f, 30.0f, false, second, 0, 0, false);
+        const auto& hits = enemy->GetPendingDamage();
+        ASSERT_EQ(hits.size(), 4u);
+        for (size_t i = 0; i < hits.size(); ++i)
+            EXPECT_FLOAT_EQ(hits[i].Amount, c.Expected[i]) << "blast " << i;
+
+        GetGame().GetPlayerManager().RemoveAllPlayers();
+        for (Entity* placed : {enemy, first, second})
+            placed->Remove();
+        m_placed.clear();
+        m_world.Step();
+    }
+}
+
 } // namespace

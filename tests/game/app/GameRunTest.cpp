@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "BuildDir.h"
 #include "CapturedLog.h"
+#include "Filesys/FileManager.h"
+#include "RequireContent.h"
 #include "app/Game.h"
 #include "app/GameRunHost.h"
 #include "app/Manager.h"
@@ -264,6 +267,43 @@ TEST_F(GameRunTest, ARunStateComesBackAsItWasSaved)
     EXPECT_EQ(second.ItemPools.PoolRngSeed, first.ItemPools.PoolRngSeed);
     EXPECT_EQ(second.ItemPools.TrinketRngSeed, first.ItemPools.TrinketRngSeed);
     EXPECT_EQ(second.ItemPools.PillEffects, first.ItemPools.PillEffects);
+}
+
+// The floor of a new attempt prepares its own slots afresh; slot 4 belongs to a later floor.
+TEST_F(GameRunTest, TheLayoutWeightsComeBackWithTheRecordAndWithTheRerun)
+{
+    // The bundled stage room files, for this test only.
+    struct BundledResources
+    {
+        BundledResources()
+        {
+            ZIRK::Filesys::g_FileManager.Clear();
+            ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
+        }
+        ~BundledResources() { ZIRK::Filesys::g_FileManager.Clear(); }
+    } resources;
+    m_game.Load();
+    m_game.StartNewRun(0, 0, 0, SeedsFrom(2024));
+    RoomConfig& config = m_game.GetRoomConfig();
+    config.PrepareStage(4);
+    SKIP_UNLESS_BUILT(!config.GetStage(4)->Rooms.empty(), "the stage room files");
+    RoomLayout& layout = config.GetStage(4)->Rooms.front();
+    const float lowered = layout.InitialWeight * 0.01f;
+    layout.Weight = lowered;
+    auto record = std::make_unique<GameState>();
+    m_game.SaveToGameState(*record);
+
+    config.ResetRoomWeights();
+    ASSERT_EQ(layout.Weight, layout.InitialWeight);
+    ASSERT_TRUE(m_game.LoadFromGameState(*record));
+    EXPECT_EQ(layout.Weight, lowered);
+
+    m_game.Exit(false);
+    config.ResetRoomWeights();
+    ASSERT_EQ(layout.Weight, layout.InitialWeight);
+    m_game.ContinueRerun(*record);
+    EXPECT_EQ(layout.Weight, lowered);
+    m_game.Exit(false);
 }
 
 TEST_F(GameRunTest, ARecordWithTooManyStateFlagsIsRefusedWhole)

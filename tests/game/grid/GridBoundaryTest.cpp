@@ -22,7 +22,7 @@ using Poop = GridEntity_Poop;
 // A broken poop as its state is saved with the room.
 constexpr int32_t kPoopBroken = 4;
 
-// A pile next to the first player, who carries some of the three piles' collectibles.
+// A pile next to the first player, whose pile form counts the piles' collectibles it picked up.
 class PoopHeartTest : public ::testing::Test
 {
 protected:
@@ -35,8 +35,9 @@ protected:
     ~PoopHeartTest() override { m_world.GetGame().GetPlayerManager().RemoveAllPlayers(); }
 
     // The half hearts the player gains when a pile of the colour breaks.
-    int HeartsFromBreaking(uint32_t colour, std::initializer_list<int> carried, int challenge = 0)
+    int HeartsFromBreaking(uint32_t colour, int picked, std::initializer_list<int> carried, int challenge = 0)
     {
+        m_player.Inventory.PlayerFormCounters[9] = picked;
         for (int id : {36, 236, 291})
             m_player.Inventory.CollectibleNum[id] = 0;
         for (int id : carried)
@@ -62,28 +63,30 @@ protected:
     Entity_Player m_player;
 };
 
-TEST_F(PoopHeartTest, ThreeOfThePilesCollectiblesMakeEveryBrokenPileAHalfHeart)
+TEST_F(PoopHeartTest, ThreeOfThePilesCollectiblesPickedUpMakeEveryBrokenPileAHalfHeart)
 {
     struct Case
     {
         uint32_t Colour;
+        int Picked;
         std::initializer_list<int> Carried;
         int Challenge;
         int Gained;
         const char* Why;
     };
     const Case cases[] = {
-        {Poop::Normal, {36, 236, 291}, 0, 1, "all three"},
-        {Poop::Normal, {36, 236}, 0, 0, "two are not enough"},
-        {Poop::Normal, {236, 291}, 0, 0, "nor any other two"},
-        {Poop::Corn, {36, 236, 291}, 0, 1, "corn piles too"},
-        {Poop::Gold, {36, 236, 291}, 0, 1, "gold piles too"},
-        {Poop::White, {36, 236, 291}, 0, 1, "white piles too"},
-        {Poop::Red, {36, 236, 291}, 0, 0, "not red piles"},
-        {Poop::Normal, {36, 236, 291}, 25, 0, "not in the challenge without poop hearts"},
+        {Poop::Normal, 3, {}, 0, 1, "three picked up"},
+        {Poop::Normal, 2, {}, 0, 0, "two are not enough"},
+        {Poop::Normal, 2, {36, 236, 291}, 0, 0, "carrying the three is not picking them up"},
+        {Poop::Normal, 4, {}, 0, 1, "more than three"},
+        {Poop::Corn, 3, {}, 0, 1, "corn piles too"},
+        {Poop::Gold, 3, {}, 0, 1, "gold piles too"},
+        {Poop::White, 3, {}, 0, 1, "white piles too"},
+        {Poop::Red, 3, {}, 0, 0, "not red piles"},
+        {Poop::Normal, 3, {}, 25, 0, "not in the challenge without poop hearts"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(HeartsFromBreaking(c.Colour, c.Carried, c.Challenge), c.Gained) << c.Why;
+        EXPECT_EQ(HeartsFromBreaking(c.Colour, c.Picked, c.Carried, c.Challenge), c.Gained) << c.Why;
 }
 
 constexpr int kGridBoundaryRightSlot = 2;

@@ -11,6 +11,7 @@
 #include "Math/RNG.h"
 #include "RoomFixtures.h"
 #include "room/RoomConfig.h"
+#include "room/StageWeights.h"
 #include "core/RoomType.h"
 
 namespace {
@@ -332,6 +333,40 @@ TEST_F(RoomConfigTest, PicksLowerTheWeightUntilTheNextFloor)
     Pick(10, 1, 1, 0, 13, -1, true);
     m_config.ResetRoomWeights();
     EXPECT_EQ(room->Weight, 2.0f);
+}
+
+TEST_F(RoomConfigTest, StoredWeightsGoBackToSlotsThatHoldAsManyLayouts)
+{
+    WriteStages({{1, {MakeRoom(Plan().Variant(0).Weight(2.0f)), MakeRoom(Plan().Variant(1).Weight(3.0f))}},
+                 {4, {MakeRoom(Plan().Variant(0).Weight(4.0f))}},
+                 {13, {MakeRoom(Plan().Variant(0).Weight(5.0f))}}});
+    m_config.PrepareStage(1);
+    m_config.PrepareStage(4);
+    std::vector<RoomLayout>& first = m_config.GetStage(1)->Rooms;
+    ASSERT_EQ(first.size(), 2u);
+    first[0].Weight = 0.5f;
+    first[1].Weight = 0.75f;
+    m_config.GetStage(4)->Rooms[0].Weight = 1.5f;
+    StageWeights stored;
+    stored.Store(m_config);
+
+    m_config.ResetRoomWeights();
+    m_dir.WriteFile("s4.stb", StageFile({MakeRoom(Plan().Variant(0).Weight(4.0f)), MakeRoom(Plan().Variant(1))}));
+    ASSERT_TRUE(m_config.LoadStage(4));
+    m_config.PrepareStage(13);
+    m_config.GetStage(13)->Rooms[0].Weight = 2.5f;
+    stored.Restore(m_config);
+    EXPECT_EQ(first[0].Weight, 0.5f);
+    EXPECT_EQ(first[1].Weight, 0.75f);
+    EXPECT_EQ(m_config.GetStage(4)->Rooms[0].Weight, 4.0f) << "read again with another layout count";
+    EXPECT_EQ(m_config.GetStage(13)->Rooms[0].Weight, 2.5f) << "not loaded when stored";
+
+    stored.Clear();
+    first[0].Weight = 0.125f;
+    stored.Restore(m_config);
+    EXPECT_EQ(first[0].Weight, 0.125f) << "a cleared record restores nothing";
+    EXPECT_EQ(m_config.GetStage(27), nullptr);
+    EXPECT_EQ(m_config.GetStage(-1), nullptr);
 }
 
 TEST_F(RoomConfigTest, NothingMatchingWarnsAndAnswersNull)
