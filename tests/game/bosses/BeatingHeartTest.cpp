@@ -279,6 +279,26 @@ TEST(BeatingHeartTest, EachFirePatternFiresItsRingOnItsFrames)
     }
 }
 
+// The heartbeat rings leave on the beat: ten shots, four once the heart is in its third phase.
+TEST(BeatingHeartTest, TheHeartbeatRingHasTenShotsAndFourInTheThirdPhase)
+{
+    for (const int32_t phase : {1, 2, 3})
+    {
+        RoutineWorld world(7812);
+        Entity_NPC* heart = SpawnHeart(world, 0);
+        ASSERT_NE(heart, nullptr);
+        heart->AuxCounter = phase;
+        ANM2& sprite = heart->GetSprite();
+        sprite.Play("Heartbeat1", true);
+        for (int tick = 0; tick < 60 && !sprite.IsEventTriggered("Heartbeat"); ++tick)
+            sprite.Update();
+        ASSERT_TRUE(sprite.IsEventTriggered("Heartbeat"));
+        const size_t before = world.Living(9).size();
+        AI_Type78_FirePattern(*heart, 2, 1);
+        EXPECT_EQ(world.Living(9).size() - before, phase == 3 ? 4u : 10u) << "phase " << phase;
+    }
+}
+
 TEST(BeatingHeartTest, TheBeamAttackSpinsFourBeamsFromAboveTheHeart)
 {
     RoutineWorld world(7811);

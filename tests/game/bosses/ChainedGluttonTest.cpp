@@ -139,6 +139,12 @@ TEST(ChainedGluttonTest, TheTrailLaysAPointEveryTwoUnits)
             EXPECT_EQ(head.PositionTrail.At(0), start + Vector2(6.0f, 0.0f));
             EXPECT_EQ(head.PositionTrail.At(2), start + Vector2(2.0f, 0.0f));
         }
+        if (c.Step == 90.0f)
+        {
+            // Of a long jump only its last 16 points stay: from 58 to 88 units out.
+            EXPECT_NEAR(head.PositionTrail.At(0).X, start.X + 88.0f, 1e-3f);
+            EXPECT_NEAR(head.PositionTrail.At(15).X, start.X + 58.0f, 1e-3f);
+        }
     }
 }
 

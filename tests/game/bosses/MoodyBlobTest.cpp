@@ -451,4 +451,33 @@ TEST(MoodyBlobTest, EachMoveEndsAfterItsFrames)
     }
 }
 
+// From its forty-fifth frame the fast spin ends at once, the slow one only once its spin has come
+// round to its first frame.
+TEST(MoodyBlobTest, TheSlowRoamWaitsForItsSpinToComeRound)
+{
+    const struct
+    {
+        int32_t State;
+        int32_t StateFrame;
+        int32_t SpinFrame;
+        bool Ends;
+    } cases[] = {{4, 45, 0, true}, {4, 45, 3, false}, {4, 44, 0, false}, {11, 45, 3, true}, {11, 45, 0, true}, {11, 44, 3, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(16);
+        Entity_NPC* boss = MoodyBlobAt(world);
+        ASSERT_NE(boss, nullptr);
+        boss->I1 = WithBlobByte(WithBlobByte(boss->I1, 0, 49), 2, 1);
+        boss->State = c.State;
+        boss->StateFrame = c.StateFrame;
+        boss->GetSprite().Play("Spinning", true);
+        for (int32_t tick = 0; tick < c.SpinFrame; ++tick)
+            boss->GetSprite().Update();
+        ASSERT_EQ(boss->GetSprite().GetFrame(), c.SpinFrame);
+        AI_Type402(*boss);
+        EXPECT_EQ(boss->State != c.State, c.Ends)
+            << "state " << c.State << " at " << c.StateFrame << ", spin frame " << c.SpinFrame;
+    }
+}
+
 } // namespace

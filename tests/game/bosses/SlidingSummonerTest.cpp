@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "RoutineWorld.h"
@@ -274,6 +275,31 @@ TEST(SlidingSummonerTest, TheLungeSpeedAndPushFollowTheSubtype)
         const Vector2 expected = (before + lunge) + (before + lunge).Normalized() * (push / boss->Friction);
         EXPECT_NEAR(boss->Velocity.Y, expected.Y, 0.05f) << c.SubType;
     }
+}
+
+// The gassy kind breaks wind on every second frame of its slide.
+TEST(SlidingSummonerTest, TheGassySlideFartsEverySecondFrame)
+{
+    RoutineWorld world(7);
+    Entity_NPC* boss = SlidingSummonerAt(world, 1, 0);
+    ASSERT_NE(boss, nullptr);
+    world.Player().Position = boss->Position + Vector2(0.0f, 150.0f);
+    boss->State = 4;
+    for (int frame = 0; frame < 60 && world.CountSounds(301) == 0; ++frame)
+    {
+        AI_Type261(*boss);
+        boss->GetSprite().Update();
+    }
+    ASSERT_EQ(world.CountSounds(301), 1u);
+    std::set<const Entity*> clouds;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        world.Step();
+        ASSERT_EQ(boss->State, 4) << "still sliding";
+        for (const Entity* cloud : world.Living(1000, 34))
+            clouds.insert(cloud);
+    }
+    EXPECT_EQ(clouds.size(), 4u);
 }
 
 TEST(SlidingSummonerTest, OnlyTheFirstSlideOfAChainDropsAPoop)
