@@ -262,6 +262,40 @@ TEST(FloorFaceTest, ATouchOrThinShotsEndTheConcaveForm)
     }
 }
 
+// Each update the concave form ends when the room's shots less a draw of 0 to 9 fall below 1: with
+// nine shots only a draw of 9 ends it, with ten nothing does.
+TEST(FloorFaceTest, TenShotsInTheRoomKeepTheFaceConcaveAndNineLetItGoNowAndThen)
+{
+    for (const int shots : {9, 10})
+    {
+        RoutineWorld world(455);
+        Entity_NPC* face = IdleFace(world);
+        ASSERT_NE(face, nullptr);
+        face->State = 16;
+        face->I2 = 600;
+        face->GetSprite().Play("MovingConcave", true);
+        world.Player().Position = face->Position + Vector2(200.0f, 0.0f);
+        for (int i = 0; i < shots; ++i)
+            world.GetGame().Spawn(9, 0, CellCentre(1 + i, 7), Vector2(), nullptr, 0, 900u + static_cast<uint32_t>(i));
+        ASSERT_EQ(world.Living(9).size(), static_cast<size_t>(shots));
+        int updates = 0;
+        while (face->State == 16 && updates < 200)
+        {
+            AI_Type407(*face);
+            ++updates;
+        }
+        if (shots == 10)
+        {
+            EXPECT_EQ(face->State, 16) << "ten shots hold it";
+        }
+        else
+        {
+            EXPECT_EQ(face->State, 3) << "nine shots let it go on a draw of 9";
+            EXPECT_GT(updates, 1);
+        }
+    }
+}
+
 // While it is still turning concave nothing ends it.
 TEST(FloorFaceTest, NothingEndsTheConcaveFormWhileItTurns)
 {
