@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "RoutineWorld.h"
 #include "ai/bosses/BossRoutines.h"
@@ -48,21 +49,26 @@ TEST(FloorFaceBroodTest, AFlySetsUpItsOwnSwarmAndShedsItsExtraHealth)
     EXPECT_FLOAT_EQ(fly->HitPoints, fly->MaxHitPoints);
 }
 
-// Over many flies both shapes take every one of the six, and none beyond.
-TEST(FloorFaceBroodTest, AFlysTwoShapesEachRunOneToSix)
+// Over many flies both shapes take every one of the six, and none beyond, and the flies wear each
+// of their three sheets.
+TEST(FloorFaceBroodTest, AFlysTwoShapesEachRunOneToSixAndItWearsOneOfThreeSheets)
 {
     RoutineWorld world(302);
     std::set<uint32_t> shapes[2];
+    std::set<std::string> sheets;
     for (int i = 0; i < 60; ++i)
     {
         Entity_NPC* fly = world.SpawnAwake(296, 0, CellCentre(1 + i % 12, 1 + i % 6));
         ASSERT_NE(fly, nullptr);
         shapes[0].insert(Byte(fly->I2, 0));
         shapes[1].insert(Byte(fly->I2, 1));
+        ASSERT_NE(fly->GetSprite().GetLayer(0), nullptr);
+        sheets.insert(fly->GetSprite().GetLayer(0)->SpritesheetPath);
     }
     const std::set<uint32_t> all = {1, 2, 3, 4, 5, 6};
     EXPECT_EQ(shapes[0], all);
     EXPECT_EQ(shapes[1], all);
+    EXPECT_EQ(sheets.size(), 3u);
 }
 
 TEST(FloorFaceBroodTest, SetGroupPacksTheShapesTheRadiusAndTheHomingFlag)

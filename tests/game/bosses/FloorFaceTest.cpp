@@ -262,6 +262,40 @@ TEST(FloorFaceTest, ATouchOrThinShotsEndTheConcaveForm)
     }
 }
 
+// Each update the concave form ends when the room's shots less a draw of 0 to 9 fall below 1: with
+// nine shots only a draw of 9 ends it, with ten nothing does.
+TEST(FloorFaceTest, TenShotsInTheRoomKeepTheFaceConcaveAndNineLetItGoNowAndThen)
+{
+    for (const int shots : {9, 10})
+    {
+        RoutineWorld world(455);
+        Entity_NPC* face = IdleFace(world);
+        ASSERT_NE(face, nullptr);
+        face->State = 16;
+        face->I2 = 600;
+        face->GetSprite().Play("MovingConcave", true);
+        world.Player().Position = face->Position + Vector2(200.0f, 0.0f);
+        for (int i = 0; i < shots; ++i)
+            world.GetGame().Spawn(9, 0, CellCentre(1 + i, 7), Vector2(), nullptr, 0, 900u + static_cast<uint32_t>(i));
+        ASSERT_EQ(world.Living(9).size(), static_cast<size_t>(shots));
+        int updates = 0;
+        while (face->State == 16 && updates < 200)
+        {
+            AI_Type407(*face);
+            ++updates;
+        }
+        if (shots == 10)
+        {
+            EXPECT_EQ(face->State, 16) << "ten shots hold it";
+        }
+        else
+        {
+            EXPECT_EQ(face->State, 3) << "nine shots let it go on a draw of 9";
+            EXPECT_GT(updates, 1);
+        }
+    }
+}
+
 // While it is still turning concave nothing ends it.
 TEST(FloorFaceTest, NothingEndsTheConcaveFormWhileItTurns)
 {
@@ -277,6 +311,7 @@ TEST(FloorFaceTest, NothingEndsTheConcaveFormWhileItTurns)
     EXPECT_TRUE(face->IsInvincible());
 }
 
+// Only the anchored blobs inside are taken; the player standing there is pushed away, not taken.
 TEST(FloorFaceTest, PoppingOutHealsTwiceTheMaximumOfEveryBlobInsideTheFace)
 {
     const struct
@@ -284,35 +319,49 @@ TEST(FloorFaceTest, PoppingOutHealsTwiceTheMaximumOfEveryBlobInsideTheFace)
         float Fraction;
         bool Inside;
         bool Full;
-    } cases[] = {{0.5f, true, false}, {0.5f, false, false}, {0.99f, true, true}};
+        // The player stands inside instead of a blob.
+        bool PlayerInside;
+    } cases[] = {{0.5f, true, false, false}, {0.5f, false, false, false}, {0.99f, true, true, false},
+                 {0.5f, true, false, true}};
     for (const auto& c : cases)
     {
         RoutineWorld world(460);
         Entity_NPC* face = IdleFace(world);
         ASSERT_NE(face, nullptr);
         world.Player().Position = CellCentre(1, 1);
-        Entity_NPC* blob = world.SpawnAwake(298, 0, face->Position + Vector2(c.Inside ? 30.0f : 140.0f, 0.0f));
-        ASSERT_NE(blob, nullptr);
-        const float heal = 2.0f * blob->MaxHitPoints;
+        const Vector2 spot = face->Position + Vector2(c.Inside ? 30.0f : 140.0f, 0.0f);
+        Entity_NPC* blob = c.PlayerInside ? nullptr : world.SpawnAwake(298, 0, spot);
+        ASSERT_TRUE(c.PlayerInside || blob != nullptr);
+        const float heal = blob != nullptr ? 2.0f * blob->MaxHitPoints : 0.0f;
         face->HitPoints = face->MaxHitPoints * c.Fraction;
         const float before = face->HitPoints;
         face->StateFrame = 30;
         face->GetSprite().Play("BecomeConvex", true);
-        // The face's bulk pushes a blob out of it; this one stays inside until the face pops out.
-        const Vector2 spot = face->Position + Vector2(c.Inside ? 30.0f : 140.0f, 0.0f);
+        // The face's bulk pushes what stands in it out; this one stays inside until the face pops out.
         for (int frame = 0; frame < 30; ++frame)
         {
-            if (world.CountSounds(314) == 0 && blob->Exists())
+            if (world.CountSounds(314) == 0 && blob != nullptr && blob->Exists())
             {
                 blob->Position = spot;
                 blob->TargetPosition = spot;
             }
+            if (world.CountSounds(314) == 0 && c.PlayerInside)
+                world.Player().Position = spot;
+            world.Player().HitPoints = world.Player().MaxHitPoints;
             world.Step();
         }
-        const float expected = c.Full ? face->MaxHitPoints : (c.Inside ? before + heal : before);
+        const float expected = c.Full ? face->MaxHitPoints : (c.Inside && blob != nullptr ? before + heal : before);
         EXPECT_EQ(world.CountSounds(314), 1u);
-        EXPECT_NEAR(face->HitPoints, expected, 0.01f) << c.Inside;
-        EXPECT_EQ(blob->IsDead() || !blob->Exists(), c.Inside);
+        EXPECT_NEAR(face->HitPoints, expected, 0.01f) << c.Inside << (c.PlayerInside ? " player" : " blob");
+        if (blob != nullptr)
+        {
+            EXPECT_EQ(blob->IsDead() || !blob->Exists(), c.Inside);
+        }
+        else
+        {
+            EXPECT_FALSE(world.Player().IsDead());
+            EXPECT_GT(world.Player().Velocity.X, 1.0f) << "pushed out of the face";
+        }
     }
 }
 

@@ -585,6 +585,25 @@ int RunUntilIdle(Arena& arena, int limit = 600)
     return updates;
 }
 
+// The reveal that ends a hide raises the phase by one and makes the body vulnerable again.
+TEST(WallBossTest, TheRevealRaisesThePhaseByOne)
+{
+    for (const int32_t phase : {0, 2})
+    {
+        Arena arena(46);
+        ASSERT_NE(arena.Body, nullptr);
+        Entity_NPC& body = *arena.Body;
+        body.HitPoints = body.MaxHitPoints = 1.0e6f;
+        body.State = 13;
+        WallBoss::SetByte(body, 0, phase);
+        WallBoss::SetStep(body, 10);
+        RunUntilIdle(arena);
+        EXPECT_EQ(body.State, 3);
+        EXPECT_EQ(WallBoss::Phase(body), phase + 1);
+        EXPECT_FALSE(body.IsInvincible());
+    }
+}
+
 // The bigger the step of the head smash, the fewer its shots: one burst of 50, 25 or 20.
 TEST(WallBossTest, TheHeadSmashBurstsOnceWithTheCountOfItsStep)
 {
