@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Math/Random.h"
+#include "ai/bosses/MirageParts.h"
 #include "core/ids/ActiveItemIds.h"
 #include "core/ids/ActiveLateIds.h"
 #include "core/ids/EffectIds.h"
@@ -192,17 +193,23 @@ void DoubleAllies(Entity_Player& player, const ActiveUse& use)
     TurnFreePickupsIntoAllies(player, rng);
 }
 
+// The friend and the rest of its chain wear the pale looks of the shape-taking boss's forms.
 void BefriendImagined(Entity* npc)
 {
     npc->AddCharmed(-1);
     if (auto* monster = dynamic_cast<Entity_NPC*>(npc))
         monster->SetCanShutDoors(false);
+    AI_Mirage_LoadFormSprite(npc->GetSprite(), npc->Type, npc->Variant, true);
     npc->Update();
     npc->AddEntityFlags(EntityFlag::NoBossHealthCount);
+    // Bounded, so a chain that loops back on itself cannot hang the use.
+    constexpr int kMaxChainParts = 64;
+    Entity* part = npc->GetLastParent();
+    for (int steps = 0; part != nullptr && steps < kMaxChainParts; ++steps, part = part->GetChild())
+        if (part != npc && dynamic_cast<Entity_NPC*>(part) != nullptr)
+            AI_Mirage_LoadFormSprite(part->GetSprite(), part->Type, part->Variant, true);
 }
 
-// Not built yet: the friends' borrowed looks, which the shape-taking boss's form sprites would give;
-// no such boss exists, so each friend keeps its own look.
 void SummonImaginedFriends(Entity_Player& player, const ActiveUse& use)
 {
     RNG& rng = player.GetCollectibleRNG(use.Id);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ActiveItemWorld.h"
@@ -419,6 +420,11 @@ TEST_F(ActiveItemEffectsTest, TheDreamBringsDrawnEnemiesAsLastingFriends)
             auto* npc = dynamic_cast<Entity_NPC*>(entity);
             ASSERT_NE(npc, nullptr);
             EXPECT_FALSE(npc->CanShutDoors()) << c.Type;
+            // Every part, not only the one spawned, wears a pale form sheet.
+            const auto& layers = entity->GetSprite().LayerStates;
+            EXPECT_TRUE(std::any_of(layers.begin(), layers.end(), [](const auto& layer) {
+                return layer.SpritesheetPath.find("MirageForms") != std::string::npos;
+            })) << c.Type;
             entity->Remove();
         }
         EXPECT_EQ(Lifted(*player), "UseItem");
