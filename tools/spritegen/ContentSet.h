@@ -13,6 +13,8 @@ class ContentSet
 public:
     Sheet& AddSheet(const std::string& path, int width, int height);
     void AddActor(ActorSpec actor);
+    // The actor written at path, null when none was added; valid until the next AddActor.
+    const ActorSpec* FindActor(const std::string& path) const;
 
     // Paths of every file Write makes, relative to the resource root, sorted.
     std::vector<std::string> OutputPaths() const;
