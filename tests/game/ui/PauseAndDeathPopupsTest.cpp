@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "Graphics/DisplayValues.h"
 #include "MenuFixture.h"
@@ -13,6 +15,7 @@
 #include "animation/AnmLayerFrame.h"
 #include "app/GameOverlayHost.h"
 #include "app/ManagerMenuHost.h"
+#include "entity/EntityConfig.h"
 #include "player/Entity_Player.h"
 #include "save/PersistentGameData.h"
 #include "save/Leaderboard.h"
@@ -22,6 +25,7 @@
 #include "ui/MenuInput.h"
 #include "ui/OptionsMenu.h"
 #include "ui/PauseScreen.h"
+#include "ui/RunOverlayHost.h"
 #include "ui/YesNoPrompt.h"
 
 namespace {
@@ -457,6 +461,101 @@ TEST_F(PauseAndDeathPopupsTest, TheDeathPageDrawsEachElementWhereItsPlaceIs)
         EXPECT_LT(top, 242.0f) << tag.Name;
         EXPECT_GT(top + frame->Height, 242.0f + 12.0f) << tag.Name << ": the key's line lies on the tag";
     }
+}
+
+// The page's portrait frame of one killer: the crop the reference sprite shows at that frame.
+struct PortraitCrop
+{
+    int X = -1;
+    int Y = -1;
+};
+
+PortraitCrop CropOfFrame(ANM2& reference, int layer, int frame)
+{
+    reference.SetLayerFrame(layer, frame);
+    const AnmLayerFrame* shown = reference.MainAnimation.GetLayerFrame(layer);
+    return shown != nullptr ? PortraitCrop{static_cast<int>(shown->XCrop), static_cast<int>(shown->YCrop)}
+                            : PortraitCrop{};
+}
+
+constexpr int kMonsterPortraitLayer = 5;
+
+// An ordinary monster that kills the player is on the page with its own portrait, and a shot
+// with the monster that fired it; neither shows the unknown mark.
+TEST_F(PauseAndDeathPopupsTest, TheDeathPageShowsTheOrdinaryMonsterThatKilledThePlayer)
+{
+    const struct
+    {
+        int32_t Type, Variant, SpawnerType, SpawnerVariant;
+        int Portrait;
+    } cases[] = {
+        {11, 0, 0, 0, 153},  // the crawler
+        {11, 1, 0, 0, 153},  // its armoured kind shares its look
+        {10, 0, 0, 0, 157},  // the headed walker
+        {31, 0, 0, 0, 224},  // the shooting worm
+        {9, 0, 12, 0, 158},  // a shot of the shaking spitter
+    };
+    DeathScreen& death = g_Game->GetDeathScreen();
+    ANM2 reference;
+    ASSERT_TRUE(reference.Load("gfx/ui/Death Screen.anm2"));
+    reference.Play("Diary", true);
+    const PortraitCrop unknown = CropOfFrame(reference, kMonsterPortraitLayer, DeathScreen::kNoPortrait);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Type << "." << c.Variant << " from " << c.SpawnerType);
+        Player().LastDamageSource.Type = c.Type;
+        Player().LastDamageSource.Variant = c.Variant;
+        Player().LastDamageSource.SpawnerType = c.SpawnerType;
+        Player().LastDamageSource.SpawnerVariant = c.SpawnerVariant;
+        Player().LastDamageFlags = 0;
+        const std::string shown = Drawn([&] { death.Show(); });
+        EXPECT_NE(shown.find(" portrait " + std::to_string(c.Portrait) + " monster "), std::string::npos) << shown;
+        const AnmLayerState* layer = death.Sprite.GetLayer(kMonsterPortraitLayer);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->Visible);
+        const AnmLayerFrame* drawn = death.Sprite.MainAnimation.GetLayerFrame(kMonsterPortraitLayer);
+        ASSERT_NE(drawn, nullptr);
+        const PortraitCrop expected = CropOfFrame(reference, kMonsterPortraitLayer, c.Portrait);
+        EXPECT_EQ(static_cast<int>(drawn->XCrop), expected.X);
+        EXPECT_EQ(static_cast<int>(drawn->YCrop), expected.Y);
+        EXPECT_FALSE(expected.X == unknown.X && expected.Y == unknown.Y) << "the unknown mark is drawn";
+    }
+}
+
+// Every monster record has a portrait of its own on the built page rather than the unknown mark:
+// records that share an animation share the picture, other looks have other pictures (an index
+// past the page's last frame would repeat the last one).
+TEST_F(PauseAndDeathPopupsTest, EveryMonsterRecordHasItsOwnPortraitOnTheBuiltPage)
+{
+    constexpr int32_t kFirstMonsterType = 10;
+    constexpr int32_t kFirstEffectType = 1000;
+    const EntityConfig* config = g_RunOverlayHost->Entities();
+    ASSERT_NE(config, nullptr);
+    ANM2 reference;
+    ASSERT_TRUE(reference.Load("gfx/ui/Death Screen.anm2"));
+    reference.Play("Diary", true);
+    const PortraitCrop unknown = CropOfFrame(reference, kMonsterPortraitLayer, DeathScreen::kNoPortrait);
+    std::map<std::string, std::pair<int, int>> cropOfLook;
+    int monsters = 0;
+    for (const auto& [key, record] : config->GetRecords())
+    {
+        if (record.Type < kFirstMonsterType || record.Type >= kFirstEffectType)
+            continue;
+        SCOPED_TRACE(testing::Message() << record.Type << "." << record.Variant << " " << record.Anm2Path);
+        ++monsters;
+        ASSERT_GE(record.Portrait, 0);
+        const PortraitCrop crop = CropOfFrame(reference, kMonsterPortraitLayer, record.Portrait);
+        ASSERT_GE(crop.X, 0);
+        EXPECT_FALSE(crop.X == unknown.X && crop.Y == unknown.Y);
+        if (record.Boss)
+            continue;
+        const auto [look, added] = cropOfLook.emplace(record.Anm2Path, std::make_pair(crop.X, crop.Y));
+        EXPECT_EQ(look->second, std::make_pair(crop.X, crop.Y)) << "one look, one portrait";
+    }
+    EXPECT_GT(monsters, 300);
+    std::map<std::pair<int, int>, std::string> lookOfCrop;
+    for (const auto& [look, crop] : cropOfLook)
+        EXPECT_TRUE(lookOfCrop.emplace(crop, look).second) << look << " and " << lookOfCrop[crop];
 }
 
 } // namespace
