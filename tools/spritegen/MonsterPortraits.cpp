@@ -14,7 +14,9 @@ constexpr int kFrameSize = 32;
 constexpr int kInnerSize = 28;
 // A broken record cannot make the pose canvas huge.
 constexpr int kMaxPoseSize = 512;
-constexpr int kMinSeenSize = 4;
+constexpr int kMinSeenTexels = 24;
+constexpr int kMaxSeenSpan = 128;
+constexpr uint8_t kMostlyOpaque = 128;
 
 struct Placed
 {
@@ -146,10 +148,18 @@ Canvas Cropped(const Canvas& source, int left, int top, int width, int height)
     return cropped;
 }
 
+// Enough mostly opaque texels to be seen as a body, not a shadow or a thread, and close
+// together: a body falling in from far above would shrink to a speck beside its shadow.
 bool Visible(const Canvas& pose)
 {
     int left = 0, top = 0, right = 0, bottom = 0;
-    return OpaqueBounds(pose, left, top, right, bottom) && right - left >= kMinSeenSize && bottom - top >= kMinSeenSize;
+    if (!OpaqueBounds(pose, left, top, right, bottom) || right - left >= kMaxSeenSpan || bottom - top >= kMaxSeenSpan)
+        return false;
+    int opaque = 0;
+    for (int y = 0; y < pose.Height(); ++y)
+        for (int x = 0; x < pose.Width(); ++x)
+            opaque += pose.Get(x, y).a >= kMostlyOpaque ? 1 : 0;
+    return opaque >= kMinSeenTexels;
 }
 
 } // namespace

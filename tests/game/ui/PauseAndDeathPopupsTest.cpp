@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "Filesys/BufferedStream.h"
+#include "Graphics/DecodedImage.h"
 #include "Graphics/DisplayValues.h"
+#include "Graphics/PngDecoder.h"
+#include "BuildDir.h"
 #include "MenuFixture.h"
 #include "animation/AnmCache.h"
 #include "animation/AnmLayerFrame.h"
@@ -480,6 +486,39 @@ PortraitCrop CropOfFrame(ANM2& reference, int layer, int frame)
 
 constexpr int kMonsterPortraitLayer = 5;
 
+// The texels of a built picture; false when it cannot be read.
+bool ReadPicture(const std::string& path, ZIRK::Graphics::DecodedImage& image)
+{
+    std::ifstream in(BuildDir() + "/resources/" + path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZIRK::Filesys::BufferedStream stream;
+    stream.Open(static_cast<uint32_t>(bytes.size()));
+    stream.Write(bytes.data(), 1, static_cast<uint32_t>(bytes.size()));
+    stream.Seek(0, 0);
+    return !bytes.empty() &&
+           ZIRK::Graphics::PngDecoder::Decode(stream, path.c_str(), ZIRK::Graphics::PremultiplyMode::Off, image) &&
+           image.GetPixelFormat() != ZIRK::Graphics::DecodedImage::FORMAT_PALETTED;
+}
+
+// Texels inside a 32 x 32 portrait that stand out from its paper (the texel just inside the
+// frame's ink): how much of a monster is drawn there.
+int DrawnTexels(const ZIRK::Graphics::DecodedImage& image, const PortraitCrop& crop)
+{
+    constexpr int kInside = 30;
+    constexpr int kStandsOut = 40;
+    const uint8_t* paper = image.GetTexel(static_cast<uint32_t>(crop.X + 1), static_cast<uint32_t>(crop.Y + 1));
+    int drawn = 0;
+    for (int y = 2; y < kInside; ++y)
+        for (int x = 2; x < kInside; ++x)
+        {
+            const uint8_t* texel = image.GetTexel(static_cast<uint32_t>(crop.X + x), static_cast<uint32_t>(crop.Y + y));
+            const int difference = std::abs(texel[0] - paper[0]) + std::abs(texel[1] - paper[1]) +
+                                   std::abs(texel[2] - paper[2]);
+            drawn += difference > kStandsOut ? 1 : 0;
+        }
+    return drawn;
+}
+
 // An ordinary monster that kills the player is on the page with its own portrait, and a shot
 // with the monster that fired it; neither shows the unknown mark.
 TEST_F(PauseAndDeathPopupsTest, TheDeathPageShowsTheOrdinaryMonsterThatKilledThePlayer)
@@ -529,6 +568,8 @@ TEST_F(PauseAndDeathPopupsTest, EveryMonsterRecordHasItsOwnPortraitOnTheBuiltPag
 {
     constexpr int32_t kFirstMonsterType = 10;
     constexpr int32_t kFirstEffectType = 1000;
+    // The sparest look covers 177 of the 784 texels inside; a speck or an empty frame far less.
+    constexpr int kLeastDrawnTexels = 80;
     const EntityConfig* config = g_RunOverlayHost->Entities();
     ASSERT_NE(config, nullptr);
     ANM2 reference;
@@ -553,9 +594,14 @@ TEST_F(PauseAndDeathPopupsTest, EveryMonsterRecordHasItsOwnPortraitOnTheBuiltPag
         EXPECT_EQ(look->second, std::make_pair(crop.X, crop.Y)) << "one look, one portrait";
     }
     EXPECT_GT(monsters, 300);
+    ZIRK::Graphics::DecodedImage picture;
+    ASSERT_TRUE(ReadPicture("gfx/ui/death screen.png", picture));
     std::map<std::pair<int, int>, std::string> lookOfCrop;
     for (const auto& [look, crop] : cropOfLook)
+    {
         EXPECT_TRUE(lookOfCrop.emplace(crop, look).second) << look << " and " << lookOfCrop[crop];
+        EXPECT_GE(DrawnTexels(picture, PortraitCrop{crop.first, crop.second}), kLeastDrawnTexels) << look << ": the portrait is nearly empty";
+    }
 }
 
 } // namespace
