@@ -52,6 +52,13 @@ void ContentSet::AddActor(ActorSpec actor)
     m_actors.push_back(std::move(actor));
 }
 
+const ActorSpec* ContentSet::FindActor(const std::string& path) const
+{
+    const auto found =
+        std::find_if(m_actors.begin(), m_actors.end(), [&path](const ActorSpec& actor) { return actor.path == path; });
+    return found != m_actors.end() ? &*found : nullptr;
+}
+
 std::vector<std::string> ContentSet::OutputPaths() const
 {
     std::vector<std::string> paths;

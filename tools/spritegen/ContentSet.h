@@ -15,6 +15,8 @@ public:
     void AddActor(ActorSpec actor);
     // The animation files added so far, for content derived from them.
     const std::vector<ActorSpec>& Actors() const { return m_actors; }
+    // The actor written at path, null when none was added; valid until the next AddActor.
+    const ActorSpec* FindActor(const std::string& path) const;
 
     // Paths of every file Write makes, relative to the resource root, sorted.
     std::vector<std::string> OutputPaths() const;

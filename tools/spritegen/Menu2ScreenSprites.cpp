@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CharacterLooks.h"
 #include "ItemIconArt.h"
 #include "MenuArt.h"
+#include "MonsterPortraits.h"
 #include "PixelText.h"
 #include "Sprites.h"
 
@@ -15,7 +17,8 @@ using namespace MenuArt;
 namespace {
 
 constexpr int kCollectibleCount = 552;
-constexpr int kPortraitCount = 153;
+constexpr int kPortraitCount = MonsterPortraits::kFirstIndex;
+constexpr int kUnknownPortrait = 149;
 constexpr int kCharacterIcons = 17;
 constexpr int kFloorIcons = 7;
 constexpr int kPaperVariants = 12;
@@ -74,7 +77,7 @@ Canvas Portrait(int index)
 {
     Canvas canvas(32, 32);
     canvas.FillRect(1, 1, 30, 30, Shade(kPaper, 0.92f));
-    if (index == kPortraitCount - 1 || index == 149)
+    if (index == kPortraitCount - 1 || index == kUnknownPortrait)
     {
         canvas.FillEllipse(16, 16, 9, 11, kFaint);
         canvas.FillRect(14, 8, 4, 11, kInk);
@@ -171,6 +174,7 @@ Canvas DiaryPage()
     return page;
 }
 
+// Drawn after the monsters, whose sprites the killer portraits are taken from.
 void AddDeathDiary(ContentSet& content)
 {
     Sheet& sheet = content.AddSheet(Lower("gfx/ui/Death Screen.png"), 1024, 1024);
@@ -182,6 +186,12 @@ void AddDeathDiary(ContentSet& content)
         floors.push_back(sheet.Add(FloorMark(i)));
     for (int i = 0; i < kPortraitCount; ++i)
         portraits.push_back(sheet.Add(Portrait(i)));
+    // A look with no sprite keeps its index but shows the unknown mark.
+    for (const std::string& look : MonsterPortraits::Looks())
+    {
+        const std::optional<Canvas> portrait = MonsterPortraits::Draw(content, look);
+        portraits.push_back(portrait ? sheet.Add(*portrait) : portraits[kUnknownPortrait]);
+    }
     for (int i = 0; i < kCharacterIcons; ++i)
         faces.push_back(sheet.Add(DiaryFace(i)));
     for (int id = 1; id <= kCollectibleCount; ++id)

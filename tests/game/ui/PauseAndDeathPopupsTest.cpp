@@ -3,16 +3,25 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 
+#include "Filesys/BufferedStream.h"
+#include "Graphics/DecodedImage.h"
 #include "Graphics/DisplayValues.h"
+#include "Graphics/PngDecoder.h"
+#include "BuildDir.h"
 #include "MenuFixture.h"
 #include "animation/AnmCache.h"
 #include "animation/AnmLayerFrame.h"
 #include "app/GameOverlayHost.h"
 #include "app/ManagerMenuHost.h"
+#include "entity/EntityConfig.h"
 #include "player/Entity_Player.h"
 #include "save/PersistentGameData.h"
 #include "save/Leaderboard.h"
@@ -22,6 +31,7 @@
 #include "ui/MenuInput.h"
 #include "ui/OptionsMenu.h"
 #include "ui/PauseScreen.h"
+#include "ui/RunOverlayHost.h"
 #include "ui/YesNoPrompt.h"
 
 namespace {
@@ -456,6 +466,141 @@ TEST_F(PauseAndDeathPopupsTest, TheDeathPageDrawsEachElementWhereItsPlaceIs)
         EXPECT_GT(left + frame->Width, tag.KeyRight + 4.0f) << tag.Name;
         EXPECT_LT(top, 242.0f) << tag.Name;
         EXPECT_GT(top + frame->Height, 242.0f + 12.0f) << tag.Name << ": the key's line lies on the tag";
+    }
+}
+
+// The page's portrait frame of one killer: the crop the reference sprite shows at that frame.
+struct PortraitCrop
+{
+    int X = -1;
+    int Y = -1;
+};
+
+PortraitCrop CropOfFrame(ANM2& reference, int layer, int frame)
+{
+    reference.SetLayerFrame(layer, frame);
+    const AnmLayerFrame* shown = reference.MainAnimation.GetLayerFrame(layer);
+    return shown != nullptr ? PortraitCrop{static_cast<int>(shown->XCrop), static_cast<int>(shown->YCrop)}
+                            : PortraitCrop{};
+}
+
+constexpr int kMonsterPortraitLayer = 5;
+
+// The texels of a built picture; false when it cannot be read.
+bool ReadPicture(const std::string& path, ZIRK::Graphics::DecodedImage& image)
+{
+    std::ifstream in(BuildDir() + "/resources/" + path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ZIRK::Filesys::BufferedStream stream;
+    stream.Open(static_cast<uint32_t>(bytes.size()));
+    stream.Write(bytes.data(), 1, static_cast<uint32_t>(bytes.size()));
+    stream.Seek(0, 0);
+    return !bytes.empty() &&
+           ZIRK::Graphics::PngDecoder::Decode(stream, path.c_str(), ZIRK::Graphics::PremultiplyMode::Off, image) &&
+           image.GetPixelFormat() != ZIRK::Graphics::DecodedImage::FORMAT_PALETTED;
+}
+
+// Texels inside a 32 x 32 portrait that stand out from its paper (the texel just inside the
+// frame's ink): how much of a monster is drawn there.
+int DrawnTexels(const ZIRK::Graphics::DecodedImage& image, const PortraitCrop& crop)
+{
+    constexpr int kInside = 30;
+    constexpr int kStandsOut = 40;
+    const uint8_t* paper = image.GetTexel(static_cast<uint32_t>(crop.X + 1), static_cast<uint32_t>(crop.Y + 1));
+    int drawn = 0;
+    for (int y = 2; y < kInside; ++y)
+        for (int x = 2; x < kInside; ++x)
+        {
+            const uint8_t* texel = image.GetTexel(static_cast<uint32_t>(crop.X + x), static_cast<uint32_t>(crop.Y + y));
+            const int difference = std::abs(texel[0] - paper[0]) + std::abs(texel[1] - paper[1]) +
+                                   std::abs(texel[2] - paper[2]);
+            drawn += difference > kStandsOut ? 1 : 0;
+        }
+    return drawn;
+}
+
+// An ordinary monster that kills the player is on the page with its own portrait, and a shot
+// with the monster that fired it; neither shows the unknown mark.
+TEST_F(PauseAndDeathPopupsTest, TheDeathPageShowsTheOrdinaryMonsterThatKilledThePlayer)
+{
+    const struct
+    {
+        int32_t Type, Variant, SpawnerType, SpawnerVariant;
+        int Portrait;
+    } cases[] = {
+        {11, 0, 0, 0, 153},  // the crawler
+        {11, 1, 0, 0, 153},  // its armoured kind shares its look
+        {10, 0, 0, 0, 157},  // the headed walker
+        {31, 0, 0, 0, 224},  // the shooting worm
+        {9, 0, 12, 0, 158},  // a shot of the shaking spitter
+    };
+    DeathScreen& death = g_Game->GetDeathScreen();
+    ANM2 reference;
+    ASSERT_TRUE(reference.Load("gfx/ui/Death Screen.anm2"));
+    reference.Play("Diary", true);
+    const PortraitCrop unknown = CropOfFrame(reference, kMonsterPortraitLayer, DeathScreen::kNoPortrait);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Type << "." << c.Variant << " from " << c.SpawnerType);
+        Player().LastDamageSource.Type = c.Type;
+        Player().LastDamageSource.Variant = c.Variant;
+        Player().LastDamageSource.SpawnerType = c.SpawnerType;
+        Player().LastDamageSource.SpawnerVariant = c.SpawnerVariant;
+        Player().LastDamageFlags = 0;
+        const std::string shown = Drawn([&] { death.Show(); });
+        EXPECT_NE(shown.find(" portrait " + std::to_string(c.Portrait) + " monster "), std::string::npos) << shown;
+        const AnmLayerState* layer = death.Sprite.GetLayer(kMonsterPortraitLayer);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->Visible);
+        const AnmLayerFrame* drawn = death.Sprite.MainAnimation.GetLayerFrame(kMonsterPortraitLayer);
+        ASSERT_NE(drawn, nullptr);
+        const PortraitCrop expected = CropOfFrame(reference, kMonsterPortraitLayer, c.Portrait);
+        EXPECT_EQ(static_cast<int>(drawn->XCrop), expected.X);
+        EXPECT_EQ(static_cast<int>(drawn->YCrop), expected.Y);
+        EXPECT_FALSE(expected.X == unknown.X && expected.Y == unknown.Y) << "the unknown mark is drawn";
+    }
+}
+
+// Every monster record has a portrait of its own on the built page rather than the unknown mark:
+// records that share an animation share the picture, other looks have other pictures (an index
+// past the page's last frame would repeat the last one).
+TEST_F(PauseAndDeathPopupsTest, EveryMonsterRecordHasItsOwnPortraitOnTheBuiltPage)
+{
+    constexpr int32_t kFirstMonsterType = 10;
+    constexpr int32_t kFirstEffectType = 1000;
+    // The sparest look covers 177 of the 784 texels inside; a speck or an empty frame far less.
+    constexpr int kLeastDrawnTexels = 80;
+    const EntityConfig* config = g_RunOverlayHost->Entities();
+    ASSERT_NE(config, nullptr);
+    ANM2 reference;
+    ASSERT_TRUE(reference.Load("gfx/ui/Death Screen.anm2"));
+    reference.Play("Diary", true);
+    const PortraitCrop unknown = CropOfFrame(reference, kMonsterPortraitLayer, DeathScreen::kNoPortrait);
+    std::map<std::string, std::pair<int, int>> cropOfLook;
+    int monsters = 0;
+    for (const auto& [key, record] : config->GetRecords())
+    {
+        if (record.Type < kFirstMonsterType || record.Type >= kFirstEffectType)
+            continue;
+        SCOPED_TRACE(testing::Message() << record.Type << "." << record.Variant << " " << record.Anm2Path);
+        ++monsters;
+        ASSERT_GE(record.Portrait, 0);
+        const PortraitCrop crop = CropOfFrame(reference, kMonsterPortraitLayer, record.Portrait);
+        ASSERT_GE(crop.X, 0);
+        EXPECT_FALSE(crop.X == unknown.X && crop.Y == unknown.Y);
+        if (record.Boss)
+            continue;
+        const auto [look, added] = cropOfLook.emplace(record.Anm2Path, std::make_pair(crop.X, crop.Y));
+        EXPECT_EQ(look->second, std::make_pair(crop.X, crop.Y)) << "one look, one portrait";
+    }
+    EXPECT_GT(monsters, 300);
+    ZIRK::Graphics::DecodedImage picture;
+    ASSERT_TRUE(ReadPicture("gfx/ui/death screen.png", picture));
+    std::map<std::pair<int, int>, std::string> lookOfCrop;
+    for (const auto& [look, crop] : cropOfLook)
+    {
+        EXPECT_TRUE(lookOfCrop.emplace(crop, look).second) << look << " and " << lookOfCrop[crop];
+        EXPECT_GE(DrawnTexels(picture, PortraitCrop{crop.first, crop.second}), kLeastDrawnTexels) << look << ": the portrait is nearly empty";
     }
 }
 

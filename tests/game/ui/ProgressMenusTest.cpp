@@ -315,15 +315,14 @@ TEST_F(ProgressMenusTest, BestiaryShowsTheSlotsCountsOfAMetKind)
     Frames(1);
     menus.SetScreen(MENU_BESTIARY);
     Frames(1);
-    // The content lists bosses only: page 0 stays empty and right leads to the first boss.
-    ASSERT_TRUE(menus.Bestiary.GetMonsters().empty());
-    Press(GLFW_KEY_RIGHT);
-    ASSERT_EQ(menus.Bestiary.GetPage(), 1);
-    const uint32_t key = menus.Bestiary.GetEntry(1, 0);
+    // The content lists its ordinary monsters on page 0; the cursor starts on the first.
+    ASSERT_FALSE(menus.Bestiary.GetMonsters().empty());
+    ASSERT_EQ(menus.Bestiary.GetPage(), 0);
+    const uint32_t key = menus.Bestiary.GetEntry(0, 0);
     ASSERT_NE(GetEntityConfig()->GetRecords().count(key), 0u);
     const EntityConfig::Entity& record = GetEntityConfig()->GetRecords().at(key);
     std::string frame = DrawSettled(menus);
-    EXPECT_TRUE(Has(frame, "bestiary page 1 cursor 0 unknown")) << frame;
+    EXPECT_TRUE(Has(frame, "bestiary page 0 cursor 0 unknown")) << frame;
 
     const uint32_t progress = EntityConfig::MakeKey(record.Type, record.Variant, 0);
     PersistentGameData::Record& data = Data().EditRecord();
@@ -334,7 +333,7 @@ TEST_F(ProgressMenusTest, BestiaryShowsTheSlotsCountsOfAMetKind)
     frame = DrawSettled(menus);
     char hp[16];
     std::snprintf(hp, sizeof(hp), "%.f", static_cast<double>(record.BaseHP));
-    EXPECT_NE(frame.find("bestiary page 1 cursor 0 '" + record.Name + "'"), std::string::npos) << frame;
+    EXPECT_NE(frame.find("bestiary page 0 cursor 0 '" + record.Name + "'"), std::string::npos) << frame;
     EXPECT_NE(frame.find(std::string(" hp ") + hp + " hits 3 deaths 1 kills 7 encounters 9\n"), std::string::npos)
         << frame;
     // The labels are the language's texts, a key without one standing for itself.
