@@ -291,13 +291,18 @@ TEST(SlidingSummonerTest, TheGassySlideFartsEverySecondFrame)
         boss->GetSprite().Update();
     }
     ASSERT_EQ(world.CountSounds(301), 1u);
+    // A cloud of the slide's first frame lasts its animation; only the ones made after count.
+    std::set<const Entity*> before;
+    for (const Entity* cloud : world.Living(1000, 34))
+        before.insert(cloud);
     std::set<const Entity*> clouds;
     for (int frame = 0; frame < 8; ++frame)
     {
         world.Step();
         ASSERT_EQ(boss->State, 4) << "still sliding";
         for (const Entity* cloud : world.Living(1000, 34))
-            clouds.insert(cloud);
+            if (before.count(cloud) == 0)
+                clouds.insert(cloud);
     }
     EXPECT_EQ(clouds.size(), 4u);
 }
