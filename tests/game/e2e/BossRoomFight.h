@@ -160,9 +160,10 @@ inline bool HasTrapDoor(Room& room)
 
 // The boss room's award as the room rules give it on this stage: an item and the way down, or the
 // chapter's end.
-inline bool HasBossAward(Room& room, bool item)
+// An item the player walked over while still shooting at a leftover foe counts as given.
+inline bool HasBossAward(Room& room, bool item, bool itemTaken = false)
 {
-    return HasChapterEnd(room) || ((!item || HasPickup(room, PickupCollectible)) && HasTrapDoor(room));
+    return HasChapterEnd(room) || ((!item || itemTaken || HasPickup(room, PickupCollectible)) && HasTrapDoor(room));
 }
 
 } // namespace BossRoomFight
@@ -257,6 +258,7 @@ protected:
 
         Entity_Player* player = g_Game->GetPlayer(0);
         ASSERT_NE(player, nullptr);
+        const int32_t heldBefore = player->GetCollectibleCount();
         int frame = 0;
         KeySym held = 0;
         // A boss may split or leave foes behind as it dies: the fight ends once none has stood
@@ -305,11 +307,12 @@ protected:
             player->Position = room->GetTopLeftPos() + Vector2(kCornerInset, kCornerInset);
             player->Velocity = Vector2();
             RunFrame();
-            done = room->IsClear() && HasBossAward(*room, c.Item);
+            done = room->IsClear() && HasBossAward(*room, c.Item, player->GetCollectibleCount() > heldBefore);
         }
         EXPECT_TRUE(room->IsClear()) << "standing:" << Standing(*room);
-        EXPECT_TRUE(HasBossAward(*room, c.Item)) << "item " << HasPickup(*room, PickupCollectible) << ", trap door "
-                                         << HasTrapDoor(*room) << ", chapter end " << HasChapterEnd(*room);
+        EXPECT_TRUE(HasBossAward(*room, c.Item, player->GetCollectibleCount() > heldBefore))
+            << "item " << HasPickup(*room, PickupCollectible) << ", taken " << player->GetCollectibleCount() - heldBefore
+            << ", trap door " << HasTrapDoor(*room) << ", chapter end " << HasChapterEnd(*room);
         const std::vector<unsigned long> cleared = WindowPicture();
         ASSERT_EQ(cleared.size(), fighting.size());
         EXPECT_NE(cleared, fighting) << "the window shows the boss gone and its reward";
