@@ -47,8 +47,11 @@ MAX_GROUP = {"Source": 4, "game": 6}
 RUN_HEADER = "game/core/Run.h"
 MAX_RUN_FUNCTIONS = 40
 # The lower floors reach the program's services through installed interfaces (a class whose
-# body declares `static void Install(Class*`), each kept to one concern and this many operations.
+# body declares `static void Install(Class*`), and their room through the interfaces of the
+# services headers (every class of a game/ header named *Services.h, which the room or the app
+# implements); each is kept to one concern and this many operations.
 MAX_INTERFACE_OPERATIONS = 40
+SERVICES_HEADER = re.compile(r"Services\.h$")
 INSTALLED_CLASS = re.compile(r"^class (\w+)\b[^;{]*\{", re.M)
 VIRTUAL = re.compile(r"^\s*virtual\s+(?!~)[^;{(]*?\b\w+\s*\(", re.M)
 # A free function's declaration inside the namespace: a return type, a name, a parameter list.
@@ -220,7 +223,8 @@ def class_body(text, start):
 
 
 def interface_problems(root):
-    """Each installed interface of game/ declares at most MAX_INTERFACE_OPERATIONS operations."""
+    """Each installed interface of game/, and each class of a services header, declares at most
+    MAX_INTERFACE_OPERATIONS operations."""
     problems = []
     for rel in sorted(source_files(root, ("game",))):
         if not rel.endswith(".h"):
@@ -230,7 +234,8 @@ def interface_problems(root):
         for match in INSTALLED_CLASS.finditer(text):
             name = match.group(1)
             body = class_body(text, match.end())
-            if not re.search(rf"static\s+void\s+Install\s*\(\s*{name}\s*\*", body):
+            installed = re.search(rf"static\s+void\s+Install\s*\(\s*{name}\s*\*", body)
+            if not installed and not SERVICES_HEADER.search(rel):
                 continue
             count = len(VIRTUAL.findall(body))
             print(f"{rel}: {name}: {count} operations (at most {MAX_INTERFACE_OPERATIONS})")

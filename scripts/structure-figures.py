@@ -9,6 +9,8 @@ heuristic below says what it counts, so two checkouts compare fairly.
 - Installed interfaces: classes of game/ whose body declares `static void Install(Class*`, with
   the free accessor their header declares (`Class& Name();`); their operations are the virtual
   member functions the class body declares, the destructor aside.
+- Room services: the other classes of game/ headers named *Services.h (the narrow interfaces that
+  ActiveRoom() gathers and the room implements), with their operations counted alike.
 - Folder calls: folder A calls into folder B (top folders of game/, ai/ taken whole) when a file
   of A includes a file of B with quotes, when a file of A calls `Run::Name(` and a .cpp of B
   defines Name inside `namespace Run {` (a line at the namespace's level naming `Name(` and not
@@ -153,6 +155,22 @@ def installed_interfaces(root, files):
             operations = len(re.findall(r"\bvirtual\s+(?!~)[^;{(]*?\b\w+\s*\(", body))
             accessor = re.search(rf"^\s*{name}\s*&\s*(\w+)\s*\(\s*\)\s*;", code, re.M)
             found[name] = (rel, accessor.group(1) if accessor else None, operations)
+    return found
+
+
+def room_services(root, files, interfaces):
+    """{class: (header, operations)} of the classes of the services headers nothing installs."""
+    found = {}
+    for rel in files:
+        if not rel.endswith("Services.h"):
+            continue
+        code = PREPROCESSOR.sub("", strip(read(root, rel)))
+        for match in re.finditer(r"\bclass\s+(\w+)\b[^;{]*\{", code):
+            name = match.group(1)
+            if name in interfaces:
+                continue
+            body = code[match.end():matching_brace(code, match.end() - 1) - 1]
+            found[name] = (rel, len(re.findall(r"\bvirtual\s+(?!~)[^;{(]*?\b\w+\s*\(", body)))
     return found
 
 
@@ -332,6 +350,11 @@ def main():
     print(f"Installed interfaces: {len(interfaces)}")
     for name, (rel, accessor, operations) in sorted(interfaces.items()):
         print(f"  {name} ({rel}, {accessor or '-'}()): {operations} operations")
+
+    services = room_services(root, files, interfaces)
+    print(f"Room services: {len(services)}")
+    for name, (rel, operations) in sorted(services.items()):
+        print(f"  {name} ({rel}): {operations} operations")
 
     edges = folder_calls(root, files)
     print("Folder calls (A -> folders A includes or calls through Run:: and the installed interfaces):")

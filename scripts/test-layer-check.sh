@@ -77,6 +77,22 @@ while read -r file name count budget; do
     cp "$ROOT/original" "$ROOT/$file"
 done <<< "$budgets"
 
+# A new services header is held to the budget too, though nothing installs its class: the room's
+# interfaces are found by their header's name.
+new_services() {
+    local file="$ROOT/game/entity/ExtraServices.h"
+    printf '#pragma once\n\nclass ExtraServices\n{\npublic:\n    virtual ~ExtraServices() = default;\n' > "$file"
+    for ((i = 0; i < $1; i++)); do
+        printf '    virtual void ExtraOperation%d() {}\n' "$i" >> "$file"
+    done
+    printf '};\n' >> "$file"
+}
+new_services 40
+run layers pass "a new services header with 40 operations"
+new_services 41
+run layers fail "a new services header with 41 operations"
+rm "$ROOT/game/entity/ExtraServices.h"
+
 if [ "$failed" -ne 0 ]; then
     exit 1
 fi
