@@ -16,7 +16,6 @@
 #include "entity/EntityList.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"

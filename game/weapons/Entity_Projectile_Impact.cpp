@@ -12,7 +12,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
 #include "weapons/Entity_Projectile.h"
 
 using ZIRK::Math::Vector2;
@@ -298,9 +297,10 @@ void Entity_Projectile::Burst()
     }
     const float a = RandomFloat() * kTwoPi;
     const float length = Velocity.Length();
-    const auto* owner = dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
-    const float tearHeight = owner != nullptr ? owner->Stats.TearHeight : 0.0f;
-    const float tearFall = owner != nullptr ? owner->Stats.TearFallingSpeed : 0.0f;
+    const Entity* owner = Run::FirstPlayerIfAny();
+    const Entity::ShotStats ownerShots = owner != nullptr ? owner->ShotStatsNow() : Entity::ShotStats{};
+    const float tearHeight = owner != nullptr ? ownerShots.TearHeight : 0.0f;
+    const float tearFall = owner != nullptr ? ownerShots.TearFallingSpeed : 0.0f;
     for (int32_t i = 0; i < kBurstChildren; ++i)
     {
         Vector2 direction = i < 2 ? Vector2(length * std::cos(a), length * std::sin(a))

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "../entity/EntityWorld.h"
 #include "Math/Random.h"
@@ -294,6 +295,49 @@ TEST_F(ProjectileImpactTest, TheReflectingRingTurnsAThirdOfTheShotsInsideItIntoP
     }
     EXPECT_GT(reflected, kShots / 6);
     EXPECT_LT(reflected, kShots / 2);
+}
+
+TEST_F(ProjectileImpactTest, ABurstingShotSplitsIntoFourAtHalfTheFirstPlayersTearHeightAndFall)
+{
+    Entity_Player player;
+    player.Init(1, 0, 0, 3);
+    player.Position = Cell(1, 1);
+    GetGame().GetPlayerManager().AddPlayer(&player);
+    // A falling player's shots make the pieces rise a little; a rising one's make them drop.
+    const struct
+    {
+        float TearHeight;
+        float TearFall;
+        float MinFall;
+        float MaxFall;
+    } cases[] = {{-30.0f, 1.0f, -0.2f, 0.05f}, {-60.0f, -1.0f, 0.95f, 1.25f}};
+    for (const auto& c : cases)
+    {
+        player.Stats.TearHeight = c.TearHeight;
+        player.Stats.TearFallingSpeed = c.TearFall;
+        Entity_Projectile* shot = Shoot(0, Cell(6, 3), Vector2(3, 0), Flag(16));
+        ASSERT_NE(shot, nullptr);
+        shot->FallingAccel = 0.0f;
+        const EntityList::EL shots = m_world.List().QueryType(9, 0, -1, false, false);
+        const std::vector<Entity*> before(shots.begin(), shots.end());
+        shot->Die();
+        shot->Update();
+        int32_t pieces = 0;
+        for (Entity* piece : m_world.List().QueryType(9, 0, -1, false, false))
+        {
+            if (std::find(before.begin(), before.end(), piece) != before.end())
+                continue;
+            auto* projectile = dynamic_cast<Entity_Projectile*>(piece);
+            ASSERT_NE(projectile, nullptr);
+            ++pieces;
+            EXPECT_NEAR(projectile->Height, c.TearHeight * 0.5f, 2.0f) << c.TearHeight;
+            EXPECT_GE(projectile->FallingSpeed, c.MinFall) << c.TearFall;
+            EXPECT_LT(projectile->FallingSpeed, c.MaxFall) << c.TearFall;
+            EXPECT_EQ(projectile->ProjectileFlags & Flag(16), 0u) << "a piece bursts no further";
+            piece->Remove();
+        }
+        EXPECT_EQ(pieces, 4) << c.TearHeight;
+    }
 }
 
 } // namespace
