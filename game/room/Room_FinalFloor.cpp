@@ -11,7 +11,6 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
-#include "core/ids/MirageIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
@@ -393,8 +392,7 @@ private:
 
     void StageTwelve()
     {
-        // The form-changing boss's lair may take the final room's place on this floor.
-        if (m_room.BossID == BossFinalRoom || m_room.BossID == BossMirageLair)
+        if (m_room.BossID == BossFinalRoom)
         {
             UnlockCompletion(TableStageTwelve);
             ::Run::UnlockAchievement(338);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -50,9 +51,44 @@ inline std::set<int32_t> PlacedTypes(const RoomConfig::Room& layout)
     return types;
 }
 
+// Each layout entered in a world of its own: it loads with its boss, takes the boss id of its
+// subtype from its boss's record when that id is among the named ones, and runs 300 frames with
+// every position finite.
+inline void ExpectEachBossRoomLoadsAndRuns(std::vector<RoomConfig::Room>& layouts, std::initializer_list<int32_t> named)
+{
+    for (RoomConfig::Room& layout : layouts)
+    {
+        RoutineWorld room(static_cast<uint32_t>(layout.Variant));
+        room.Descriptor().Data = &layout;
+        room.Descriptor().AllowedDoors = 0x0F;
+        ASSERT_TRUE(room.GetRoom().Init(&layout, &room.Descriptor())) << "room " << layout.Variant;
+        int bosses = 0;
+        for (int32_t type : PlacedTypes(layout))
+            bosses += type >= 10 && type < 1000 ? static_cast<int>(room.Living(type).size()) : 0;
+        EXPECT_GT(bosses, 0) << "room " << layout.Variant << " comes with its boss";
+        // The room takes its boss id from its boss's record: it must be the id the floor asked for.
+        if (std::find(named.begin(), named.end(), layout.Subtype) != named.end())
+            EXPECT_EQ(room.GetRoom().GetBossID(), layout.Subtype) << "room " << layout.Variant;
+        for (int frame = 0; frame < 300; ++frame)
+        {
+            room.Player().HitPoints = room.Player().MaxHitPoints;
+            room.Step();
+        }
+        for (Entity* entity : room.List().GetRoomList())
+        {
+            if (!entity->Exists())
+                continue;
+            EXPECT_TRUE(std::isfinite(entity->Position.X) && std::isfinite(entity->Position.Y))
+                << "room " << layout.Variant << ", type " << entity->Type;
+        }
+    }
+}
+
 // For each case: the stage gives the family's boss ids, every id it gives has a bundled boss room,
-// and each of those rooms loads with its boss and runs 300 frames with every position finite.
-inline void ExpectEveryBossOfTheStagesLoadsAndRuns(std::initializer_list<BossChoiceCase> cases)
+// and each of those rooms loads with its boss and runs 300 frames with every position finite; the
+// rooms of the named ids take their id from their boss.
+inline void ExpectEveryBossOfTheStagesLoadsAndRuns(std::initializer_list<BossChoiceCase> cases,
+                                                   std::initializer_list<int32_t> named = {})
 {
     for (const BossChoiceCase& c : cases)
     {
@@ -74,28 +110,6 @@ inline void ExpectEveryBossOfTheStagesLoadsAndRuns(std::initializer_list<BossCho
                     layouts.push_back(*layout);
             }
         }
-        for (RoomConfig::Room& layout : layouts)
-        {
-            RoutineWorld room(static_cast<uint32_t>(layout.Variant));
-            room.Descriptor().Data = &layout;
-            room.Descriptor().AllowedDoors = 0x0F;
-            ASSERT_TRUE(room.GetRoom().Init(&layout, &room.Descriptor())) << "room " << layout.Variant;
-            int bosses = 0;
-            for (int32_t type : PlacedTypes(layout))
-                bosses += type >= 10 && type < 1000 ? static_cast<int>(room.Living(type).size()) : 0;
-            EXPECT_GT(bosses, 0) << "room " << layout.Variant << " comes with its boss";
-            for (int frame = 0; frame < 300; ++frame)
-            {
-                room.Player().HitPoints = room.Player().MaxHitPoints;
-                room.Step();
-            }
-            for (Entity* entity : room.List().GetRoomList())
-            {
-                if (!entity->Exists())
-                    continue;
-                EXPECT_TRUE(std::isfinite(entity->Position.X) && std::isfinite(entity->Position.Y))
-                    << "room " << layout.Variant << ", type " << entity->Type;
-            }
-        }
+        ExpectEachBossRoomLoadsAndRuns(layouts, named);
     }
 }

@@ -5,7 +5,6 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
-#include "System/Log.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/Entity_NPC.h"
 
@@ -23,13 +22,6 @@ constexpr uint64_t kFlagCurveLeft = 0x40000ull;
 constexpr uint64_t kFlagCurveRight = 0x80000ull;
 constexpr uint64_t kFlagBit32 = 1ull << 32;
 constexpr uint64_t kFlagBit33 = 1ull << 33;
-
-uint32_t Step(RNG& rng)
-{
-    if (rng.GetSeed() == 0)
-        Log(LOG_ASSERT, "RNG Seed is zero!\n");
-    return rng.Next();
-}
 
 // m = 1, 2, 3 picks the first, second or third value.
 int32_t ByWorking(int32_t m, int32_t one, int32_t two, int32_t three)
@@ -84,8 +76,8 @@ void FloorFaceVolleys::Build(const Inputs& inputs)
 {
     RNG rng;
     rng.SetSeed(inputs.Seed, kProgramShiftIdx);
-    m_working = 1 + static_cast<int32_t>(Step(rng) % 3u);
-    m_chosen = static_cast<int32_t>(Step(rng) % 3u);
+    m_working = 1 + static_cast<int32_t>(rng.Next() % 3u);
+    m_chosen = static_cast<int32_t>(rng.Next() % 3u);
     float aim = AngleTo(inputs.Position, inputs.Target);
     Vector2 point = inputs.Position;
     int32_t k = 0;
@@ -110,11 +102,11 @@ void FloorFaceVolleys::Build(const Inputs& inputs)
         emitter.Point = point;
         if (!IsWorking(e))
             continue;
-        emitter.Kind = low + static_cast<int32_t>(Step(rng) % static_cast<uint32_t>(high - low + 1));
+        emitter.Kind = low + static_cast<int32_t>(rng.Next() % static_cast<uint32_t>(high - low + 1));
         switch (emitter.Kind)
         {
         case 0: FillAimedStream(emitter, e, k, aim); break;
-        case 1: FillSpiral(emitter, e, k, inputs.Frame, e == 1 || (e == 2 && (Step(rng) & 1u) != 0)); break;
+        case 1: FillSpiral(emitter, e, k, inputs.Frame, e == 1 || (e == 2 && (rng.Next() & 1u) != 0)); break;
         case 2: FillArcWall(emitter, k, aim); break;
         case 3: FillCurvingPair(emitter, k, inputs.Frame); break;
         case 4: FillHomingBurst(emitter, k, inputs.Frame); break;

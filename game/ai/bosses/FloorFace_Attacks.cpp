@@ -18,7 +18,6 @@
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
-#include "System/Log.h"
 
 using ZIRK::Math::Vector2;
 using namespace CharacterHelpers;
@@ -34,13 +33,6 @@ constexpr int32_t kRingGroup = 1;
 constexpr uint64_t kLobFlag = 0x20000000ull;
 constexpr uint64_t kVolleyFlags = 0x48000000ull;
 constexpr uint64_t kBit32 = 1ull << 32;
-
-uint32_t Step(RNG& rng)
-{
-    if (rng.GetSeed() == 0)
-        Log(LOG_ASSERT, "RNG Seed is zero!\n");
-    return rng.Next();
-}
 
 void BackToIdle(Entity_NPC& npc, int32_t attack, int32_t coolDown)
 {
@@ -66,7 +58,7 @@ Formation ChooseFormation(Entity_NPC& npc)
 {
     RNG rng;
     rng.SetSeed(static_cast<uint32_t>(npc.I2), kShiftIdx);
-    uint32_t id = Step(rng);
+    uint32_t id = rng.Next();
     if (id == 0xFFFFFFFFu)
         id = 0;
     WeightedOutcomePicker picker;
@@ -77,11 +69,11 @@ Formation ChooseFormation(Entity_NPC& npc)
     const bool odd = (npc.GetFrameCount() & 1) != 0;
     if (odd)
         for (int32_t i = 0; i < 10; ++i)
-            Step(rng);
+            rng.Next();
     const int32_t f = picker.PickOutcome(rng);
     const Vector2 d = UnitOrZero(TargetPositionOf(npc) - npc.Position).Rotated(odd ? 20.0f : -20.0f) * 2.0f;
-    const auto a = static_cast<uint8_t>(1u + Step(rng) % 6u);
-    const auto b = static_cast<uint8_t>(1u + Step(rng) % 6u);
+    const auto a = static_cast<uint8_t>(1u + rng.Next() % 6u);
+    const auto b = static_cast<uint8_t>(1u + rng.Next() % 6u);
     Formation formation;
     if (f == 0)
     {

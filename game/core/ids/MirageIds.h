@@ -76,12 +76,6 @@ enum eMirageBackdrop : int32_t
     MirageBackdropFlash = 30,
 };
 
-// The boss id of its lairs; on the last stage a lair stands in for the final boss room.
-enum eMirageBoss : int32_t
-{
-    BossMirageLair = 73,
-};
-
 // Champion colours that pitch the teleport sound up or down.
 enum eMirageChampionColor : int32_t
 {

@@ -447,6 +447,36 @@ TEST(FloorFaceTest, TheFliesComeInTheirSwarmUpToTwentyAndTheFaceIdlesAfter)
         EXPECT_LE(count, 23) << group;
 }
 
+// The seed in the face's last-attack slot picks each release's formation: the ring around the
+// face (the ring group, 1) or a group of the seed's own that sets off towards the player. The
+// attack releases twice, on frames of either parity, which draw apart.
+TEST(FloorFaceTest, TheSeedPicksTheFormationOfEachRelease)
+{
+    const struct
+    {
+        int32_t Seed;
+        bool Ring;
+        size_t Groups;
+    } cases[] = {{12345, true, 2}, {777, false, 1}, {4242, true, 2}, {9, false, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Seed);
+        RoutineWorld world(481);
+        Entity_NPC* face = IdleFace(world);
+        ASSERT_NE(face, nullptr);
+        face->State = 100;
+        face->I2 = c.Seed;
+        BossHelpers::Restart(face->GetSprite(), "Tell1");
+        for (int frame = 0; frame < 90 && face->State == 100; ++frame)
+            world.Step();
+        std::set<int32_t> groups;
+        for (Entity* fly : world.Living(296))
+            groups.insert(static_cast<Entity_NPC*>(fly)->GroupIdx);
+        EXPECT_EQ(groups.count(1) == 1, c.Ring);
+        EXPECT_EQ(groups.size(), c.Groups);
+    }
+}
+
 // With two reappearances left the face shows itself twice at random and then facing the player.
 TEST(FloorFaceTest, TheVanishingFaceEndsFacingThePlayer)
 {
@@ -524,6 +554,45 @@ TEST(FloorFaceTest, TheLaserMarksComeOnlyWhileNoneAreLeftAndTheBeamsDieTenFrames
         world.Step();
     EXPECT_EQ(face->State, 3);
     EXPECT_EQ(face->I2, 400);
+}
+
+// While its beams sweep, the face spits a volley every thirty frames, each out of its mouth.
+TEST(FloorFaceTest, TheSweepingFaceSpitsFromItsMouthEveryThirtyFrames)
+{
+    RoutineWorld world(500);
+    Entity_NPC* face = IdleFace(world);
+    ASSERT_NE(face, nullptr);
+    face->State = 400;
+    BossHelpers::Restart(face->GetSprite(), "LaserStart");
+    for (int frame = 0; frame < 100 && face->StateFrame <= 0; ++frame)
+        world.Step();
+    ASSERT_GT(face->StateFrame, 0) << "the sweep is timed";
+    // Long enough a sweep for sixty frames of it.
+    face->StateFrame = 150;
+    std::set<Entity*> before;
+    for (Entity* shot : world.Living(9))
+        before.insert(shot);
+    int volleys = 0;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        world.Player().HitPoints = world.Player().MaxHitPoints;
+        world.Step();
+        Vector2 mouth;
+        ASSERT_TRUE(FloorFace::NullAt(*face, 2, mouth));
+        std::set<Entity*> now;
+        bool fresh = false;
+        for (Entity* shot : world.Living(9))
+        {
+            now.insert(shot);
+            if (before.count(shot) != 0)
+                continue;
+            fresh = true;
+            EXPECT_LT((shot->Position - (face->Position + mouth)).Length(), 20.0f) << "frame " << frame;
+        }
+        volleys += fresh ? 1 : 0;
+        before = now;
+    }
+    EXPECT_EQ(volleys, 2);
 }
 
 TEST(FloorFaceTest, TheOpenMouthThrowsTwelveToTwentySevenHeadsAndTheFaceCreepsConcave)

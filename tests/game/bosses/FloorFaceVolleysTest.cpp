@@ -127,6 +127,29 @@ TEST(FloorFaceVolleysTest, ALoneAimedStreamFiresFiveShotsFourFramesApartEvery28F
     EXPECT_NEAR(emitter.Point.Y, eye.Y, 1e-4f);
 }
 
+// Each emitter's aimed stream carries its own mark: the first emitter's shots one flag, the
+// second's another, the third's neither.
+TEST(FloorFaceVolleysTest, TheAimedStreamsOfTheEmittersCarryTheirOwnFlags)
+{
+    const struct
+    {
+        uint32_t Seed;
+        int32_t Emitter;
+        uint64_t Flags;
+    } cases[] = {{53u, 0, 0x8000000ull}, {53u, 1, 0x10000000ull}, {20u, 2, 0ull}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << c.Seed << ", emitter " << c.Emitter);
+        FloorFaceVolleys volleys;
+        volleys.Build(Face(c.Seed, 0));
+        const FloorFaceVolleys::Emitter& emitter = volleys.GetEmitter(c.Emitter);
+        ASSERT_EQ(emitter.Kind, 0) << "an aimed stream";
+        ASSERT_GT(emitter.Used, 0);
+        for (int32_t i = 0; i < emitter.Used; ++i)
+            EXPECT_EQ(emitter.Records[i].BulletFlags, c.Flags) << "record " << i;
+    }
+}
+
 // Three emitters: the arc wall of the third is offset by two thirds of its 90-frame period.
 TEST(FloorFaceVolleysTest, TheArcWallBendsItsShotsAroundTheAim)
 {

@@ -604,6 +604,67 @@ TEST(WallBossTest, TheRevealRaisesThePhaseByOne)
     }
 }
 
+// A hiding hand plays "Hide", then holds "Hiding" out of reach for as long as the body hides, and
+// only once the body is out again plays "Reveal" and comes back into the fight.
+TEST(WallBossTest, AHandStaysHiddenUntilTheBodyComesOut)
+{
+    Arena arena(47);
+    ASSERT_NE(arena.Body, nullptr);
+    ASSERT_NE(arena.Left, nullptr);
+    Entity_NPC& body = *arena.Body;
+    Entity_NPC& hand = *arena.Left;
+    ANM2& sprite = hand.GetSprite();
+    // Only the hand steps: the body stays in its hide as long as the test holds it there.
+    const auto stepHand = [&hand, &sprite] {
+        AI_Type274_Variants1Up(hand);
+        sprite.Update();
+    };
+    body.State = 13;
+    hand.State = 13;
+    hand.StateFrame = 0;
+    for (int update = 0; update < 300 && !sprite.IsPlaying("Hiding"); ++update)
+        stepHand();
+    ASSERT_TRUE(sprite.IsPlaying("Hiding")) << "after its hide the hand waits hidden";
+    for (int update = 0; update < 200; ++update)
+        stepHand();
+    EXPECT_TRUE(sprite.IsPlaying("Hiding"));
+    EXPECT_EQ(hand.State, 13);
+    EXPECT_TRUE(hand.IsInvincible());
+    EXPECT_EQ(hand.GetEntityCollisionClass(), EntityCollisionClass::None);
+
+    body.State = 3;
+    // One update sees the body out, the next plays the reveal.
+    stepHand();
+    stepHand();
+    EXPECT_TRUE(sprite.IsPlaying("Reveal")) << "the hand comes out after the body";
+    for (int update = 0; update < 300 && hand.State == 13; ++update)
+        stepHand();
+    EXPECT_EQ(hand.State, 3);
+    EXPECT_FALSE(hand.IsInvincible());
+    EXPECT_EQ(hand.GetEntityCollisionClass(), EntityCollisionClass::All);
+}
+
+// The end of a hand's smash starts the body's attack clock again from nought, so that its next
+// choice waits a full thirty updates.
+TEST(WallBossTest, AHandsSmashRestartsTheBodysAttackClock)
+{
+    Arena arena(48);
+    ASSERT_NE(arena.Body, nullptr);
+    ASSERT_NE(arena.Right, nullptr);
+    Entity_NPC& body = *arena.Body;
+    Entity_NPC& hand = *arena.Right;
+    body.StateFrame = 17;
+    hand.State = 8;
+    hand.StateFrame = 0;
+    for (int update = 0; update < 300 && hand.State == 8; ++update)
+    {
+        AI_Type274_Variants1Up(hand);
+        hand.GetSprite().Update();
+    }
+    ASSERT_EQ(hand.State, 3) << "the smash ends";
+    EXPECT_EQ(body.StateFrame, 0);
+}
+
 // The bigger the step of the head smash, the fewer its shots: one burst of 50, 25 or 20.
 TEST(WallBossTest, TheHeadSmashBurstsOnceWithTheCountOfItsStep)
 {

@@ -36,6 +36,9 @@ struct BossCase
     int32_t Layout = 0;
     // The form the room must bring; -1 any.
     int32_t Variant = -1;
+    // Whether the boss stands in a boss room of its own before the floor's last one (the last
+    // stage's own boss, ahead of the floor's extra bosses).
+    bool BeforeTheLast = false;
 };
 
 inline void PrintTo(const BossCase& c, std::ostream* os)
@@ -65,6 +68,23 @@ inline int32_t BossRoomOf(std::vector<int32_t>& types)
             for (const auto& entry : spawn.Entries)
                 types.push_back(entry.Type);
         return room->SafeGridIndex;
+    }
+    return -1;
+}
+
+// The first boss room of the current floor whose layout places the type; -1 without one.
+inline int32_t BossRoomHolding(int32_t type)
+{
+    Level& level = g_Game->GetLevel();
+    for (int32_t slot = 0; slot < level.GetRoomCount(); ++slot)
+    {
+        const RoomDescriptor* room = level.GetRoomInSlot(slot);
+        if (room == nullptr || room->Data == nullptr || room->Data->Type != ROOM_BOSS)
+            continue;
+        for (const auto& spawn : room->Data->Spawns)
+            for (const auto& entry : spawn.Entries)
+                if (entry.Type == type)
+                    return room->SafeGridIndex;
     }
     return -1;
 }
@@ -171,15 +191,21 @@ inline bool HasBossAward(Room& room, bool item, bool itemTaken = false)
 class BossRoomFightTest : public MonsterRoomFightTest
 {
 protected:
+    // A floor of the stage, once its stage transition is over.
+    void GoToStage(const char* stage)
+    {
+        g_Game->GetConsole().RunCommandText(std::string("stage ") + stage);
+        // Waits count frames, never time, so a slow machine only takes longer.
+        for (int wait = 0; wait < 600 && (g_Game->GetStageTransition().IsActive() ||
+                                          g_Game->GetLevel().GetStage() != std::stoi(stage));
+             ++wait)
+            RunFrame();
+    }
+
     // A floor of the stage with the layout in its boss room slot; that room's grid index, or -1.
     int32_t PlaceBossRoom(const BossRoomFight::BossCase& c)
     {
-        g_Game->GetConsole().RunCommandText(std::string("stage ") + c.Stage);
-        // Waits count frames, never time, so a slow machine only takes longer.
-        for (int wait = 0; wait < 600 && (g_Game->GetStageTransition().IsActive() ||
-                                          g_Game->GetLevel().GetStage() != std::stoi(c.Stage));
-             ++wait)
-            RunFrame();
+        GoToStage(c.Stage);
         const RoomConfig::Room* layout = nullptr;
         for (const RoomConfig::Room* found :
              g_Game->GetRoomConfig().GetRooms(0, ROOM_BOSS, 13, c.Layout, c.Layout, 0, 100, 0, -1))
@@ -218,6 +244,8 @@ protected:
             g_Game->GetConsole().RunCommandText(std::string("stage ") + c.Stage);
             for (int frame = 0; frame < 30; ++frame)
                 RunFrame();
+            if (c.BeforeTheLast && BossRoomHolding(c.Type) >= 0)
+                return BossRoomHolding(c.Type);
             std::vector<int32_t> types;
             const int32_t index = BossRoomOf(types);
             if (std::find(types.begin(), types.end(), c.Type) != types.end())
@@ -232,9 +260,15 @@ protected:
     // point); the room clears, leaves its reward and its trap door, and the window shows the change.
     void BeatTheBoss(const BossRoomFight::BossCase& c)
     {
-        using namespace BossRoomFight;
-        using namespace MonsterRoomFight;
         SCOPED_TRACE(std::string("stage ") + c.Stage + ", type " + std::to_string(c.Type));
+        ASSERT_NO_FATAL_FAILURE(EnterTheBossRoom(c));
+        ASSERT_NO_FATAL_FAILURE(ShootTheBossDown(c));
+    }
+
+    // The boss room of a floor of the case's stage, entered with its boss.
+    void EnterTheBossRoom(const BossRoomFight::BossCase& c)
+    {
+        using namespace BossRoomFight;
         const int32_t bossRoom = c.Layout != 0 ? PlaceBossRoom(c) : FindBossRoom(c);
         ASSERT_GE(bossRoom, 0);
         // The way in is tried again should a step of the floor's entry take the player back out.
@@ -253,6 +287,16 @@ protected:
         ASSERT_TRUE(std::any_of(first.begin(), first.end(), [&c](const Entity_NPC* foe) {
             return foe->Type == c.Type && (c.Variant < 0 || foe->Variant == c.Variant);
         })) << "the boss came in with its room; standing:" << Standing(*room);
+    }
+
+    // Shoots every foe of the current boss room dead; the room clears, leaves its reward and its
+    // trap door, and the window shows the change.
+    void ShootTheBossDown(const BossRoomFight::BossCase& c)
+    {
+        using namespace BossRoomFight;
+        using namespace MonsterRoomFight;
+        Room* room = g_Game->GetRoom();
+        ASSERT_NE(room, nullptr);
         const std::vector<unsigned long> fighting = WindowPicture();
         ASSERT_FALSE(fighting.empty()) << "the window can be read";
 

@@ -10,9 +10,9 @@ class MirageBossRunTest : public BossRoomFightTest, public ::testing::WithParamI
 {
 };
 
-// The form-changing boss in its lair on a generated floor of the last stage (its room put in the
-// final boss room slot), wearing the forms of two bosses the run met, beaten by the player's tears
-// through its flashes and scream down to the floor's end prize.
+// The form-changing boss in the last stage's own boss room, as the floor draws it, wearing the forms
+// of two bosses the run met, beaten by the player's tears through its flashes and scream down to
+// the floor's end prize.
 TEST_P(MirageBossRunTest, FallsToThePlayersTearsAndLeavesItsReward)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheRun());
@@ -23,7 +23,7 @@ TEST_P(MirageBossRunTest, FallsToThePlayersTearsAndLeavesItsReward)
 
 using BossRoomFight::BossCase;
 
-INSTANTIATE_TEST_SUITE_P(Bosses, MirageBossRunTest, ::testing::Values(BossCase{"12", 412, 1, true, 1702}),
+INSTANTIATE_TEST_SUITE_P(Bosses, MirageBossRunTest, ::testing::Values(BossCase{"12", 412, 1, true, 0, -1, true}),
                          [](const ::testing::TestParamInfo<BossCase>& info) { return "Type" + std::to_string(info.param.Type); });
 
 } // namespace

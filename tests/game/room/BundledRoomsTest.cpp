@@ -62,8 +62,14 @@ std::vector<Need> FloorNeeds()
         needs.push_back({0, 4, 1, 0, -1, 1, 10, 0x0F, subtype});
     for (int subtype : {0, 1, 2, 3, 4})
         needs.push_back({0, 12, 1, 0, -1, 1, 10, 0x0F, subtype});
+    // A boss room for every boss id; the special arena (55) is an off-grid room, asked for by its
+    // id alone, and keeps no doors.
     for (int subtype = 0; subtype <= 73; ++subtype)
-        needs.push_back({0, 5, 1, 0, -1, 1, 10, 0x0F, subtype});
+    {
+        if (subtype != 55)
+            needs.push_back({0, 5, 1, 0, -1, 1, 10, 0x0F, subtype});
+    }
+    needs.push_back({0, 5, 13, 0, -1, 1, 10, 0, 55});
     for (int base : {3700, 3750, 3800})
         needs.push_back({0, 5, 13, base, base + 49, 1, 10, 0, -1});
     for (int base : {2000, 2010, 2020, 2030, 2040, 2050, 2060, 2100, 2110, 2120, 2130, 2140, 2150, 2160, 2260, 2300})

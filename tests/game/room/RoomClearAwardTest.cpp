@@ -257,3 +257,68 @@ TEST_F(RoomClearAwardTest, SixthFloorBossEndsTheRunBeforeItsCompletion)
 }
 
 } // namespace
+
+namespace {
+
+// The last stage's own boss (its room's boss id 70) ends the chapter with the big chest, as a run
+// without an end stage goes on; any other boss met there leaves a collectible of a random pool.
+TEST_F(RoomClearAwardTest, TheLastStagesOwnBossLeavesTheBigChestAndOthersACollectible)
+{
+    m_world.GetLevel().SetStage(12, 0);
+    m_world.GetLevel().SetLastBossRoomListIndex(0);
+    m_world.Descriptor.ListIndex = 0;
+    const struct
+    {
+        int32_t Boss;
+        int Variant;
+    } cases[] = {{70, 340}, {73, 100}, {40, 100}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Boss);
+        GetRoom().BossID = c.Boss;
+        const std::vector<Spawned> spawned = Roll(4242u, ROOM_BOSS);
+        ASSERT_EQ(spawned.size(), 1u);
+        EXPECT_EQ(spawned[0].Variant, c.Variant);
+        EXPECT_EQ(m_world.GetManager().GetRequestedCutscene(), -1) << "the run goes on to its ending";
+    }
+}
+
+// The special arena's boss (boss id 55) on the eleventh floor: with the deepest floor's gate open
+// an award seed whose first draw is even leaves the big chest and the trap door to the deepest
+// floor; an odd draw, or a closed gate, ends the run with its own ending and leaves nothing.
+TEST(SpecialArenaAwardTest, TheBossLeavesTheChestAndTheWayDownOrEndsTheRun)
+{
+    const struct
+    {
+        bool GateOpen;
+        uint32_t Seed;
+        bool Chest;
+    } cases[] = {{true, 2u, true}, {true, 1u, false}, {false, 2u, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "gate " << c.GateOpen << ", seed " << c.Seed);
+        PlayWorld world;
+        world.GetLevel().SetStage(11, 0);
+        world.GetRoom().BossID = 55;
+        world.GetRoom().Type = ROOM_BOSS;
+        if (c.GateOpen)
+            world.GetManager().GetPersistentGameData().UnlockAchievement(320);
+        world.Descriptor.AwardSeed = c.Seed;
+        world.GetRoom().SpawnClearAward();
+        int chests = 0;
+        for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
+            chests += entity->Type == 5 && entity->Variant == 340 ? 1 : 0;
+        int trapDoors = 0;
+        for (int32_t index = 0; index < world.GetRoom().GetGridSize(); ++index)
+        {
+            const GridEntity* grid = world.GetRoom().GetGridEntity(index);
+            trapDoors += grid != nullptr && grid->GetType() == GridEntityType::TrapDoor ? 1 : 0;
+        }
+        EXPECT_EQ(chests, c.Chest ? 1 : 0);
+        EXPECT_EQ(trapDoors, c.Chest ? 1 : 0);
+        EXPECT_EQ(world.GetManager().GetRequestedCutscene() != -1, !c.Chest) << "the run ends";
+        EXPECT_TRUE(world.GetManager().GetPersistentGameData().IsAchievementUnlocked(340));
+    }
+}
+
+} // namespace

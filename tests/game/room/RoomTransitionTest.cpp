@@ -17,6 +17,7 @@
 #include "TempDir.h"
 #include "PlayWorld.h"
 #include "RequireContent.h"
+#include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 #include "entity/PlayerConfig.h"
 #include "core/ContentXmlDocument.h"
@@ -537,6 +538,13 @@ TEST(RoomTransitionTest, EveryBossAndPlayerTypeHasItsPicturesBuilt)
         EXPECT_TRUE(std::filesystem::exists(root + boss.NameImage)) << boss.Name << ": " << boss.NameImage;
     }
     EXPECT_EQ(bosses, 68);
+    // A boss record names the id its room takes, so that id must bring the boss's portrait.
+    ASSERT_NE(GetEntityConfig(), nullptr);
+    for (const auto& [key, record] : GetEntityConfig()->GetRecords())
+    {
+        if (record.Boss && record.BossId > 0)
+            EXPECT_EQ(transition.GetBossPortrait(record.BossId).ID, record.BossId) << record.Name;
+    }
     ASSERT_TRUE(PlayerConfig::Load("players.xml", false));
     for (int32_t type = 0; type < 18; ++type)
     {
