@@ -691,3 +691,25 @@ TEST_F(SpriteGenTest, ContentUsesEveryPartOfTheFormat)
 }
 
 } // namespace
+
+TEST_F(SpriteGenTest, TheSecondFloorsMistIsAThinVeilThatStillShows)
+{
+    DecodedImage mist;
+    ASSERT_TRUE(Decode("gfx/backdrop/fx/mist.png", mist));
+    uint32_t thickest = 0;
+    uint64_t sum = 0;
+    for (uint32_t y = 0; y < mist.GetHeight(); ++y)
+        for (uint32_t x = 0; x < mist.GetWidth(); ++x)
+        {
+            const uint32_t alpha = mist.GetTexel(x, y)[3];
+            thickest = std::max(thickest, alpha);
+            sum += alpha;
+        }
+    const double mean = static_cast<double>(sum) / (static_cast<double>(mist.GetWidth()) * mist.GetHeight());
+    // Two layers drift over each other: where both are thickest, over a third of the walls,
+    // floor and doors still reads through; on average the mist covers a few percent.
+    EXPECT_LE(thickest, 100u);
+    EXPECT_LE(mean, 16.0);
+    EXPECT_GT(thickest, 16u) << "a veil too thin to see";
+    EXPECT_GT(mean, 2.0);
+}
