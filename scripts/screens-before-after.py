@@ -4,7 +4,7 @@ once from a later one or from this checkout ("after"), and pairs them by screen 
 
     python3 scripts/screens-before-after.py BEFORE [--after COMMIT] [--out FOLDER] [-j N]
 
-A commit is exported (git archive) into build/screens/<commit>/src and built in
+A commit is exported (git archive) into build/screens/<commit>/src, once, and built in
 build/screens/<commit>/build; without --after the checkout's own build/release is built and run.
 A commit that has no new-player run gets this checkout's copy of it and its helpers, and only
 that run of the end-to-end program is built there. Each side runs the run under xvfb-run, which
@@ -85,8 +85,13 @@ def side(commit, jobs):
         root = os.path.join(CHECKOUT, "build", "screens", commit[:12])
         source = os.path.join(root, "src")
         folder = os.path.join(root, "build")
-        if not export(commit, source):
-            sys.exit(f"could not export {commit}")
+        # A folder exported before is kept: its files keep the commit's times, so the build is reused.
+        stamp = os.path.join(root, "exported")
+        if not (os.path.exists(stamp) and open(stamp).read() == commit):
+            if not export(commit, source):
+                sys.exit(f"could not export {commit}")
+            with open(stamp, "w") as out:
+                out.write(commit)
     if not build(source, folder, jobs):
         sys.exit(f"could not build {TARGET} in {folder}")
     return picture(folder)

@@ -324,6 +324,18 @@ TEST_F(PlayerCostumesTest, AnEnabledModsSheetStandsInForTheSkinColoursSheet)
     EXPECT_FALSE(skin);
 }
 
+TEST_F(PlayerCostumesTest, ANullTheWalkLacksIsFoundOnTheHeadPlayedOverIt)
+{
+    ANM2& sprite = Player().GetSprite();
+    sprite.Play("WalkDown", true);
+    sprite.RemoveOverlay();
+    EXPECT_EQ(Player().GetCostumeNullPos("Mouth", false, Vector2()), Vector2()) << "the walk carries no mouth";
+    sprite.PlayOverlay("HeadDown", true);
+    const Vector2 facingDown = Player().GetCostumeNullPos("Mouth", false, Vector2(0, 1));
+    ASSERT_NE(facingDown, Vector2());
+    EXPECT_EQ(Player().GetCostumeNullPos("Mouth", false, Vector2()), facingDown);
+}
+
 TEST_F(PlayerCostumesTest, ACostumeThatRecoloursTheHeadGivesTheSkinCostumeItsColourSheet)
 {
     const ItemConfig::Item* mark = m_world.Items().GetNullItem(7);
