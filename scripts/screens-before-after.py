@@ -28,6 +28,8 @@ RUN_HELPERS = [RUN_FILE, "tests/game/e2e/GameWindow.h", "tests/game/e2e/InProces
 FLAGS = ["-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG",
          "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"]
 TARGET = "game_e2e_tests"
+# The run reads the content the tools make, which only the game's full target gathers.
+TARGETS = ["playable", TARGET]
 
 
 def run(command, **kwargs):
@@ -63,7 +65,7 @@ def build(source, folder, jobs):
     if not os.path.exists(os.path.join(folder, "build.ninja")):
         if run(["cmake", "-S", source, "-B", folder, "-G", "Ninja"] + FLAGS) != 0:
             return False
-    return run(["cmake", "--build", folder, "--target", TARGET, "-j", str(jobs)]) == 0
+    return run(["cmake", "--build", folder, "--target", *TARGETS, "-j", str(jobs)]) == 0
 
 
 def picture(folder):
@@ -93,7 +95,7 @@ def side(commit, jobs):
             with open(stamp, "w") as out:
                 out.write(commit)
     if not build(source, folder, jobs):
-        sys.exit(f"could not build {TARGET} in {folder}")
+        sys.exit(f"could not build {' and '.join(TARGETS)} in {folder}")
     return picture(folder)
 
 
