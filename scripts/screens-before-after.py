@@ -2,13 +2,14 @@
 """Pictures every screen the new-player run reaches, once from an earlier commit ("before") and
 once from a later one or from this checkout ("after"), and pairs them by screen name.
 
-    python3 scripts/screens-before-after.py BEFORE [--after COMMIT] [--out FOLDER] [-j N]
+    python3 scripts/screens-before-after.py BEFORE [--after COMMIT] [--out FOLDER] [-j N] [--limit S]
 
 A commit is exported (git archive) into build/screens/<commit>/src, once, and built in
 build/screens/<commit>/build; without --after the checkout's own build/release is built and run.
 A commit that has no new-player run gets this checkout's copy of it and its helpers, and only
-that run of the end-to-end program is built there. Each side runs the run under xvfb-run, which
-keeps the window's pictures in <build>/new-player/; then each screen's pictures are copied to
+that run of the end-to-end program is built there. Each side runs each test of the run in its own
+process under xvfb-run (an earlier commit's test may hang: --limit cuts it), which keeps the
+window's pictures in <build>/new-player/; then each screen's pictures are copied to
 the output folder (default build/release/new-player-pairs/) as <screen>.before.png and
 <screen>.after.png, and index.html shows the pairs side by side. Everything stays under build/,
 out of git. A side whose run fails still gives the pictures it took before it stopped: the
@@ -68,17 +69,23 @@ def build(source, folder, jobs):
     return run(["cmake", "--build", folder, "--target", *TARGETS, "-j", str(jobs)]) == 0
 
 
-def picture(folder):
-    """Runs the new-player run in the build folder; its pictures are left in new-player/."""
+def picture(folder, limit):
+    """Runs each test of the new-player run in a process of its own, as the suite runner does, each
+    for at most limit seconds; their pictures are left in new-player/."""
     shots = os.path.join(folder, "new-player")
     shutil.rmtree(shots, ignore_errors=True)
+    program = os.path.join(folder, "tests", TARGET)
+    listing = subprocess.run([program, "--gtest_list_tests", "--gtest_filter=NewPlayerRunTest.*"],
+                             capture_output=True, text=True, check=False).stdout
+    tests = [line.strip() for line in listing.splitlines() if line.startswith("  ")]
     env = dict(os.environ, ALSOFT_DRIVERS="null")
-    run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24 -noreset", os.path.join(folder, "tests", TARGET),
-         "--gtest_filter=NewPlayerRunTest.*"], cwd=folder, env=env)
+    for test in tests:
+        run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24 -noreset", "timeout", str(limit), program,
+             f"--gtest_filter=NewPlayerRunTest.{test}"], cwd=folder, env=env)
     return shots
 
 
-def side(commit, jobs):
+def side(commit, jobs, limit):
     """The folder of a side's pictures: from a commit's own build, or from this checkout's."""
     if commit is None:
         folder = os.path.join(CHECKOUT, "build", "release")
@@ -96,7 +103,7 @@ def side(commit, jobs):
                 out.write(commit)
     if not build(source, folder, jobs):
         sys.exit(f"could not build {' and '.join(TARGETS)} in {folder}")
-    return picture(folder)
+    return picture(folder, limit)
 
 
 def pair(before, after, out, names):
@@ -127,6 +134,7 @@ def main():
     parser.add_argument("--after", help="the later commit (default: this checkout as it stands)")
     parser.add_argument("--out", default=os.path.join(CHECKOUT, "build", "release", "new-player-pairs"))
     parser.add_argument("-j", "--jobs", type=int, default=3)
+    parser.add_argument("--limit", type=int, default=600, help="seconds a test of the run may take")
     args = parser.parse_args()
     before = resolve(args.before)
     if before is None:
@@ -136,7 +144,7 @@ def main():
         after = resolve(args.after)
         if after is None:
             sys.exit(f"unknown commit {args.after}")
-    shots = pair(side(before, args.jobs), side(after, args.jobs), args.out,
+    shots = pair(side(before, args.jobs, args.limit), side(after, args.jobs, args.limit), args.out,
                  (before[:12], after[:12] if after else "this checkout"))
     both = sum(1 for labels in shots.values() if len(labels) == 2)
     print(f"{both} screens paired, {len(shots) - both} on one side only: {os.path.join(args.out, 'index.html')}")
