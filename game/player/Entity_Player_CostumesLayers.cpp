@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
-#include "Filesys/FileManager.h"
 #include "System/Log.h"
 #include "animation/AnmFrame.h"
 #include "animation/AnmLayerInfo.h"
 #include "animation/AnmLayerState.h"
+#include "core/ResourcePaths.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
@@ -32,10 +34,12 @@ const char* SkinSuffix(int32_t color)
     return color >= 0 && color < static_cast<int32_t>(std::size(kSkinSuffixes)) ? kSkinSuffixes[color] : "_white";
 }
 
-bool ResourceExists(const std::string& path)
+// The file a candidate sheet stands for: an enabled mod's copy first, else the game's own; empty
+// when neither exists.
+std::string FindSheet(const std::string& candidate)
 {
-    // Not built yet: the mods' resource override of the candidate; the game's own tree is asked.
-    return ZIRK::Filesys::g_FileManager.Exists(path.c_str());
+    std::string resolved = ResourcePaths::Resolve(candidate);
+    return ResourcePaths::Exists(resolved) ? resolved : std::string();
 }
 
 // The current animation of a track, to be restored after the sheets are reloaded.
@@ -189,9 +193,9 @@ std::string Entity_Player::GetCostumeSpritePath(const std::string& path, int32_t
         {
             const size_t separator = folder + std::char_traits<char>::length("costumes");
             const std::string candidate = path.substr(0, separator) + "_" + suffix + path.substr(separator);
-            if (ResourceExists(candidate))
+            if (std::string found = FindSheet(candidate); !found.empty())
             {
-                result = candidate;
+                result = std::move(found);
                 if (playerFound != nullptr)
                     *playerFound = true;
             }
@@ -202,12 +206,12 @@ std::string Entity_Player::GetCostumeSpritePath(const std::string& path, int32_t
     const size_t dot = result.rfind('.');
     if (dot == std::string::npos)
         return result;
-    const std::string candidate = result.substr(0, dot) + SkinSuffix(skinColor) + result.substr(dot);
-    if (!ResourceExists(candidate))
+    std::string found = FindSheet(result.substr(0, dot) + SkinSuffix(skinColor) + result.substr(dot));
+    if (found.empty())
         return result;
     if (skinFound != nullptr)
         *skinFound = true;
-    return candidate;
+    return found;
 }
 
 bool Entity_Player::PlayOnCostumeSlots(const ItemConfig::Item* item, bool bodyPart, const std::string& animation,

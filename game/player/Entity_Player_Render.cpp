@@ -12,6 +12,7 @@
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerLabelDrawLog.h"
 #include "player/PlayerManager.h"
 
 using ZIRK::Math::Vector2;
@@ -45,7 +46,8 @@ constexpr float kHeldPickupLift = -4.0f;
 constexpr float kHeldCardLift = -12.0f;
 // The tarot cards' fronts are numbered from 1; the special cards after the runes follow on.
 constexpr int32_t kFrontsAfterRunes = 11;
-// Not built yet: the HUD scale option; the labels are placed for a scale of 1.
+// Not built yet: the HUD scale the Manager keeps, which no option sets; the labels are placed
+// for a scale of 1.
 constexpr float kHudScale = 1.0f;
 
 // One layer of a sprite, tinted for the charge pulse when pulse is 0 or more; its own colour
@@ -362,6 +364,8 @@ void Entity_Player::RenderOffscreenLabel(const Vector2& position)
         return;
     char text[16];
     std::snprintf(text, sizeof(text), "P%d", index + 1);
+    PlayerLabelDrawLog::Write("label %s at %.2f,%.2f scale %.3f alpha %.3f", text, label.Position.X, label.Position.Y,
+                              label.Scale, label.Alpha);
     const float width = static_cast<float>(font->GetStringWidth(text)) * label.Scale;
     font->DrawStringScaled(text, label.Position.X - width * 0.5f, label.Position.Y, label.Scale, label.Scale,
                            ZIRK::Graphics::Color(1.0f, 1.0f, 1.0f, label.Alpha), 0, false);

@@ -691,3 +691,68 @@ TEST_F(SpriteGenTest, ContentUsesEveryPartOfTheFormat)
 }
 
 } // namespace
+
+TEST_F(SpriteGenTest, TheSecondFloorsMistIsAThinVeilThatStillShows)
+{
+    DecodedImage mist;
+    ASSERT_TRUE(Decode("gfx/backdrop/fx/mist.png", mist));
+    uint32_t thickest = 0;
+    uint64_t sum = 0;
+    for (uint32_t y = 0; y < mist.GetHeight(); ++y)
+        for (uint32_t x = 0; x < mist.GetWidth(); ++x)
+        {
+            const uint32_t alpha = mist.GetTexel(x, y)[3];
+            thickest = std::max(thickest, alpha);
+            sum += alpha;
+        }
+    const double mean = static_cast<double>(sum) / (static_cast<double>(mist.GetWidth()) * mist.GetHeight());
+    // Two layers drift over each other: where both are thickest, over a third of the walls,
+    // floor and doors still reads through; on average the mist covers a few percent.
+    EXPECT_LE(thickest, 100u);
+    EXPECT_LE(mean, 16.0);
+    EXPECT_GT(thickest, 16u) << "a veil too thin to see";
+    EXPECT_GT(mean, 2.0);
+}
+
+// The stats page draws its five numbers from 40 points right of its origin leftwards, 11 apart
+// and 1.5 higher per digit, rows 22 apart from y 5: every digit of up to five lands on the card,
+// and the card on the page.
+TEST_F(SpriteGenTest, TheStatsNumbersSitOnTheirCardInsideThePage)
+{
+    const auto files = ParseAll();
+    const auto stats = std::find_if(files.begin(), files.end(),
+                                    [](const auto& file) { return file->path == "gfx/ui/main menu/statsmenu.anm2"; });
+    ASSERT_NE(stats, files.end());
+    struct Box
+    {
+        float Left, Top, Right, Bottom;
+        bool Holds(const Box& inner) const
+        {
+            return inner.Left >= Left && inner.Top >= Top && inner.Right <= Right && inner.Bottom <= Bottom;
+        }
+    };
+    const auto boxOf = [](const xml_node<>* frame, float x, float y) {
+        const float left = x + Real(frame, "XPosition") - Real(frame, "XPivot");
+        const float top = y + Real(frame, "YPosition") - Real(frame, "YPivot");
+        return Box{left, top, left + Real(frame, "Width"), top + Real(frame, "Height")};
+    };
+    std::map<int, std::vector<const xml_node<>*>> frames;
+    for (const auto* animation : (*stats)->Animations())
+        if (Text(animation, "Name") == "Idle")
+            for (const auto* track : Children(animation->first_node("LayerAnimations")))
+                frames[Int(track, "LayerId")] = Children(track);
+    ASSERT_EQ(frames[0].size(), 1u);
+    ASSERT_EQ(frames[1].size(), 1u);
+    ASSERT_EQ(frames[7].size(), 10u) << "one frame per digit";
+    const Box page = boxOf(frames[0][0], 0, 0);
+    const Box card = boxOf(frames[1][0], 0, 0);
+    EXPECT_TRUE(page.Holds(card));
+    for (const auto* digit : frames[7])
+        for (int row = 0; row < 5; ++row)
+            for (int place = 0; place < 5; ++place)
+            {
+                const Box drawn = boxOf(digit, 40.0f - 11.0f * place, 5.0f + 22.0f * row - 1.5f * place);
+                EXPECT_TRUE(card.Holds(drawn)) << "row " << row << " place " << place << " at " << drawn.Left
+                                               << "," << drawn.Top;
+            }
+}

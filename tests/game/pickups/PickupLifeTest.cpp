@@ -4,6 +4,7 @@
 
 #include "InstalledServices.h"
 #include "PickupWorld.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
@@ -74,6 +75,26 @@ TEST_F(PickupLifeTest, AMagnetPullsFreePickupsButNeverPricedOnes)
     EXPECT_EQ(key->Velocity, Vector2()) << "the coin trinket draws only coins";
     coin->UpdateAttraction();
     EXPECT_EQ(coin->GetGridCollisionClass(), EntityGridCollisionClass::Walls);
+}
+
+// A touch pushes a pickup; a ware for sale is held on its spot, a free heart slides away.
+TEST_F(PickupLifeTest, APricedHeartStaysOnItsSpotWhenPushedWhereAFreeOneSlides)
+{
+    Entity_Pickup* ware = m_world.Spawn(EntPickup, 10, 1, 1, Vector2(200, 300));
+    Entity_Pickup* free = m_world.Spawn(EntPickup, 10, 1, 1, Vector2(400, 300));
+    ASSERT_NE(ware, nullptr);
+    ASSERT_NE(free, nullptr);
+    ware->SetPrice(3);
+    for (int frame = 0; frame < 4; ++frame)
+        for (Entity_Pickup* heart : {ware, free})
+        {
+            heart->Velocity = Vector2(3, 0);
+            heart->Update();
+            heart->UpdateMovement();
+        }
+    EXPECT_NEAR(ware->Position.X, 200.0f, 1e-3f);
+    EXPECT_NEAR(ware->Position.Y, 300.0f, 1e-3f);
+    EXPECT_GT(free->Position.X, 405.0f);
 }
 
 TEST_F(PickupLifeTest, TrollBombsTurnIntoLiveBombsOnTheirFirstUpdate)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "BuildDir.h"
 #include "CapturedLog.h"
 #include "PlayerHoldingsWorld.h"
 #include "RequireContent.h"
+#include "TempDir.h"
+#include "core/ResourcePaths.h"
 #include "Input/Manager.h"
 #include "animation/AnmLayerState.h"
 
@@ -52,6 +55,7 @@ protected:
         SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/characters/costume_009.anm2"),
                           "costume sprites");
     }
+    void TearDown() override { ResourcePaths::SetModResourceFolders({}); }
 
     RecordingPlayer& Player() { return m_world.Player(); }
     const ItemConfig::Item* Collectible(int32_t id) { return m_world.Items().GetCollectible(id); }
@@ -283,6 +287,53 @@ TEST_F(PlayerCostumesTest, ASkinColourPicksTheSheetOfItsSuffixWhereOneWasDrawn)
         EXPECT_EQ(skin, c.Found) << c.Colour;
         EXPECT_FALSE(player) << "the first character has no folder of its own";
     }
+}
+
+TEST_F(PlayerCostumesTest, AnEnabledModsSheetStandsInForTheSkinColoursSheet)
+{
+    TempDir mods;
+    mods.WriteFile("first/resources/gfx/characters/costumes/skincostumes_black.png", "mod");
+    mods.WriteFile("first/resources/gfx/characters/costumes/modcape_green.png", "mod");
+    ResourcePaths::SetModResourceFolders({mods / "empty/resources/", mods / "first/resources/"});
+    struct Case
+    {
+        std::string Path;
+        int32_t Colour;
+        std::string Expected;
+        bool Found;
+    };
+    const Case cases[] = {
+        {"gfx/characters/costumes/skincostumes.png", 1, mods / "first/resources/gfx/characters/costumes/skincostumes_black.png", true},
+        {"gfx/characters/costumes/skincostumes.png", 2, "gfx/characters/costumes/skincostumes_blue.png", true},
+        {"gfx/characters/costumes/modcape.png", 4, mods / "first/resources/gfx/characters/costumes/modcape_green.png", true},
+        {"gfx/characters/costumes/modcape.png", 3, "gfx/characters/costumes/modcape.png", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Path + " " + std::to_string(c.Colour));
+        bool skin = false;
+        EXPECT_EQ(Player().GetCostumeSpritePath(c.Path, c.Colour, &skin, nullptr), c.Expected);
+        EXPECT_EQ(skin, c.Found);
+    }
+
+    ResourcePaths::SetModResourceFolders({});
+    bool skin = false;
+    EXPECT_EQ(Player().GetCostumeSpritePath("gfx/characters/costumes/modcape.png", 4, &skin, nullptr),
+              "gfx/characters/costumes/modcape.png")
+        << "without the mod only the game's own sheets are found";
+    EXPECT_FALSE(skin);
+}
+
+TEST_F(PlayerCostumesTest, ANullTheWalkLacksIsFoundOnTheHeadPlayedOverIt)
+{
+    ANM2& sprite = Player().GetSprite();
+    sprite.Play("WalkDown", true);
+    sprite.RemoveOverlay();
+    EXPECT_EQ(Player().GetCostumeNullPos("Mouth", false, Vector2()), Vector2()) << "the walk carries no mouth";
+    sprite.PlayOverlay("HeadDown", true);
+    const Vector2 facingDown = Player().GetCostumeNullPos("Mouth", false, Vector2(0, 1));
+    ASSERT_NE(facingDown, Vector2());
+    EXPECT_EQ(Player().GetCostumeNullPos("Mouth", false, Vector2()), facingDown);
 }
 
 TEST_F(PlayerCostumesTest, ACostumeThatRecoloursTheHeadGivesTheSkinCostumeItsColourSheet)
