@@ -576,6 +576,44 @@ TEST(ArchiveWordDecoderTest, EveryAlignmentAndTailLengthReadsBack)
     g_FileManager.Clear();
 }
 
+// Entries longer than the quarter mebibyte a large read takes ahead, one of them by many
+// times, with every length of the last word: read whole, and in 64 KiB pieces after a short
+// read, so that the last piece read ahead ends on the short word.
+TEST(ArchiveWordDecoderTest, LargeEntriesOfEveryTailLengthReadBackWholeAndInPieces)
+{
+    for (uint8_t method : {uint8_t{AF::METHOD_XOR}, uint8_t{AF::METHOD_SCRAMBLE}})
+    {
+        g_FileManager.Clear();
+        TempDir dir;
+        Entries entries;
+        for (uint32_t tail = 0; tail < 4; ++tail)
+            entries.push_back({"big" + std::to_string(tail), NoiseBytes(300000 + tail, 40 + tail)});
+        entries.push_back({"huge", NoiseBytes(4 * 1024 * 1024 + 300003, 50)});
+        const std::string path = PackArchive(dir, "large.a", method, entries);
+        g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
+        std::vector<char> buffer(65536);
+        for (const auto& [name, data] : entries)
+        {
+            SCOPED_TRACE("method " + std::to_string(method) + " " + name);
+            auto whole = Open(name);
+            ASSERT_NE(whole, nullptr);
+            EXPECT_TRUE(ReadAll(*whole) == data);
+            auto pieces = Open(name);
+            ASSERT_NE(pieces, nullptr);
+            std::string read(5, '\0');
+            ASSERT_EQ(pieces->Read(read.data(), 1, 5), 5u);
+            for (uint32_t got = 1; got > 0;)
+            {
+                got = pieces->Read(buffer.data(), 1, static_cast<uint32_t>(buffer.size()));
+                read.append(buffer.data(), got);
+            }
+            EXPECT_EQ(read.size(), data.size());
+            EXPECT_TRUE(read == data);
+        }
+    }
+    g_FileManager.Clear();
+}
+
 // The deflate chunks of one entry, as the archive stores them.
 struct DeflateChunk
 {
