@@ -66,6 +66,9 @@ private:
     bool ReadChunkWord(uint32_t& word);
     uint32_t RefillXor(uint8_t* out, uint32_t bytes);
     uint32_t RefillScrambled(uint8_t* out, uint32_t bytes);
+    // Takes the rest of the entry's whole words from the archive's mapping ahead of a large
+    // read; false when the archive lies inside another one or cannot be mapped.
+    bool MapScrambledAhead();
     // Reads the rest of the entry, or as much as a large buffer holds, ahead of a large read;
     // false when it is not worth it or no buffer is free.
     bool ReadScrambledAhead(uint32_t wanted);
@@ -91,8 +94,10 @@ private:
     uint32_t m_heldWord = 0;
 
     ArchiveScrambler m_scrambler;
-    // Scrambled bytes read ahead into a large buffer borrowed while they last.
-    uint8_t* m_large = nullptr;
+    // Scrambled bytes ahead of the reader: in the archive's mapping, held while they last,
+    // or read into a large buffer borrowed while they last.
+    const uint8_t* m_large = nullptr;
+    std::shared_ptr<const uint8_t> m_mapping;
     int m_largeSlot = -1;
     uint32_t m_largeIndex = 0;
     uint32_t m_largeFill = 0;

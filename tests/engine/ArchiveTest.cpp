@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -578,7 +579,7 @@ TEST(ArchiveWordDecoderTest, EveryAlignmentAndTailLengthReadsBack)
 
 // Entries longer than the quarter mebibyte a large read takes ahead, one of them by many
 // times, with every length of the last word: read whole, and in 64 KiB pieces after a short
-// read, so that the last piece read ahead ends on the short word.
+// read that leaves the next one off a page boundary; the short last word comes last.
 TEST(ArchiveWordDecoderTest, LargeEntriesOfEveryTailLengthReadBackWholeAndInPieces)
 {
     for (uint8_t method : {uint8_t{AF::METHOD_XOR}, uint8_t{AF::METHOD_SCRAMBLE}})
@@ -610,6 +611,27 @@ TEST(ArchiveWordDecoderTest, LargeEntriesOfEveryTailLengthReadBackWholeAndInPiec
             EXPECT_EQ(read.size(), data.size());
             EXPECT_TRUE(read == data);
         }
+    }
+    g_FileManager.Clear();
+}
+
+// An archive file put in place of another under the same path (a new file renamed over it,
+// as the packer's output is) and loaded into the same place gives its own bytes to large
+// reads, not those of the file it replaced.
+TEST(ArchiveWordDecoderTest, AnArchiveWrittenAnewReadsItsNewBytes)
+{
+    TempDir dir;
+    for (uint32_t round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        g_FileManager.Clear();
+        const std::string data = NoiseBytes(300000 + 4 * round, 60 + round);
+        const std::string path = dir / "same.a";
+        std::filesystem::rename(PackArchive(dir, "new.a", AF::METHOD_SCRAMBLE, {{"entry.bin", data}}), path);
+        g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
+        auto stream = Open("entry.bin");
+        ASSERT_NE(stream, nullptr);
+        EXPECT_TRUE(ReadAll(*stream) == data);
     }
     g_FileManager.Clear();
 }
