@@ -210,14 +210,14 @@ bool ArchivedFile::CreateDecoder()
 {
     if (m_method == AF::METHOD_LZW)
     {
-        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
+        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize + ArchiveLzwDecoder::kInputSlack]);
         return m_readAhead && m_lzw.Create();
     }
     if (m_method == AF::METHOD_DEFLATE)
     {
         m_keystream.reset(new (std::nothrow) ArchiveKeystream());
         m_deflateInput.reset(new (std::nothrow) uint8_t[kDeflateRunChunks * AF::kInputBufferSize]);
-        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
+        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize + ArchiveLzwDecoder::kInputSlack]);
         m_inflater = new (std::nothrow) z_stream();
         if (!m_keystream || !m_deflateInput || !m_readAhead || m_inflater == nullptr)
             return false;
@@ -482,6 +482,8 @@ bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
         {
             m_readAheadIndex = 0;
             m_readAheadFill = ReadArchive(m_readAhead.get(), kReadAheadSize);
+            // The LZW decoder reads a few bytes past a chunk it takes in place.
+            std::memset(m_readAhead.get() + m_readAheadFill, 0, ArchiveLzwDecoder::kInputSlack);
             if (m_readAheadFill == 0)
             {
                 m_end = true;
@@ -508,7 +510,18 @@ uint32_t ArchivedFile::RefillLzw(uint8_t* out)
         m_end = true;
         return 0;
     }
-    return ReadChunk(m_input, size) ? m_lzw.DecodeChunk(m_input, size, out) : 0;
+    const uint8_t* codes = TakeChunk(size);
+    return codes != nullptr ? m_lzw.DecodeChunk(codes, size, out) : 0;
+}
+
+// Mostly the chunk lies whole in the read-ahead buffer and is decoded there, uncopied.
+const uint8_t* ArchivedFile::TakeChunk(uint32_t size)
+{
+    if (m_readAheadFill - m_readAheadIndex < size)
+        return ReadChunk(m_input, size) ? m_input : nullptr;
+    const uint8_t* chunk = m_readAhead.get() + m_readAheadIndex;
+    m_readAheadIndex += size;
+    return chunk;
 }
 
 // Chunks while a whole one fits in room, and the entry goes on.

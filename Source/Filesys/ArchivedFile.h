@@ -57,6 +57,9 @@ private:
     uint32_t ReadArchive(uint8_t* into, uint32_t bytes);
     bool ReadArchiveWord(uint32_t& word);
     bool ReadChunk(uint8_t* into, uint32_t size);
+    // The next size bytes of chunk data, in place in the read-ahead buffer or copied into the
+    // input buffer, with the LZW decoder's slack readable past them; null at the data's end.
+    const uint8_t* TakeChunk(uint32_t size);
     uint32_t RefillLzw(uint8_t* out);
     uint32_t RefillLzwInto(uint8_t* out, uint32_t room);
     uint32_t RefillDeflate(uint8_t* out, uint32_t blocks);
