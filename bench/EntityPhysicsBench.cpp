@@ -46,11 +46,12 @@ constexpr float kTop = 140.0f;
 constexpr float kRight = 580.0f;
 constexpr float kBottom = 420.0f;
 
-// A game whose room is walled in and filled with NPCs of one shape.
+// A game whose room is walled in and filled with NPCs of one shape; its grid is the game's
+// own, of 15 by 9 cells, unless a size is given.
 class PhysicsRoom
 {
 public:
-    PhysicsRoom()
+    PhysicsRoom(int columns = 0, int rows = 0)
     {
         ContentXmlDocument document;
         document.Parse("physicsbench.xml", kEntities, std::strlen(kEntities));
@@ -60,6 +61,8 @@ public:
         g_Game = m_game.get();
         SeedRandom(1);
         Room& room = *m_game->GetRoom();
+        if (columns > 0)
+            room.SetGridSize(columns, rows);
         for (int index = 0; index < room.GetGridWidth() * room.GetGridHeight(); ++index)
         {
             const int column = index % room.GetGridWidth();
@@ -446,17 +449,28 @@ private:
     int64_t& m_pairs;
 };
 
-// Rooms of 100, 500, 1000 and 2048 bodies of the monsters' size, walking and colliding in the
-// same 13 by 7 room: the list's own step (movement, the room grid, the cells and the narrow
-// phase) without any kind's routine, so that the bodies are not held to the pools' sizes.
-// "per_entity_us" is the step's CPU time per body; "pairs_per_entity" the touching pairs a
-// step hands to the handlers, per body, which grows with the crowd once the bodies no longer
-// fit side by side (from about 900 in this room), and with it the step. "crowded_cells"
-// counts the cells past their own slots after the last step.
+// Rooms of 100, 500, 1000 and 2048 bodies of the monsters' size, walking and colliding: the
+// list's own step (movement, the room grid, the cells and the narrow phase) without any
+// kind's routine, so that the bodies are not held to the pools' sizes. With a second
+// argument of 1 the room grows with the crowd, so that from 500 on every room holds about
+// five and a half bodies per cell of floor (13 by 7 cells to 500, 26 by 7 at 1000, 26 by 14
+// at 2048): the cost of one more body. With 0 every crowd stands in the 13 by 7 room, where
+// the bodies no longer fit side by side from about 900 on, so each body touches more of
+// them as the crowd grows (0.2 pairs a body at 500, 4 at 2048), and the broad phase's cells
+// of 80 units hold a hundred bodies each. "per_entity_us" is the step's CPU time per body;
+// "pairs_per_entity" the touching pairs a step hands to the handlers, per body;
+// "crowded_cells" counts the cells past their own slots after the last step.
 void BM_RoomStepPerEntity(benchmark::State& state)
 {
-    PhysicsRoom room;
     const int wanted = static_cast<int>(state.range(0));
+    const bool grows = state.range(1) != 0;
+    // Grid sizes with the walls around the floor.
+    const int columns = grows && wanted > 500 ? 28 : 15;
+    const int rows = grows && wanted > 1000 ? 16 : 9;
+    PhysicsRoom room(columns, rows);
+    // The floor inside the walls, with the grid's first cell at (40, 120) and cells of 40.
+    const float right = 40.0f * static_cast<float>(columns) - kMoverSize;
+    const float bottom = 80.0f + 40.0f * static_cast<float>(rows) - kMoverSize;
     EntityList& list = *g_Game->GetRoom()->GetEntities();
     int64_t pairs = 0;
     std::vector<std::unique_ptr<Entity_Dummy>> bodies;
@@ -464,7 +478,7 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     {
         auto body = std::make_unique<CountingBody>(pairs);
         body->Init(10, 0, 0, static_cast<uint32_t>(i + 1));
-        body->Position = room.RandomPoint(kLeft, kTop, kRight, kBottom);
+        body->Position = room.RandomPoint(80.0f + kMoverSize, 160.0f + kMoverSize, right, bottom);
         body->SetSize(kMoverSize, Vector2(1, 1), 8);
         body->SetGridCollisionClass(EntityGridCollisionClass::Ground);
         body->Mass = 1.0f;
@@ -493,6 +507,14 @@ void BM_RoomStepPerEntity(benchmark::State& state)
         body->Remove();
     list.Update();
 }
-BENCHMARK(BM_RoomStepPerEntity)->Arg(100)->Arg(500)->Arg(1000)->Arg(2048)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoomStepPerEntity)
+    ->Args({100, 1})
+    ->Args({500, 1})
+    ->Args({1000, 1})
+    ->Args({2048, 1})
+    ->Args({1000, 0})
+    ->Args({2048, 0})
+    ->ArgNames({"bodies", "room_grows"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

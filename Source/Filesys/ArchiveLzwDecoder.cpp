@@ -83,22 +83,18 @@ static_assert(ArchiveLzwDecoder::kInputSlack >= 3, "codes are loaded as words");
 
 bool ArchiveLzwDecoder::Create()
 {
-    m_offsets.reset(new (std::nothrow) uint32_t[AF::kLzwDictionarySize]);
-    m_lengths.reset(new (std::nothrow) uint16_t[AF::kLzwDictionarySize]);
-    m_firsts.reset(new (std::nothrow) uint8_t[AF::kLzwDictionarySize]);
-    m_links.reset(new (std::nothrow) Link[AF::kLzwDictionarySize]);
+    m_entries.reset(new (std::nothrow) Entry[AF::kLzwDictionarySize]);
+    m_prefixes.reset(new (std::nothrow) int16_t[AF::kLzwDictionarySize]);
     // Left unwritten: a stream opened only for a file's header never touches most of it, and
     // the wide copies' slack past the output is overwritten before it is handed out.
     m_window.reset(new (std::nothrow) uint8_t[kWindowSize]);
-    if (!m_offsets || !m_lengths || !m_firsts || !m_links || !m_window)
+    if (!m_entries || !m_prefixes || !m_window)
         return false;
     for (uint32_t code = 0; code < AF::kLzwDictionarySize; ++code)
     {
         const uint8_t character = static_cast<uint8_t>(code);
-        m_offsets[code] = code < AF::kLzwFirstCode ? code : kGone;
-        m_lengths[code] = 1;
-        m_firsts[code] = character;
-        m_links[code] = Link{-1, character};
+        m_entries[code] = Entry{code < AF::kLzwFirstCode ? code : kGone, 1, character, character};
+        m_prefixes[code] = -1;
         m_window[code] = character;
     }
     Reset();
@@ -115,8 +111,7 @@ void ArchiveLzwDecoder::Reset()
 uint32_t ArchiveLzwDecoder::DecodeChunk(const uint8_t* input, uint32_t size, uint8_t* out)
 {
     SlideWindow();
-    Chunk chunk{m_offsets.get(), m_lengths.get(), m_firsts.get(), m_links.get(), m_window.get(), m_end, m_next,
-                m_width, 0};
+    Chunk chunk{m_entries.get(), m_prefixes.get(), m_window.get(), m_end, m_next, m_width, 0};
     const bool whole = DecodeCodes(input, size, chunk);
     m_next = chunk.next;
     m_width = chunk.width;
@@ -147,8 +142,8 @@ void ArchiveLzwDecoder::ForgetOffsets(uint32_t keptFrom, uint32_t moved)
 {
     for (uint32_t code = AF::kLzwFirstCode; code < m_next; ++code)
     {
-        const uint32_t offset = m_offsets[code];
-        m_offsets[code] = offset != kGone && offset >= keptFrom ? offset - moved : kGone;
+        const uint32_t offset = m_entries[code].offset;
+        m_entries[code].offset = offset != kGone && offset >= keptFrom ? offset - moved : kGone;
     }
 }
 
@@ -163,10 +158,10 @@ bool ArchiveLzwDecoder::DecodeCodes(const uint8_t* input, uint32_t size, Chunk& 
 
 // Writes the string of code at the end of what the chunk produced so far, its length
 // already checked.
-[[gnu::always_inline]] inline void ArchiveLzwDecoder::PlaceString(Chunk& chunk, uint32_t code, uint32_t length)
+[[gnu::always_inline]] inline void ArchiveLzwDecoder::PlaceString(Chunk& chunk, uint32_t code, uint32_t offset,
+                                                                   uint32_t length)
 {
     uint8_t* out = chunk.window + chunk.start + chunk.produced;
-    const uint32_t offset = chunk.offsets[code];
     if (offset != kGone)
         CopyWide(out, chunk.window + offset, length);
     else
@@ -181,18 +176,18 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
     int32_t link = static_cast<int32_t>(code);
     for (uint32_t i = length; i > 0 && link >= 0; --i)
     {
-        out[i - 1] = chunk.links[link].character;
-        link = chunk.links[link].prefix;
+        out[i - 1] = chunk.entries[link].character;
+        link = chunk.prefixes[link];
     }
-    chunk.offsets[code] = static_cast<uint32_t>(out - chunk.window);
+    chunk.entries[code].offset = static_cast<uint32_t>(out - chunk.window);
 }
 
 [[gnu::always_inline]] inline bool ArchiveLzwDecoder::EmitString(Chunk& chunk, uint32_t code)
 {
-    const uint32_t length = chunk.lengths[code];
-    if (!FitsInBlock(chunk.produced, length))
+    const Entry entry = chunk.entries[code];
+    if (!FitsInBlock(chunk.produced, entry.length))
         return false;
-    PlaceString(chunk, code, length);
+    PlaceString(chunk, code, entry.offset, entry.length);
     return true;
 }
 
@@ -201,10 +196,8 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
 [[gnu::always_inline]] inline void ArchiveLzwDecoder::AddString(Chunk& chunk, uint32_t at, uint32_t length,
                                                                  uint8_t first, uint32_t prefix, uint8_t character)
 {
-    chunk.offsets[chunk.next] = at;
-    chunk.lengths[chunk.next] = static_cast<uint16_t>(length);
-    chunk.firsts[chunk.next] = first;
-    chunk.links[chunk.next] = Link{static_cast<int16_t>(prefix), character};
+    chunk.entries[chunk.next] = Entry{at, static_cast<uint16_t>(length), first, character};
+    chunk.prefixes[chunk.next] = static_cast<int16_t>(prefix);
     ++chunk.next;
 }
 
@@ -220,8 +213,8 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
         return RefuseCode(code);
     // The previous code, its string's length and first byte, and where that was written.
     uint32_t previousCode = code;
-    uint32_t previousLength = chunk.lengths[code];
-    uint8_t previousFirst = chunk.firsts[code];
+    uint32_t previousLength = chunk.entries[code].length;
+    uint8_t previousFirst = chunk.entries[code].first;
     uint32_t previousAt = chunk.start + chunk.produced;
     if (!EmitString(chunk, code))
         return false;
@@ -238,8 +231,8 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
                 if (!reader.Read(AF::kLzwResetWidth, code))
                     break;
                 previousCode = code;
-                previousLength = chunk.lengths[code];
-                previousFirst = chunk.firsts[code];
+                previousLength = chunk.entries[code].length;
+                previousFirst = chunk.entries[code].first;
                 previousAt = chunk.start + chunk.produced;
                 if (!EmitString(chunk, code))
                     return false;
@@ -256,8 +249,9 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
             return RefuseCode(code);
         // A code may name the string being added: the previous one and its own first byte.
         const bool repeats = code == chunk.next;
-        const uint32_t length = repeats ? previousLength + 1 : chunk.lengths[code];
-        const uint8_t first = repeats ? previousFirst : chunk.firsts[code];
+        const Entry entry = chunk.entries[code];
+        const uint32_t length = repeats ? previousLength + 1 : entry.length;
+        const uint8_t first = repeats ? previousFirst : entry.first;
         if (!FitsInBlock(chunk.produced, length))
         {
             // That string was added before it was found too long.
@@ -267,7 +261,8 @@ void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t leng
         }
         AddString(chunk, previousAt, previousLength + 1, previousFirst, previousCode, first);
         const uint32_t at = chunk.start + chunk.produced;
-        PlaceString(chunk, code, length);
+        // A repeat lies where the previous string was written, as just added.
+        PlaceString(chunk, code, repeats ? previousAt : entry.offset, length);
         // Its last byte is its first, which the wide copy read before writing it.
         if (repeats)
             chunk.window[at + length - 1] = first;

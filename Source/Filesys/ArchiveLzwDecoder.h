@@ -25,24 +25,24 @@ public:
     uint32_t DecodeChunk(const uint8_t* input, uint32_t size, uint8_t* out);
 
 private:
-    // How a string is rebuilt once it has left the window: its prefix's string, then character.
-    struct Link
+    // One dictionary string: where it lies in the window (kGone once it has left it), its
+    // length, its first byte and its last; one load gives whatever a code needs.
+    struct Entry
     {
-        int16_t prefix;
+        uint32_t offset;
+        uint16_t length;
+        uint8_t first;
         uint8_t character;
     };
 
     // The decoder's state while one chunk is decoded, held apart from the members so that
-    // it stays in registers: the bytes it writes could alias any member. The dictionary lies
-    // in flat arrays by field: where each string lies in the window (kGone once it has left
-    // it), its length and its first byte. Lengths alone decide where each string goes, so
-    // they are kept small and apart.
+    // it stays in registers: the bytes it writes could alias any member. A string that has
+    // left the window is rebuilt from its prefix's string and its last byte; the prefixes
+    // lie apart, as only that rare rebuild reads them.
     struct Chunk
     {
-        uint32_t* offsets;
-        uint16_t* lengths;
-        uint8_t* firsts;
-        Link* links;
+        Entry* entries;
+        int16_t* prefixes;
         uint8_t* window;
         uint32_t start;
         uint32_t next;
@@ -63,7 +63,8 @@ private:
     static bool DecodeCodes(const uint8_t* input, uint32_t size, Chunk& result);
     static bool DecodeCodesInto(const uint8_t* input, uint32_t size, Chunk& chunk);
     static bool EmitString(Chunk& chunk, uint32_t code);
-    static void PlaceString(Chunk& chunk, uint32_t code, uint32_t length);
+    // offset is where the string lies in the window, or kGone.
+    static void PlaceString(Chunk& chunk, uint32_t code, uint32_t offset, uint32_t length);
     static void RebuildString(Chunk& chunk, uint32_t code, uint32_t length, uint8_t* out);
     // The new string at at, of length, starting with first: prefix's string and character.
     static void AddString(Chunk& chunk, uint32_t at, uint32_t length, uint8_t first, uint32_t prefix,
@@ -72,10 +73,8 @@ private:
     void SlideWindow();
     void ForgetOffsets(uint32_t keptFrom, uint32_t moved);
 
-    std::unique_ptr<uint32_t[]> m_offsets;
-    std::unique_ptr<uint16_t[]> m_lengths;
-    std::unique_ptr<uint8_t[]> m_firsts;
-    std::unique_ptr<Link[]> m_links;
+    std::unique_ptr<Entry[]> m_entries;
+    std::unique_ptr<int16_t[]> m_prefixes;
     std::unique_ptr<uint8_t[]> m_window;
     uint32_t m_next = ArchiveFormat::kLzwFirstCode;
     uint32_t m_width = ArchiveFormat::kLzwResetWidth;

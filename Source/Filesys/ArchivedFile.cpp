@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -74,6 +76,51 @@ uint8_t* BorrowLargeBuffer(int& slot)
     }
     slot = -1;
     return nullptr;
+}
+
+// An archive on disk is mapped whole for its scrambled entries' large reads and kept mapped
+// while its file stays the same: the descrambler then reads the cached pages straight into
+// the reader's buffer, with no copy made first, and no read pays for mapping and unmapping.
+// A stream holds the mapping while it reads from it, so a newer one may replace it meanwhile.
+struct ArchiveMapping
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    std::shared_ptr<const uint8_t> bytes;
+
+    bool Maps(const struct stat& info) const
+    {
+        return bytes && device == info.st_dev && inode == info.st_ino && size == info.st_size &&
+               modified.tv_sec == info.st_mtim.tv_sec && modified.tv_nsec == info.st_mtim.tv_nsec;
+    }
+};
+
+std::mutex g_mappingsLock;
+ArchiveMapping g_mappings[FileManager::kMaxArchives];
+
+// The whole file of archive index as it is now, and its size; or null.
+std::shared_ptr<const uint8_t> MapArchive(uint32_t index, int descriptor, uint64_t& size)
+{
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || info.st_size <= 0)
+        return nullptr;
+    size = static_cast<uint64_t>(info.st_size);
+    const std::lock_guard<std::mutex> lock(g_mappingsLock);
+    ArchiveMapping& mapping = g_mappings[index];
+    if (mapping.Maps(info))
+        return mapping.bytes;
+    void* bytes = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+    if (bytes == MAP_FAILED)
+        return nullptr;
+    mapping.bytes.reset(static_cast<const uint8_t*>(bytes),
+                        [size](const uint8_t* mapped) { munmap(const_cast<uint8_t*>(mapped), size); });
+    mapping.device = info.st_dev;
+    mapping.inode = info.st_ino;
+    mapping.size = info.st_size;
+    mapping.modified = info.st_mtim;
+    return mapping.bytes;
 }
 
 static_assert(AF::kBlockSize % AF::kXorKeySize == 0 && AF::kXorKeySize % 32 == 0, "the key repeats in vectors");
@@ -163,14 +210,14 @@ bool ArchivedFile::CreateDecoder()
 {
     if (m_method == AF::METHOD_LZW)
     {
-        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
+        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize + ArchiveLzwDecoder::kInputSlack]);
         return m_readAhead && m_lzw.Create();
     }
     if (m_method == AF::METHOD_DEFLATE)
     {
         m_keystream.reset(new (std::nothrow) ArchiveKeystream());
         m_deflateInput.reset(new (std::nothrow) uint8_t[kDeflateRunChunks * AF::kInputBufferSize]);
-        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize]);
+        m_readAhead.reset(new (std::nothrow) uint8_t[kReadAheadSize + ArchiveLzwDecoder::kInputSlack]);
         m_inflater = new (std::nothrow) z_stream();
         if (!m_keystream || !m_deflateInput || !m_readAhead || m_inflater == nullptr)
             return false;
@@ -435,6 +482,8 @@ bool ArchivedFile::ReadChunk(uint8_t* into, uint32_t size)
         {
             m_readAheadIndex = 0;
             m_readAheadFill = ReadArchive(m_readAhead.get(), kReadAheadSize);
+            // The LZW decoder reads a few bytes past a chunk it takes in place.
+            std::memset(m_readAhead.get() + m_readAheadFill, 0, ArchiveLzwDecoder::kInputSlack);
             if (m_readAheadFill == 0)
             {
                 m_end = true;
@@ -461,7 +510,18 @@ uint32_t ArchivedFile::RefillLzw(uint8_t* out)
         m_end = true;
         return 0;
     }
-    return ReadChunk(m_input, size) ? m_lzw.DecodeChunk(m_input, size, out) : 0;
+    const uint8_t* codes = TakeChunk(size);
+    return codes != nullptr ? m_lzw.DecodeChunk(codes, size, out) : 0;
+}
+
+// Mostly the chunk lies whole in the read-ahead buffer and is decoded there, uncopied.
+const uint8_t* ArchivedFile::TakeChunk(uint32_t size)
+{
+    if (m_readAheadFill - m_readAheadIndex < size)
+        return ReadChunk(m_input, size) ? m_input : nullptr;
+    const uint8_t* chunk = m_readAhead.get() + m_readAheadIndex;
+    m_readAheadIndex += size;
+    return chunk;
 }
 
 // Chunks while a whole one fits in room, and the entry goes on.
@@ -589,7 +649,8 @@ uint32_t ArchivedFile::RefillScrambled(uint8_t* out, uint32_t bytes)
     const uint64_t padded = (static_cast<uint64_t>(m_entry.length) - m_position + 3) & ~static_cast<uint64_t>(3);
     // A read as large as the buffer gains nothing from it, nor does one that ends the entry.
     const bool readsAhead = bytes >= kLargeReadMin && bytes < kLargeReadSize && padded > bytes;
-    if (m_large != nullptr || (readsAhead && ReadScrambledAhead(Smaller(padded, kLargeReadSize))))
+    if (m_large != nullptr || (bytes >= kLargeReadMin && MapScrambledAhead()) ||
+        (readsAhead && ReadScrambledAhead(Smaller(padded, kLargeReadSize))))
         return DescrambleReadAhead(out, bytes);
     const uint32_t got = ReadArchive(out, Smaller(padded, bytes));
     if (got == 0)
@@ -603,20 +664,41 @@ uint32_t ArchivedFile::RefillScrambled(uint8_t* out, uint32_t bytes)
     return got;
 }
 
+// The mapping is never written, so a short last word is left to the plain reads, which
+// pad it with zeros; only what the file holds is taken, so a truncated archive ends there.
+bool ArchivedFile::MapScrambledAhead()
+{
+    if (m_descriptor < 0)
+        return false;
+    uint64_t fileSize = 0;
+    std::shared_ptr<const uint8_t> mapping = MapArchive(m_entry.archiveIndex, m_descriptor, fileSize);
+    const uint64_t entryEnd = static_cast<uint64_t>(m_entry.offset) + m_entry.length;
+    const uint64_t end = entryEnd < fileSize ? entryEnd : fileSize;
+    if (!mapping || m_archiveAt + 4 > end)
+        return false;
+    m_mapping = std::move(mapping);
+    m_large = m_mapping.get() + m_archiveAt;
+    m_largeIndex = 0;
+    m_largeFill = Smaller((end - m_archiveAt) & ~static_cast<uint64_t>(3), UINT32_MAX);
+    m_archiveAt += m_largeFill;
+    return true;
+}
+
 bool ArchivedFile::ReadScrambledAhead(uint32_t wanted)
 {
-    m_large = BorrowLargeBuffer(m_largeSlot);
-    if (m_large == nullptr)
+    uint8_t* buffer = BorrowLargeBuffer(m_largeSlot);
+    if (buffer == nullptr)
         return false;
+    m_large = buffer;
     m_largeIndex = 0;
-    m_largeFill = ReadArchive(m_large, wanted);
+    m_largeFill = ReadArchive(buffer, wanted);
     if (m_largeFill == 0)
     {
         ReturnLargeBuffer();
         return false;
     }
     // Only a truncated archive ends inside a word.
-    std::memset(m_large + m_largeFill, 0, (4 - m_largeFill % 4) % 4);
+    std::memset(buffer + m_largeFill, 0, (4 - m_largeFill % 4) % 4);
     return true;
 }
 
@@ -636,6 +718,7 @@ void ArchivedFile::ReturnLargeBuffer()
 {
     if (m_largeSlot >= 0)
         g_largeBuffers[m_largeSlot].lent.store(false, std::memory_order_release);
+    m_mapping.reset();
     m_large = nullptr;
     m_largeSlot = -1;
     m_largeIndex = 0;

@@ -57,6 +57,9 @@ private:
     uint32_t ReadArchive(uint8_t* into, uint32_t bytes);
     bool ReadArchiveWord(uint32_t& word);
     bool ReadChunk(uint8_t* into, uint32_t size);
+    // The next size bytes of chunk data, in place in the read-ahead buffer or copied into the
+    // input buffer, with the LZW decoder's slack readable past them; null at the data's end.
+    const uint8_t* TakeChunk(uint32_t size);
     uint32_t RefillLzw(uint8_t* out);
     uint32_t RefillLzwInto(uint8_t* out, uint32_t room);
     uint32_t RefillDeflate(uint8_t* out, uint32_t blocks);
@@ -66,6 +69,9 @@ private:
     bool ReadChunkWord(uint32_t& word);
     uint32_t RefillXor(uint8_t* out, uint32_t bytes);
     uint32_t RefillScrambled(uint8_t* out, uint32_t bytes);
+    // Takes the rest of the entry's whole words from the archive's mapping ahead of a large
+    // read; false when the archive lies inside another one or cannot be mapped.
+    bool MapScrambledAhead();
     // Reads the rest of the entry, or as much as a large buffer holds, ahead of a large read;
     // false when it is not worth it or no buffer is free.
     bool ReadScrambledAhead(uint32_t wanted);
@@ -91,8 +97,10 @@ private:
     uint32_t m_heldWord = 0;
 
     ArchiveScrambler m_scrambler;
-    // Scrambled bytes read ahead into a large buffer borrowed while they last.
-    uint8_t* m_large = nullptr;
+    // Scrambled bytes ahead of the reader: in the archive's mapping, held while they last,
+    // or read into a large buffer borrowed while they last.
+    const uint8_t* m_large = nullptr;
+    std::shared_ptr<const uint8_t> m_mapping;
     int m_largeSlot = -1;
     uint32_t m_largeIndex = 0;
     uint32_t m_largeFill = 0;

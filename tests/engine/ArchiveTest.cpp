@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -572,6 +573,65 @@ TEST(ArchiveWordDecoderTest, EveryAlignmentAndTailLengthReadsBack)
                 }
             }
         }
+    }
+    g_FileManager.Clear();
+}
+
+// Entries longer than the quarter mebibyte a large read takes ahead, one of them by many
+// times, with every length of the last word: read whole, and in 64 KiB pieces after a short
+// read that leaves the next one off a page boundary; the short last word comes last.
+TEST(ArchiveWordDecoderTest, LargeEntriesOfEveryTailLengthReadBackWholeAndInPieces)
+{
+    for (uint8_t method : {uint8_t{AF::METHOD_XOR}, uint8_t{AF::METHOD_SCRAMBLE}})
+    {
+        g_FileManager.Clear();
+        TempDir dir;
+        Entries entries;
+        for (uint32_t tail = 0; tail < 4; ++tail)
+            entries.push_back({"big" + std::to_string(tail), NoiseBytes(300000 + tail, 40 + tail)});
+        entries.push_back({"huge", NoiseBytes(4 * 1024 * 1024 + 300003, 50)});
+        const std::string path = PackArchive(dir, "large.a", method, entries);
+        g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
+        std::vector<char> buffer(65536);
+        for (const auto& [name, data] : entries)
+        {
+            SCOPED_TRACE("method " + std::to_string(method) + " " + name);
+            auto whole = Open(name);
+            ASSERT_NE(whole, nullptr);
+            EXPECT_TRUE(ReadAll(*whole) == data);
+            auto pieces = Open(name);
+            ASSERT_NE(pieces, nullptr);
+            std::string read(5, '\0');
+            ASSERT_EQ(pieces->Read(read.data(), 1, 5), 5u);
+            for (uint32_t got = 1; got > 0;)
+            {
+                got = pieces->Read(buffer.data(), 1, static_cast<uint32_t>(buffer.size()));
+                read.append(buffer.data(), got);
+            }
+            EXPECT_EQ(read.size(), data.size());
+            EXPECT_TRUE(read == data);
+        }
+    }
+    g_FileManager.Clear();
+}
+
+// An archive file put in place of another under the same path (a new file renamed over it,
+// as the packer's output is) and loaded into the same place gives its own bytes to large
+// reads, not those of the file it replaced.
+TEST(ArchiveWordDecoderTest, AnArchiveWrittenAnewReadsItsNewBytes)
+{
+    TempDir dir;
+    for (uint32_t round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        g_FileManager.Clear();
+        const std::string data = NoiseBytes(300000 + 4 * round, 60 + round);
+        const std::string path = dir / "same.a";
+        std::filesystem::rename(PackArchive(dir, "new.a", AF::METHOD_SCRAMBLE, {{"entry.bin", data}}), path);
+        g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
+        auto stream = Open("entry.bin");
+        ASSERT_NE(stream, nullptr);
+        EXPECT_TRUE(ReadAll(*stream) == data);
     }
     g_FileManager.Clear();
 }
