@@ -203,6 +203,28 @@ TEST_F(FamiliarSpecialTearsTest, WeaponCopiersWearThePlayersOwnTearLook)
     }
 }
 
+// The charmers charm one shot in ten, drawn from the global generator; the last of them also
+// drops a pickup on a killing hit. Uncharmed shots carry no flag at all.
+TEST_F(FamiliarSpecialTearsTest, CharmersCharmOneShotInTenByTheGlobalGenerator)
+{
+    for (int32_t variant : {70, 71, 72})
+    {
+        Entity_Familiar* familiar = m_world.Spawn(variant);
+        ASSERT_NE(familiar, nullptr);
+        bool seen[2] = {false, false};
+        for (uint32_t seed = 1; seed <= 60; ++seed)
+        {
+            SeedRandom(seed);
+            const bool charm = Random() % 10 == 0;
+            seen[charm ? 1 : 0] = true;
+            const uint64_t flags = (charm ? Bit(13) : 0) | (variant == 72 ? Bit(15) : 0);
+            ExpectShot(*familiar, {0, 3.5f, 0.8f, flags, 1}, std::to_string(variant).c_str(), seed);
+        }
+        EXPECT_TRUE(seen[0] && seen[1]) << "both a charmed and a plain shot among the seeds";
+        familiar->Remove();
+    }
+}
+
 TEST_F(FamiliarSpecialTearsTest, PurpleTrinketMarksOnlyTearsThatDoNotHomeAlready)
 {
     m_world.Player.Inventory.Trinkets[0] = 127;
