@@ -287,7 +287,10 @@ public:
     // One blue fly from it, aimed at target.
     virtual void SendBlueFlyAt(Entity*) {}
     virtual int32_t BlueFlyCount() const { return 0; }
-    virtual void AddBlueFliesAt(int32_t, const ZIRK::Math::Vector2&, Entity*) {}
+    // The last fly added, or null when none was (nothing but a player keeps blue flies).
+    virtual Entity* AddBlueFliesAt(int32_t, const ZIRK::Math::Vector2&, Entity*) { return nullptr; }
+    // One of the orbitals it earned by taking hits burst, so one fewer comes back.
+    virtual void LoseEarnedOrbital() {}
     // A spider a shot of its own throws counts as one of its own blue spiders.
     virtual void CountBlueSpider() {}
     virtual Entity* GetTractorBeam() const { return nullptr; }

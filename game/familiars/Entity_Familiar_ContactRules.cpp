@@ -40,6 +40,17 @@ ColorMod SlowingColor()
     return ColorMod(1.0f, 1.0f, 1.3f, 1.0f, 40.0f / 255.0f, 40.0f / 255.0f, 40.0f / 255.0f);
 }
 
+// The orbital earned by taking hits bursts once it has taken enough; the player then earns it
+// afresh.
+void BurstWhenFull(Entity_Familiar& orbital)
+{
+    if (orbital.State < kBurstLimit)
+        return;
+    if (Entity* player = orbital.GetPlayer())
+        player->LoseEarnedOrbital();
+    orbital.Kill();
+}
+
 } // namespace
 
 void Entity_Familiar::GiveRandomStatus(Entity& enemy)
@@ -101,9 +112,8 @@ void Entity_Familiar::AfterEnemyHit(Entity& enemy, float damage)
         State += static_cast<int32_t>(damage);
         break;
     case FamiliarBurstingOrbital:
-        // Not built yet: the player's earned count of this orbital, which no entity call lowers.
-        if (++State >= kBurstLimit)
-            Kill();
+        State += 1;
+        BurstWhenFull(*this);
         break;
     case FamiliarLaggingOrbital:
         if (const Entity* player = GetPlayer())
@@ -161,8 +171,7 @@ void Entity_Familiar::AfterShotBlocked()
         break;
     case FamiliarBurstingOrbital:
         State += kBurstPerShot;
-        if (State >= kBurstLimit)
-            Kill();
+        BurstWhenFull(*this);
         break;
     case FamiliarLaggingOrbital:
         State += kBreakPerShot;

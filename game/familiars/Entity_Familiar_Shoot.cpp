@@ -86,8 +86,7 @@ void Entity_Familiar::Shoot()
             if (shot)
             {
                 PickEnemyTarget(200.0f, 1);
-                // Not built yet: the entity's fly call hands back no fly, so LinkedEntity stays empty.
-                player->AddBlueFliesAt(1, Position, GetTarget());
+                SetLinkedEntity(player->AddBlueFliesAt(1, Position, GetTarget()));
             }
         }
         else if (Variant == FamiliarFourWayShooter)
@@ -103,8 +102,9 @@ void Entity_Familiar::Shoot()
         {
             FireCooldown = ShotCooldown(*this, *player);
             HeadFrameDelay = kShootPoseFrames;
-            AdvanceCopiedEffect();
         }
+        // The changing shooter moves on also when a living fly held its shot back.
+        AdvanceCopiedEffect();
     }
     if (HeadFrameDelay > kFacingPoseFrames)
     {

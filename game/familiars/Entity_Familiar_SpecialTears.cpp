@@ -10,6 +10,7 @@
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
+#include "weapons/Entity_Tear_Outside.h"
 
 using ZIRK::Math::Vector2;
 
@@ -128,19 +129,20 @@ bool Matches(const ShotRule& rule, int32_t variant, int32_t k, int32_t t)
     return byVariant || byK || byT;
 }
 
-// The weapon copiers' shot: the first player's own tear, without the flags a familiar's tear
-// cannot carry.
-void CopyPlayerTear(ShotRecord& shot)
+// The weapon copiers' shot: the first player's own tear, its look included, without the flags
+// a familiar's tear cannot carry.
+void CopyPlayerTear(ShotRecord& shot, float damageScale)
 {
-    const Entity* first = Run::Player(0);
+    Entity* first = Run::Player(0);
     if (first == nullptr)
         return;
-    // Not built yet: the look of the player's own tear (its variant and size from the items);
-    // the copy keeps the plain tear's and takes the player's damage, flags, colour and fall.
+    const TearOutside::TearParams own = TearOutside::GetTearHitParams(*first, WeaponTypeTears, damageScale);
     const Entity::ShotStats stats = first->ShotStatsNow();
-    shot.Color = stats.TearColor;
-    shot.Damage = stats.Damage;
-    shot.Flags = stats.TearFlags & ~kFlagsCopiesDrop;
+    shot.TearVariant = own.TearVariant;
+    shot.Color = own.TearColor;
+    shot.Damage = own.TearDamage;
+    shot.Scale = own.TearScale;
+    shot.Flags = own.TearFlags & ~kFlagsCopiesDrop;
     if (first->HoldsCollectible(CollectibleExplodingTears))
         shot.Flags |= TearFlagBit(TearFlagDetonate);
     shot.FallingSpeed = -stats.TearFallingSpeed;
@@ -197,7 +199,7 @@ Entity* Entity_Familiar::FireProjectile(const Vector2& direction, bool charged)
     if (!matched)
     {
         if (Variant == FamiliarWeaponCopier || Variant == FamiliarSlowShooter)
-            CopyPlayerTear(shot);
+            CopyPlayerTear(shot, factor);
         else if (Variant == FamiliarCoinHoarder && State == 2 && Random() % 10 == 0)
             shot.Flags = TearFlagBit(TearFlagPickupOnHit);
         else if (Variant == FamiliarHeavyShooter)

@@ -39,6 +39,8 @@ constexpr int32_t kPathBroken = 900;
 // The pile lets out a walking player standing closer than this.
 constexpr float kUnderDistance = 20.0f;
 constexpr float kTrailDistance = 21.0f;
+// The particle height that keeps each piece's own.
+constexpr float kOwnHeight = 100000.0f;
 constexpr float kAuraReach = 70.0f;
 // The player form whose three collectibles are the piles' own; reached, piles give a half heart.
 constexpr int32_t kPileForm = 9;
@@ -331,14 +333,14 @@ bool GridEntity_Poop::Hurt(int32_t damage)
     return true;
 }
 
-// Not built yet: the particle colours of the other piles, which the particle spawner cannot
-// take yet; rainbow piles colour their own pieces.
+// Rainbow piles colour each piece on its own; the others throw pieces of their one colour.
 void GridEntity_Poop::SpawnParticles(int32_t count) const
 {
     const Vector2 position = GetPosition();
     if (m_desc.Variant != Rainbow)
     {
-        ActiveRoom().SpawnParticles(position, EffectPoopGib, count, RandomFloat() + 2.0f);
+        ActiveRoom().SpawnColoredParticles(position, EffectPoopGib, count, RandomFloat() + 2.0f, ParticleColor(),
+                                           kOwnHeight);
         return;
     }
     constexpr float kColours[5][3] = {{1, 0, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}, {1, 0, 1}, {1, 1, 0}};

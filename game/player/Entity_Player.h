@@ -51,10 +51,11 @@ public:
     bool CarriesItem(int32_t id) const override;
     float LuckStat() const override;
     int32_t BlueFlyCount() const override { return NumBlueFlies; }
-    void AddBlueFliesAt(int32_t count, const ZIRK::Math::Vector2& position, Entity* target) override
+    Entity* AddBlueFliesAt(int32_t count, const ZIRK::Math::Vector2& position, Entity* target) override
     {
-        AddBlueFlies(count, position, target);
+        return AddBlueFlies(count, position, target);
     }
+    void LoseEarnedOrbital() override;
     void CountBlueSpider() override { ++NumBlueSpiders; }
     Entity* GetTractorBeam() const override { return TractorBeam.Get(); }
     ZIRK::Math::Vector2 GetLaserFollowOffset() const override { return LaserOffset; }

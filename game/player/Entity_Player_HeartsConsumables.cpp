@@ -189,6 +189,11 @@ void Entity_Player::AddPrettyFly()
     PlayExtraAnimation("Happy");
 }
 
+void Entity_Player::LoseEarnedOrbital()
+{
+    BonusFamiliars = std::max(BonusFamiliars - 1, 0);
+}
+
 void Entity_Player::AddBonusFamiliar()
 {
     if (BonusFamiliars >= kMaxBonusFamiliars)

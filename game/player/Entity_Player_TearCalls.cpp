@@ -29,18 +29,19 @@ const Entity_Player* AsPlayer(const Entity& entity)
 
 } // namespace
 
-TearParams GetTearHitParams(Entity& player)
+TearParams GetTearHitParams(Entity& player, int32_t weaponType, float damageScale)
 {
     TearParams params;
     Entity_Player* shooter = AsPlayer(player);
     if (shooter == nullptr)
         return params;
     const int32_t eye = Random() % 2 == 0 ? -1 : 1;
-    const Entity_Player::TearParams hit = shooter->GetTearHitParams(WeaponTypeGuidedTear, 1.0f, eye);
+    const Entity_Player::TearParams hit = shooter->GetTearHitParams(weaponType, damageScale, eye);
     params.TearVariant = hit.TearVariant;
     params.TearColor = hit.TearColor;
     params.TearFlags = hit.TearFlags;
     params.TearDamage = hit.TearDamage;
+    params.TearScale = hit.TearScale;
     return params;
 }
 

@@ -118,7 +118,7 @@ bool Entity_Tear::UpdateGuided()
 
 void Entity_Tear::RefreshGuided(Entity* player)
 {
-    const TearOutside::TearParams params = TearOutside::GetTearHitParams(*player);
+    const TearOutside::TearParams params = TearOutside::GetTearHitParams(*player, WeaponTypeGuidedTear, 1.0f);
     const bool sticky = player->HoldsCollectible(CollectibleStickyExplosive);
     const bool clinging = player->HoldsCollectible(CollectibleClingingTears);
     if (GetStickTarget() != nullptr && (sticky || clinging))

@@ -20,10 +20,11 @@ struct TearParams
     ColorMod TearColor;
     uint64_t TearFlags = 0;
     float TearDamage = 3.5f;
+    float TearScale = 1.0f;
 };
 
-// The player's shot parameters of the guided-tear weapon, damage scale 1, a random eye.
-TearParams GetTearHitParams(Entity& player);
+// The player's shot parameters for a weapon kind and damage scale, from a random eye.
+TearParams GetTearHitParams(Entity& player, int32_t weaponType, float damageScale);
 // A tear of the player's own kind that is no eye shot, rides no beam and ends no streak; null when
 // the room refuses it.
 Entity_Tear* FireTear(Entity& player, const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity);

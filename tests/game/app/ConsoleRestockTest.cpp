@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PlayWorld.h"
 #include "app/ConsoleWindowHost.h"
 #include "core/RoomType.h"
+#include "entity/EntityList.h"
+#include "level/RoomDescriptor.h"
+#include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
+#include "room/RoomLayout.h"
 
 namespace {
 
@@ -18,6 +24,63 @@ TEST(ConsoleRestockTest, TheRestockCommandRestocksTheRoomInFull)
     ConsoleWindowHost host;
     host.RestockShop();
     EXPECT_TRUE(world.Player.Actives.ActiveUsedFlag);
+}
+
+// In a shop the wares lying there go and each ware spot of the layout gets a new ware, slot by
+// slot of a table built anew, in the layout's order; a spot without a ware gets none.
+TEST(ConsoleRestockTest, AShopRestockHandsEachWareSpotTheNextSlotOfANewTable)
+{
+    PlayWorld world;
+    Room& room = world.GetRoom();
+    room.Type = ROOM_SHOP;
+    RoomLayout layout;
+    layout.Type = ROOM_SHOP;
+    layout.Width = 13;
+    layout.Height = 7;
+    const int spots[][2] = {{2, 2}, {5, 2}, {8, 2}, {11, 2}};
+    for (const auto& spot : spots)
+    {
+        RoomLayoutSpawn spawn;
+        spawn.X = spot[0];
+        spawn.Y = spot[1];
+        // The third spot holds a plain coin, which is no ware.
+        if (spot[0] == 8)
+            spawn.AddEntry({5, 20, 1, 1.0f});
+        else
+            spawn.AddEntry({5, 150, 0, 1.0f});
+        layout.Spawns.push_back(spawn);
+    }
+    world.Descriptor.Data = &layout;
+    world.Descriptor.SpawnSeed = 97531u;
+    world.Descriptor.AwardSeed = 24680u;
+    world.Descriptor.ShopItemIdx = 6;
+    auto* old = dynamic_cast<Entity_Pickup*>(world.GetGame().Spawn(5, 150, ZIRK::Math::Vector2(120.0f, 200.0f),
+                                                                   ZIRK::Math::Vector2(), nullptr, 0, 3u));
+    ASSERT_NE(old, nullptr);
+    ASSERT_NE(old->Price, 0);
+
+    ConsoleWindowHost host;
+    host.RestockShop();
+
+    EXPECT_FALSE(old->Exists());
+    const EntityList::EL& list = room.GetEntities()->GetRoomList();
+    std::vector<Entity_Pickup*> wares;
+    for (uint32_t i = 0; i < list.Count; ++i)
+        if (auto* pickup = dynamic_cast<Entity_Pickup*>(list.Get(i)); pickup != nullptr && pickup->Exists() && pickup->Price != 0)
+            wares.push_back(pickup);
+    ASSERT_EQ(wares.size(), 3u);
+    const int wareSpots[] = {0, 1, 3};
+    for (size_t i = 0; i < wares.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(wares[i]->ShopItemId, static_cast<int32_t>(i)) << "one slot after the other";
+        const int column = spots[wareSpots[i]][0] + 1;
+        const int row = spots[wareSpots[i]][1] + 1;
+        EXPECT_EQ(room.GetGridIndex(wares[i]->Position), room.GetGridIndexAt(column, row));
+        EXPECT_NE(wares[i]->Variant, 150) << "the placeholder became a ware of its slot";
+    }
+    EXPECT_EQ(world.Descriptor.ShopItemIdx, 3);
+    EXPECT_EQ(world.Descriptor.SpawnSeed, 97531u) << "a full restock leaves the spawn seed as it was";
 }
 
 } // namespace

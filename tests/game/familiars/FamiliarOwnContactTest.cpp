@@ -72,6 +72,40 @@ TEST_F(FamiliarOwnContactTest, WearingOrbitalsGoAfterEnoughHitsAndShots)
     }
 }
 
+// The orbital earned by taking hits bursts at 30, by enemy hits (one each) or blocked shots
+// (ten each), and its player earns one fewer back; never fewer than none.
+TEST_F(FamiliarOwnContactTest, BurstingOrbitalLowersItsPlayersEarnedCountWhenItBursts)
+{
+    struct Row
+    {
+        bool EnemyHit;
+        int32_t StateBefore;
+        int32_t Earned;
+        bool Bursts;
+        int32_t EarnedAfter;
+    };
+    const Row rows[] = {
+        {true, 28, 2, false, 2}, {true, 29, 2, true, 1}, {false, 19, 3, false, 3},
+        {false, 20, 3, true, 2}, {true, 29, 0, true, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.EnemyHit << " from " << row.StateBefore);
+        Entity_Familiar* orbital = m_world.Spawn(121);
+        ASSERT_NE(orbital, nullptr);
+        orbital->CollisionDamage = 1.0f;
+        orbital->State = row.StateBefore;
+        m_world.Player.BonusFamiliars = row.Earned;
+        Entity* other = row.EnemyHit ? Enemy() : Shot();
+        ASSERT_NE(other, nullptr);
+        orbital->HandleCollision(other, true);
+        EXPECT_EQ(orbital->IsDead(), row.Bursts);
+        EXPECT_EQ(m_world.Player.BonusFamiliars, row.EarnedAfter);
+        other->Remove();
+        orbital->Remove();
+    }
+}
+
 TEST_F(FamiliarOwnContactTest, LaggingOrbitalPushesTheEnemyAwayFromThePlayer)
 {
     Entity_Familiar* orbital = m_world.Spawn(128);

@@ -76,6 +76,75 @@ TEST_F(FamiliarShootTest, ShootingPoseHoldsTenStepsAndIdleComesNineStepsAfterThe
     EXPECT_FALSE(familiar->GetSprite().FlipX);
 }
 
+// The fly shooter sends one blue fly and holds it: while that fly lives it sends no other and
+// its cooldown is not reset; once it is gone the next shot sends a new one. The changing
+// shooter does the same in its fly form (its player holds only that form's item).
+TEST_F(FamiliarShootTest, FlyShooterLinksItsFlyAndWaitsWhileItLives)
+{
+    const struct
+    {
+        int32_t Variant;
+        int32_t SubType;
+        int32_t Cooldown;
+    } rows[] = {{54, 0, 30}, {74, 9, 15}};
+    m_world.Player.Inventory.CollectibleNum[268] = 1;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.Variant);
+        Entity_Familiar* familiar = m_world.Spawn(row.Variant, Vector2(200.0f, 200.0f), row.SubType);
+        ASSERT_NE(familiar, nullptr);
+        familiar->SubType = row.SubType;
+        m_world.Player.FireDirection = kRight;
+        const int32_t fliesBefore = m_world.Player.GetNumBlueFlies();
+        familiar->FireCooldown = 1;
+        familiar->Shoot();
+        Entity* fly = familiar->GetLinkedEntity();
+        ASSERT_NE(fly, nullptr);
+        EXPECT_EQ(fly->Type, EntFamiliar);
+        EXPECT_EQ(fly->Variant, 43);
+        EXPECT_EQ(m_world.Player.GetNumBlueFlies(), fliesBefore + 1);
+        EXPECT_EQ(familiar->FireCooldown, row.Cooldown);
+        EXPECT_EQ(familiar->SubType, row.SubType);
+
+        familiar->FireCooldown = 1;
+        familiar->Shoot();
+        EXPECT_EQ(familiar->GetLinkedEntity(), fly);
+        EXPECT_EQ(familiar->FireCooldown, 0) << "a living fly keeps the cooldown from resetting";
+        EXPECT_EQ(m_world.Player.GetNumBlueFlies(), fliesBefore + 1);
+
+        fly->Remove();
+        m_world.Player.FireDirection = -1;
+        m_world.Step();
+        EXPECT_EQ(familiar->GetLinkedEntity(), nullptr);
+        m_world.Player.FireDirection = kRight;
+        familiar->FireCooldown = 1;
+        familiar->Shoot();
+        EXPECT_NE(familiar->GetLinkedEntity(), nullptr);
+        EXPECT_EQ(familiar->FireCooldown, row.Cooldown);
+        familiar->Remove();
+    }
+}
+
+// A shot held back by a living fly still moves the changing shooter on to its next form.
+TEST_F(FamiliarShootTest, ChangingShooterMovesOnWhenItsFlyHoldsTheShotBack)
+{
+    m_world.Player.Inventory.CollectibleNum[268] = 1;
+    Entity_Familiar* familiar = m_world.Spawn(74, Vector2(200.0f, 200.0f), 9);
+    ASSERT_NE(familiar, nullptr);
+    familiar->SubType = 9;
+    m_world.Player.FireDirection = kRight;
+    familiar->FireCooldown = 1;
+    familiar->Shoot();
+    ASSERT_NE(familiar->GetLinkedEntity(), nullptr);
+    ASSERT_EQ(familiar->SubType, 9);
+    // Now the first form's item is held too: the next form after 9 wraps round to it.
+    m_world.Player.Inventory.CollectibleNum[8] = 1;
+    familiar->FireCooldown = 1;
+    familiar->Shoot();
+    EXPECT_EQ(familiar->FireCooldown, 0) << "the shot was held back";
+    EXPECT_EQ(familiar->SubType, 0);
+}
+
 TEST_F(FamiliarShootTest, FourWayShooterFiresRightDownLeftUpInThatOrder)
 {
     Entity_Familiar* familiar = m_world.Spawn(kFourWay);

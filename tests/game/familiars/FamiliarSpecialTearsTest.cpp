@@ -167,6 +167,64 @@ TEST_F(FamiliarSpecialTearsTest, RandomShooterDrawsItsRuleFromTheGlobalGenerator
         EXPECT_TRUE(drawn);
 }
 
+// The weapon copiers fire the first player's own tear: its kind and size come from the
+// player's items, its size from the damage times the familiar's factor.
+TEST_F(FamiliarSpecialTearsTest, WeaponCopiersWearThePlayersOwnTearLook)
+{
+    auto size = [](float damage) { return 0.15f * std::sqrt(damage) + 0.04f * damage + 0.6f; };
+    struct Row
+    {
+        int32_t Variant;
+        int32_t Held;
+        Shot Expected;
+    };
+    const Row rows[] = {
+        {81, 0, {0, 3.5f, size(3.5f), 0, 1}},
+        {80, 0, {0, 3.5f, size(3.5f), 0, 1}},
+        {81, 7, {1, 3.5f, size(3.5f), 0, 1}},
+        {81, 336, {0, 3.5f, size(3.5f) * 1.5f, 0, 1}},
+        {81, 330, {0, 3.5f, size(3.5f) * 0.5f, 0, 1}},
+        // The familiar power doubles the damage, and the tear's size follows the doubled one.
+        {81, 247, {0, 7.0f, size(7.0f), 0, 1}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << row.Variant << " holding " << row.Held);
+        m_world.Player.Stats.Damage = 3.5f;
+        m_world.Player.Stats.TearFlags = 0;
+        if (row.Held != 0)
+            m_world.Player.Inventory.CollectibleNum[row.Held] = 1;
+        Entity_Familiar* familiar = m_world.Spawn(row.Variant);
+        ASSERT_NE(familiar, nullptr);
+        ExpectShot(*familiar, row.Expected, "copier", 77);
+        familiar->Remove();
+        if (row.Held != 0)
+            m_world.Player.Inventory.CollectibleNum[row.Held] = 0;
+    }
+}
+
+// The charmers charm one shot in ten, drawn from the global generator; the last of them also
+// drops a pickup on a killing hit. Uncharmed shots carry no flag at all.
+TEST_F(FamiliarSpecialTearsTest, CharmersCharmOneShotInTenByTheGlobalGenerator)
+{
+    for (int32_t variant : {70, 71, 72})
+    {
+        Entity_Familiar* familiar = m_world.Spawn(variant);
+        ASSERT_NE(familiar, nullptr);
+        bool seen[2] = {false, false};
+        for (uint32_t seed = 1; seed <= 60; ++seed)
+        {
+            SeedRandom(seed);
+            const bool charm = Random() % 10 == 0;
+            seen[charm ? 1 : 0] = true;
+            const uint64_t flags = (charm ? Bit(13) : 0) | (variant == 72 ? Bit(15) : 0);
+            ExpectShot(*familiar, {0, 3.5f, 0.8f, flags, 1}, std::to_string(variant).c_str(), seed);
+        }
+        EXPECT_TRUE(seen[0] && seen[1]) << "both a charmed and a plain shot among the seeds";
+        familiar->Remove();
+    }
+}
+
 TEST_F(FamiliarSpecialTearsTest, PurpleTrinketMarksOnlyTearsThatDoNotHomeAlready)
 {
     m_world.Player.Inventory.Trinkets[0] = 127;

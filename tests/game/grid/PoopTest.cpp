@@ -215,3 +215,91 @@ TEST_F(PoopTest, OnlyABrokenRainbowPileOpensItsGiantBookPage)
 }
 
 } // namespace
+
+namespace {
+
+struct PieceColour
+{
+    float Tint[4];
+    float Colorize[4];
+    float Offset[3];
+};
+
+void ExpectColour(const ColorMod& got, const PieceColour& want)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_FLOAT_EQ(got.Tint[i], want.Tint[i]) << "tint " << i;
+        EXPECT_FLOAT_EQ(got.Colorize[i], want.Colorize[i]) << "colorize " << i;
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(got.Offset[i], want.Offset[i]) << "offset " << i;
+}
+
+// Every piece a broken pile throws wears the pile's colour: red, gold, black and white piles
+// their own, the others none.
+TEST_F(PoopTest, BrokenPilesThrowPiecesOfTheirColour)
+{
+    const struct
+    {
+        uint32_t Colour;
+        PieceColour Piece;
+    } piles[] = {
+        {Poop::Normal, {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0}}},
+        {Poop::Red, {{1, 1, 1, 1}, {1, 0, 0, 0.9f}, {0, 0, 0}}},
+        {Poop::Corn, {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0}}},
+        {Poop::Gold, {{0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 0}, {0.55f, 0.45f, 0}}},
+        {Poop::Black, {{1, 1, 1, 1}, {0.3f, 0.3f, 0.3f, 1}, {0, 0, 0}}},
+        {Poop::White, {{1, 1, 1, 1}, {1.9f, 2, 2, 1}, {0.1f, 0.3f, 0.4f}}},
+    };
+    for (const auto& pile : piles)
+    {
+        SCOPED_TRACE(pile.Colour);
+        SeedRandom(21);
+        Poop* poop = Spawn(pile.Colour, 21u);
+        ASSERT_NE(poop, nullptr);
+        for (int hit = 0; hit < 40 && poop->GetState() < kPoopBroken; ++hit)
+            poop->Destroy(true);
+        int pieces = 0;
+        for (const Entity* entity : TheRoom().GetEntities()->GetRoomList())
+        {
+            if (entity->Type != EntEffect || entity->Variant != 58)
+                continue;
+            ++pieces;
+            ExpectColour(entity->GetColor(), pile.Piece);
+        }
+        EXPECT_GT(pieces, 0);
+    }
+}
+
+// Rainbow pieces each draw one of five colours; the seed decides which.
+TEST_F(PoopTest, RainbowPiecesDrawTheirColoursOneByOne)
+{
+    const float colours[5][3] = {{1, 0, 0}, {0, 1, 0}, {0.5f, 0.5f, 1}, {1, 0, 1}, {1, 1, 0}};
+    std::string drawn;
+    for (uint32_t seed : {21u, 22u, 23u, 24u, 25u})
+    {
+        SeedRandom(seed);
+        Poop* poop = Spawn(Poop::Rainbow, seed);
+        ASSERT_NE(poop, nullptr);
+        for (int hit = 0; hit < 40 && poop->GetState() < kPoopBroken; ++hit)
+            poop->Hurt(1);
+        for (const Entity* entity : TheRoom().GetEntities()->GetRoomList())
+        {
+            if (entity->Type != EntEffect || entity->Variant != 58)
+                continue;
+            const ColorMod& got = entity->GetColor();
+            int index = -1;
+            for (int c = 0; c < 5; ++c)
+                if (got.Colorize[0] == colours[c][0] && got.Colorize[1] == colours[c][1] &&
+                    got.Colorize[2] == colours[c][2] && got.Colorize[3] == 1.0f)
+                    index = c;
+            EXPECT_GE(index, 0) << "a piece of none of the five colours";
+            drawn += std::to_string(index);
+        }
+        drawn += "|";
+    }
+    EXPECT_EQ(drawn, "41|241|1304|4431|341003|");
+}
+
+} // namespace
