@@ -222,6 +222,8 @@ TEST_F(SoundOrgTest, ClippingIsLoggedOncePerReport)
     EXPECT_EQ(text.find("ORG mixing overflow!"), text.rfind("ORG mixing overflow!"));
     EXPECT_NE(text.find("ORG mixing overflow!"), std::string::npos);
     EXPECT_NE(text.find("ORG mixing underflow!"), std::string::npos);
+    m_song.ReportClamping();
+    EXPECT_EQ(log.Text(), text) << "the counts start from zero after a report";
 }
 
 TEST_F(SoundOrgTest, HostileSongsNeverHangNorReadOutside)
@@ -350,6 +352,24 @@ TEST(SoundOrgBankTest, EachFamilyStartsAtItsWave)
     EXPECT_FALSE(IsPlainSine(bank.GetWave(61)));
     EXPECT_TRUE(IsOddAroundItsMiddle(bank.GetWave(79)));
     EXPECT_FALSE(IsOddAroundItsMiddle(bank.GetWave(80))) << "noise";
+}
+
+// The thump and the tom are falling tones that open on a rising half wave; the snare, the hat
+// and the wash are noise that changes sign at once.
+TEST(SoundOrgBankTest, DrumsAreTonesOrNoiseBySlot)
+{
+    const struct
+    {
+        int Slot;
+        bool Tone;
+    } cases[] = {{150, true}, {151, false}, {152, false}, {153, true}, {154, false}};
+    for (const auto& c : cases)
+    {
+        const OrgBank::Drum drum = OrgBank::Get().GetSlot(c.Slot);
+        ASSERT_GE(drum.length, 60u) << c.Slot;
+        const bool opensRising = std::all_of(drum.data, drum.data + 60, [](int8_t v) { return v >= 0; });
+        EXPECT_EQ(opensRising, c.Tone) << "slot " << c.Slot;
+    }
 }
 
 } // namespace
