@@ -286,6 +286,26 @@ TEST_F(InputGamepadTest, KnownPadBindsEveryActionToItsDefaultButtons)
     }
 }
 
+// New input is a button after a frame without any, or an action value rising; L3 and R3 (raw
+// 6 and 7 on a standard pad) are bound to no action.
+TEST_F(InputGamepadTest, NewInputIsAButtonAfterAFrameWithoutAnyOrARisingAction)
+{
+    AttachStandardPad();
+    EXPECT_FALSE(m_pad->HasNewInput());
+    m_platform.SetButton(m_slot, 6, true);
+    Frame();
+    ASSERT_TRUE(m_pad->IsButtonPressed(PAD_L3));
+    EXPECT_TRUE(m_pad->HasNewInput());
+    Frame();
+    EXPECT_FALSE(m_pad->HasNewInput()) << "held";
+    m_platform.SetButton(m_slot, 7, true);
+    Frame();
+    ASSERT_TRUE(m_pad->IsButtonPressed(PAD_R3));
+    EXPECT_FALSE(m_pad->HasNewInput()) << "a second unbound button while one is held";
+    m_pad->SetActionValue(9, 1.0f);
+    EXPECT_TRUE(m_pad->HasNewInput()) << "an action value rising above the threshold";
+}
+
 TEST_F(InputGamepadTest, StandardPadButtonsRemapToLogicalButtons)
 {
     AttachStandardPad();
