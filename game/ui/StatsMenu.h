@@ -42,6 +42,7 @@ public:
     int GetSecretId(int index) const { return index >= 0 && index < m_secretCount ? m_secretIds[index] : -1; }
     float GetIconsY() const { return m_iconsY; }
     float GetSlide() const { return m_slide; }
+    const ANM2& GetSprite() const { return m_sprite; }
     // The playback speed of the card and icons after frames of holding left or right.
     static float HoldSpeed(int holdFrames);
 

@@ -112,7 +112,10 @@ TEST_F(HeapTest, ForeignAndRepeatedFreesLeaveTheHeapIntact)
     EXPECT_FALSE(log.Contains("[ASSERT]"));
 
     m_heap.Free(block + 1);
+    EXPECT_EQ(m_heap.GetBlockSize(block + 1), 0u) << "a pointer inside a block starts none";
+    EXPECT_EQ(m_heap.GetBlockSize(block), 64u);
     m_heap.Free(block);
+    EXPECT_EQ(m_heap.GetBlockSize(block), 0u) << "a freed block has no size";
     m_heap.Free(block);
     EXPECT_TRUE(log.Contains("[ASSERT] - Heap free of a pointer that is not a live allocation"));
     EXPECT_EQ(m_heap.GetFreeBytes(), kRegionSize);

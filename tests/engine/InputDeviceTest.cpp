@@ -261,6 +261,51 @@ TEST_F(InputGamepadTest, StandardPadIsAKnownControllerWithDefaultBindings)
     EXPECT_FALSE(m_pad->IsActionTriggered(14));
 }
 
+// Every action's two default buttons on a known pad; the menu moves share the walking ones.
+TEST_F(InputGamepadTest, KnownPadBindsEveryActionToItsDefaultButtons)
+{
+    AttachStandardPad();
+    const InputButton none = kButtonNone;
+    const InputButton expected[27][2] = {
+        {PAD_LEFT, LEFT_STICK_LEFT}, {PAD_RIGHT, LEFT_STICK_RIGHT}, {PAD_UP, LEFT_STICK_UP},
+        {PAD_DOWN, LEFT_STICK_DOWN}, {PAD_X, RIGHT_STICK_LEFT},     {PAD_B, RIGHT_STICK_RIGHT},
+        {PAD_Y, RIGHT_STICK_UP},     {PAD_A, RIGHT_STICK_DOWN},     {PAD_LB, none},
+        {PAD_LT, none},              {PAD_RB, none},                {PAD_RT, none},
+        {PAD_START, none},           {PAD_BACK, none},              {PAD_A, none},
+        {PAD_B, none},               {none, none},                  {none, none},
+        {none, none},                {PAD_START, none},             {PAD_LEFT, LEFT_STICK_LEFT},
+        {PAD_RIGHT, LEFT_STICK_RIGHT}, {PAD_UP, LEFT_STICK_UP},     {PAD_DOWN, LEFT_STICK_DOWN},
+        {PAD_LB, none},              {PAD_RB, none},                {PAD_X, none},
+    };
+    for (int action = 0; action < 27; ++action)
+    {
+        InputButton bindings[2] = {};
+        m_pad->GetActionBindings(action, bindings);
+        EXPECT_EQ(bindings[0], expected[action][0]) << "action " << action;
+        EXPECT_EQ(bindings[1], expected[action][1]) << "action " << action;
+    }
+}
+
+// New input is a button after a frame without any, or an action value rising; L3 and R3 (raw
+// 6 and 7 on a standard pad) are bound to no action.
+TEST_F(InputGamepadTest, NewInputIsAButtonAfterAFrameWithoutAnyOrARisingAction)
+{
+    AttachStandardPad();
+    EXPECT_FALSE(m_pad->HasNewInput());
+    m_platform.SetButton(m_slot, 6, true);
+    Frame();
+    ASSERT_TRUE(m_pad->IsButtonPressed(PAD_L3));
+    EXPECT_TRUE(m_pad->HasNewInput());
+    Frame();
+    EXPECT_FALSE(m_pad->HasNewInput()) << "held";
+    m_platform.SetButton(m_slot, 7, true);
+    Frame();
+    ASSERT_TRUE(m_pad->IsButtonPressed(PAD_R3));
+    EXPECT_FALSE(m_pad->HasNewInput()) << "a second unbound button while one is held";
+    m_pad->SetActionValue(9, 1.0f);
+    EXPECT_TRUE(m_pad->HasNewInput()) << "an action value rising above the threshold";
+}
+
 TEST_F(InputGamepadTest, StandardPadButtonsRemapToLogicalButtons)
 {
     AttachStandardPad();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -221,6 +222,8 @@ TEST_F(SoundOrgTest, ClippingIsLoggedOncePerReport)
     EXPECT_EQ(text.find("ORG mixing overflow!"), text.rfind("ORG mixing overflow!"));
     EXPECT_NE(text.find("ORG mixing overflow!"), std::string::npos);
     EXPECT_NE(text.find("ORG mixing underflow!"), std::string::npos);
+    m_song.ReportClamping();
+    EXPECT_EQ(log.Text(), text) << "the counts start from zero after a report";
 }
 
 TEST_F(SoundOrgTest, HostileSongsNeverHangNorReadOutside)
@@ -295,6 +298,78 @@ TEST_F(SoundOrgTest, SampleOfAHugeLoopIsCut)
     ASSERT_TRUE(sample.Load(Write(song).c_str()));
     EXPECT_LE(sample.GetBufferSize(), 32u << 20);
     EXPECT_TRUE(log.Contains("too long for a sample")) << log.Text();
+}
+
+} // namespace
+
+namespace {
+
+using ZIRK::Sound::OrgBank;
+
+// Samples of the wave at or above zero.
+int HighSamples(const int8_t* wave)
+{
+    return static_cast<int>(std::count_if(wave, wave + OrgBank::kWaveLength, [](int8_t v) { return v >= 0; }));
+}
+
+bool IsTwoLevel(const int8_t* wave)
+{
+    return std::all_of(wave, wave + OrgBank::kWaveLength, [](int8_t v) { return v == 64 || v == -64; });
+}
+
+bool IsPlainSine(const int8_t* wave)
+{
+    for (int i = 0; i < OrgBank::kWaveLength; ++i)
+        if (std::abs(wave[i] - std::lround(64.0 * std::sin(6.283185307179586 * i / OrgBank::kWaveLength))) > 1)
+            return false;
+    return true;
+}
+
+// A wave whose second half mirrors its first with the sign turned, as every sum of sines does.
+bool IsOddAroundItsMiddle(const int8_t* wave)
+{
+    for (int i = 1; i < OrgBank::kWaveLength / 2; ++i)
+        if (std::abs(wave[i] + wave[OrgBank::kWaveLength - i]) > 1)
+            return false;
+    return true;
+}
+
+// The bank's families: basic waves, pulses of a widening duty, harmonic mixes, bent sines
+// starting from a plain one, and noise; each checked on both sides of where it starts.
+TEST(SoundOrgBankTest, EachFamilyStartsAtItsWave)
+{
+    const OrgBank& bank = OrgBank::Get();
+    EXPECT_TRUE(IsPlainSine(bank.GetWave(0)));
+    EXPECT_TRUE(IsTwoLevel(bank.GetWave(3)));
+    EXPECT_EQ(HighSamples(bank.GetWave(3)), 128) << "the square";
+    EXPECT_EQ(HighSamples(bank.GetWave(4)), 13) << "a duty of 0.05";
+    EXPECT_EQ(HighSamples(bank.GetWave(19)), 229) << "a duty of 0.89375";
+    EXPECT_TRUE(IsTwoLevel(bank.GetWave(19)));
+    EXPECT_FALSE(IsTwoLevel(bank.GetWave(20))) << "the first harmonic mix";
+    EXPECT_FALSE(IsPlainSine(bank.GetWave(59)));
+    EXPECT_TRUE(IsOddAroundItsMiddle(bank.GetWave(59)));
+    EXPECT_TRUE(IsPlainSine(bank.GetWave(60))) << "a bend of depth 0";
+    EXPECT_FALSE(IsPlainSine(bank.GetWave(61)));
+    EXPECT_TRUE(IsOddAroundItsMiddle(bank.GetWave(79)));
+    EXPECT_FALSE(IsOddAroundItsMiddle(bank.GetWave(80))) << "noise";
+}
+
+// The thump and the tom are falling tones that open on a rising half wave; the snare, the hat
+// and the wash are noise that changes sign at once.
+TEST(SoundOrgBankTest, DrumsAreTonesOrNoiseBySlot)
+{
+    const struct
+    {
+        int Slot;
+        bool Tone;
+    } cases[] = {{150, true}, {151, false}, {152, false}, {153, true}, {154, false}};
+    for (const auto& c : cases)
+    {
+        const OrgBank::Drum drum = OrgBank::Get().GetSlot(c.Slot);
+        ASSERT_GE(drum.length, 60u) << c.Slot;
+        const bool opensRising = std::all_of(drum.data, drum.data + 60, [](int8_t v) { return v >= 0; });
+        EXPECT_EQ(opensRising, c.Tone) << "slot " << c.Slot;
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "pickups/Entity_Pickup.h"
 #include "player/ItemHistory.h"
 #include "room/Room.h"
+#include "save/PersistentGameData.h"
 
 namespace {
 
@@ -75,6 +76,24 @@ protected:
         }
         return shares;
     }
+
+    // Every entity one award spawns as "type.variant", in spawn order; the room is emptied after.
+    std::vector<std::string> Kinds(uint32_t seed, int type)
+    {
+        GetRoom().Type = type;
+        m_world.Descriptor.AwardSeed = seed;
+        GetRoom().SpawnClearAward();
+        std::vector<std::string> kinds;
+        for (Entity* entity : GetRoom().GetEntities()->GetRoomList())
+        {
+            kinds.push_back(std::to_string(entity->Type) + "." + std::to_string(entity->Variant));
+            entity->Remove();
+        }
+        GetRoom().GetEntities()->Reset();
+        return kinds;
+    }
+
+    uint32_t Counter(int32_t counter) { return m_world.GetManager().GetPersistentGameData().GetEventCounter(counter); }
 
     PlayWorld m_world;
 };
@@ -254,6 +273,66 @@ TEST_F(RoomClearAwardTest, SixthFloorBossEndsTheRunBeforeItsCompletion)
     Roll(4242u, ROOM_BOSS);
     EXPECT_NE(m_world.GetManager().GetRequestedCutscene(), -1);
     EXPECT_EQ(GetRoom().GetGridEntity(7 + 2 * 15), nullptr) << "no way down once the run ended";
+}
+
+// The two exits of the last floors stand a cell left and right of the middle cell.
+constexpr int kLeftExit = 6 + 4 * 15;
+constexpr int kRightExit = 8 + 4 * 15;
+
+// A first win on floor 9 leaves only the big chest and books the floor; from the second win on,
+// the trap door and the light beam appear instead.
+TEST_F(RoomClearAwardTest, NinthFloorLeavesTheChestFirstAndBothExitsOnceWon)
+{
+    m_world.GetLevel().SetStage(9, 0);
+    const std::vector<std::string> first = Kinds(901u, ROOM_BOSS);
+    EXPECT_EQ(first, std::vector<std::string>{"5.340"});
+    EXPECT_EQ(GetRoom().GetGridEntity(kLeftExit), nullptr);
+    EXPECT_EQ(Counter(158), 1u);
+    EXPECT_EQ(Counter(1), 0u) << "the eighth floor's counters stay";
+    EXPECT_EQ(Counter(21), 0u);
+
+    const std::vector<std::string> second = Kinds(902u, ROOM_BOSS);
+    EXPECT_EQ(second, std::vector<std::string>{"1000.39"});
+    const GridEntity* trapDoor = GetRoom().GetGridEntity(kLeftExit);
+    ASSERT_NE(trapDoor, nullptr);
+    EXPECT_EQ(trapDoor->GetType(), GridEntityType::TrapDoor);
+    EXPECT_EQ(GetRoom().GetGridEntity(kRightExit), nullptr) << "the beam is an effect, not a grid entity";
+    EXPECT_EQ(Counter(158), 2u);
+}
+
+// The eighth floor's last boss books its own counters, not the ninth floor's.
+TEST_F(RoomClearAwardTest, EighthFloorBooksItsOwnCounters)
+{
+    m_world.GetLevel().SetStage(8, 0);
+    m_world.GetLevel().SetLastBossRoomListIndex(0);
+    m_world.Descriptor.ListIndex = 0;
+    const std::vector<std::string> kinds = Kinds(801u, ROOM_BOSS);
+    EXPECT_EQ(kinds, std::vector<std::string>{"5.340"}) << "no exits while its achievement is locked";
+    EXPECT_EQ(Counter(1), 1u);
+    EXPECT_EQ(Counter(21), 1u);
+    EXPECT_EQ(Counter(158), 0u);
+    EXPECT_FALSE(m_world.GetManager().GetPersistentGameData().IsAchievementUnlocked(320));
+}
+
+// The tenth floor's win unlocks the completion of the first player's type, one table per look.
+TEST_F(RoomClearAwardTest, TenthFloorUnlocksTheCompletionOfThePlayersType)
+{
+    const int32_t plain[18] = {43, 45, 46, 72, 48, 44, 56, 127, 117, 122, 130, 117, 72, 220, 237, 311, 394, 394};
+    const int32_t other[18] = {106, 20, 21, 107, 29, 76, 54, 126, 116, 121, 129, 116, 107, 218, 236, 310, 393, 393};
+    PersistentGameData& progress = m_world.GetManager().GetPersistentGameData();
+    for (int32_t look : {0, 1})
+    {
+        m_world.GetLevel().SetStage(10, look);
+        for (int32_t type = 0; type < 18; ++type)
+        {
+            SCOPED_TRACE(testing::Message() << "look " << look << ", player type " << type);
+            const int32_t expected = look == 0 ? plain[type] : other[type];
+            progress.EditRecord().Achievements[expected] = 0;
+            Player().PlayerType = type;
+            Kinds(1000u + static_cast<uint32_t>(type), ROOM_BOSS);
+            EXPECT_TRUE(progress.IsAchievementUnlocked(expected));
+        }
+    }
 }
 
 } // namespace

@@ -263,6 +263,11 @@ TEST_F(RoomRenderTest, CausticsLightTheWallsOfWetRoomsByTheirPits)
     m_descriptor.Flags |= RoomDescriptor::kFlagHasWater;
     m_room->Rendering.Stage = 3;
     EXPECT_NE(RenderFrame(1).find("caustics 4 bands"), std::string::npos);
+    m_descriptor.PitsCount = 1;
+    EXPECT_NE(RenderFrame(1).find("caustics 4 bands alpha 0.03\n"), std::string::npos) << "one pit is enough";
+    m_descriptor.PitsCount = 0;
+    EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos) << "no pit, no light";
+    m_descriptor.PitsCount = 45;
     m_room->Rendering.Stage = 5;
     EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
     // In the wave modes the second floor counts as the third.

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "animation/Animation.h"
+#include "animation/AnmLayerFrame.h"
 #include "entity/EntityConfig.h"
 #include "save/PersistentGameData.h"
 #include "ui/MenuDrawLog.h"
@@ -156,6 +158,32 @@ TEST_F(ProgressMenusTest, StatsSkipSecretsWithoutAnUnlockedAchievement)
     ASSERT_TRUE(menus.Stats.IsSecretsOpen());
     EXPECT_EQ(menus.Stats.GetSecretId(menus.Stats.GetCurrent()), 81) << "the card opens on the first unlocked one";
     EXPECT_EQ(menus.Stats.GetSecretCount(), 16);
+}
+
+// The page sprite's cursor layer follows the entry, and its secrets mark greys out without an
+// unlocked achievement.
+TEST_F(ProgressMenusTest, StatsSpriteShowsTheCursorAndTheSecretsMark)
+{
+    MenuManager& menus = Open(MENU_GAME);
+    menus.SetScreen(MENU_STATS);
+    Frames(1);
+    const Animation& page = menus.Stats.GetSprite().MainAnimation;
+    const auto frameOf = [&page](int layer) {
+        const AnmLayerFrame* frame = page.GetLayerFrame(layer);
+        return frame != nullptr ? frame->StartFrame : -1;
+    };
+    EXPECT_EQ(frameOf(4), 0);
+    EXPECT_EQ(frameOf(8), 1) << "no achievement unlocked: the secrets entry is greyed";
+    Press(GLFW_KEY_DOWN);
+    Press(GLFW_KEY_DOWN);
+    ASSERT_EQ(menus.Stats.GetCursor(), StatsMenu::ENTRY_BESTIARY);
+    EXPECT_EQ(frameOf(4), 3);
+
+    Data().EditRecord().Achievements[81] = 1;
+    Press(GLFW_KEY_UP);
+    ASSERT_EQ(menus.Stats.GetCursor(), StatsMenu::ENTRY_SECRETS);
+    EXPECT_EQ(frameOf(4), 2);
+    EXPECT_EQ(frameOf(8), 0) << "one unlocked achievement opens the secrets entry";
 }
 
 // The icon row rises 2 points an update from 275 while it is above 240.
