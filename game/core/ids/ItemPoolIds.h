@@ -9,6 +9,10 @@ enum eItemPool : int32_t
     PoolBoss = 2,
     PoolShop = 1,
     PoolLibrary = 6,
+    PoolAngel = 4,
+    PoolWaveBoss = 17,
+    // The last pool of the pools file.
+    PoolLast = 25,
     // Not a pool: a book upgrade for every pool at once.
     PoolAll = 26,
 };
