@@ -10,6 +10,7 @@
 #include "app/Manager.h"
 #include "console/Console.h"
 #include "core/RoomType.h"
+#include "core/ids/AchievementIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "cutscene/CutscenePlayer.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr int32_t kFirstCostumeRoll = 553;
 // Enough rolls to find a passive item in any table that has a few.
 constexpr int32_t kMaxCostumeRolls = 10000;
-constexpr int32_t kLastAchievement = 403;
 constexpr int32_t kWaveStageType = 3;
 constexpr StageID kWaveRoomsSlot = 18;
 constexpr int32_t kDefaultRoomType = 1;
@@ -376,7 +376,7 @@ void ConsoleWindowHost::UnlockAllAchievements()
     Options& options = g_Manager->GetOptions();
     const uint8_t popUps = options.PopUps;
     options.PopUps = 0;
-    for (int32_t id = 0; id <= kLastAchievement; ++id)
+    for (int32_t id = 0; id <= AchievementLast; ++id)
         g_Manager->GetPersistentGameData().UnlockAchievement(id);
     options.PopUps = popUps;
 }
