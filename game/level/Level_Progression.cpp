@@ -1,5 +1,6 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/RoomIds.h"
@@ -150,9 +151,9 @@ RNG Level::RollCurses(const FloorGenerationInputs& inputs)
 {
     const bool hard = inputs.Difficulty == 1;
     uint32_t odds = hard ? 10 : 80;
-    if (inputs.IsAchievementUnlocked(4))
+    if (inputs.IsAchievementUnlocked(AchievementFirstWin))
         odds = hard ? 5 : 30;
-    if (inputs.IsAchievementUnlocked(33))
+    if (inputs.IsAchievementUnlocked(AchievementMoreBossColors))
         odds = hard ? 3 : 10;
     if (inputs.CurseOddsRaised || inputs.DailyRunActive)
         odds = hard ? 2 : 5;
