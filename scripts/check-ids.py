@@ -41,9 +41,10 @@ ID_CONSTANT = re.compile(r"^\s*(?:constexpr\s+(?:std::)?u?int\d*_t\s+)?(k?[A-Z]\
 ANY_ID_CONSTANT = re.compile(
     r"^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr|const)\s+(?:std::)?(?:u?int(?:8|16|32|64)?_t|int|unsigned|long|size_t)\s+"
     r"(k\w*?(?:" + ID_WORDS + r")(?![a-z])\w*)\s*(?:=|\{)\s*(-?\d+)\s*[;}]")
-# "kCoinsForTrinket", "kHitsPerChallenge": a count that the id needs, not the id; "kHeldItemLayer",
-# "kLargeItemTablesVersion": a part of what the id shows or a file format, not the id.
-FOR_ID = re.compile(r"(?:For|Per)(?:" + ID_WORDS + r")")
+# "kCoinsForTrinket", "kHitsPerChallenge": a count that the id needs, not the id; "kShiftTrinket": the
+# shift index of the id's random numbers; "kHeldItemLayer", "kLargeItemTablesVersion": a part of
+# what the id shows or a file format, not the id.
+FOR_ID = re.compile(r"(?:For|Per)(?:" + ID_WORDS + r")|^kShift")
 NOT_ID = re.compile(r"(?:Layer|Version|Look|Uses|Block|Below|Colour|Name|Portrait|Spot|Start|Action|Pickups|"
                     r"Character)$")
 KIND = r"(?:\b(?:\w+(?:\(\))?(?:\.|->))*\w*(?:Type|Variant|SubType|type|variant|subType|subtype)\b(?:\(\))?)"

@@ -3,6 +3,7 @@ constexpr int32_t kLaserItem = 68;
 constexpr int32_t kHeavyItemB = 306;
 constexpr int32_t kNoDoorChallenge = 31;
 constexpr int32_t kCoinsForTrinket = 4;
+constexpr int32_t kShiftTrinket = 2;
 constexpr int32_t kHeldItemLayer = 2;
 constexpr int32_t kItemFanfareDelay = 30;
 constexpr uint64_t kPierceTearFlags = TearFlagBit(TearFlagPassEnemies);
