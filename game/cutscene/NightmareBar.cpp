@@ -1,4 +1,5 @@
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/RoomIds.h"
 #include "cutscene/NightmareBar.h"
 
 #include <algorithm>
@@ -9,13 +10,12 @@ constexpr float kSlotWidth = 27.0f;
 constexpr int kWaveSlots = 7;
 constexpr int kSkippableSlot = 8;
 constexpr int kSkippableStage = 9;
-constexpr int kAltStageType = 3;
 
 } // namespace
 
 int NightmareBar::IconFrame(int s, int t)
 {
-    if (t == kAltStageType)
+    if (t == StageTypeAlternative)
     {
         if (s <= 4)
             return 3 * (s - 1);
