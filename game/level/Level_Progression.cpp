@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int32_t kWaveLastStage = 7;
-constexpr int32_t kWaveStageType = 3;
 // The run's state flag that takes the route to the stage 10 of type 1.
 constexpr int32_t kAltRouteFlag = 19;
 constexpr int32_t kDailyNoCurses = 18;
@@ -115,7 +114,7 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
     if ((GetCurses() & kCurseLabyrinth) != 0)
         next += current == 1 || current == 3 || current == 5 ? 1 : (current == 7 ? 2 : 0);
 
-    int32_t type = IsWave(inputs.Difficulty) ? kWaveStageType : NextStageType(next, inputs);
+    int32_t type = IsWave(inputs.Difficulty) ? StageTypeAlternative : NextStageType(next, inputs);
     if (!IsWave(inputs.Difficulty) && next == StageTen)
     {
         if (m_currentRoomIdx == RoomIndexHollow)
