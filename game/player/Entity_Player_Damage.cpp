@@ -15,6 +15,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/PlayerHookIds.h"
+#include "core/ids/RoomIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/TrinketIds.h"
 #include "core/ids/WeaponIds.h"
@@ -44,7 +45,6 @@ constexpr uint32_t kHitFree = 1u << 21;
 
 constexpr int32_t kInvincibilityFramesPerHalf = 60;
 constexpr int32_t kStageOfFullHeartHits = 7;
-constexpr int32_t kStageTypeWithoutFullHits = 3;
 constexpr int32_t kKillingSeedHearts = 24;
 constexpr int32_t kDamageTextFlag = 7;
 constexpr int32_t kInfiniteHealthFlag = 3;
@@ -281,7 +281,7 @@ int32_t Entity_Player::HeartsToLose(int32_t rounded, uint32_t flags) const
     const StepFacts facts = CurrentStepFacts();
     int32_t hearts = rounded;
     if ((facts.Stage >= kStageOfFullHeartHits || Run::VictoryLap() >= 1) &&
-        facts.StageType != kStageTypeWithoutFullHits)
+        facts.StageType != StageTypeAlternative)
         hearts = std::max(hearts, 2);
     if (HasCollectible(CollectibleHalfHeartHits) || m_effects.HasCollectibleEffect(CollectibleHalfHeartHits))
         hearts = std::min(hearts, 1);
