@@ -55,7 +55,7 @@ class CheckIdsTest(unittest.TestCase):
         code, out = run(root=WORDS_FIXTURE)
         self.assertEqual(code, 1)
         shots = "game/player/Shots.cpp:"
-        self.assertEqual(flagged_lines(out), {shots + str(line) for line in (2, 3, 4, 15, 17, 19, 21, 23, 29)})
+        self.assertEqual(flagged_lines(out), {shots + str(line) for line in (2, 3, 4, 15, 17, 19, 22, 24, 30)})
         for text in ("local id constant kLaserItem = 68", "local id constant kHeavyItemB = 306",
                      "local id constant kNoDoorChallenge = 31", "'facts.Challenge == 32'", "'55 == bossId'",
                      "'IsAchievementUnlocked(320)'", "'case 31:'", "'1ull << 28'", "'HasTearFlag(5)'"):

@@ -16,7 +16,8 @@ bool Shoots(const Facts& facts, Tear& tear, int32_t bossId)
         return true;
     if (Run::GetChallenge() != 0 && 55 == bossId)
         return false;
-    if (IsAchievementUnlocked(320) || IsAchievementUnlocked(AchievementVoid) || facts.Challenge == -1)
+    if (IsAchievementUnlocked(320) || IsAchievementUnlocked(AchievementVoid) || facts.Challenge == -1 ||
+        IsAchievementUnlocked(0))
         return true;
     tear.TearFlags |= 1ull << 28;
     tear.TearFlags |= TearFlagBit(TearFlagTenWayBurst) | kChampionBits;
