@@ -3,8 +3,8 @@
 #include "console/Console.h"
 #include "console/ConsoleHost.h"
 #include "console/ConsoleWords.h"
-#include "core/ids/CollectibleIds.h"
-#include "core/ids/ItemPoolIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PickupIds.h"
 
 using ConsoleWords::ReadNumber;
 
@@ -37,7 +37,8 @@ bool Contains(const std::string& name, const std::string& query)
 
 bool Console::IsValidCollectibleID(int32_t id)
 {
-    if (id < 1 || id > CollectibleLast)
+    // The merged item is the last collectible the game ships.
+    if (id < 1 || id > CollectibleMerged)
         return false;
     for (int32_t unused : kUnusedCollectibles)
         if (id == unused)
@@ -179,7 +180,8 @@ void Console::ComboCommand(std::string_view argument)
 {
     const std::vector<std::string_view> pieces = ConsoleWords::SplitPieces(argument, '.');
     int32_t pool = !pieces.empty() && !pieces[0].empty() ? ReadNumber(pieces[0]) : 0;
-    if (pool < 0 || pool > PoolLast)
+    // The bomb beggar's pool is the last of the pools file.
+    if (pool < 0 || pool > PoolBombBeggar)
         pool = 0;
     const int32_t count = pieces.size() > 1 && !pieces[1].empty() ? ReadNumber(pieces[1]) : 1;
     m_host->GiveFromPool(pool, count);
