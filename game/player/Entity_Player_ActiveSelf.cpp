@@ -9,6 +9,7 @@
 #include "core/ids/ActiveLateIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
@@ -157,7 +158,8 @@ void SwapStatSteps(Entity_Player& player, const ActiveUse& use)
 
 bool IsBorrowable(const ItemConfig& items, int32_t id)
 {
-    if (id < 1 || id > CollectibleLast || items.GetCollectible(id) == nullptr)
+    // The merged item is the last collectible the game ships.
+    if (id < 1 || id > CollectibleMerged || items.GetCollectible(id) == nullptr)
         return false;
     const auto listed = [id](const auto& list) {
         return std::find(std::begin(list), std::end(list), id) != std::end(list);

@@ -8,8 +8,8 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
-#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/SpecialFamiliarIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
@@ -179,7 +179,8 @@ void CheckFamiliarHorde(const PlayerStatInputs& in)
     if (items == nullptr)
         return;
     int32_t held = 0;
-    for (int32_t id = 1; id <= CollectibleLast; ++id)
+    // The merged item is the last collectible the game ships.
+    for (int32_t id = 1; id <= CollectibleMerged; ++id)
     {
         const ItemConfig::Item* item = items->GetCollectible(id);
         if (in.Count(id) == 0 || item == nullptr || item->Type != ItemConfig::ITEM_FAMILIAR ||

@@ -413,7 +413,7 @@ int32_t Entity_Player::DrawStartingCollectible(RNG& rng, bool skipActive) const
     for (int32_t draw = 0; draw < kDraws; ++draw)
     {
         const int32_t n = count > 1 ? static_cast<int32_t>(rng.Next() % static_cast<uint32_t>(count - 1)) + 1 : 1;
-        if (n < 1 || n > CollectibleLastDrawn || IsExcludedDraw(n) || !IsStartingItemAllowed(n))
+        if (n < 1 || n > CollectibleBoneBody || IsExcludedDraw(n) || !IsStartingItemAllowed(n))
             continue;
         if (skipActive && Collectible(Items(), n)->Type == ItemConfig::ITEM_ACTIVE)
             continue;
@@ -439,7 +439,7 @@ void Entity_Player::GiveRandomizedItems(RNG& rng)
     for (int32_t draw = 0; draw < kDraws; ++draw)
     {
         const int32_t n = count > 1 ? static_cast<int32_t>(rng.Next() % static_cast<uint32_t>(count - 1)) + 1 : 1;
-        if (n < 1 || n > CollectibleLastDrawn || IsExcludedDraw(n) || !IsStartingItemAllowed(n))
+        if (n < 1 || n > CollectibleBoneBody || IsExcludedDraw(n) || !IsStartingItemAllowed(n))
             continue;
         int32_t& slot = Collectible(Items(), n)->Type == ItemConfig::ITEM_ACTIVE ? active : other;
         if (slot == 0)
@@ -475,7 +475,8 @@ void Entity_Player::GiveCounterItems(RNG& rng)
 void Entity_Player::GiveShuffledItems(RNG& rng)
 {
     std::vector<int32_t> candidates;
-    const int32_t last = std::min<int32_t>(CollectibleLastDrawn, CollectibleTableSize(Items()) - 1);
+    // The starting draws take nothing past the bone body.
+    const int32_t last = std::min<int32_t>(CollectibleBoneBody, CollectibleTableSize(Items()) - 1);
     for (int32_t id = 1; id <= last; ++id)
         if (!IsExcludedDraw(id) && IsStartingItemAllowed(id) && Collectible(Items(), id)->Type != ItemConfig::ITEM_ACTIVE)
             candidates.push_back(id);
