@@ -92,10 +92,6 @@ enum eCollectible : int32_t
     CollectibleShotShield = 242,
     CollectibleReflectingRing = 423,
     CollectibleBombLayers = 517,
-    // The last collectible the game ships; ids past it belong to mods.
-    CollectibleLast = 552,
-    // The last collectible the starting draws take.
-    CollectibleLastDrawn = 549,
 };
 
 // Collectibles the rooms name.

@@ -11,8 +11,6 @@ enum eItemPool : int32_t
     PoolLibrary = 6,
     PoolAngel = 4,
     PoolWaveBoss = 17,
-    // The last pool of the pools file.
-    PoolLast = 25,
     // Not a pool: a book upgrade for every pool at once.
     PoolAll = 26,
 };
