@@ -3,10 +3,17 @@
 numbers. Exits 1 on either of:
 
 - a local id constant: a const or constexpr integer set to a decimal number whose name says it
-  is an id (kCollectible..., kTrinket..., kEffect..., kSound... and the other prefixes below),
-  unless the name ends in a quantity word (kEffectCount, kSoundDelayFrames);
+  is an id: it begins with one of the prefixes below (kCollectible..., kEffect..., kSound...) or
+  holds an id word anywhere (kLaserItem, kNoDoorChallenge), unless the name ends in a quantity
+  word (kEffectCount, kSoundDelayFrames) or counts something for the id (kCoinsForTrinket);
 - a bare-number kind test: a name ending in Type, Variant or SubType (a field, a local, a getter
-  call) compared with a number other than 0 and -1, or a `case N:` in a switch on such a name.
+  call) compared with a number other than 0 and -1, or a `case N:` in a switch on such a name;
+- a bare-number run id: a name ending in Challenge, Achievement or BossId compared with a number
+  other than 0 and -1 (`challenge == 32`, `GetChallenge() == 32`, `BossID == 55`), a `case N:` in
+  a switch on such a name, or a call whose name holds Achievement or Challenge given a number
+  (`IsAchievementUnlocked(320)`);
+- a numbered tear-flag bit: `TearFlagBit(28)`, `HasTearFlag(28)`, or a shifted or helper-made
+  bit (`1ull << 28`, `Bit(28)`) on a line that names tear flags.
 
 Lines listed in scripts/ids-allow.txt ("path: text the line contains  # reason") pass. The
 numbers not yet named are counted per folder in scripts/ids-backlog.txt: a folder may hold no
@@ -22,6 +29,8 @@ import sys
 IDS_DIR = "game/core/ids/"
 PREFIXES = ("Collectible|Trinket|Item|Effect|Challenge|Achievement|EntityType|Type|Variant|Card|Pill|"
             "Rune|Sound|Music|Seed|Npc|Pickup|Familiar|Boss|Backdrop|RoomType|Stage|Costume|Curse")
+# Id words a constant's name may hold anywhere, as a word of its own.
+ID_WORDS = "Item|Trinket|Collectible|Card|Pill|Achievement|Challenge|Boss"
 QUANTITY = ("Count|Counts|Capacity|Slots|Rows|Cap|Frames|Tries|Shift|ShiftIdx|Mask|Interval|Time|"
             "Cooldown|Hits|Spread|Redraws|Partition|Priority|Flags|Countdown|Timer|Seed|Delay|Size|"
             "Limit|Max|Min|Chance|Weight|Offset|Radius|Speed|Duration|Bits|Row|Stages|Types|Colours")
@@ -29,12 +38,29 @@ CONSTANT = re.compile(
     r"^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr|const)\s+(?:std::)?(?:u?int(?:8|16|32|64)?_t|int|unsigned|long)\s+"
     r"(k(?:" + PREFIXES + r")\w*)\s*(?:=|\{)\s*(-?\d+)\s*[;}]")
 ID_CONSTANT = re.compile(r"^\s*(?:constexpr\s+(?:std::)?u?int\d*_t\s+)?(k?[A-Z]\w*)\s*=\s*(-?\d+)\s*[,;]")
+ANY_ID_CONSTANT = re.compile(
+    r"^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr|const)\s+(?:std::)?(?:u?int(?:8|16|32|64)?_t|int|unsigned|long|size_t)\s+"
+    r"(k\w*?(?:" + ID_WORDS + r")(?![a-z])\w*)\s*(?:=|\{)\s*(-?\d+)\s*[;}]")
+# "kCoinsForTrinket", "kHitsPerChallenge": a count that the id needs, not the id; "kShiftTrinket": the
+# shift index of the id's random numbers; "kHeldItemLayer", "kLargeItemTablesVersion": a part of
+# what the id shows or a file format, not the id.
+FOR_ID = re.compile(r"(?:For|Per)(?:" + ID_WORDS + r")|^kShift")
+NOT_ID = re.compile(r"(?:Layer|Version|Look|Uses|Block|Below|Colour|Name|Portrait|Spot|Start|Action|Pickups|"
+                    r"Character)$")
 KIND = r"(?:\b(?:\w+(?:\(\))?(?:\.|->))*\w*(?:Type|Variant|SubType|type|variant|subType|subtype)\b(?:\(\))?)"
 NUMBER = r"(-?\d+)(?![\w.])"
 KIND_LEFT = re.compile(KIND + r"\s*(?:==|!=|<=|>=|<|>)\s*" + NUMBER)
 KIND_RIGHT = re.compile(r"(?<![\w.])" + NUMBER + r"\s*(?:==|!=|<=|>=|<|>)\s*" + KIND)
 SWITCH = re.compile(r"\bswitch\s*\(\s*[\w.>\-]*?" + KIND + r"\s*\)")
 CASE = re.compile(r"\bcase\s+(-?\d+)\s*:")
+RUN_ID = r"(?:\b(?:\w+(?:\(\))?(?:\.|->))*\w*(?:Challenge|challenge|Achievement|achievement|BossI[dD]|bossI[dD])\b(?:\(\))?)"
+RUN_ID_LEFT = re.compile(RUN_ID + r"\s*(?:==|!=|<=|>=|<|>)\s*" + NUMBER)
+RUN_ID_RIGHT = re.compile(r"(?<![\w.])" + NUMBER + r"\s*(?:==|!=|<=|>=|<|>)\s*" + RUN_ID)
+RUN_ID_SWITCH = re.compile(r"\bswitch\s*\(\s*[\w.>\-]*?" + RUN_ID + r"\s*\)")
+RUN_ID_CALL = re.compile(r"\b\w*(?:Achievement|Challenge)\w*\(\s*" + NUMBER + r"\s*[,)]")
+TEAR_FLAG_CALL = re.compile(r"\b(?:TearFlagBit|HasTearFlag)\(\s*(?:[\w.>\-]+,\s*)?(\d+)\s*\)")
+TEAR_FLAG_LINE = re.compile(r"(?i)tear_?flag")
+SHIFTED_BIT = re.compile(r"\b(?:(?:1ull|1ULL|1llu|1LLU|uint64_t\{1\}|uint64_t\(1\))\s*<<\s*(\d+)\b|\w*Bit\(\s*(\d+)\s*\))")
 LINE_COMMENT = re.compile(r"//.*$")
 STRING = re.compile(r'"(?:\\.|[^"\\])*"')
 
@@ -64,30 +90,59 @@ def local_constants(rel, lines):
     found = []
     for number, line in lines:
         match = CONSTANT.match(line)
+        if match is None:
+            match = ANY_ID_CONSTANT.match(line)
+            if match and (FOR_ID.search(match.group(1)) or NOT_ID.search(match.group(1))):
+                continue
         if match and not is_quantity(match.group(1)):
             found.append((rel, number, match.group(1), int(match.group(2))))
     return found
 
 
-def kind_tests(rel, lines):
+def numbered_tests(lines, left, right, switch):
+    """(number, text) of the names that left/right match compared with a number other than 0
+    and -1, and of `case N:` in a switch that the switch pattern matches."""
     found = []
     switch_depth = None
     depth = 0
     for number, line in lines:
-        for pattern in (KIND_LEFT, KIND_RIGHT):
+        for pattern in (left, right):
             for match in pattern.finditer(line):
                 if int(match.group(1)) not in (0, -1):
-                    found.append((rel, number, match.group(0).strip()))
-        if SWITCH.search(line):
+                    found.append((number, match.group(0).strip()))
+        if switch.search(line):
             switch_depth = depth
         if switch_depth is not None:
             for match in CASE.finditer(line):
                 if int(match.group(1)) not in (0, -1):
-                    found.append((rel, number, match.group(0).strip()))
+                    found.append((number, match.group(0).strip()))
         depth += line.count("{") - line.count("}")
         if switch_depth is not None and depth <= switch_depth and "}" in line:
             switch_depth = None
     return found
+
+
+def run_id_tests(rel, lines):
+    found = [(rel, number, text) for number, text in numbered_tests(lines, RUN_ID_LEFT, RUN_ID_RIGHT, RUN_ID_SWITCH)]
+    for number, line in lines:
+        for match in RUN_ID_CALL.finditer(line):
+            if int(match.group(1)) not in (0, -1):
+                found.append((rel, number, match.group(0).strip()))
+    return found
+
+
+def tear_flag_bits(rel, lines):
+    found = []
+    for number, line in lines:
+        matches = list(TEAR_FLAG_CALL.finditer(line))
+        if TEAR_FLAG_LINE.search(line):
+            matches += [m for m in SHIFTED_BIT.finditer(line) if not TEAR_FLAG_CALL.match(m.group(0))]
+        found += [(rel, number, m.group(0).strip()) for m in matches]
+    return found
+
+
+def kind_tests(rel, lines):
+    return [(rel, number, text) for number, text in numbered_tests(lines, KIND_LEFT, KIND_RIGHT, SWITCH)]
 
 
 def header_ids(rel, lines):
@@ -145,7 +200,7 @@ def folder_of(rel):
 
 
 def scan(root):
-    constants, tests, named = [], [], []
+    constants, tests, run_ids, bits, named = [], [], [], [], []
     for rel in game_files(root):
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
             lines = list(code_lines(handle.read()))
@@ -154,7 +209,9 @@ def scan(root):
             continue
         constants += local_constants(rel, lines)
         tests += kind_tests(rel, lines)
-    return constants, tests, named
+        run_ids += run_id_tests(rel, lines)
+        bits += tear_flag_bits(rel, lines)
+    return constants, tests, run_ids, bits, named
 
 
 def main():
@@ -165,11 +222,13 @@ def main():
     parser.add_argument("--figures", action="store_true", help="print the counts, ignoring the allow-list")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
-    constants, tests, named = scan(root)
+    constants, tests, run_ids, bits, named = scan(root)
     if args.figures:
         twice = duplicates(named + [(rel, number, name, value) for rel, number, name, value in constants])
         print(f"bare-number kind tests: {len(tests)}")
         print(f"local id constants: {len(constants)}")
+        print(f"bare-number run ids: {len(run_ids)}")
+        print(f"numbered tear-flag bits: {len(bits)}")
         print(f"values named twice: {len(twice)}")
         return 0
     allowed = read_allow(args.allow or os.path.join(root, "scripts", "ids-allow.txt"))
@@ -191,6 +250,12 @@ def main():
     for rel, number, text in tests:
         if not allowed_line(rel, number):
             findings.append((rel, f"{rel}:{number}: bare-number kind test '{text}': compare with a named id"))
+    for rel, number, text in run_ids:
+        if not allowed_line(rel, number):
+            findings.append((rel, f"{rel}:{number}: bare-number run id '{text}': use a named id"))
+    for rel, number, text in bits:
+        if not allowed_line(rel, number):
+            findings.append((rel, f"{rel}:{number}: numbered tear-flag bit '{text}': use the bit's name"))
     backlog = read_backlog(args.backlog or os.path.join(root, "scripts", "ids-backlog.txt"))
     per_folder = {}
     for rel, text in findings:

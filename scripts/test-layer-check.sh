@@ -26,6 +26,12 @@ game/core/Run.h|namespace Run {\nint32_t ExtraA();\nint32_t ExtraB();\nint32_t E
 game/entity/Entity.cpp|constexpr int32_t kCollectibleExtra = 42;|ids
 game/entity/Entity.cpp|bool IsExtraKind(const Entity& entity) { return entity.GetType() == 42; }|ids
 game/grid/GridEntity_Rock.cpp|int32_t ExtraKind(int32_t entityType) { switch (entityType) { case 42: return 1; default: return 0; } }|ids
+game/player/Entity_Player.cpp|constexpr int32_t kLaserItem = 68;|ids
+game/level/Level.cpp|bool IsExtraChallenge(int32_t challenge) { return challenge == 32; }|ids
+game/entity/Entity.cpp|bool IsExtraBoss(int32_t BossID) { return BossID == 55; }|ids
+game/room/Room.cpp|bool ExtraUnlocked() { return Run::IsAchievementUnlocked(320); }|ids
+game/player/Entity_Player.cpp|uint64_t ExtraTearFlags(uint64_t tearFlags) { return tearFlags & ~(1ull << 28); }|ids
+game/familiars/Entity_Familiar.cpp|constexpr uint64_t kExtraFlags = TearFlagBit(28);|ids
 '
 
 failed=0

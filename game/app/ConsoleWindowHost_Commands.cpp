@@ -10,8 +10,10 @@
 #include "app/Manager.h"
 #include "console/Console.h"
 #include "core/RoomType.h"
+#include "core/ids/AchievementIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/RoomIds.h"
 #include "cutscene/CutscenePlayer.h"
 #include "grid/GridEntity.h"
 #include "items/ItemConfig.h"
@@ -26,8 +28,6 @@ namespace {
 constexpr int32_t kFirstCostumeRoll = 553;
 // Enough rolls to find a passive item in any table that has a few.
 constexpr int32_t kMaxCostumeRolls = 10000;
-constexpr int32_t kLastAchievement = 403;
-constexpr int32_t kWaveStageType = 3;
 constexpr StageID kWaveRoomsSlot = 18;
 constexpr int32_t kDefaultRoomType = 1;
 // The collectible that holds a second active item.
@@ -232,7 +232,7 @@ bool ConsoleWindowHost::EnterSpecialRoom(const std::string& typeName, int32_t va
 {
     if (g_Game == nullptr)
         return false;
-    const StageID slot = g_Game->GetLevel().GetStageType() == kWaveStageType ? kWaveRoomsSlot : 0;
+    const StageID slot = g_Game->GetLevel().GetStageType() == StageTypeAlternative ? kWaveRoomsSlot : 0;
     const RoomType type = RoomTypeFromName(typeName.c_str());
     return EnterLayout(g_Game->GetRoomConfig().GetRoomByStageTypeAndVariant(slot, static_cast<int32_t>(type), variant));
 }
@@ -376,7 +376,7 @@ void ConsoleWindowHost::UnlockAllAchievements()
     Options& options = g_Manager->GetOptions();
     const uint8_t popUps = options.PopUps;
     options.PopUps = 0;
-    for (int32_t id = 0; id <= kLastAchievement; ++id)
+    for (int32_t id = 0; id <= AchievementLast; ++id)
         g_Manager->GetPersistentGameData().UnlockAchievement(id);
     options.PopUps = popUps;
 }
@@ -441,7 +441,7 @@ std::vector<ConsoleHost::RoomEntry> ConsoleWindowHost::GetRooms(const std::strin
     int32_t type = kDefaultRoomType;
     if (!typeName.empty())
     {
-        slot = level.GetStageType() == kWaveStageType ? kWaveRoomsSlot : 0;
+        slot = level.GetStageType() == StageTypeAlternative ? kWaveRoomsSlot : 0;
         type = static_cast<int32_t>(RoomTypeFromName(typeName.c_str()));
     }
     for (const RoomConfig::Room* layout :

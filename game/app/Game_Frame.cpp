@@ -32,7 +32,6 @@ constexpr int kMenuScreen1 = 1;
 constexpr int kMenuScreen2 = 2;
 constexpr int kMenuScreen3 = 3;
 const ZIRK::Graphics::Color kOpaqueBlack(0xFF000000u);
-constexpr int32_t kRepeatAltStageType = 3;
 
 bool IsRestartHeld()
 {
@@ -294,8 +293,8 @@ void Game::ChangeSameFloor()
 {
     if (HasSeedEffect(SeedRepeatFloors))
     {
-        if (m_level.GetStageType() == kRepeatAltStageType)
-            m_level.SetStage(1, kRepeatAltStageType);
+        if (m_level.GetStageType() == StageTypeAlternative)
+            m_level.SetStage(1, StageTypeAlternative);
         else
             m_level.SetStage((m_run.FloorNameValue & 1) != 0 ? 1 : 2, 0);
     }

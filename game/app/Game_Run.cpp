@@ -70,7 +70,6 @@ constexpr uint32_t kPlayerManagerShift = 34;
 constexpr uint32_t kVictoryLapShift = 3;
 constexpr float kRunFadeinSpeed = 0.04f;
 constexpr int32_t kFirstLapDifficulty = 1;
-constexpr int32_t kDebugWaveStageType = 3;
 constexpr int32_t kDebugWaveDifficulty = 2;
 // The stage icon frame of a run that starts at the last boss room.
 constexpr int kIconFrameBossRoomStart = 15;
@@ -190,7 +189,7 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
         if (kind != Kind::VictoryLap)
             m_runStartedFromRerun = kind == Kind::Rerun || (saved != nullptr && saved->IsRerun != 0) ? 1 : 0;
         if (kind == Kind::CommandLine)
-            Difficulty = m_start.DebugStageType == kDebugWaveStageType ? kDebugWaveDifficulty : 0;
+            Difficulty = m_start.DebugStageType == StageTypeAlternative ? kDebugWaveDifficulty : 0;
         else if (kind == Kind::VictoryLap)
             Difficulty = m_run.VictoryLap == 0 ? kFirstLapDifficulty : Difficulty;
         else

@@ -2,16 +2,11 @@
 
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "core/ids/AchievementIds.h"
 #include "entity/PlayerConfig.h"
 #include "lua/LuaEngine.h"
 #include "mods/ModEntry.h"
 #include "ui/MenuFrame.h"
-
-namespace {
-
-constexpr int32_t kModsOffAchievement = 4;
-
-} // namespace
 
 bool ModProgramHost::AreModsAllowed() const
 {
@@ -20,7 +15,7 @@ bool ModProgramHost::AreModsAllowed() const
 
 bool ModProgramHost::IsModsOffAchievementUnlocked() const
 {
-    return g_Manager != nullptr && g_Manager->GetPersistentGameData().IsAchievementUnlocked(kModsOffAchievement);
+    return g_Manager != nullptr && g_Manager->GetPersistentGameData().IsAchievementUnlocked(AchievementFirstWin);
 }
 
 bool ModProgramHost::RunScript(const std::string& path)

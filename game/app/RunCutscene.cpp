@@ -4,17 +4,12 @@
 #include "Platform/DisplayLoss.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "core/ids/AchievementIds.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RunStateServices.h"
 #include "player/Entity_Player.h"
 
 namespace Run {
-
-namespace {
-
-constexpr int32_t kLongBarAchievement = 4;
-
-} // namespace
 
 Music* SceneMusic()
 {
@@ -74,7 +69,7 @@ bool ShowsLongFloorBar()
 {
     if (g_Manager == nullptr)
         return false;
-    if (g_Manager->GetPersistentGameData().IsAchievementUnlocked(kLongBarAchievement))
+    if (g_Manager->GetPersistentGameData().IsAchievementUnlocked(AchievementFirstWin))
         return true;
     const Manager::RunStartRequest& run = g_Manager->GetRunStartRequest();
     return g_Manager->GetState() == Manager::STATE_GAME && (run.daily.IsActive() || run.debugRun);

@@ -3,13 +3,13 @@
 #include "console/Console.h"
 #include "console/ConsoleHost.h"
 #include "console/ConsoleWords.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PickupIds.h"
 
 using ConsoleWords::ReadNumber;
 
 namespace {
 
-constexpr int32_t kLastItemPool = 25;
-constexpr int32_t kLastCollectible = 552;
 // Ids inside the collectible range that name no item.
 constexpr int32_t kUnusedCollectibles[] = {43, 59, 61, 235, 263};
 
@@ -37,7 +37,8 @@ bool Contains(const std::string& name, const std::string& query)
 
 bool Console::IsValidCollectibleID(int32_t id)
 {
-    if (id < 1 || id > kLastCollectible)
+    // The merged item is the last collectible the game ships.
+    if (id < 1 || id > CollectibleMerged)
         return false;
     for (int32_t unused : kUnusedCollectibles)
         if (id == unused)
@@ -179,7 +180,8 @@ void Console::ComboCommand(std::string_view argument)
 {
     const std::vector<std::string_view> pieces = ConsoleWords::SplitPieces(argument, '.');
     int32_t pool = !pieces.empty() && !pieces[0].empty() ? ReadNumber(pieces[0]) : 0;
-    if (pool < 0 || pool > kLastItemPool)
+    // The bomb beggar's pool is the last of the pools file.
+    if (pool < 0 || pool > PoolBombBeggar)
         pool = 0;
     const int32_t count = pieces.size() > 1 && !pieces[1].empty() ? ReadNumber(pieces[1]) : 1;
     m_host->GiveFromPool(pool, count);

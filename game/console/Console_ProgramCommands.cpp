@@ -4,10 +4,9 @@
 #include "console/Console.h"
 #include "console/ConsoleHost.h"
 #include "console/ConsoleWords.h"
+#include "core/ids/AchievementIds.h"
 
 namespace {
-
-constexpr int32_t kLastAchievement = 403;
 
 struct Macro
 {
@@ -59,7 +58,7 @@ void Console::AchievementCommand(const std::vector<std::string_view>& words)
         return;
     }
     const int32_t id = ConsoleWords::ReadNumber(words[1]);
-    if (id < 0 || id > kLastAchievement)
+    if (id < 0 || id > AchievementLast)
         Say("Invalid achievement ID.\n");
     else
         Say(m_host->UnlockAchievement(id) ? "Achievement unlocked.\n" : "Achievement is already unlocked, doing nothing.\n");

@@ -1,15 +1,10 @@
 #include "console/Console.h"
 #include "console/ConsoleHost.h"
 #include "console/ConsoleWords.h"
+#include "core/ids/RoomIds.h"
 #include "room/StageID.h"
 
 using ConsoleWords::ReadNumber;
-
-namespace {
-
-constexpr int32_t kWaveStageType = 3;
-
-} // namespace
 
 void Console::SpawnCommand(const std::vector<std::string_view>& words)
 {
@@ -51,7 +46,7 @@ void Console::StageCommand(std::string_view stageWord)
 {
     int32_t stageType = 0;
     if (m_host->IsWaveMode())
-        stageType = kWaveStageType;
+        stageType = StageTypeAlternative;
     else if (!stageWord.empty() && (stageWord.back() == 'a' || stageWord.back() == 'b'))
     {
         stageType = stageWord.back() == 'a' ? 1 : 2;

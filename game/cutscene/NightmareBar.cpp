@@ -1,3 +1,5 @@
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/RoomIds.h"
 #include "cutscene/NightmareBar.h"
 
 #include <algorithm>
@@ -8,14 +10,12 @@ constexpr float kSlotWidth = 27.0f;
 constexpr int kWaveSlots = 7;
 constexpr int kSkippableSlot = 8;
 constexpr int kSkippableStage = 9;
-constexpr int kRightToLeftChallenge = 31;
-constexpr int kAltStageType = 3;
 
 } // namespace
 
 int NightmareBar::IconFrame(int s, int t)
 {
-    if (t == kAltStageType)
+    if (t == StageTypeAlternative)
     {
         if (s <= 4)
             return 3 * (s - 1);
@@ -86,7 +86,7 @@ NightmareBar NightmareBar::Compute(const Input& in)
         const float offset = c == 6 ? 135.0f : (c == 9 ? 216.0f : (in.wave ? 162.0f : 189.0f));
         bar.Add(in.wave ? "WaveIndicator" : "BossIndicator", 0, base + offset);
     }
-    const bool clockShown = !in.wave && in.challenge != kRightToLeftChallenge && in.position < 6 && in.parTime > 0 &&
+    const bool clockShown = !in.wave && in.challenge != ChallengeBossRoomStart && in.position < 6 && in.parTime > 0 &&
                             in.parTime >= in.runTime;
     if (clockShown)
         bar.Add("Clock", 0, base + 135.0f * static_cast<float>(in.runTime) / static_cast<float>(in.parTime));
@@ -96,7 +96,7 @@ NightmareBar NightmareBar::Compute(const Input& in)
     {
         const int m = std::clamp(in.sceneFrame, 10, 40);
         const float d = (1.0f - static_cast<float>(m - 10) / 30.0f) * 27.0f;
-        x = in.challenge == kRightToLeftChallenge ? x + d : x - d;
+        x = in.challenge == ChallengeBossRoomStart ? x + d : x - d;
     }
     bar.Add("VemorIndicator", (in.frame / 2) % std::max(1, in.indicatorFrames), x);
     return bar;

@@ -6,6 +6,7 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/NpcTraits.h"
 #include "entity/RoomServices.h"
@@ -25,7 +26,6 @@ constexpr float kBouncyBoost = 1.2f;
 constexpr int kBounceSound = 28;
 constexpr float kBouncerVolume = 0.05f;
 constexpr float kMaxBounceVolume = 1.2f;
-constexpr int32_t kHealthBarItem = 403;
 constexpr const char* kHealthBarPath = "gfx/Collectible403_Healthbar.anm2";
 
 Entity_NPC* AsNPC(Entity* entity, const char* message)
@@ -78,7 +78,7 @@ void Entity_NPC::Init(int32_t type, int32_t variant, int32_t subtype, uint32_t s
     m_imitatedVariant = 0;
     m_overlayWarned = false;
     // Kept across the slot's lives: loading allocates, and the file never changes.
-    if (CollectibleExists(kHealthBarItem) && !m_healthBarSprite.Loaded &&
+    if (CollectibleExists(CollectibleShowsHealth) && !m_healthBarSprite.Loaded &&
         m_healthBarSprite.Load(kHealthBarPath, true))
         m_healthBarSprite.Play("Idle", false);
 

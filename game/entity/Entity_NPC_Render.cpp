@@ -16,7 +16,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr const char* kStatusEffectsPath = "gfx/StatusEffects.anm2";
-constexpr int32_t kHealthBarItem = 403;
 constexpr float kPulseSpeed = 0.2f;
 constexpr float kPulseGrowth = 0.15f;
 // The kind that leaves after-images while it dashes.
@@ -134,7 +133,7 @@ void Entity_NPC::Render(const Vector2& offset)
         }
     }
 
-    if (!FirstPlayer::HasCollectible(kHealthBarItem) || !m_healthBarSprite.Loaded || m_dead ||
+    if (!FirstPlayer::HasCollectible(CollectibleShowsHealth) || !m_healthBarSprite.Loaded || m_dead ||
         NpcTraits::Has(Type, Variant, NpcTrait::Inactive) || m_sprite.Color.Tint[3] <= 0.0f ||
         m_entityCollisionClass == EntityCollisionClass::None || HasEntityFlags(EntityFlag::NoHealthBar))
         return;

@@ -10,6 +10,7 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/RoomIds.h"
 #include "core/ids/RunRuleIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "core/ids/SoundIds.h"
@@ -607,7 +608,7 @@ void Entity_NPC::ApplySeedEffects(const StepFacts& facts)
         HitPoints = 1.0f;
     }
     else if (debugDrain || Contains(traits, NpcTrait::DrainKills) || facts.RoomType == ROOM_BOSSRUSH ||
-             bossId == 55 || (bossId == 24 && Type == NpcSplittingCharger))
+             bossId == BossWithoutWalls || (bossId == BossSplittingChargers && Type == NpcSplittingCharger))
     {
         m_invincible = false;
         TakeDamage(1.0f, 0, EntityRef(), 30);
@@ -646,11 +647,11 @@ float Entity_NPC::SeedDrainPerFrame(const StepFacts& facts, bool debugDrain) con
 {
     const int32_t bossId = facts.RoomBossID;
     float drain = MaxHitPoints / 900.0f;
-    if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsTriple) || (Type == NpcSplittingCharger && bossId == 24))
+    if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsTriple) || (Type == NpcSplittingCharger && bossId == BossSplittingChargers))
         drain *= 3.0f;
     if (NpcTraits::Has(Type, Variant, NpcTrait::DrainsThird))
         drain *= m_invincible ? 0.0f : 0.33333f;
-    if (bossId == 55)
+    if (bossId == BossWithoutWalls)
         drain *= 4.0f;
     switch (facts.RoomType)
     {

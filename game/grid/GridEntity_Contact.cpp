@@ -4,6 +4,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityList.h"
 #include "grid/GridEntity.h"
@@ -24,7 +25,6 @@ constexpr int32_t kHazardProofVariant = 2;
 constexpr int32_t kPlayerLikeFamiliarA = 62;
 constexpr int32_t kPlayerLikeFamiliarB = 67;
 constexpr int32_t kFireProofEffect = 83;
-constexpr int32_t kSpikeProofTrinket = 14;
 constexpr int32_t kDamageCountdown = 30;
 constexpr float kKnockBack = 4.0f;
 
@@ -59,7 +59,7 @@ bool IsSpared(const Entity& entity, const GridEntity::ContactDamage& damage)
     if (spikes && isPlayer)
     {
         const Entity_Player* first = FirstPlayer();
-        if (first != nullptr && first->HasTrinket(kSpikeProofTrinket))
+        if (first != nullptr && first->HasTrinket(TrinketCreepProof))
             return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/TrinketIds.h"
 #include "grid/GridFirstPlayer.h"
 #include "entity/RoomServices.h"
 
@@ -16,8 +17,6 @@ constexpr int32_t kBroken = 1;
 constexpr int32_t kPathIntact = 4000;
 constexpr float kTouchDistanceSquared = 961.0f;
 constexpr uint32_t kDropShift = 1;
-// Turns most heart drops into coins.
-constexpr int32_t kCoinTrinket = 22;
 
 } // namespace
 
@@ -71,8 +70,9 @@ void GridEntity_Lock::DropPickup()
     if (rng.RandomFloat() < 0.25f)
     {
         Entity_Player* player = GridFirstPlayer();
-        const bool coins = player != nullptr && player->HasTrinket(kCoinTrinket) &&
-                           player->GetTrinketRNG(kCoinTrinket).RandomInt(5) != 0;
+        // The trinket turns most heart drops into coins.
+        const bool coins = player != nullptr && player->HasTrinket(TrinketFewerHearts) &&
+                           player->GetTrinketRNG(TrinketFewerHearts).RandomInt(5) != 0;
         variant = coins ? PickupCoin : PickupHeart;
     }
     ActiveRoom().Spawn(EntPickup, variant, GetPosition(), Vector2(), nullptr, 0, rng.Next());

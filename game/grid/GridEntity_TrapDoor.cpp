@@ -1,6 +1,8 @@
 #include "grid/GridEntity_TrapDoor.h"
 
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/RoomIds.h"
 #include "entity/EntityList.h"
 #include "entity/FirstPlayer.h"
@@ -23,9 +25,7 @@ constexpr float kFallDistance = 21.0f;
 constexpr int32_t kBlockingFamiliar = 900;
 constexpr float kFamiliarReach = 20.0f;
 constexpr uint32_t kFamiliarPartition = 1;
-constexpr int32_t kKeepShutCollectible = 550;
 constexpr int32_t kTreasureRoom = 3;
-constexpr int32_t kNoTrapDoorChallenge = 31;
 constexpr int32_t kSameFloorSeedEffect = 16;
 constexpr int32_t kFirstSeededStage = 11;
 constexpr int32_t kShockwaveEvery = 15;
@@ -98,7 +98,7 @@ bool GridEntity_TrapDoor::IsBlocked(float distance) const
         return true;
     if (facts.StageType == StageTypeAlternative)
         return false;
-    return FirstPlayer::HasCollectible(kKeepShutCollectible) && facts.RoomType != kTreasureRoom &&
+    return FirstPlayer::HasCollectible(CollectibleMergeA) && facts.RoomType != kTreasureRoom &&
            EffectiveStage() == 6 && !Floor().IsRoomIndexChallengeDone(RoomIndexBossChallenge);
 }
 
@@ -118,7 +118,7 @@ void GridEntity_TrapDoor::UpdateOpening(bool blocked)
     {
         m_sprite.Play("Closed", false);
     }
-    else if (!blocked && m_desc.State != kOpen && CurrentStepFacts().Challenge != kNoTrapDoorChallenge)
+    else if (!blocked && m_desc.State != kOpen && CurrentStepFacts().Challenge != ChallengeBossRoomStart)
     {
         m_sprite.Play("Open Animation", false);
         if (m_sprite.IsFinished("Open Animation"))

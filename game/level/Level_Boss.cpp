@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "System/Log.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/RoomIds.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
@@ -34,7 +36,7 @@ int32_t Level::ChooseBoss(int32_t stage, FloorGenerationInputs& inputs)
     auto ach = [&inputs](int32_t id) { return inputs.IsAchievementUnlocked(id); };
     const int32_t type = m_stageType;
 
-    if (inputs.Challenge == 32)
+    if (inputs.Challenge == ChallengeDisguisedItems)
         return 30;
     if (stage == 6)
         return 6;
@@ -235,7 +237,7 @@ int32_t Level::ChooseBoss(int32_t stage, FloorGenerationInputs& inputs)
 
 int32_t Level::ChooseDoubleTrouble(int32_t stage, const FloorGenerationInputs& inputs)
 {
-    const bool forced = inputs.Challenge == 34;
+    const bool forced = inputs.Challenge == ChallengeAllChampions;
     switch (stage)
     {
     case 3:
@@ -274,7 +276,7 @@ bool Level::ForceHorsemanBoss(uint32_t seed, RoomConfig& config, FloorGeneration
         else if (m_stage == 5 && !inputs.GetStateFlag(2))
             horseman = 11;
         else if (m_stage == 7 && !inputs.GetStateFlag(3))
-            horseman = (m_rng.Next() % 2 == 0 && inputs.IsAchievementUnlocked(66)) ? 38 : 12;
+            horseman = (m_rng.Next() % 2 == 0 && inputs.IsAchievementUnlocked(AchievementAltRider)) ? 38 : 12;
     }
     if (horseman == 0 || m_rooms[bossSlot].VisitedCount > 0)
         return false;

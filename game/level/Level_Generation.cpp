@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "System/Log.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
 #include "level/Level.h"
@@ -153,7 +155,7 @@ int32_t Level::DrawRoomCount(RNG& curseRoll, const FloorGenerationInputs& inputs
         count = std::min(45, static_cast<int32_t>(static_cast<float>(count) * 1.8f));
     else if ((GetCurses() & kCurseLost) != 0)
         count += 4;
-    if (inputs.Challenge == 21)
+    if (inputs.Challenge == ChallengeManyRooms)
         count = static_cast<int32_t>(m_rng.Next() % 5) + 40;
     if (m_stage == 12)
         count = static_cast<int32_t>(m_rng.Next() % 5) + 50;
@@ -217,7 +219,7 @@ bool Level::Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& 
         return false;
     }
 
-    const bool twoBossRooms = labyrinth || inputs.Challenge == 21;
+    const bool twoBossRooms = labyrinth || inputs.Challenge == ChallengeManyRooms;
     for (int32_t attempt = 1;; ++attempt)
     {
         if (attempt > kMaxGenerationAttempts)
@@ -277,7 +279,7 @@ bool Level::PlaceRooms(LevelGenerator& generator, int32_t minDifficulty, int32_t
     {
         const uint32_t seed = m_rng.Next();
         const RoomConfig::Room* layout =
-            inputs.IsAchievementUnlocked(390)
+            inputs.IsAchievementUnlocked(AchievementDigSpotFirst)
                 ? config.GetRandomRoom(seed, true, 0, ROOM_DEFAULT, ROOM_SHAPE_ANY, 3, 9, 1, kMaxDifficulty, 0, -1)
                 : config.GetRoomByStageTypeAndVariant(0, ROOM_DEFAULT, 3);
         const int32_t room = layout != nullptr ? generator.TakeDeadEnd(layout->Shape, layout->Doors) : -1;

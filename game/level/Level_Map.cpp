@@ -4,7 +4,9 @@
 #include "System/Log.h"
 #include "System/TextHelpers.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "core/ids/SoundIds.h"
@@ -220,11 +222,6 @@ namespace {
 // Map bits of a neighbour: drawn with its icon, or drawn as known but not visited.
 constexpr uint32_t kShownWithIcon = 5;
 constexpr uint32_t kShownUnvisited = 3;
-// Shows secret doors; reveals the whole map's icons.
-constexpr int32_t kSecretSightItem = 76;
-constexpr int32_t kFullMapItem = 91;
-// The temporary effect of an active item borrowed for a while.
-constexpr int32_t kBorrowedItemEffect = 488;
 constexpr int32_t kSecretDoorRevealEffect = 36;
 
 Entity_Player* MapPlayer()
@@ -237,10 +234,11 @@ bool HoldsFullMapItem(const Entity_Player* player)
 {
     if (player == nullptr)
         return false;
-    return player->GetActiveItem(0) == kFullMapItem || player->Actives.SecondaryActiveItem.Item == kFullMapItem ||
-           (player->GetEffects().HasCollectibleEffect(kBorrowedItemEffect) &&
-            player->Actives.BorrowedActiveItem == kFullMapItem) ||
-           player->Inventory.CollectibleNum[kFullMapItem] > 0;
+    return player->GetActiveItem(0) == CollectibleWideLight || player->Actives.SecondaryActiveItem.Item == CollectibleWideLight ||
+           // The temporary effect of an active item borrowed for a while.
+           (player->GetEffects().HasCollectibleEffect(CollectibleBorrowedSlot) &&
+            player->Actives.BorrowedActiveItem == CollectibleWideLight) ||
+           player->Inventory.CollectibleNum[CollectibleWideLight] > 0;
 }
 
 // The neighbour's bits for a door that does not touch a secret room.
@@ -283,7 +281,8 @@ void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
     const int32_t type = neighbour.Data->Type;
     const Entity_Player* player = MapPlayer();
     const bool fullMap = HoldsFullMapItem(player);
-    const bool secretSight = (player != nullptr && player->HasCollectible(kSecretSightItem)) || m_canSeeEverything != 0;
+    // Shows secret doors.
+    const bool secretSight = (player != nullptr && player->HasCollectible(CollectibleSeeRooms)) || m_canSeeEverything != 0;
     if (!IsSecretType(type) && !IsSecretType(currentType))
     {
         neighbour.DisplayFlags |= PlainNeighbourBits(type, fullMap);
@@ -302,7 +301,7 @@ void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
         door.SetDoorVariant(GridEntity_Door::VARIANT_UNSET);
         Run::PlaySound(SoundSecretReveal, 0.75f, 10, false, 1.0f);
     }
-    const bool hasFullMapCollectible = player != nullptr && player->HasCollectible(kFullMapItem);
+    const bool hasFullMapCollectible = player != nullptr && player->HasCollectible(CollectibleWideLight);
     if (door.Busted || secretSight || hasFullMapCollectible)
         neighbour.DisplayFlags |= fullMap ? kShownWithIcon : kShownUnvisited;
 }

@@ -1,5 +1,6 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/RoomIds.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int32_t kWaveLastStage = 7;
-constexpr int32_t kWaveStageType = 3;
 // The run's state flag that takes the route to the stage 10 of type 1.
 constexpr int32_t kAltRouteFlag = 19;
 constexpr int32_t kDailyNoCurses = 18;
@@ -114,7 +114,7 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
     if ((GetCurses() & kCurseLabyrinth) != 0)
         next += current == 1 || current == 3 || current == 5 ? 1 : (current == 7 ? 2 : 0);
 
-    int32_t type = IsWave(inputs.Difficulty) ? kWaveStageType : NextStageType(next, inputs);
+    int32_t type = IsWave(inputs.Difficulty) ? StageTypeAlternative : NextStageType(next, inputs);
     if (!IsWave(inputs.Difficulty) && next == StageTen)
     {
         if (m_currentRoomIdx == RoomIndexHollow)
@@ -150,9 +150,9 @@ RNG Level::RollCurses(const FloorGenerationInputs& inputs)
 {
     const bool hard = inputs.Difficulty == 1;
     uint32_t odds = hard ? 10 : 80;
-    if (inputs.IsAchievementUnlocked(4))
+    if (inputs.IsAchievementUnlocked(AchievementFirstWin))
         odds = hard ? 5 : 30;
-    if (inputs.IsAchievementUnlocked(33))
+    if (inputs.IsAchievementUnlocked(AchievementMoreBossColors))
         odds = hard ? 3 : 10;
     if (inputs.CurseOddsRaised || inputs.DailyRunActive)
         odds = hard ? 2 : 5;

@@ -6,7 +6,11 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PickupIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/RoomIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
@@ -27,21 +31,12 @@ constexpr int32_t kMaxDifficulty = 10;
 constexpr int32_t kDoorSlots = 8;
 constexpr int32_t kFirstWaveDifficulty = 2;
 
-// Trinket 84 withholds surprise minibosses; trinket 75 may stand in for it.
-constexpr int32_t kMinibossVetoTrinket = 84;
-constexpr int32_t kImitatingTrinket = 75;
-// Either collectible lets the second trinket slot count.
-constexpr int32_t kSecondTrinketItemA = 139;
-constexpr int32_t kSecondTrinketItemB = 458;
-// Upgrades a first visit of a treasure room to the better subtype.
-constexpr int32_t kTreasureUpgradeItem = 414;
 // The run's state flags of the two surprise-miniboss variant ranges already used.
 constexpr int32_t kFirstMinibossRangeFlag = 15;
 constexpr int32_t kSecondMinibossRangeFlag = 16;
 constexpr int32_t kFirstMinibossVariant = 2040;
 constexpr int32_t kSecondMinibossVariant = 2140;
 constexpr int32_t kDevilMinibossVariant = 2300;
-constexpr int32_t kSpecialBossRoom = -7;
 constexpr int32_t kCustomRoom = -3;
 
 bool IsSecretType(int32_t type)
@@ -62,20 +57,20 @@ Entity_Player* FirstPlayer()
 // Whether trinket 84 counts as held, for the room being entered from the one left.
 bool HoldsMinibossVeto(const Entity_Player& player, const RoomDescriptor* left)
 {
-    if (player.HasTrinket(kImitatingTrinket) && left != nullptr && left->SpawnSeed != 0)
+    if (player.HasTrinket(TrinketHeartRarerSometimes) && left != nullptr && left->SpawnSeed != 0)
     {
         RNG rng;
         rng.SetSeed(left->SpawnSeed, kShiftIdx2725);
-        if (static_cast<int32_t>(rng.RandomInt(128)) + 1 == kMinibossVetoTrinket)
+        if (static_cast<int32_t>(rng.RandomInt(128)) + 1 == TrinketMoreCoins)
             return true;
     }
     const bool secondSlot =
-        player.HasCollectible(kSecondTrinketItemA) || player.HasCollectible(kSecondTrinketItemB);
-    if (player.Inventory.Trinkets[0] == kMinibossVetoTrinket ||
-        (secondSlot && player.Inventory.Trinkets[1] == kMinibossVetoTrinket))
+        player.HasCollectible(CollectibleSecondTrinketA) || player.HasCollectible(CollectibleSecondTrinketB);
+    if (player.Inventory.Trinkets[0] == TrinketMoreCoins ||
+        (secondSlot && player.Inventory.Trinkets[1] == TrinketMoreCoins))
         return true;
-    return static_cast<size_t>(kMinibossVetoTrinket) < player.Inventory.PermanentTrinkets.size() &&
-           player.Inventory.PermanentTrinkets[kMinibossVetoTrinket];
+    return static_cast<size_t>(TrinketMoreCoins) < player.Inventory.PermanentTrinkets.size() &&
+           player.Inventory.PermanentTrinkets[TrinketMoreCoins];
 }
 
 } // namespace
@@ -107,7 +102,7 @@ const RoomConfig::Room* Level::ChooseRoomLayout(RoomDescriptor& record)
     RoomConfig* config = Program().Rooms();
     const Entity_Player* player = FirstPlayer();
     const RoomConfig::Room* data = record.Data;
-    if (config != nullptr && player != nullptr && data != nullptr && player->HasCollectible(kTreasureUpgradeItem) &&
+    if (config != nullptr && player != nullptr && data != nullptr && player->HasCollectible(CollectibleTreasureUpgrade) &&
         data->Type == ROOM_TREASURE &&
         (data->Subtype == TreasureLayoutPlain || data->Subtype == TreasureLayoutAlternate) && record.VisitedCount == 0)
     {
@@ -158,7 +153,7 @@ void Level::ChooseOffGridEntryDoor(RoomDescriptor& record)
     const RoomConfig::Room* data = record.Data;
     const int32_t type = LayoutType(record);
     const bool fromOutside =
-        type == ROOM_ERROR || type == ROOM_DUNGEON || m_currentRoomIdx == kSpecialBossRoom ||
+        type == ROOM_ERROR || type == ROOM_DUNGEON || m_currentRoomIdx == RoomIndexSealedVault ||
         (type == ROOM_BLACK_MARKET && LayoutType(GetRoomByIdx(m_previousRoomIdx)) != ROOM_DUNGEON);
     if (fromOutside || data == nullptr)
         return;
@@ -199,7 +194,7 @@ void Level::WireDoors(const RoomDescriptor& record)
                 variant = GridEntity_Door::VARIANT_LOCKED;
             else if ((type == ROOM_MINIBOSS || record.GetSurpriseMiniboss()) && !record.IsClear())
                 variant = GridEntity_Door::VARIANT_BARS;
-            else if (door->TargetRoomIndex == kSpecialBossRoom)
+            else if (door->TargetRoomIndex == RoomIndexSealedVault)
                 variant = GridEntity_Door::VARIANT_KEY_FAMILIAR_TARGET;
             door->SetDoorVariant(variant);
         }

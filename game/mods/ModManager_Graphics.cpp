@@ -3,6 +3,7 @@
 #include "System/Log.h"
 #include "core/ResourcePaths.h"
 #include "core/Run.h"
+#include "core/ids/CardPillIds.h"
 #include "entity/EntityConfig.h"
 #include "items/ItemConfig.h"
 #include "mods/ModDrawLog.h"
@@ -14,7 +15,6 @@ namespace {
 
 // The game's own player types and cards; mods' graphics stand for those after them.
 constexpr int32_t kBuiltInPlayerTypes = 18;
-constexpr int32_t kFirstModCard = 55;
 
 const std::vector<PlayerConfig>* PlayerTypes()
 {
@@ -110,7 +110,7 @@ void ModManager::LoadCardFronts(const std::string& prefix)
         return;
     const ItemConfig* items = Run::ItemConfiguration();
     const size_t cardCount = items != nullptr ? items->GetCards().size() : 0;
-    for (size_t id = kFirstModCard; id < cardCount; ++id)
+    for (size_t id = CardFirstModded; id < cardCount; ++id)
     {
         const ItemConfig::Card* card = items->GetCard(static_cast<int32_t>(id));
         if (card != nullptr && sprite->GetAnimationData(card->Name) != nullptr)

@@ -5,6 +5,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/RoomType.h"
+#include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
@@ -95,7 +96,8 @@ bool Entity_Pickup::TryOpenChest()
         Records().IncreaseEventCounter(kEventLockedChests, 1);
     }
     const int32_t stage = CurrentStepFacts().Stage;
-    if (Variant == PickupCountingChest && stage != kChestCollectibleStage && (m_dropRNG.Next() & 3u) == 0)
+    // On this stage chests and broken machines give collectibles.
+    if (Variant == PickupCountingChest && stage != StageEleven && (m_dropRNG.Next() & 3u) == 0)
     {
         CloseCountdown = 0;
         return true;
@@ -223,7 +225,7 @@ bool Entity_Pickup::SpawnSmallerChest(RNG& directions, int32_t variant, bool lau
 void Entity_Pickup::FillPlainChest(RNG& directions)
 {
     const StepFacts facts = CurrentStepFacts();
-    if (facts.Stage == kChestCollectibleStage)
+    if (facts.Stage == StageEleven)
     {
         TurnIntoChestCollectible(PoolChestTreasure, facts.StageType == 0 ? 5 : 4);
         return;
@@ -250,7 +252,7 @@ void Entity_Pickup::FillPlainChest(RNG& directions)
 void Entity_Pickup::FillLockedChest(RNG& directions)
 {
     const StepFacts facts = CurrentStepFacts();
-    if (facts.Stage == kChestCollectibleStage)
+    if (facts.Stage == StageEleven)
     {
         TurnIntoChestCollectible(PoolChestTreasure, facts.StageType == 0 ? 5 : 4);
         return;

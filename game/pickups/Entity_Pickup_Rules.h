@@ -14,8 +14,6 @@ class ItemConfig;
 // rules group.
 namespace PickupRules {
 
-// The stage on which chests and broken machines give collectibles.
-constexpr int32_t kChestCollectibleStage = 11;
 // The daily special date that turns nickels sticky and lets chests hold smaller chests.
 constexpr int32_t kDateStickyNickels = 7;
 

@@ -4,6 +4,7 @@
 
 #include "Math/Random.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
 #include "entity/FloorServices.h"
@@ -152,7 +153,7 @@ void Entity_Slot::DropLoot()
             ActiveRoom().Spawn(EntPickup, PickupPill, Position, Launch(directions), nullptr, 0, wardrobe.Next());
         return;
     }
-    if (CurrentStepFacts().Stage == kChestCollectibleStage)
+    if (CurrentStepFacts().Stage == StageEleven)
     {
         const uint32_t spawnSeed = m_dropRNG.Next();
         const int32_t id = Pools().TakeCollectibleFromPool(PoolChestTreasure, m_dropRNG.Next());

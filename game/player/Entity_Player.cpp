@@ -6,8 +6,10 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/CollisionGroup.h"
 #include "entity/PlayerConfig.h"
@@ -35,7 +37,6 @@ constexpr int32_t kReservedCostumes = 32;
 constexpr int32_t kLinkedTwinType = 17;
 constexpr int32_t kBigPlayerDailyId = 46;
 constexpr float kBigPlayerScale = 1.4f;
-constexpr int32_t kBigSpriteAchievement = 361;
 constexpr float kBigSpriteScale = 3.0f;
 constexpr float kFlyingLift = -4.0f;
 constexpr float kPlayerRenderDepth = 5.0f;
@@ -291,7 +292,7 @@ void Entity_Player::SetSpriteScale(const Vector2& scale)
 {
     m_spriteScale = scale;
     if (std::min(scale.X, scale.Y) >= kBigSpriteScale)
-        Run::UnlockAchievement(kBigSpriteAchievement);
+        Run::UnlockAchievement(AchievementBigSprite);
 }
 
 void Entity_Player::MultiplySpriteScale(float factor)
@@ -379,7 +380,6 @@ bool Entity_Player::HasInvincibility() const
 {
     constexpr int32_t kShieldEffects[] = {58, 93, 77, 298, 44};
     constexpr int32_t kHeldActiveState = 130;
-    constexpr int32_t kHeavyItem = 210;
     constexpr float kHeavyMass = 1000.0f;
     constexpr int32_t kChargeShieldEffect = 326;
     constexpr int32_t kCooldownShieldEffect = 299;
@@ -388,7 +388,7 @@ bool Entity_Player::HasInvincibility() const
         if (m_effects.HasCollectibleEffect(effect))
             return true;
     return (Actives.ItemState == kHeldActiveState && Actives.ActiveItemTimer != 0) ||
-           (HasCollectible(kHeavyItem) && Mass == kHeavyMass) ||
+           (HasCollectible(CollectibleHeavyStill) && Mass == kHeavyMass) ||
            (m_effects.HasCollectibleEffect(kChargeShieldEffect) && Actives.ActiveCharge < 1) ||
            (m_effects.HasCollectibleEffect(kCooldownShieldEffect) &&
             m_effects.GetCollectibleEffectCooldown(kCooldownShieldEffect) != 0) ||

@@ -4,10 +4,17 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
 #include "core/ids/ActiveItemIds.h"
 #include "core/ids/ActiveLateIds.h"
+#include "core/ids/CardPillIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/PocketCardIds.h"
 #include "entity/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
@@ -23,16 +30,7 @@ constexpr int32_t kWaveDifficulty = 2;
 constexpr int32_t kCoinPlayerType = 14;
 constexpr uint32_t kSelfHurtFlags = 0x42020;
 constexpr uint32_t kSelfHurtChallengeFlags = 0x42820;
-constexpr int32_t kSelfHurtChallenge = 30;
 constexpr int32_t kSelfHurtCountdown = 30;
-constexpr int32_t kCoinBonusItem = 75;
-constexpr int32_t kCoinOddsItem = 227;
-constexpr int32_t kSwapCard = 48;
-constexpr int32_t kAbsorbingItem = 477;
-constexpr int32_t kReverseCard = 20;
-constexpr int32_t kReverseCardAchievement = 258;
-constexpr int32_t kLastStageAchievement = 366;
-constexpr int32_t kFixedPedestalItem = 33;
 constexpr int32_t kGambleParticles = 15;
 constexpr float kGambleParticleSpeed = 0.2f;
 
@@ -91,7 +89,7 @@ BoxGift WaveBoxGift(int32_t stage, int32_t stageType)
     case 5: return {{Pickups(4, PickupHeart, 3)}};
     case 6: return {{Pickups(20, PickupCoin, 1)}};
     case 7: return {{Pedestals(2, 2)}};
-    case 8: return {{Item(kFixedPedestalItem)}};
+    case 8: return {{Item(CollectibleUpgradeBook)}};
     case 10:
         return stageType != 0 ? BoxGift{{Pedestals(1, 4), Pickups(1, PickupHeart, 4)}}
                               : BoxGift{{Pedestals(1, 3), Pickups(1, PickupHeart, 6)}};
@@ -121,7 +119,7 @@ void OpenBox(Entity_Player& player, const ActiveUse& use)
         Log(LOG_INFO, "[warn] Hollow Candle, can't generate a specific collectible for the current stage %d\n",
             facts.Stage);
     if (gift.Achievement)
-        Run::UnlockAchievement(kLastStageAchievement);
+        Run::UnlockAchievement(AchievementLastStage);
     RNG& rng = player.GetCollectibleRNG(use.Id);
     for (const BoxRow& row : gift.Rows)
         GiveRow(player, row, rng);
@@ -131,12 +129,12 @@ void OpenBox(Entity_Player& player, const ActiveUse& use)
 // How many coins a self-inflicted hit pays.
 int32_t PaidCoins(const Entity_Player& player)
 {
-    const bool bonus = player.HasCollectible(kCoinBonusItem);
+    const bool bonus = player.HasCollectible(CollectibleExtraCoinDonation);
     if (player.PlayerType != kCoinPlayerType)
         return static_cast<int32_t>(Random() & 1) + 1 + (bonus ? 1 : 0);
     int32_t coins = bonus && Random() % 2 == 0 ? 1 : 0;
     float f = RandomFloat();
-    if (player.HasCollectible(kCoinOddsItem))
+    if (player.HasCollectible(CollectibleHitCoins))
         f *= 2.0f;
     if (coins == 0 && f <= 0.5f)
         coins = 1;
@@ -148,7 +146,7 @@ int32_t PaidCoins(const Entity_Player& player)
 void HurtForCoins(Entity_Player& player, const ActiveUse& use)
 {
     player.ResetDamageCooldown();
-    const uint32_t flags = CurrentStepFacts().Challenge == kSelfHurtChallenge ? kSelfHurtChallengeFlags : kSelfHurtFlags;
+    const uint32_t flags = CurrentStepFacts().Challenge == ChallengeFear ? kSelfHurtChallengeFlags : kSelfHurtFlags;
     player.TakeDamage(1.0f, flags, EntityRef(), kSelfHurtCountdown);
     const int32_t coins = PaidCoins(player);
     for (int32_t i = 0; i < coins; ++i)
@@ -180,13 +178,13 @@ void Gamble(Entity_Player& player, const ActiveUse& use)
 void UseHeldCard(Entity_Player& player, ActiveUse& use)
 {
     const int32_t card = player.GetCard(0);
-    if (card == 0 || (card == kSwapCard && player.GetActiveItem() == kAbsorbingItem))
+    if (card == 0 || (card == CardNumberWish && player.GetActiveItem() == CollectibleAbsorber))
     {
         PlayPickupAnimation(player, use);
         return;
     }
     player.UseCard(card);
-    if (card == kSwapCard)
+    if (card == CardNumberWish)
     {
         PlayerInventory& inventory = player.Inventory;
         inventory.PocketItems[0] = inventory.PocketItems[1];
@@ -194,8 +192,8 @@ void UseHeldCard(Entity_Player& player, ActiveUse& use)
         use.LateAnimation = false;
         return;
     }
-    if (card == kReverseCard)
-        Run::UnlockAchievement(kReverseCardAchievement);
+    if (card == CardReverse)
+        Run::UnlockAchievement(AchievementReverseCard);
     PlayPickupAnimation(player, use);
 }
 

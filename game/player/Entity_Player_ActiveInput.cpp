@@ -6,6 +6,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/ActiveItemIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "entity/EntityFlag.h"
@@ -39,14 +40,13 @@ struct BookPage
 constexpr BookPage kBookPages[] = {{33, 10}, {34, 34}, {35, 1},   {39, 7},   {41, 8},   {65, 9},
                                    {66, 14}, {78, 11}, {123, 2},  {124, 4},  {171, 32}, {386, 37},
                                    {283, 28}, {284, 17}, {285, 18}, {291, 19}, {292, 15}, {406, 36}};
-// Its page shows at once.
-constexpr int32_t kUndelayedBookItem = 291;
 
 void ShowBookBeforeUse(int32_t id)
 {
     for (const BookPage& page : kBookPages)
         if (page.Item == id)
-            Feedback().PlayGiantBook(page.Page, id == kUndelayedBookItem ? 0 : kBookOverlayDelay);
+            // The flood book's page shows at once.
+            Feedback().PlayGiantBook(page.Page, id == CollectibleFlood ? 0 : kBookOverlayDelay);
 }
 
 struct UseInput

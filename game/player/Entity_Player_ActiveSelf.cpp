@@ -7,7 +7,9 @@
 #include "core/Run.h"
 #include "core/ids/ActiveItemIds.h"
 #include "core/ids/ActiveLateIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
@@ -30,11 +32,8 @@ constexpr int32_t kMultiplierBalanceRounds = 5;
 // The slowing item's own effect, recorded once the use ends, sets the music to this pitch.
 constexpr float kSlowedMusicPitch = 0.7f;
 constexpr float kSwappedMusicPitchBase = 0.5f;
-constexpr int32_t kStatSwapItem = 481;
 constexpr int32_t kStatSwapShared = 418;
-constexpr int32_t kBorrowingItem = 488;
 constexpr int32_t kBorrowDraws = 15;
-constexpr int32_t kLastCollectible = 552;
 // Ids in the collectible range that name no item, and the ones the borrowing item never lends.
 constexpr int32_t kUnusedCollectibles[] = {43, 59, 61, 235, 263};
 constexpr int32_t kNeverBorrowed[] = {488, 475, 422};
@@ -154,12 +153,13 @@ void SwapStatSteps(Entity_Player& player, const ActiveUse& use)
     player.Stats.CacheFlags |= CacheDamage | CacheFireDelay | CacheShotSpeed | CacheRange | CacheSpeed | CacheLuck;
     player.EvaluateItems();
     SlideMusicPitch(kSwappedMusicPitchBase + rng.RandomFloat());
-    player.GetEffects().AddCollectibleEffect(kStatSwapItem, true);
+    player.GetEffects().AddCollectibleEffect(CollectibleUpsideDown, true);
 }
 
 bool IsBorrowable(const ItemConfig& items, int32_t id)
 {
-    if (id < 1 || id > kLastCollectible || items.GetCollectible(id) == nullptr)
+    // The merged item is the last collectible the game ships.
+    if (id < 1 || id > CollectibleMerged || items.GetCollectible(id) == nullptr)
         return false;
     const auto listed = [id](const auto& list) {
         return std::find(std::begin(list), std::end(list), id) != std::end(list);
@@ -174,7 +174,7 @@ void ReturnBorrowedItem(Entity_Player& player, const ItemConfig& items)
     if (id == 0)
         return;
     TemporaryEffects& effects = player.GetEffects();
-    effects.RemoveCollectibleEffect(kBorrowingItem);
+    effects.RemoveCollectibleEffect(CollectibleThirdActiveSlot);
     effects.RemoveCollectibleEffect(id);
     if (id == 107 && !player.HasCollectible(ActiveRefStrengthEffect))
         effects.RemoveCollectibleEffect(ActiveRefStrengthEffect);
@@ -267,7 +267,7 @@ bool UseMainOnly(Entity_Player& player, ActiveUse& use)
         return true;
     case 487:
         return UseContainerForDamage(player);
-    case kStatSwapItem:
+    case CollectibleUpsideDown:
         SwapStatSteps(player, use);
         return true;
     default:
@@ -275,13 +275,13 @@ bool UseMainOnly(Entity_Player& player, ActiveUse& use)
     }
 }
 
-constexpr int32_t kMainOnlyItems[] = {107, 124, 126, 292, 296, 479, 487, kStatSwapItem};
+constexpr int32_t kMainOnlyItems[] = {107, 124, 126, 292, 296, 479, 487, CollectibleUpsideDown};
 
 } // namespace
 
 bool UsePlayerChangingItem(Entity_Player& player, ActiveUse& use)
 {
-    if (use.Id == kBorrowingItem)
+    if (use.Id == CollectibleThirdActiveSlot)
     {
         if (IsMainPlayer(player))
             BorrowRandomItem(player, use);
@@ -293,7 +293,7 @@ bool UsePlayerChangingItem(Entity_Player& player, ActiveUse& use)
         const bool refusable = use.Id == 296 || use.Id == 487;
         const bool animated = main ? UseMainOnly(player, use) : !refusable;
         // Every player the swap reaches shares its effect, babies included.
-        if (use.Id == kStatSwapItem)
+        if (use.Id == CollectibleUpsideDown)
             player.GetEffects().AddCollectibleEffect(kStatSwapShared, false);
         if (animated)
             PlayUseAnimation(player, use);

@@ -4,6 +4,7 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/CardPillIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "entity/FeedbackServices.h"
@@ -16,7 +17,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kLastCard = 54;
 // The frame delay of a voice line: long on a coin toss, so that lines do not pile up.
 constexpr int32_t kCoinTossVoiceFrameDelay = 900;
 constexpr int32_t kVoiceFrameDelay = 2;
@@ -29,7 +29,7 @@ struct VoiceLine
     int32_t Sound = 0;
     int32_t Delay = 0;
 };
-constexpr VoiceLine kCardVoices[kLastCard + 1] = {
+constexpr VoiceLine kCardVoices[CardLastBundled + 1] = {
     {},         {375, 60},  {381, 0},  {379, 110}, {374, 0},   {373, 70}, {378, 70}, {380, 70}, {371, 0},
     {349, 0},   {377, 60},  {391, 60}, {365, 0},   {376, 0},   {337, 0},  {370, 60}, {372, 40}, {385, 20},
     {383, 60},  {382, 60},  {384, 1},  {348, 0},   {386, 0},   {387, 0},  {388, 0},  {390, 0},  {389, 0},
@@ -75,7 +75,7 @@ void Entity_Player::UseCard(int32_t card)
         return;
     }
     if (CurrentStepFacts().Challenge == ChallengeRandomCards)
-        card = static_cast<int32_t>(GetCardRNG(card).Next() % kLastCard) + 1;
+        card = static_cast<int32_t>(GetCardRNG(card).Next() % CardLastBundled) + 1;
     if (!HasCardGeneratorIn(Inventory.CardRNGs, card))
     {
         Log(LOG_ASSERT, "Card ID out of bounds!\n");
@@ -90,7 +90,7 @@ void Entity_Player::UseCard(int32_t card)
     const int32_t active = GetActiveItem();
     if (card != CardNumberMirror && !(card == CardNumberWish && active != 0 && active != CollectibleWishExit))
         AnimateCard(card, "UseItem");
-    if (card >= 1 && card <= kLastCard && ApplyCardEffect(*this, card, GetCardRNG(card)))
+    if (card >= 1 && card <= CardLastBundled && ApplyCardEffect(*this, card, GetCardRNG(card)))
     {
         const VoiceLine& voice = kCardVoices[card];
         if (voice.Sound != 0)

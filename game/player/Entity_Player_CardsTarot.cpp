@@ -22,7 +22,6 @@ using namespace CardEffects;
 
 constexpr float kJudgementDamage = 100.0f;
 constexpr int32_t kJudgementDamageCountdown = 30;
-constexpr int32_t kMagicianAchievementTearFlagBit = 2;
 constexpr float kStrengthScale = 1.25f;
 constexpr float kSlotSoundVolume = 1.2f;
 
@@ -126,7 +125,7 @@ bool CardEffects::UseTarotCard(Entity_Player& player, int32_t card, RNG& rng)
         FloorChanges().StartRoomTransition(Floor().StartingRoomIndex(), -1, 3);
         return true;
     case 2:
-        if ((player.Stats.TearFlags & (1ull << kMagicianAchievementTearFlagBit)) != 0)
+        if ((player.Stats.TearFlags & TearFlagBit(TearFlagSeekTarget)) != 0)
             Run::UnlockAchievement(AchievementPiercingMagician);
         LendCollectible(player, CollectibleCardMagician);
         return true;

@@ -5,6 +5,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/CoopIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -21,7 +22,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kPlainChallenge = 30;
 constexpr const char* kPlainChallengeSheet = "gfx/characters/costumes/challenge_plain.png";
 constexpr int32_t kNoShootingCostume = 14;
 constexpr int32_t kBlindSeed = 54;
@@ -138,7 +138,7 @@ void Entity_Player::UpdateSkinSprite()
     const PlayerConfig& config = PlayerConfig::GetPlayer(PlayerType);
     SkinColorBody = SkinColorHead = config.SkinColor;
     const StepFacts facts = Run::Facts();
-    if (facts.Challenge == kPlainChallenge)
+    if (facts.Challenge == ChallengeFear)
         DressBody(kPlainChallengeSheet);
     else if (!config.Skin.empty())
         DressBody(config.Skin);

@@ -9,6 +9,7 @@
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/DailyDateIds.h"
+#include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/EventCounterIds.h"
 #include "core/ids/HoldingsIds.h"
@@ -52,12 +53,9 @@ const SetAchievement kSetAchievements[] = {
     {35, 3, {41, 39, 29, 552, 114, 31, 355, 195, 139, 30, 508, 199, 217, 102, 228, 439, 200}},
     {369, 2, {524, 395, 68, 152, 244}},
 };
-constexpr int32_t kSetAchievementWithTrinkets = 367;
 constexpr int32_t kSetWithTrinketsItems[] = {116, 63, 356};
 constexpr int32_t kSetWithTrinketsTrinkets[] = {3, 72};
 constexpr int32_t kSetWithTrinketsNeeded = 3;
-// The first set also counts one for holding any copy of this item.
-constexpr int32_t kFirstSetExtraItem = 81;
 
 // Bits of the fourth item-state word that count one more copy while the conception items
 // are held.
@@ -183,7 +181,8 @@ void Entity_Player::CheckCollectibleAchievements()
     bool first = true;
     for (const SetAchievement& set : kSetAchievements)
     {
-        const int32_t extra = first && Inventory.CollectibleNum[kFirstSetExtraItem] > 0 ? 1 : 0;
+        // The first set also counts one for holding any copy of this item.
+        const int32_t extra = first && Inventory.CollectibleNum[CollectibleManyLives] > 0 ? 1 : 0;
         first = false;
         if (copies(set.Items) + extra >= set.Needed)
             Run::UnlockAchievement(set.Achievement);
@@ -194,7 +193,7 @@ void Entity_Player::CheckCollectibleAchievements()
     for (int32_t trinket : kSetWithTrinketsTrinkets)
         withTrinkets += HasTrinket(trinket) ? 1 : 0;
     if (withTrinkets >= kSetWithTrinketsNeeded)
-        Run::UnlockAchievement(kSetAchievementWithTrinkets);
+        Run::UnlockAchievement(AchievementSetWithTrinkets);
     CheckTearRateAchievement();
 }
 

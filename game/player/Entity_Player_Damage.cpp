@@ -7,12 +7,16 @@
 #include "audio/Music.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/DamageIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/PlayerHookIds.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/TrinketIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
@@ -41,17 +45,13 @@ constexpr uint32_t kHitFree = 1u << 21;
 
 constexpr int32_t kInvincibilityFramesPerHalf = 60;
 constexpr int32_t kStageOfFullHeartHits = 7;
-constexpr int32_t kStageTypeWithoutFullHits = 3;
 constexpr int32_t kKillingSeedHearts = 24;
 constexpr int32_t kDamageTextFlag = 7;
 constexpr int32_t kInfiniteHealthFlag = 3;
 constexpr int32_t kHitRecordStateFlag = 5;
-constexpr int32_t kNoHitAnimationChallenge = 30;
 constexpr int32_t kShieldBabySkin = 11;
 constexpr int32_t kUntouchableBabySkin = 24;
 constexpr int32_t kDodgeFrames = 8;
-constexpr int32_t kBlastTearFlagA = 4;
-constexpr int32_t kBlastTearFlagB = 12;
 constexpr int32_t kShieldBrokenForFloorFlag = 15;
 constexpr int32_t kTimedDodgeFrames = 15;
 constexpr int32_t kTopColorPriority = 255;
@@ -81,7 +81,7 @@ void UnlockOwnBlastDeath(uint32_t flags, const EntityRef& source)
     if (entity == nullptr || entity->Type != EntTear)
         return;
     const Entity_Tear& tear = static_cast<const Entity_Tear&>(*entity);
-    if (tear.HasTearFlag(kBlastTearFlagA) && tear.HasTearFlag(kBlastTearFlagB))
+    if (tear.HasTearFlag(TearFlagPoison) && tear.HasTearFlag(TearFlagDetonate))
         Run::UnlockAchievement(AchievementOwnBlastDeath);
 }
 
@@ -254,7 +254,7 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
     m_damageCooldown = InvincibilityFrames(rounded);
     if (HasTrinket(TrinketHitBoneHeart) && GetTrinketRNG(TrinketHitBoneHeart).RandomInt(50) == 0)
         AddBoneHearts(1);
-    if (facts.Challenge != kNoHitAnimationChallenge && m_pitFallState == 0 && !stayStill)
+    if (facts.Challenge != ChallengeFear && m_pitFallState == 0 && !stayStill)
     {
         PlayExtraAnimation("Hit");
         ResetItemState();
@@ -281,7 +281,7 @@ int32_t Entity_Player::HeartsToLose(int32_t rounded, uint32_t flags) const
     const StepFacts facts = CurrentStepFacts();
     int32_t hearts = rounded;
     if ((facts.Stage >= kStageOfFullHeartHits || Run::VictoryLap() >= 1) &&
-        facts.StageType != kStageTypeWithoutFullHits)
+        facts.StageType != StageTypeAlternative)
         hearts = std::max(hearts, 2);
     if (HasCollectible(CollectibleHalfHeartHits) || m_effects.HasCollectibleEffect(CollectibleHalfHeartHits))
         hearts = std::min(hearts, 1);
@@ -316,7 +316,6 @@ bool Entity_Player::HasItemInvincibility(uint32_t flags) const
 {
     constexpr int32_t kShieldEffects[] = {58, 93, 77, 298, 44};
     constexpr int32_t kHeldActiveState = 130;
-    constexpr int32_t kHeavyItem = 210;
     constexpr float kHeavyMass = 1000.0f;
     constexpr int32_t kChargeShieldEffect = 326;
     constexpr int32_t kCooldownShieldEffect = 299;
@@ -324,7 +323,7 @@ bool Entity_Player::HasItemInvincibility(uint32_t flags) const
         if (m_effects.HasCollectibleEffect(effect))
             return true;
     return (Actives.ItemState == kHeldActiveState && Actives.ActiveItemTimer != 0) ||
-           (HasCollectible(kHeavyItem) && Mass == kHeavyMass && (flags & kHitRedHearts) == 0) ||
+           (HasCollectible(CollectibleHeavyStill) && Mass == kHeavyMass && (flags & kHitRedHearts) == 0) ||
            (m_effects.HasCollectibleEffect(kChargeShieldEffect) && Actives.ActiveCharge < 1) ||
            m_effects.GetCollectibleEffectCooldown(kCooldownShieldEffect) != 0;
 }

@@ -5,6 +5,7 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/DamageIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -14,6 +15,7 @@
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "core/ids/SpecialFamiliarIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/TrinketIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
@@ -49,7 +51,7 @@ constexpr uint32_t kGiftOfHitsSpread = 9;
 constexpr int32_t kHitSpeedAuraFrames = 60;
 constexpr int32_t kFlashDodgeFrames = 10;
 constexpr int32_t kConceptionBits = 6;
-constexpr uint64_t kReturnedTearFlags = (1ull << 2) | (1ull << 14);
+constexpr uint64_t kReturnedTearFlags = TearFlagBit(TearFlagSeekTarget) | TearFlagBit(TearFlagConfuse);
 constexpr uint32_t kHitDropRandomizedChance = 5;
 // The pickups the drop item throws, by a draw of 0 to 3.
 constexpr int32_t kHitDropVariants[] = {PickupHeart, PickupCoin, PickupKey, PickupBomb};
@@ -652,7 +654,6 @@ bool ReturnsShot(Entity_Player& player, const EntityRef& source)
 
 bool Entity_Player::ShrugsOffHit(uint32_t flags, const EntityRef& source)
 {
-    constexpr int32_t kBlastProofChallenge = 25;
     constexpr int32_t kBlastProofBabySkin = 20;
     ScatterOnBlast(*this, flags);
     const bool fire = (flags & kHitFire) != 0;
@@ -665,7 +666,7 @@ bool Entity_Player::ShrugsOffHit(uint32_t flags, const EntityRef& source)
                 ActiveRoom().Spawn(EntEffect, EffectHealMarker, Position, Vector2(), nullptr, 0, Random());
             if (marker != nullptr)
                 marker->GetSprite().SetOffset(Vector2(0.0f, -24.0f));
-            if (CurrentStepFacts().Challenge != kBlastProofChallenge)
+            if (CurrentStepFacts().Challenge != ChallengeNoPoopHearts)
                 AddHearts(2);
         }
         return true;

@@ -7,6 +7,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PlayerHookIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/FeedbackServices.h"
 #include "entity/FloorServices.h"
@@ -34,7 +35,7 @@ void AnswerBlackHeart(Entity_Player& player)
 void AnswerBoneBreak(Entity_Player& player)
 {
     constexpr int32_t kBoneRingTears = 10;
-    constexpr uint64_t kBoneTearFlag = 1ull << 49;
+    constexpr uint64_t kBoneTearFlag = TearFlagBit(TearFlagShardsOnLanding);
     if (!player.HasCollectible(CollectibleBoneBody))
         return;
     const float turn = RandomFloat();

@@ -7,8 +7,14 @@
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/DailyDateIds.h"
+#include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PillIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PocketCardIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/PlayerStatInputs.h"
@@ -16,35 +22,20 @@
 
 namespace {
 
-// The collectibles the weapon kinds come from.
-constexpr int32_t kTargetMarkItem = 168;
-constexpr int32_t kTechLaserItem = 68;
-constexpr int32_t kSwingingItem = 531;
-constexpr int32_t kBurstItem = 229;
-constexpr int32_t kKnifeItem = 114;
-constexpr int32_t kBombsItem = 52;
-constexpr int32_t kBeamItem = 118;
-constexpr int32_t kCircleLaserItem = 395;
-constexpr int32_t kHeavyTearItem = 149;
-constexpr int32_t kGuidedTearItem = 329;
 // The co-op baby skin that swings a knife.
 constexpr int32_t kSwingingBabySkin = 57;
 
-// The balancing item, and its constants: one float step below 0.15 and below 1/90.
-constexpr int32_t kBalancingItem = 304;
+// The balancing item's constants: one float step below 0.15 and below 1/90.
 constexpr float kBalanceSpeedStep = 0.1499999761581421f;
 constexpr float kBalanceTearStep = 0.01111111044883728f;
 
 constexpr int32_t kFlightItems[] = {185, 184, 181, 179, 159, 130, 82, 20};
-constexpr int32_t kFlightEffectItem = 20;
 constexpr int32_t kFlightEffects[] = {33, 20, 409};
-constexpr int32_t kFlightTrinketEffect = 118;
 constexpr int32_t kFlightForms[] = {0, 1, 8, 3, 14};
 
 // Collectibles whose copies count towards the tear-rate achievement, and the pill that does.
 constexpr int32_t kTearRateItems[] = {1,   6,   32,  80,  90,  101, 120, 183, 196, 206, 222, 224, 228, 255,
                                       307, 309, 330, 341, 342, 370, 381, 394, 407, 438, 442, 443, 465};
-constexpr int32_t kTearRatePill = 16;
 constexpr int32_t kTearRateAchievementCount = 10;
 
 constexpr int32_t kSlowMusicEffects[] = {232, 66};
@@ -68,45 +59,45 @@ void SelectWeapons(Entity_Player& player, const PlayerStatInputs& in)
     const bool beamBorn = player.PlayerType == PlayerTypeBeamBorn;
     if (player.PlayerType == PlayerTypeBoneHalf || in.IsBabySkin(kSwingingBabySkin))
         SetWeapon(player, WeaponTypeSwingingKnife);
-    else if (in.Has(kTargetMarkItem))
+    else if (in.Has(CollectibleTargetMark))
     {
         SetWeapon(player, WeaponTypeTargetMark);
-        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTypeTechLaser);
+        SetWeaponIf(player, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
     }
-    else if (in.Has(kSwingingItem))
+    else if (in.Has(CollectibleSpear))
     {
-        SetWeapon(player, in.Has(kBurstItem) ? WeaponTypeChargedBurst : WeaponTypeTears);
-        SetWeaponIf(player, in.Has(kKnifeItem), WeaponTypeKnife);
+        SetWeapon(player, in.Has(CollectibleScatterFew) ? WeaponTypeChargedBurst : WeaponTypeTears);
+        SetWeaponIf(player, in.Has(CollectibleKnife), WeaponTypeKnife);
     }
-    else if (in.Has(kKnifeItem))
+    else if (in.Has(CollectibleKnife))
     {
         SetWeapon(player, WeaponTypeKnife);
-        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTypeTechLaser);
-        SetWeaponIf(player, in.Has(kBombsItem), WeaponTypeBombs);
-        SetWeaponIf(player, in.Has(kCircleLaserItem), WeaponTypeCircleLaser);
+        SetWeaponIf(player, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
+        SetWeaponIf(player, in.Has(CollectibleFewerScatterShots), WeaponTypeBombs);
+        SetWeaponIf(player, in.Has(CollectibleLaserB), WeaponTypeCircleLaser);
     }
-    else if (in.Has(kBombsItem))
+    else if (in.Has(CollectibleFewerScatterShots))
     {
         SetWeapon(player, WeaponTypeBombs);
-        SetWeaponIf(player, in.Has(kBeamItem), WeaponTypeBloodBeam);
-        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTypeTechLaser);
-        SetWeaponIf(player, in.Has(kBurstItem), WeaponTypeChargedBurst);
+        SetWeaponIf(player, in.Has(CollectibleBeam), WeaponTypeBloodBeam);
+        SetWeaponIf(player, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
+        SetWeaponIf(player, in.Has(CollectibleScatterFew), WeaponTypeChargedBurst);
     }
-    else if ((in.Has(kBeamItem) || beamBorn) && !in.Has(kCircleLaserItem))
+    else if ((in.Has(CollectibleBeam) || beamBorn) && !in.Has(CollectibleLaserB))
     {
         SetWeapon(player, WeaponTypeBloodBeam);
-        SetWeaponIf(player, in.Has(kHeavyTearItem), WeaponTypeTears);
+        SetWeaponIf(player, in.Has(CollectibleExplodingTears), WeaponTypeTears);
     }
-    else if (in.Has(kCircleLaserItem))
+    else if (in.Has(CollectibleLaserB))
     {
         SetWeapon(player, WeaponTypeCircleLaser);
-        SetWeaponIf(player, in.Has(kTechLaserItem), WeaponTypeTechLaser);
+        SetWeaponIf(player, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
     }
-    else if (in.Has(kTechLaserItem))
+    else if (in.Has(CollectibleLaserA))
         SetWeapon(player, WeaponTypeTechLaser);
-    else if (in.Has(kGuidedTearItem))
+    else if (in.Has(CollectibleTearChain))
         SetWeapon(player, WeaponTypeGuidedTear);
-    else if (in.Has(kBurstItem))
+    else if (in.Has(CollectibleScatterFew))
         SetWeapon(player, WeaponTypeChargedBurst);
     else
         SetWeapon(player, WeaponTypeTears);
@@ -127,7 +118,7 @@ void ExcludeWeapons(Entity_Player& player)
 
 bool CanFly(const Entity_Player& player, const PlayerStatInputs& in)
 {
-    int32_t flightItems = in.EffectCount(kFlightEffectItem);
+    int32_t flightItems = in.EffectCount(CollectibleCardHermit);
     for (int32_t id : kFlightItems)
         flightItems += in.Count(id);
     if (flightItems > 0)
@@ -137,7 +128,7 @@ bool CanFly(const Entity_Player& player, const PlayerStatInputs& in)
     if (std::any_of(std::begin(kFlightEffects), std::end(kFlightEffects),
                     [&](int32_t id) { return in.HasEffect(id); }))
         return true;
-    if (in.TrinketEffectCount(kFlightTrinketEffect) > 0 || in.IsBaby())
+    if (in.TrinketEffectCount(TrinketKillEffectC) > 0 || in.IsBaby())
         return true;
     return player.PlayerType == PlayerTypeGhost || player.PlayerType == PlayerTypeBeamBorn ||
            player.PlayerType == PlayerTypeSoulHalf;
@@ -145,7 +136,7 @@ bool CanFly(const Entity_Player& player, const PlayerStatInputs& in)
 
 bool WidensToBalance(const Entity_Player& player, const PlayerStatInputs& in)
 {
-    return in.Zodiac(kBalancingItem) && (player.Stats.CacheFlags & CacheBalanced) != 0;
+    return in.Zodiac(CollectibleBalancing) && (player.Stats.CacheFlags & CacheBalanced) != 0;
 }
 
 using Step = void (*)(Entity_Player&, const PlayerStatInputs&);
@@ -294,7 +285,7 @@ float Entity_Player::GetMusicPitch() const
 void Entity_Player::CheckTearRateAchievement() const
 {
     const PlayerStatInputs in(*this);
-    int32_t copies = in.PillUses(kTearRatePill);
+    int32_t copies = in.PillUses(PillEffectTearRate);
     for (int32_t id : kTearRateItems)
         copies += in.Count(id);
     if (copies >= kTearRateAchievementCount)

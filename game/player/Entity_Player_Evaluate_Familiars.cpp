@@ -9,6 +9,7 @@
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/SpecialFamiliarIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
@@ -66,7 +67,6 @@ constexpr Ring kRings[] = {
 
 // Only this familiar is counted per owner.
 constexpr int32_t kOwnedFamiliar = 33;
-constexpr int32_t kLastFamiliarItem = 552;
 constexpr int32_t kFamiliarHordeCount = 5;
 constexpr int32_t kUncountedFamiliarItems[] = {10, 81, 258, 474};
 // The game state flag and giant-book picture of the trio that merges into one familiar.
@@ -179,7 +179,8 @@ void CheckFamiliarHorde(const PlayerStatInputs& in)
     if (items == nullptr)
         return;
     int32_t held = 0;
-    for (int32_t id = 1; id <= kLastFamiliarItem; ++id)
+    // The merged item is the last collectible the game ships.
+    for (int32_t id = 1; id <= CollectibleMerged; ++id)
     {
         const ItemConfig::Item* item = items->GetCollectible(id);
         if (in.Count(id) == 0 || item == nullptr || item->Type != ItemConfig::ITEM_FAMILIAR ||

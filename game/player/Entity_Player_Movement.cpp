@@ -5,6 +5,8 @@
 #include "Math/Angles.h"
 #include "Math/Directions.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
@@ -16,8 +18,6 @@ namespace {
 enum MoveAction { ActionLeft = 0, ActionRight = 1, ActionUp = 2, ActionDown = 3 };
 enum ShootAction { ShootLeft = 4, ShootRight = 5, ShootUp = 6, ShootDown = 7 };
 
-constexpr int32_t kDashItem = 130;
-constexpr int32_t kDashBoostItem = 181;
 constexpr int32_t kDashBoostEffect = 160;
 constexpr int32_t kDashFrames = 180;
 constexpr float kDashSpeed = 1.2f;
@@ -126,12 +126,12 @@ void Entity_Player::UpdatePlayerMovement()
 
     if (Actives.ActiveItemTimer == kDashing)
         input = SnapToMajorAxis(LastDirection) * kDashSpeed;
-    else if (Actives.ItemState == kDashItem && !IsZero(input))
+    else if (Actives.ItemState == CollectibleWalksThroughDoors && !IsZero(input))
     {
         LastDirection = input;
         Actives.ActiveItemTimer = kDashing;
         DischargeActiveItem();
-        if (GetActiveItem() == kDashBoostItem)
+        if (GetActiveItem() == CollectibleHeldStateB)
             m_effects.AddCollectibleEffect(kDashBoostEffect);
         DashTimer = kDashFrames;
     }
@@ -148,7 +148,7 @@ void Entity_Player::UpdatePlayerMovement()
         SmoothBodyRotation = LerpAngle(SmoothBodyRotation, std::atan2(steer.Y, steer.X) * kRadiansToDegrees,
                                        kRotationLerp);
 
-    if (Actives.ActiveItemTimer == kDashing && Actives.ItemState == kDashItem && (CollidesWithGrid() || DashTimer <= 0))
+    if (Actives.ActiveItemTimer == kDashing && Actives.ItemState == CollectibleWalksThroughDoors && (CollidesWithGrid() || DashTimer <= 0))
     {
         Actives.ActiveItemTimer = 0;
         Actives.ItemState = 0;

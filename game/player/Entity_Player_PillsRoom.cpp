@@ -12,6 +12,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/PillIds.h"
+#include "core/ids/RoomIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
@@ -44,7 +45,6 @@ constexpr uint64_t kHeavyTearFlags = 0x1010;
 // The stage whose random room may lead to the error room unless the start-room prize holds it.
 constexpr int32_t kPrizeStage = 6;
 constexpr int32_t kWaveDifficulty = 2;
-constexpr int32_t kSpecialStageType = 3;
 
 Entity* SpawnPickup(Entity_Player& player, int32_t variant, int32_t subtype)
 {
@@ -81,7 +81,7 @@ void RandomRoom(Entity_Player&, const PillUse& use)
 {
     const StepFacts facts = Run::Facts();
     int32_t stage = facts.Stage;
-    if ((Floor().Curses() & CursePillLabyrinth) != 0 && facts.StageType != kSpecialStageType)
+    if ((Floor().Curses() & CursePillLabyrinth) != 0 && facts.StageType != StageTypeAlternative)
         ++stage;
     bool includeSpecial = true;
     Entity* first = Run::FirstPlayerIfAny();

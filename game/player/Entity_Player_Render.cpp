@@ -8,6 +8,9 @@
 #include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "core/ids/CardPillIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
@@ -28,11 +31,7 @@ constexpr int32_t kTopSlot = 11;
 constexpr int32_t kChargedHeadSlot = 4;
 constexpr int32_t kBlinkPeriod = 6;
 constexpr int32_t kBlinkHidden = 3;
-constexpr int32_t kNoBlinkChallenge = 30;
-constexpr int32_t kHeadlessItem = 206;
 constexpr int32_t kHeadlessEffects[] = {325, 206};
-constexpr int32_t kDarkCrownItem = 442;
-constexpr int32_t kGlowCrownItem = 415;
 constexpr int32_t kTeleportSound = 215;
 constexpr int32_t kHappySound = 268;
 constexpr int32_t kSadSound = 267;
@@ -242,7 +241,7 @@ void Entity_Player::Render(const Vector2& offset)
         return;
     const Vector2 position = WorldToScreenPoint(Position + PositionOffset + GetFlyingOffset(), true) + offset;
     const bool blinkHidden = m_damageCooldown > 0 && m_damageCooldown % kBlinkPeriod < kBlinkHidden &&
-                             IsExtraAnimationFinished() && CurrentStepFacts().Challenge != kNoBlinkChallenge &&
+                             IsExtraAnimationFinished() && CurrentStepFacts().Challenge != ChallengeFear &&
                              !HasEntityFlags(EntityFlag::DrawDuringDamageBlink);
     if (blinkHidden)
         return;
@@ -264,7 +263,7 @@ void Entity_Player::Render(const Vector2& offset)
     }
     else
     {
-        const bool headless = HasCollectible(kHeadlessItem) || m_effects.HasCollectibleEffect(kHeadlessEffects[0]) ||
+        const bool headless = HasCollectible(CollectibleHeadless) || m_effects.HasCollectibleEffect(kHeadlessEffects[0]) ||
                               m_effects.HasCollectibleEffect(kHeadlessEffects[1]);
         if (!headless)
             RenderGlow(position);
@@ -320,9 +319,9 @@ void Entity_Player::RenderHead(const Vector2& position)
     RenderSlots(kFirstHeadSlot, kLastHeadSlot, position);
     if (!Visible || IsFullSpriteRendering())
         return;
-    if (HasCollectible(kDarkCrownItem) && DarkCrownSprite.Loaded)
+    if (HasCollectible(CollectibleDarkCrown) && DarkCrownSprite.Loaded)
         DarkCrownSprite.Render(position);
-    if (HasCollectible(kGlowCrownItem) && GlowCrownSprite.Loaded)
+    if (HasCollectible(CollectibleGlowCrown) && GlowCrownSprite.Loaded)
         GlowCrownSprite.Render(position);
 }
 

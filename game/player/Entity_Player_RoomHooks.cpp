@@ -13,6 +13,8 @@
 #include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PillIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/WeaponIds.h"
@@ -46,7 +48,6 @@ const Vector2 kIntoRoom[] = {{kCellSize, 0.0f}, {0.0f, kCellSize}, {-kCellSize, 
 const Vector2 kWaveStart{320.0f, 280.0f};
 const Vector2 kFirstStageStart{320.0f, 380.0f};
 constexpr int32_t kWaveDifficulty = 2;
-constexpr int32_t kLowerStartChallenge = 31;
 constexpr int32_t kLowerStartStage = 11;
 constexpr float kLowerStartDrop = 100.0f;
 constexpr uint32_t kDamageCacheFlag = 1;
@@ -55,8 +56,6 @@ constexpr uint32_t kDamageCacheFlag = 1;
 constexpr uint32_t kFloorSeedStepShift = 2;
 constexpr uint32_t kFloorGeneratorShift = 12;
 constexpr int32_t kFloorCollectibles[] = {44, 324, 316};
-constexpr int32_t kFloorTrinket = 43;
-constexpr int32_t kFloorPillEffect = 19;
 
 // The next seed of the floor's chain, and a generator on it.
 void Reseed(RNG& generator, uint32_t& seed)
@@ -110,7 +109,6 @@ constexpr int32_t kActivesKeepingCostume[] = {CollectibleHeldStateA, Collectible
                                               CollectibleHeldStateD, CollectibleSpeedRampShield};
 // The familiar the four bag trinkets leave in a room, its subtype by the trinket.
 constexpr int32_t kRoomBagTrinkets[] = {113, 114, 115, 116};
-constexpr int32_t kRandomBagTrinket = 117;
 constexpr int32_t kRandomBagSubType = 5;
 constexpr int32_t kRoomBagFamiliar = 43;
 constexpr uint32_t kWatchRoomMask = 3;
@@ -324,8 +322,8 @@ void LeaveRoomBags(Entity_Player& player)
     for (size_t i = 0; i < std::size(kRoomBagTrinkets); ++i)
         if (player.HasTrinket(kRoomBagTrinkets[i]))
             leave(static_cast<int32_t>(i) + 1, 1);
-    if (player.HasTrinket(kRandomBagTrinket))
-        leave(kRandomBagSubType, static_cast<int32_t>(player.GetTrinketRNG(kRandomBagTrinket).Next() & 3u) + 1);
+    if (player.HasTrinket(TrinketRandomBag))
+        leave(kRandomBagSubType, static_cast<int32_t>(player.GetTrinketRNG(TrinketRandomBag).Next() & 3u) + 1);
 }
 
 // The items that act once per floor, after the eternal heart's turn.
@@ -480,7 +478,7 @@ void Entity_Player::TriggerNewStage()
         else if (const RoomGrid* grid = facts.Grid)
         {
             Position = grid->GetCenterPos();
-            if (facts.Challenge == kLowerStartChallenge && facts.Stage == kLowerStartStage)
+            if (facts.Challenge == ChallengeBossRoomStart && facts.Stage == kLowerStartStage)
                 Position.Y += kLowerStartDrop;
         }
         Position = ClearStartPosition(Position);
@@ -496,8 +494,8 @@ void Entity_Player::TriggerNewStage()
     uint32_t seed = Floor().FloorDungeonPlacementSeed();
     for (int32_t collectible : kFloorCollectibles)
         Reseed(GetCollectibleRNG(collectible), seed);
-    Reseed(GetTrinketRNG(kFloorTrinket), seed);
-    Reseed(GetPillRNG(kFloorPillEffect), seed);
+    Reseed(GetTrinketRNG(TrinketLastHeartThrow), seed);
+    Reseed(GetPillRNG(PillEffectFloor), seed);
     Stats.CacheFlags |= kDamageCacheFlag;
     Pocket.RemoveGoldenKey();
     Pocket.RemoveGoldenBomb();

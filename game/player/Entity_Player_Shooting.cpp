@@ -4,7 +4,11 @@
 #include "Math/Directions.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "core/ids/SeedEffectIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
@@ -19,19 +23,11 @@ namespace {
 constexpr int32_t kFirstShootAction = 4;
 constexpr int32_t kFirstMoveAction = 0;
 
-// Items that aim with a dead zone, because a light touch would waste their shot.
-constexpr int32_t kSpreadKnifeItem = 329;
-constexpr int32_t kChargeItem = 69;
-constexpr int32_t kChargedBurstItem = 229;
-constexpr int32_t kStreamItem = 316;
 // Temporary effects and held states that stop the shooting.
 constexpr int32_t kNoShootEffects[] = {93, 77, 298};
 constexpr int32_t kHeldNoShootState = 147;
 constexpr int32_t kCooldownShootEffect = 299;
-constexpr int32_t kFreeFireItem = 397;
-constexpr int32_t kRemoteMarkItem = 394;
 constexpr int32_t kShooterPlayer = 13;
-constexpr int32_t kFreeAimItem = 465;
 // The held item that breathes its beam while aiming.
 constexpr int32_t kLaserHeldState = 49;
 constexpr float kDeadZone = 0.5f;
@@ -101,16 +97,16 @@ void Entity_Player::UpdateShooting()
     Vector2 aim = ReadShootInput(shootPressed);
     const bool opposing = OpposingShootDirections;
 
-    const bool deadZone = (HasWeaponType(WeaponTypeKnife) && !HasCollectible(kSpreadKnifeItem)) ||
+    const bool deadZone = (HasWeaponType(WeaponTypeKnife) && !HasCollectible(CollectibleTearChain)) ||
                           HasWeaponType(WeaponTypeBloodBeam) || HasWeaponType(WeaponTypeSwingingKnife) ||
-                          HasCollectible(kChargeItem) || HasCollectible(kChargedBurstItem) ||
-                          HasCollectible(kStreamItem);
+                          HasCollectible(CollectibleChargedTears) || HasCollectible(CollectibleScatterFew) ||
+                          HasCollectible(CollectibleLowHealthCharge);
     if (deadZone && !opposing && aim.Length() < kDeadZone)
     {
         aim = Vector2();
         shootPressed = false;
     }
-    if (HasWeaponType(WeaponTypeKnife) && !HasCollectible(kSpreadKnifeItem) && !IsZero(aim))
+    if (HasWeaponType(WeaponTypeKnife) && !HasCollectible(CollectibleTearChain) && !IsZero(aim))
     {
         // The knife throws along the eight directions only.
         const float step = 45.0f;
@@ -194,7 +190,7 @@ void Entity_Player::UpdateShooting()
     if (HeadFrameDelay >= 0 && !frozen)
         --HeadFrameDelay;
     // The beams of the shooting state go along the aim's larger axis, before it is shortened.
-    const Vector2 beamDirection = HasCollectible(kFreeAimItem) ? aim.Normalized() : MajorAxisWithSign(aim);
+    const Vector2 beamDirection = HasCollectible(CollectibleFreeAim) ? aim.Normalized() : MajorAxisWithSign(aim);
     if (aim.Length() > 1.0f)
         aim = aim.Normalized();
     UpdateAimOrbiters(shootPressed, aim);
@@ -208,8 +204,8 @@ void Entity_Player::UpdateShooting()
     else
         UpdateHeldItemState(aim, shootPressed);
 
-    if (!shootPressed && HeadFrameDelay < 0 && !HasCollectible(kFreeFireItem) && MovementDirection != -1 &&
-        (!HasCollectible(kRemoteMarkItem) || WeaponEntity.Get() == nullptr || HasCollectible(kSpreadKnifeItem)))
+    if (!shootPressed && HeadFrameDelay < 0 && !HasCollectible(CollectibleGuideBeam) && MovementDirection != -1 &&
+        (!HasCollectible(CollectibleChargeKeeperA) || WeaponEntity.Get() == nullptr || HasCollectible(CollectibleTearChain)))
     {
         HeadAnimName = HeadName(MovementDirection);
         HeadDirection = MovementDirection;

@@ -2,7 +2,12 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/RoomRuleIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
@@ -17,31 +22,15 @@ constexpr int32_t kBombAction = 8;
 constexpr int32_t kBombPlaceSound = 40;
 constexpr int32_t kBombCooldownFrames = 30;
 
-// The items behind a player's bomb effects, and the tear-flag bit each gives the bomb.
-constexpr int32_t kHomingBombItem = 125;
-constexpr int32_t kHomingTearsItem = 182;
-constexpr int32_t kTearBombsItem = 52;
-constexpr int32_t kHomingPartnerItem = 3;
-constexpr int32_t kPoisonBombItem = 140;
-constexpr int32_t kPoopBombItem = 209;
-constexpr int32_t kFireBombItem = 256;
-constexpr int32_t kTenWayBombItem = 220;
-constexpr int32_t kLuckyBombItem = 432;
-constexpr int32_t kPullBombItem = 315;
-constexpr int32_t kScatterBombItem = 366;
-constexpr int32_t kStickyBombItem = 367;
-constexpr int32_t kBigBombItem = 106;
-constexpr int32_t kQuickBombItem = 517;
-
 struct BombFlagItem
 {
     int32_t Item;
     int32_t Bit;
 };
 
-constexpr BombFlagItem kBombFlagItems[] = {{kPoisonBombItem, 4},  {kPoopBombItem, 29},     {kFireBombItem, 22},
-                                           {kTenWayBombItem, 28}, {kLuckyBombItem, 30},    {kPullBombItem, 23},
-                                           {kScatterBombItem, 34}, {kStickyBombItem, 35}};
+constexpr BombFlagItem kBombFlagItems[] = {{CollectibleMinibossAChampion, 4},  {CollectiblePoopBomb, 29},     {CollectibleFireProof, 22},
+                                           {CollectibleTenWayBomb, 28}, {CollectibleLuckyBomb, 30},    {CollectiblePullingShots, 23},
+                                           {CollectibleScatterBomb, 34}, {CollectibleStickyBomb, 35}};
 
 // Later lines win: the variant each bomb item or flag bit gives after the poison choice.
 struct BombVariantItem
@@ -51,11 +40,11 @@ struct BombVariantItem
     int32_t Variant;
 };
 
-constexpr BombVariantItem kBombVariantChain[] = {{kHomingBombItem, 2, BombBurning},
-                                                 {kPoopBombItem, 29, BombPoop},
-                                                 {kFireBombItem, 22, BombGlowing},
-                                                 {kTenWayBombItem, 28, BombTenWay},
-                                                 {kLuckyBombItem, 30, BombLucky}};
+constexpr BombVariantItem kBombVariantChain[] = {{CollectibleHomingBomb, 2, BombBurning},
+                                                 {CollectiblePoopBomb, 29, BombPoop},
+                                                 {CollectibleFireProof, 22, BombGlowing},
+                                                 {CollectibleTenWayBomb, 28, BombTenWay},
+                                                 {CollectibleLuckyBomb, 30, BombLucky}};
 
 constexpr bool HasBit(uint64_t flags, int32_t bit)
 {
@@ -67,9 +56,9 @@ constexpr bool HasBit(uint64_t flags, int32_t bit)
 uint64_t Entity_Player::GetBombFlags() const
 {
     uint64_t flags = 0;
-    const bool homingPair = HasCollectible(kHomingPartnerItem) || m_effects.HasCollectibleEffect(kHomingPartnerItem);
-    if (HasCollectible(kHomingBombItem) || HasCollectible(kHomingTearsItem) ||
-        (HasCollectible(kTearBombsItem) && homingPair))
+    const bool homingPair = HasCollectible(CollectibleHomingPartner) || m_effects.HasCollectibleEffect(CollectibleHomingPartner);
+    if (HasCollectible(CollectibleHomingBomb) || HasCollectible(CollectibleHomingTears) ||
+        (HasCollectible(CollectibleFewerScatterShots) && homingPair))
         flags |= 1ull << 2;
     for (const BombFlagItem& item : kBombFlagItems)
         if (HasCollectible(item.Item))
@@ -80,9 +69,9 @@ uint64_t Entity_Player::GetBombFlags() const
 int32_t Entity_Player::GetBombVariant(uint64_t flags, bool forceSmall) const
 {
     int32_t variant = BombNormal;
-    if ((HasCollectible(kBigBombItem) || HasBit(flags, 9)) && !forceSmall)
+    if ((HasCollectible(CollectibleBiggerBlasts) || HasBit(flags, 9)) && !forceSmall)
         variant = BombBig;
-    if (HasCollectible(kPoisonBombItem) || HasBit(flags, 4))
+    if (HasCollectible(CollectibleMinibossAChampion) || HasBit(flags, 4))
     {
         if (variant == BombBig && !forceSmall)
             return BombPoisonBig;
@@ -118,7 +107,7 @@ void Entity_Player::TryPlaceBomb()
     const bool golden = payer->Pocket.HasGoldenBomb();
     if ((payer->Pocket.GetNumBombs() <= 0 && !golden) || BombCooldown > 0)
         return;
-    BombCooldown = HasCollectible(kQuickBombItem) ? 0 : kBombCooldownFrames;
+    BombCooldown = HasCollectible(CollectibleBombLayers) ? 0 : kBombCooldownFrames;
     const int32_t variant = GetBombVariant(0, false);
     Entity* spawned = ActiveRoom().Spawn(EntBomb, variant, Position, Velocity * 0.1f, this, 0, Random());
     if (auto* bomb = dynamic_cast<Entity_Bomb*>(spawned))

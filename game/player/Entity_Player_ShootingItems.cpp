@@ -5,9 +5,15 @@
 #include "Math/Directions.h"
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PillIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
@@ -20,29 +26,14 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kBombCandleItem = 378;
-constexpr int32_t kRedCandleItem = 495;
 constexpr int32_t kBombCandleFrames = 149;
 constexpr int32_t kBombCandleSound = 37;
-constexpr int32_t kSteadyAimItem = 368;
 constexpr int32_t kSteadyHoldMax = 270;
 constexpr int32_t kSteadyStep = 90;
 constexpr int32_t kSteadyRelease = 10;
-constexpr int32_t kMawItem = 399;
 constexpr int32_t kMawFrames = 150;
 constexpr int32_t kMawRingFrames = 60;
 constexpr int32_t kMawCooldown = 30;
-constexpr int32_t kOrbiterItemA = 243;
-constexpr int32_t kOrbiterItemB = 400;
-constexpr int32_t kHeadHoldItem = 544;
-constexpr int32_t kSpreadKnifeItem = 329;
-constexpr int32_t kRemoteMarkItem = 394;
-constexpr int32_t kTechItem = 152;
-constexpr int32_t kTechBurstItem = 244;
-constexpr int32_t kBackShotItem = 55;
-constexpr int32_t kFourWayItem = 87;
-constexpr int32_t kTwinItem = 444;
-constexpr int32_t kStreamItem = 316;
 constexpr int32_t kTwinPlayer = 2;
 constexpr int32_t kTechBurstFrames = 15;
 // The charged tear: fired along the last direction, rapid fire after it.
@@ -86,7 +77,7 @@ void Entity_Player::ReleaseHeldBomb()
 
 void Entity_Player::UpdateBombCandle(bool shootHeld)
 {
-    if (!HasCollectible(kBombCandleItem))
+    if (!HasCollectible(CollectibleBombCandle))
         return;
     if (!shootHeld || !AreControlsEnabled() || Run::IsStageTransitionRunning())
     {
@@ -100,7 +91,7 @@ void Entity_Player::UpdateBombCandle(bool shootHeld)
             ActiveRoom().Spawn(EntBomb, BombPoop, Position, Velocity * 0.1f, this, 0, Random())))
         bomb->SetFlags(GetBombFlags() | (1ull << 29));
     Run::PlaySound(kBombCandleSound, 1.0f, 2, false, 1.0f);
-    if (HasCollectible(kRedCandleItem))
+    if (HasCollectible(CollectibleFrameRedCandle))
         ShootRedCandle(IsZero(MovementVector) ? Vector2(0, -1) : MovementVector * -1.0f);
 }
 
@@ -132,7 +123,7 @@ bool Entity_Player::UpdateChargedTear(bool shootHeld)
             tear->BaseDamage = tear->CollisionDamage;
             tear->Scale = tear->BaseScale = std::max(tear->Scale * (1.2f + 0.3f * RandomFloat()), 0.01f);
             tear->GetSprite().Scale = Vector2(tear->Scale, tear->Scale);
-            tear->TearFlags |= (1ull << 0) | (1ull << 1);
+            tear->TearFlags |= TearFlagBit(TearFlagPassObstacles) | TearFlagBit(TearFlagPassEnemies);
             tear->FallingAcceleration = 0.0f;
             tear->FallingSpeed = -3.0f;
             tear->Height = -10.0f;
@@ -146,7 +137,7 @@ bool Entity_Player::UpdateChargedTear(bool shootHeld)
 
 void Entity_Player::UpdateSteadyAim(bool shootPressed, const Vector2& aim)
 {
-    if (!HasCollectible(kSteadyAimItem))
+    if (!HasCollectible(CollectibleSteadyAim))
         return;
     if (ShootReleaseFrames > 0)
         --ShootReleaseFrames;
@@ -184,7 +175,7 @@ void Entity_Player::UpdateSteadyAim(bool shootPressed, const Vector2& aim)
 
 void Entity_Player::UpdateMawCharge(bool shootPressed)
 {
-    if (!HasCollectible(kMawItem))
+    if (!HasCollectible(CollectibleMaw))
         return;
     if (shootPressed)
     {
@@ -199,7 +190,7 @@ void Entity_Player::UpdateMawCharge(bool shootPressed)
         ShootingCooldown = std::max(ShootingCooldown, kMawCooldown);
         TryRemoveNullCostume(NullItemMawCharge);
         const Vector2 d = SnapToMajorAxis(LastDirection);
-        PlayCostumeAnimation(kMawItem, false,
+        PlayCostumeAnimation(CollectibleMaw, false,
                              SelectDirectionalAnimName("HeadLeftShoot", "HeadUpShoot", "HeadRightShoot",
                                                        "HeadDownShoot", d.X, d.Y),
                              -1, false);
@@ -211,10 +202,10 @@ void Entity_Player::UpdateMawCharge(bool shootPressed)
 bool Entity_Player::TurnHeadToWeaponEntity(bool shootPressed)
 {
     const Entity* weapon = WeaponEntity.Get();
-    const bool markTears = HasWeaponType(WeaponTypeTears) && HasCollectible(kRemoteMarkItem);
+    const bool markTears = HasWeaponType(WeaponTypeTears) && HasCollectible(CollectibleChargeKeeperA);
     if (weapon == nullptr || !(shootPressed || markTears))
         return false;
-    const bool spread = HasCollectible(kSpreadKnifeItem);
+    const bool spread = HasCollectible(CollectibleTearChain);
     const bool steered =
         HasWeaponType(WeaponTypeGuidedTear) ||
         (spread && (HasWeaponType(WeaponTypeBombs) || HasWeaponType(WeaponTypeTechLaser) ||
@@ -230,11 +221,11 @@ bool Entity_Player::TurnHeadToWeaponEntity(bool shootPressed)
 
 void Entity_Player::UpdateAimOrbiters(bool shootPressed, const Vector2& aim)
 {
-    if (HasCollectible(kHeadHoldItem))
+    if (HasCollectible(CollectibleHeadHold))
         HeadFrameDelay = std::max(HeadFrameDelay, 7);
-    if (HasCollectible(kOrbiterItemA))
+    if (HasCollectible(CollectibleOrbiterA))
         UpdateAimOrbiter(AimOrbiterA, EffectAimOrbiter, AimOrbiterAngleA, 30.0f, false, shootPressed, aim);
-    if (HasCollectible(kOrbiterItemB))
+    if (HasCollectible(CollectibleOrbiterB))
         UpdateAimOrbiter(AimOrbiterB, EffectAimOrbiterWide, AimOrbiterAngleB, 45.0f, true, shootPressed, aim);
 }
 
@@ -285,7 +276,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
     const bool beamHeld = HasWeaponType(WeaponTypeBloodBeam) && WeaponEntity.Get() != nullptr;
     const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
     const float luck = Stats.Luck;
-    if (allowed && HasCollectible(kTechItem) && !beamHeld)
+    if (allowed && HasCollectible(CollectibleFlyTearsBoost) && !beamHeld)
     {
         if (aiming)
         {
@@ -293,8 +284,8 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
             {
                 if (Entity_Laser* laser = FireTechLaser(Position, 1, direction, false, false))
                 {
-                    const bool strong = PlayerType == kTwinPlayer || HasCollectible(kTwinItem) ||
-                                        HasCollectible(kStreamItem);
+                    const bool strong = PlayerType == kTwinPlayer || HasCollectible(CollectibleTwin) ||
+                                        HasCollectible(CollectibleLowHealthCharge);
                     laser->SetCollisionDamage(0.2f * Stats.Damage * (strong ? 1.5f : 1.0f));
                     SetTracked(HeldTechLaser, laser);
                     laser->Update();
@@ -308,9 +299,9 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
                 laser->PositionOffset = GetLaserOffset(1, direction);
                 laser->DepthOffset = direction.X > -0.5f && direction.Y > -0.5f ? 3000.0f : -10.0f;
             }
-            const bool fourWay = HasCollectible(kFourWayItem);
+            const bool fourWay = HasCollectible(CollectibleTurretFourWay);
             bool extra = false;
-            if (HasCollectible(kBackShotItem))
+            if (HasCollectible(CollectibleTurretBackShot))
                 extra = Random() % static_cast<uint32_t>(std::max(1, 20 - static_cast<int32_t>(1.5f * luck))) == 0;
             else if (fourWay)
                 extra = Random() % static_cast<uint32_t>(std::max(1, 80 - static_cast<int32_t>(5.0f * luck))) == 0;
@@ -330,7 +321,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
                 laser->Remove();
         }
     }
-    if (allowed && HasCollectible(kTechBurstItem) && !beamHeld)
+    if (allowed && HasCollectible(CollectibleTechBurst) && !beamHeld)
     {
         if (TechLaserTimer > 0)
             --TechLaserTimer;
@@ -348,7 +339,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
             }
         }
     }
-    if (allowed && HasCollectible(kRedCandleItem) && shootPressed && GetFrameCount() % 10 == 0 &&
+    if (allowed && HasCollectible(CollectibleFrameRedCandle) && shootPressed && GetFrameCount() % 10 == 0 &&
         Random() % 40 == 0)
         ShootRedCandle(direction);
 }

@@ -6,8 +6,13 @@
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/DailyDateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PillIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "entity/PlayerConfig.h"
 #include "entity/PoolServices.h"
@@ -20,18 +25,12 @@ namespace {
 // The starting generator's shift triple (1, 5, 19).
 constexpr uint32_t kStartShift = 2;
 constexpr uint64_t kTypeFlag = 0x10000;
-constexpr int32_t kMerchantCoinAchievement = 191;
 constexpr int32_t kMarkedCostume = 15;
 // Collectibles the randomized type and the extra-item counter never draw.
 constexpr int32_t kExcludedDraws[] = {43, 59, 61, 235, 238, 239, 263};
-constexpr int32_t kLastDrawnCollectible = 549;
 constexpr int32_t kDraws = 100;
-constexpr int32_t kExtraItemCounter = 114;
 constexpr int32_t kMaxExtraItems = 10;
-constexpr int32_t kShuffledItemsChallenge = 31;
 constexpr int32_t kShuffledItems = 10;
-constexpr int32_t kWaveCounterItem = 376;
-constexpr int32_t kMerchantPoolItem = 202;
 constexpr int32_t kDailyKeyPieces[] = {238, 239};
 
 struct TypeExtra
@@ -105,15 +104,10 @@ constexpr DateItems kDateItems[] = {
 constexpr int32_t kDateBombs = 1;
 constexpr int32_t kDateLuck = 3;
 constexpr int32_t kDateGreenPills = 5;
-constexpr int32_t kDateOnlyOneItem = 14;
 constexpr int32_t kDateHeadCostume = 18;
 constexpr int32_t kDateKey = 19;
 constexpr int32_t kDateCostume = 35;
 constexpr uint32_t kPillColours = 13;
-// A type without a card or pill starts with this pill effect once the achievement is earned.
-constexpr int32_t kEarnedPillType = 1;
-constexpr int32_t kEarnedPillAchievement = 332;
-constexpr int32_t kEarnedPillEffect = 14;
 struct DateCard
 {
     int32_t Date;
@@ -154,8 +148,9 @@ void GiveTypePocketItem(Entity_Player& player, const PlayerConfig& config)
         player.AddPill(config.Pill);
     else if (config.Pill < 0)
         player.AddPill(StartingPillColour(player.InitSeed));
-    else if (player.PlayerType == kEarnedPillType && Run::IsAchievementUnlocked(kEarnedPillAchievement))
-        player.AddPill(Run::ForcePillEffect(kEarnedPillEffect));
+    // A type without a card or pill starts with this pill effect once the achievement is earned.
+    else if (player.PlayerType == PlayerTypeEarnedPill && Run::IsAchievementUnlocked(AchievementEarnedPill))
+        player.AddPill(Run::ForcePillEffect(PillEffectEarned));
 }
 
 // The cards some special dates give a type that starts without one.
@@ -211,7 +206,7 @@ void Entity_Player::InitFromPlayerConfig()
     if (PlayerType == PlayerTypeBoneHalf || PlayerType == PlayerTypeSoulHalf)
         InitSubPlayer();
     AddBlackHearts(config.Black);
-    const bool merchantCoin = PlayerType == PlayerTypeCoinHealth && Run::IsAchievementUnlocked(kMerchantCoinAchievement);
+    const bool merchantCoin = PlayerType == PlayerTypeCoinHealth && Run::IsAchievementUnlocked(AchievementMerchantCoin);
     Pocket.SetStartingCounts(config.Keys, config.Coins + (merchantCoin ? 1 : 0), config.Bombs);
     RNG rng;
     rng.SetSeed(InitSeed, kStartShift);
@@ -307,11 +302,11 @@ void Entity_Player::GiveStartingItems()
     else if (!Run::IsDailyRun())
         GiveCounterItems(rng);
     if (facts.Difficulty == 2 || facts.Difficulty == 3)
-        Inventory.CollectibleNum[kWaveCounterItem] = 1;
+        Inventory.CollectibleNum[CollectibleRoomSight] = 1;
     EvaluateItems();
     if (PlayerType == PlayerTypeCoinHealth && rng.Next() % 1024 != 0)
-        Pools().RemoveCollectibleFromPool(kMerchantPoolItem);
-    if (facts.Challenge == kShuffledItemsChallenge)
+        Pools().RemoveCollectibleFromPool(CollectibleBetterPoop);
+    if (facts.Challenge == ChallengeBossRoomStart)
         GiveShuffledItems(rng);
     StartingStateDone = true;
 }
@@ -360,7 +355,7 @@ void Entity_Player::ApplyDateItems(std::vector<int32_t>& items, int32_t date)
         Stats.StatSteps[PlayerStats::kLuckStep] += 7;
     if (date == kDateGreenPills)
         ShowDateGreen();
-    if (date == kDateOnlyOneItem)
+    if (date == DateOnlyOneItem)
         items.clear();
     if (date == kDateHeadCostume)
         AddNullCostume(35);
@@ -418,7 +413,7 @@ int32_t Entity_Player::DrawStartingCollectible(RNG& rng, bool skipActive) const
     for (int32_t draw = 0; draw < kDraws; ++draw)
     {
         const int32_t n = count > 1 ? static_cast<int32_t>(rng.Next() % static_cast<uint32_t>(count - 1)) + 1 : 1;
-        if (n < 1 || n > kLastDrawnCollectible || IsExcludedDraw(n) || !IsStartingItemAllowed(n))
+        if (n < 1 || n > CollectibleBoneBody || IsExcludedDraw(n) || !IsStartingItemAllowed(n))
             continue;
         if (skipActive && Collectible(Items(), n)->Type == ItemConfig::ITEM_ACTIVE)
             continue;
@@ -444,7 +439,7 @@ void Entity_Player::GiveRandomizedItems(RNG& rng)
     for (int32_t draw = 0; draw < kDraws; ++draw)
     {
         const int32_t n = count > 1 ? static_cast<int32_t>(rng.Next() % static_cast<uint32_t>(count - 1)) + 1 : 1;
-        if (n < 1 || n > kLastDrawnCollectible || IsExcludedDraw(n) || !IsStartingItemAllowed(n))
+        if (n < 1 || n > CollectibleBoneBody || IsExcludedDraw(n) || !IsStartingItemAllowed(n))
             continue;
         int32_t& slot = Collectible(Items(), n)->Type == ItemConfig::ITEM_ACTIVE ? active : other;
         if (slot == 0)
@@ -466,7 +461,7 @@ void Entity_Player::GiveChallengeItems(const ChallengeStart& challenge)
 
 void Entity_Player::GiveCounterItems(RNG& rng)
 {
-    const int32_t n = std::min(Records().EventCounter(kExtraItemCounter), kMaxExtraItems);
+    const int32_t n = std::min(Records().EventCounter(EventCounterCollectibleC), kMaxExtraItems);
     for (int32_t i = 0; i < n; ++i)
     {
         const int32_t id = DrawStartingCollectible(rng, GetActiveItem() != 0);
@@ -474,13 +469,14 @@ void Entity_Player::GiveCounterItems(RNG& rng)
             GiveStartingCollectible(id, Collectible(Items(), id)->MaxCharges);
     }
     if (n > 0)
-        Records().IncreaseEventCounter(kExtraItemCounter, -n);
+        Records().IncreaseEventCounter(EventCounterCollectibleC, -n);
 }
 
 void Entity_Player::GiveShuffledItems(RNG& rng)
 {
     std::vector<int32_t> candidates;
-    const int32_t last = std::min(kLastDrawnCollectible, CollectibleTableSize(Items()) - 1);
+    // The starting draws take nothing past the bone body.
+    const int32_t last = std::min<int32_t>(CollectibleBoneBody, CollectibleTableSize(Items()) - 1);
     for (int32_t id = 1; id <= last; ++id)
         if (!IsExcludedDraw(id) && IsStartingItemAllowed(id) && Collectible(Items(), id)->Type != ItemConfig::ITEM_ACTIVE)
             candidates.push_back(id);

@@ -5,8 +5,10 @@
 
 #include "Math/Random.h"
 #include "core/ids/CoopIds.h"
+#include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
@@ -17,9 +19,6 @@ namespace {
 
 constexpr int32_t kSwapCooldown = 15;
 constexpr int32_t kColorFrames = 8;
-// The health item whose effect follows low red health, and the one that follows none.
-constexpr int32_t kLowHealthItem = 122;
-constexpr int32_t kNoRedHealthItem = 409;
 constexpr float kTrailStep = 20.0f;
 constexpr int32_t kMinTrail = 4;
 constexpr int32_t kMaxTrail = 12;
@@ -53,7 +52,7 @@ bool Entity_Player::SwapWithSubPlayer()
         return false;
     DropCooldown = kSwapCooldown;
     RemoveSkinCostume();
-    const bool lowHealthBefore = HasCollectible(kLowHealthItem) && Health.Hearts <= 1;
+    const bool lowHealthBefore = HasCollectible(CollectibleLowHealthBoost) && Health.Hearts <= 1;
     ExchangeWithTwin(*twin);
     if (PlayerType == PlayerTypeSoulHalf)
     {
@@ -142,22 +141,22 @@ void Entity_Player::CrushUnder(const Entity& body)
 void Entity_Player::FollowNewHealth(bool lowHealthBefore)
 {
     TemporaryEffects& effects = GetEffects();
-    int32_t lowHealthEffects = effects.GetCollectibleEffectNum(kLowHealthItem);
+    int32_t lowHealthEffects = effects.GetCollectibleEffectNum(CollectibleLowHealthBoost);
     for (int32_t i = 0; i < lowHealthEffects; ++i)
-        effects.RemoveCollectibleEffect(kLowHealthItem);
+        effects.RemoveCollectibleEffect(CollectibleLowHealthBoost);
     if (lowHealthBefore)
         lowHealthEffects = std::max(lowHealthEffects - 1, 0);
     for (int32_t i = 0; i < lowHealthEffects; ++i)
-        effects.AddCollectibleEffect(kLowHealthItem);
-    if (HasCollectible(kLowHealthItem) && !effects.HasCollectibleEffect(kLowHealthItem))
+        effects.AddCollectibleEffect(CollectibleLowHealthBoost);
+    if (HasCollectible(CollectibleLowHealthBoost) && !effects.HasCollectibleEffect(CollectibleLowHealthBoost))
     {
-        TryRemoveCollectibleCostume(kLowHealthItem, false);
+        TryRemoveCollectibleCostume(CollectibleLowHealthBoost, false);
         if (Health.Hearts <= 1)
-            effects.AddCollectibleEffect(kLowHealthItem, true);
+            effects.AddCollectibleEffect(CollectibleLowHealthBoost, true);
     }
-    effects.RemoveCollectibleEffect(kNoRedHealthItem);
-    if (HasCollectible(kNoRedHealthItem) && Health.Hearts <= 0)
-        effects.AddCollectibleEffect(kNoRedHealthItem, true);
+    effects.RemoveCollectibleEffect(CollectibleNoRedFlight);
+    if (HasCollectible(CollectibleNoRedFlight) && Health.Hearts <= 0)
+        effects.AddCollectibleEffect(CollectibleNoRedFlight, true);
     FollowNewHealthCrowns();
 }
 

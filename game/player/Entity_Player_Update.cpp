@@ -7,9 +7,12 @@
 #include "core/LuaCallbacks.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
@@ -29,14 +32,11 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kSlipperyFrames = 60;
-constexpr int32_t kGreenItem = 350;
 constexpr int32_t kRedTintEffect = 411;
 constexpr int32_t kRedTintSteps = 6;
 constexpr float kRedTintStep = 0.125f;
-constexpr int32_t kStillItem = 210;
 constexpr int32_t kStillFramesBeforeHeavy = 60;
 constexpr float kHeavyMass = 1000.0f;
-constexpr int32_t kPulsingBodyItem = 493;
 constexpr int32_t kDebugFullCharge = 8;
 constexpr float kCeilingY = 320.0f;
 constexpr float kPoofLift = 10.0f;
@@ -67,15 +67,12 @@ constexpr int32_t kLostTypes[] = {PlayerTypeGhost, PlayerTypeSoulHalf};
 constexpr int32_t kSeedColorPriority = 255;
 
 // Contact damage of the player's items.
-constexpr int32_t kDashItem = 130;
 constexpr float kDashDamage = 40.0f;
 constexpr uint32_t kContactDamageFlags = 0x40;
 constexpr int32_t kContactCountdown = 15;
-constexpr int32_t kGoldTouchItem = 202;
 constexpr int32_t kGoldFreezeFrames = 90;
 constexpr int32_t kSpikyBabySkin = 12;
 constexpr float kSpikyBabyDamage = 10.0f;
-constexpr int32_t kContactDamageItem = 503;
 constexpr float kContactItemDamage = 3.5f;
 
 // Special seeds that hurt: standing still after the run's first 60 frames, a hit every 1350
@@ -102,7 +99,6 @@ constexpr int32_t kPeriodicBeeps = 150;
 constexpr int32_t kLateLoudBeeps = 900;
 constexpr int32_t kLateSoftBeeps = 300;
 constexpr int32_t kWaveDifficulty = 2;
-constexpr int32_t kLowHealthAchievement = 329;
 
 // A loud beep on the multiples of 30 up to loudUntil frames before the hit, a soft one on the
 // other multiples of 15 up to softUntil.
@@ -372,7 +368,7 @@ void Entity_Player::UpdateLowHealthFloors()
         return;
     }
     if (FloorsDeep(stage) - FloorsDeep(RunState().LastStageWithHealth()) > 2)
-        Run::UnlockAchievement(kLowHealthAchievement);
+        Run::UnlockAchievement(AchievementLowHealth);
 }
 
 void Entity_Player::ShowSeedColor(const ColorMod& color)
@@ -411,7 +407,7 @@ void Entity_Player::UpdateExtraAnimationFlags()
 
 void Entity_Player::UpdateColorEffects()
 {
-    if (HasCollectible(kGreenItem))
+    if (HasCollectible(CollectiblePoisonAura))
     {
         ColorMod green;
         green.SetColorize(0.0f, 1.0f, 0.0f, 0.5f);
@@ -437,7 +433,7 @@ void Entity_Player::UpdateActionTriggers()
         LastActionTriggers |= 2;
     if (FireDirection != -1)
         LastActionTriggers |= 4;
-    if (!HasCollectible(kStillItem) || LastActionTriggers != 0)
+    if (!HasCollectible(CollectibleHeavyStill) || LastActionTriggers != 0)
     {
         StillFrames = 0;
         if (Mass == kHeavyMass)
@@ -489,7 +485,7 @@ void Entity_Player::UpdateScales()
             scale = Vector2(scale.X * walk->XScale, scale.Y * walk->YScale);
     m_sprite.Scale = scale;
     Vector2 bodyLayerScale = SizeScaleA;
-    if (HasCollectible(kPulsingBodyItem))
+    if (HasCollectible(CollectibleHeartsDamage))
     {
         const int32_t missing = (Health.MaxHearts + 2 * Health.BoneHearts - Health.Hearts) / 2;
         const float frame = static_cast<float>(Run::ManagerFrameCount());
@@ -679,20 +675,20 @@ bool Entity_Player::HandleCollision(Entity* other, bool first)
     if (other == nullptr || !other->IsVulnerableEnemy())
         return false;
     const EntityRef self = EntityRef::FromEntity(this);
-    if (Actives.ItemState == kDashItem && Actives.ActiveItemTimer != 0)
+    if (Actives.ItemState == CollectibleWalksThroughDoors && Actives.ActiveItemTimer != 0)
     {
         other->TakeDamage(kDashDamage, kContactDamageFlags, self, kContactCountdown);
         return true;
     }
     float damage = 0.0f;
-    if (HasCollectible(kGoldTouchItem))
+    if (HasCollectible(CollectibleBetterPoop))
     {
         other->AddGoldFreeze(self, kGoldFreezeFrames);
         damage = static_cast<float>(Pocket.GetNumCoins());
     }
     if (Variant == PlayerCoopBaby && BabySkin == kSpikyBabySkin)
         damage += kSpikyBabyDamage;
-    if (HasCollectible(kContactDamageItem))
+    if (HasCollectible(CollectibleBlackTear))
         damage += kContactItemDamage;
     if (damage > 0.0f)
         other->TakeDamage(damage, kContactDamageFlags, self, kContactCountdown);

@@ -3,7 +3,10 @@
 #include <numbers>
 
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/WeaponIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityFlag.h"
@@ -18,14 +21,7 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kFreeAimItem = 465;
-constexpr int32_t kBackShotItem = 55;
-constexpr int32_t kFourWayItem = 87;
-constexpr int32_t kScatterItem = 229;
 constexpr int32_t kBackOffsetId = 5;
-constexpr int32_t kSteeredItem = 329;
-constexpr int32_t kBeamCostumeItem = 118;
-constexpr int32_t kSwirlItem = 222;
 constexpr int32_t kMouthOffsetId = 4;
 // A charge that is not full shows this many frames of the charging look.
 constexpr int32_t kChargeLookFrames = 18;
@@ -54,8 +50,8 @@ const char* DirectionalName(const Vector2& v, DirectionalNames& names)
 void PlayBeamLook(Entity_Player& player, const char* animation, int32_t frame)
 {
     const bool fromStart = frame == -1;
-    if (player.HasCollectible(kBeamCostumeItem))
-        player.PlayCostumeAnimation(kBeamCostumeItem, false, animation, frame, fromStart);
+    if (player.HasCollectible(CollectibleBeam))
+        player.PlayCostumeAnimation(CollectibleBeam, false, animation, frame, fromStart);
     else
         player.PlayCostumeHeadAnimation(animation, frame, fromStart);
 }
@@ -105,7 +101,7 @@ int32_t ScatterCount()
 
 Vector2 BeamDirection(const Entity_Player& player, const Vector2& aim)
 {
-    if (player.HasCollectible(kFreeAimItem))
+    if (player.HasCollectible(CollectibleFreeAim))
         return aim.Normalized();
     return MajorAxisWithSign(aim);
 }
@@ -115,9 +111,9 @@ bool ExtraBackward(const Entity_Player& player, bool& sideways)
 {
     const float luck = player.Stats.Luck;
     sideways = false;
-    if (player.HasCollectible(kBackShotItem) && LuckChance(2, 0.5f, luck))
+    if (player.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, luck))
         return true;
-    if (player.HasCollectible(kFourWayItem) && LuckChance(8, 1.0f, luck))
+    if (player.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, luck))
     {
         sideways = true;
         return true;
@@ -142,7 +138,7 @@ void FireExtraThickBeams(Entity_Player& player, const Vector2& direction)
 void ReleaseThickBeam(Entity_Player& player, WeaponStep& step)
 {
     const Vector2 direction = BeamDirection(player, player.LastDirection);
-    if (player.HasCollectible(kSwirlItem))
+    if (player.HasCollectible(CollectibleSwirl))
     {
         SpawnBeamSwirl(player, direction);
         step.Charge = 0;
@@ -167,7 +163,7 @@ void ReleaseThickBeam(Entity_Player& player, WeaponStep& step)
         else
             beam->SetParent(first);
     }
-    if (player.HasCollectible(kScatterItem))
+    if (player.HasCollectible(CollectibleScatterFew))
         for (int32_t i = ScatterCount(); i > 0; --i)
             if (Entity_Laser* beam = player.FireBloodBeam(RandomDirection()))
                 beam->Update();
@@ -251,7 +247,7 @@ void FireSteeredRing(Entity_Player& player, const WeaponStep& step, int32_t vari
 void Entity_Player::FireThickBeam(WeaponStep& step)
 {
     Entity_Player& player = *this;
-    if (HasCollectible(kSteeredItem))
+    if (HasCollectible(CollectibleTearChain))
     {
         FireSteeredRing(player, step, LaserBeam);
         return;
@@ -281,7 +277,7 @@ void Entity_Player::FireThickBeam(WeaponStep& step)
 void Entity_Player::FireThinBeams(WeaponStep& step)
 {
     Entity_Player& player = *this;
-    if (HasCollectible(kSteeredItem))
+    if (HasCollectible(CollectibleTearChain))
     {
         FireSteeredRing(player, step, LaserLight);
         return;
@@ -299,7 +295,7 @@ void Entity_Player::FireThinBeams(WeaponStep& step)
         if (Entity_Laser* laser = player.FireTechLaser(player.Position + pv.Position, 0, pv.Velocity, true, true))
             laser->Update();
     }
-    if (player.HasCollectible(kScatterItem))
+    if (player.HasCollectible(CollectibleScatterFew))
         for (int32_t i = ScatterCount(); i > 0; --i)
             if (Entity_Laser* laser = player.FireTechLaser(player.Position, 0, RandomDirection(), true, false))
                 laser->Update();

@@ -1,16 +1,12 @@
 #include "entity/FeedbackServices.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "player/ChargeBar.h"
 #include "player/Entity_Player.h"
 
 namespace {
-
-// The items that change how the charge bars fill.
-constexpr int32_t kBarChargeItem = 69;
-constexpr int32_t kBarSmallTearsItem = 330;
-constexpr int32_t kBarStreamItem = 316;
-constexpr int32_t kBarBeamItem = 118;
-constexpr int32_t kBarScatterItem = 229;
-constexpr int32_t kBarCounterItem = 399;
 
 ChargeBar::Facts ChargeBarFacts(const Entity_Player& player)
 {
@@ -20,11 +16,11 @@ ChargeBar::Facts ChargeBarFacts(const Entity_Player& player)
             facts.WeaponKinds |= 1u << kind;
     facts.Charge = player.WeaponCharge;
     facts.MaxFireDelay = player.Stats.MaxFireDelay;
-    facts.ChargeItem = player.HasCollectible(kBarChargeItem);
-    facts.SmallTearsItem = player.HasCollectible(kBarSmallTearsItem);
-    facts.StreamItem = player.HasCollectible(kBarStreamItem);
-    facts.BeamItem = player.HasCollectible(kBarBeamItem);
-    facts.ScatterItem = player.HasCollectible(kBarScatterItem);
+    facts.ChargeItem = player.HasCollectible(CollectibleChargedTears);
+    facts.SmallTearsItem = player.HasCollectible(CollectibleSmallTears);
+    facts.StreamItem = player.HasCollectible(CollectibleLowHealthCharge);
+    facts.BeamItem = player.HasCollectible(CollectibleBeam);
+    facts.ScatterItem = player.HasCollectible(CollectibleScatterFew);
     return facts;
 }
 
@@ -36,5 +32,5 @@ void Entity_Player::UpdateChargeBar(const ZIRK::Math::Vector2& screenPosition)
     if (!Feedback().ShowsChargeBars())
         return;
     ChargeBar::Draw(ChargeBarSprite, MawChargeBarSprite, ChargeBarFacts(*this),
-                    HasCollectible(kBarCounterItem) ? ShootCounterB : -1, screenPosition, m_sprite.Scale.Y);
+                    HasCollectible(CollectibleMaw) ? ShootCounterB : -1, screenPosition, m_sprite.Scale.Y);
 }

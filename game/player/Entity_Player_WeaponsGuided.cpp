@@ -3,7 +3,11 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
@@ -19,16 +23,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kFreeAimItem = 465;
-constexpr int32_t kBackShotItem = 55;
-constexpr int32_t kFourWayItem = 87;
-constexpr int32_t kScatterItem = 229;
-constexpr int32_t kBombShotItem = 52;
-constexpr int32_t kSlowShotItem = 149;
-constexpr int32_t kSpearItem = 531;
-constexpr int32_t kBeamItem = 118;
-constexpr int32_t kDiagonalItem = 358;
-constexpr int32_t kStraightItem = 245;
 constexpr int32_t kBurstSize = 12;
 constexpr int32_t kSpearBurstSize = 7;
 constexpr int32_t kSpearBeamBurstSize = 5;
@@ -77,9 +71,9 @@ void DressAround(Entity_Tear& tear, Entity_Tear& guided, float scale)
 int32_t ChargedBurstSize(const Entity_Player& player)
 {
     int32_t n = kBurstSize;
-    if (player.HasCollectible(kSpearItem))
-        n = player.HasCollectible(kBeamItem) ? kSpearBeamBurstSize : kSpearBurstSize;
-    if (player.HasCollectible(kBombShotItem))
+    if (player.HasCollectible(CollectibleSpear))
+        n = player.HasCollectible(CollectibleBeam) ? kSpearBeamBurstSize : kSpearBurstSize;
+    if (player.HasCollectible(CollectibleFewerScatterShots))
         n = kBombBurstSize;
     return n;
 }
@@ -90,7 +84,7 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
 {
     const int32_t maxDelay = Stats.MaxFireDelay;
     Vector2 d = MajorAxisWithSign(LastDirection);
-    if (HasCollectible(kFreeAimItem))
+    if (HasCollectible(CollectibleFreeAim))
         d = LastDirection.LengthSquared() > 0.0f ? LastDirection.Normalized() : LastDirection;
     if (step.Shooting)
     {
@@ -112,9 +106,9 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
     }
     HeadFrameDelay = std::max(7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay)), 11);
     Vector2 v = d * 10.0f + GetTearMovementInheritance(d);
-    if (HasCollectible(kSlowShotItem))
+    if (HasCollectible(CollectibleExplodingTears))
         v = v * (0.7f + 0.2f * RandomFloat());
-    const bool bombs = HasCollectible(kBombShotItem);
+    const bool bombs = HasCollectible(CollectibleFewerScatterShots);
     const auto shoot = [&](const Vector2& velocity, bool burst) -> Entity_Tear* {
         if (bombs)
         {
@@ -125,9 +119,9 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
     };
     bool backward = false;
     bool sideways = false;
-    if (HasCollectible(kBackShotItem) && LuckChance(2, 0.5f, Stats.Luck))
+    if (HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, Stats.Luck))
         backward = true;
-    else if (HasCollectible(kFourWayItem) && LuckChance(8, 1.0f, Stats.Luck))
+    else if (HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, Stats.Luck))
         backward = sideways = true;
     if (backward)
         shoot(v * -Stats.ShotSpeed, false);
@@ -155,7 +149,7 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
             Entity_Tear* tear = shoot(vg * Stats.ShotSpeed + Vector2(std::cos(b), std::sin(b)) * (3.5f * r), true);
             if (tear == nullptr)
                 continue;
-            if (!HasCollectible(kSlowShotItem) && !HasTearFlag(tear->TearFlags, TearFlagBounceOffFloor))
+            if (!HasCollectible(CollectibleExplodingTears) && !HasTearFlag(tear->TearFlags, TearFlagBounceOffFloor))
             {
                 tear->FallingAcceleration = Stats.TearFallingAcceleration + 0.5f;
                 tear->FallingSpeed = Stats.TearFallingSpeed - 15.0f * RandomFloat() + 5.0f;
@@ -205,13 +199,13 @@ void Entity_Player::FireGuidedTear(WeaponStep& step)
     if (step.Shooting)
     {
         Vector2 d = Steering(step.Aim);
-        if (HasCollectible(kDiagonalItem) && !HasCollectible(kStraightItem))
+        if (HasCollectible(CollectibleTwoWay) && !HasCollectible(CollectibleDoubleShot))
             d = Turned(d, 45.0f);
         if (guided->Friction != 0.0f)
             guided->Velocity += d * Stats.ShotSpeed / guided->Friction;
     }
     KeepGuidedChain(*guided, step.Volley.NumTears);
-    if (HasCollectible(kScatterItem))
+    if (HasCollectible(CollectibleScatterFew))
         KeepGuidedSatellites(*guided);
     SprayFromGuided(*guided);
 }
@@ -278,11 +272,11 @@ void Entity_Player::SprayFromGuided(Entity_Tear& guided)
     if (!IsFrame(every, 0))
         return;
     const float speed = 10.0f * Stats.ShotSpeed;
-    if (HasCollectible(kFourWayItem) &&
+    if (HasCollectible(CollectibleTurretFourWay) &&
         Random() % static_cast<uint32_t>(std::max(1, static_cast<int32_t>(std::max(1.0f, 100.0f - 5.0f * Stats.Luck)))) == 0)
         for (const Vector2& v : {Vector2(speed, 0), Vector2(-speed, 0), Vector2(0, speed), Vector2(0, -speed)})
             FireTear(guided.Position, v, true, false, true);
-    if (HasCollectible(kBackShotItem) &&
+    if (HasCollectible(CollectibleTurretBackShot) &&
         Random() % static_cast<uint32_t>(std::max(1, static_cast<int32_t>(std::max(1.0f, 50.0f - 5.0f * Stats.Luck)))) == 0)
     {
         const float b = kTwoPi * RandomFloat();

@@ -7,6 +7,10 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PillIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
@@ -23,9 +27,6 @@ namespace {
 constexpr int32_t kVoidRingSound = 426;
 constexpr float kVoidRingBlackHeartChance = 0.05f;
 constexpr float kBlastRingRadius = 80.0f;
-constexpr int32_t kPitchDownPill = 32;
-constexpr int32_t kPitchUpPill = 33;
-constexpr int32_t kHighVoiceItem = 438;
 constexpr int32_t kLowVoiceForm = 11;
 constexpr int32_t kFormThreshold = 3;
 constexpr int32_t kGuideBeamOffsetId = 6;
@@ -51,8 +52,6 @@ constexpr PreloadRow kPreloadLateRows[] = {
     {0, {36, 0}, {37, 0, 0}}, {0, {45, 62}, {157, 0, 0}}, {0, {83, 0}, {119, 0, 0}}};
 constexpr int32_t kActiveSounds[] = {171, 218};
 constexpr int32_t kBatterySound = 170;
-constexpr int32_t kBatteryItem = 63;
-constexpr int32_t kBatteryTrinket = 3;
 constexpr int32_t kPillSounds[] = {132, 268, 267};
 
 void PreloadSounds(SFXManager& sounds, const int32_t (&ids)[3])
@@ -175,7 +174,7 @@ Entity_Laser* Entity_Player::SpawnVoidRing(int32_t timeout)
     laser->PositionOffset = Vector2(0.0f, -20.0f);
     laser->SetParent(this);
     laser->DepthOffset = 3000.0f;
-    laser->SetTearFlags(Stats.TearFlags | (1ull << 25));
+    laser->SetTearFlags(Stats.TearFlags | TearFlagBit(TearFlagSizeThrob));
     laser->SetCollisionDamage(Stats.Damage);
     laser->SetTimeout(timeout);
     laser->SetSpawnerEntity(this);
@@ -217,10 +216,10 @@ float Entity_Player::GetVoicePitch() const
         return effect < static_cast<int32_t>(table.size()) ? table[effect] : 0;
     };
     float pitch = Variant == PlayerCoopBaby ? 1.5f : 1.0f;
-    pitch = std::clamp(pitch - 0.1f * static_cast<float>(uses(kPitchDownPill)) +
-                           0.1f * static_cast<float>(uses(kPitchUpPill)),
+    pitch = std::clamp(pitch - 0.1f * static_cast<float>(uses(PillEffectPitchDown)) +
+                           0.1f * static_cast<float>(uses(PillEffectPitchUp)),
                        0.5f, 2.0f);
-    if (HasCollectible(kHighVoiceItem))
+    if (HasCollectible(CollectibleHighVoice))
         pitch += 0.2f;
     if (Inventory.PlayerFormCounters[kLowVoiceForm] >= kFormThreshold)
         pitch = std::clamp(pitch - 0.2f, 0.5f, 2.0f);
@@ -244,7 +243,7 @@ void Entity_Player::PreloadItemSounds()
     {
         for (int32_t id : kActiveSounds)
             sounds->Preload(id);
-        if (HasCollectible(kBatteryItem) || HasTrinket(kBatteryTrinket))
+        if (HasCollectible(CollectibleBattery) || HasTrinket(TrinketChargeBoost))
             sounds->Preload(kBatterySound);
     }
     for (const PreloadRow& row : kPreloadLateRows)

@@ -2,8 +2,12 @@
 #include <iterator>
 
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
@@ -16,9 +20,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kSlowFallItem = 233;
-constexpr int32_t kFastBombItem = 224;
-constexpr int32_t kRingLaserItem = 395;
 constexpr int32_t kFuseFrames = 30;
 constexpr float kBombRingRadius = 50.0f;
 constexpr int32_t kSlowFuseFrames = 40;
@@ -30,8 +31,6 @@ constexpr int32_t kHeldOffsetId = 1;
 constexpr int32_t kFlickerOffsetId = 2;
 constexpr int32_t kBeamOffsetId = 4;
 constexpr int32_t kTearFlagBits = 60;
-constexpr int32_t kThinBeamItem = 68;
-constexpr int32_t kBeamItem = 118;
 constexpr int32_t kPaleBeamVariant = 9;
 constexpr int32_t kShortBeamPlayer = 7;
 constexpr float kInFrontOfPlayer = 3000.0f;
@@ -66,7 +65,7 @@ void SetUpThickBeam(Entity_Player& player, Entity_Laser& laser, float downward)
     laser.SetColor(player.Stats.LaserColor, -1, 255, false, true);
     laser.SetCollisionDamage(BeamDamage(player));
     laser.DepthOffset = downward > -0.5f ? kInFrontOfPlayer : kBehindPlayer;
-    if (player.PlayerType == kShortBeamPlayer && !player.HasCollectible(kBeamItem))
+    if (player.PlayerType == kShortBeamPlayer && !player.HasCollectible(CollectibleBeam))
         laser.SetMaxDistance(std::max(32.0f - 2.5f * player.Stats.TearHeight, 60.0f));
 }
 
@@ -93,7 +92,7 @@ constexpr LaserSpot kLaserSpots[] = {
 // A ring laser of the player's look, flags and damage; the thick beam's kind with the beam item.
 Entity_Laser* SpawnRingLaser(Entity_Player& player, const Vector2& position, const Vector2& velocity, int32_t subtype)
 {
-    const int32_t variant = player.HasCollectible(kBeamItem) ? LaserBeam : LaserLight;
+    const int32_t variant = player.HasCollectible(CollectibleBeam) ? LaserBeam : LaserLight;
     auto* ring = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, variant, position, velocity, &player, subtype, Random()));
     if (ring == nullptr)
         return nullptr;
@@ -149,7 +148,7 @@ Entity_Laser* Entity_Player::FireTechLaser(const Vector2& position, int32_t offs
 
 Entity_Laser* Entity_Player::FireBloodBeam(const Vector2& direction)
 {
-    const int32_t variant = HasCollectible(kThinBeamItem) ? kPaleBeamVariant : LaserBeam;
+    const int32_t variant = HasCollectible(CollectibleBeamUpgrade) ? kPaleBeamVariant : LaserBeam;
     Entity_Laser* laser = Entity_Laser::ShootAngle(variant, Position, direction.GetAngleDegrees(), kThickBeamFrames,
                                                    GetLaserOffset(kBeamOffsetId, direction), this);
     if (laser == nullptr)
@@ -204,12 +203,12 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
     const Vector2 origin = position + TearsOffset;
     int32_t countdown = kFuseFrames;
     Vector2 v = velocity;
-    if (HasCollectible(kSlowFallItem))
+    if (HasCollectible(CollectibleLongReach))
     {
         countdown = kSlowFuseFrames;
         v = velocity * (2.4f + 0.2f * RandomFloat());
     }
-    if (HasCollectible(kFastBombItem))
+    if (HasCollectible(CollectibleFastBomb))
         v = v * 1.2f;
     const TearParams params = GetTearHitParams(WeaponTypeBombs, 1.0f, EyeSide);
     const int32_t variant = GetBombVariant(params.TearFlags, false);
@@ -228,7 +227,7 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
     bomb->IsFetus = true;
     bomb->SetColor(params.TearColor, -1, 255, false, true);
     bomb->SetParent(this);
-    if (HasCollectible(kRingLaserItem))
+    if (HasCollectible(CollectibleLaserB))
         if (Entity_Laser* ring = SpawnRingLaser(*this, origin, Vector2(), LaserSubTypeFollowingRing))
         {
             ring->PositionOffset = Vector2(0.0f, -5.0f);

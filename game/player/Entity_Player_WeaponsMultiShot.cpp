@@ -4,8 +4,11 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "core/ids/WeaponIds.h"
 
 using ZIRK::Math::Vector2;
@@ -14,11 +17,6 @@ namespace {
 
 // Weapon items whose copies beyond the first add shots.
 constexpr int32_t kWeaponItems[] = {118, 68, 114, 52, 168, 329, 395};
-constexpr int32_t kChargedBurstItem = 229;
-constexpr int32_t kQuadShotItem = 153;
-constexpr int32_t kTripleShotItem = 2;
-constexpr int32_t kDoubleShotItem = 245;
-constexpr int32_t kTwoWayItem = 358;
 constexpr int32_t kTripleShotPlayer = 14;
 constexpr int32_t kDoubleShotForm = 10;
 constexpr int32_t kDiagonalForm = 7;
@@ -26,7 +24,6 @@ constexpr int32_t kFormThreshold = 3;
 constexpr int32_t kMaxTears = 16;
 constexpr int32_t kMaxGroups = 8;
 constexpr float kMaxSpread = 90.0f;
-constexpr int32_t kRemoteMarkItem = 394;
 
 float Lerp(float from, float to, float t)
 {
@@ -58,21 +55,21 @@ Entity_Player::MultiShotParams Entity_Player::GetMultiShotParams()
         p.SpreadAngleLaser += 2.333f * static_cast<float>(extra);
         p.SpreadAngleTears += 2.167f * static_cast<float>(extra);
     }
-    const int32_t burst = std::max(0, count(kChargedBurstItem) - 1);
+    const int32_t burst = std::max(0, count(CollectibleScatterFew) - 1);
     if (burst > 0)
     {
         p.NumTears += 5 * burst;
         p.SpreadAngleLaser += 2.7f * static_cast<float>(burst);
         p.SpreadAngleTears += 2.4f * static_cast<float>(burst);
     }
-    const int32_t quad = count(kQuadShotItem);
+    const int32_t quad = count(CollectibleQuadShot);
     if (quad > 0)
     {
         p.NumTears += 4 * quad;
         p.SpreadAngleLaser += 7.0f * static_cast<float>(quad);
         p.SpreadAngleTears += 6.5f * static_cast<float>(quad);
     }
-    const int32_t triple = count(kTripleShotItem) + effect(kTripleShotItem) + (PlayerType == kTripleShotPlayer ? 1 : 0);
+    const int32_t triple = count(CollectibleTripleShot) + effect(CollectibleTripleShot) + (PlayerType == kTripleShotPlayer ? 1 : 0);
     if (triple > 0)
     {
         p.NumTears += 3 * triple;
@@ -81,14 +78,14 @@ Entity_Player::MultiShotParams Entity_Player::GetMultiShotParams()
     }
     const bool formDouble =
         Inventory.PlayerFormCounters[kDoubleShotForm] >= kFormThreshold && Random() % 4 == 0;
-    const int32_t twin = count(kDoubleShotItem) + effect(kDoubleShotItem) + (formDouble ? 1 : 0);
+    const int32_t twin = count(CollectibleDoubleShot) + effect(CollectibleDoubleShot) + (formDouble ? 1 : 0);
     if (twin > 0)
     {
         p.NumTears += 2 * twin;
         p.SpreadAngleTears *= 0.4f;
         p.SpreadAngleLaser += 2.0f * static_cast<float>(twin);
     }
-    const int32_t twoWay = count(kTwoWayItem) + effect(kTwoWayItem);
+    const int32_t twoWay = count(CollectibleTwoWay) + effect(CollectibleTwoWay);
     if (twoWay > 0)
     {
         p.NumTears += 2 * twoWay;
@@ -161,7 +158,7 @@ Entity_Player::PosVel Entity_Player::GetMultiShotPositionVelocity(int32_t loopIn
 
 Vector2 Entity_Player::GetTearMovementInheritance(const Vector2& direction) const
 {
-    if (HasCollectible(kRemoteMarkItem))
+    if (HasCollectible(CollectibleChargeKeeperA))
         if (const Entity* mark = WeaponEntity.Get(); mark != nullptr && mark->Type == EntEffect &&
                                                      mark->Variant == EffectTargetMark)
             return Vector2();

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "player/AimAxis.h"
@@ -13,9 +15,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kFreeAimItem = 465;
-constexpr int32_t kScatterItem = 229;
-constexpr int32_t kRingCostumeItem = 395;
 constexpr float kLeastRadius = 20.0f;
 constexpr float kRadiusGrowth = 60.0f;
 constexpr float kRingSpeed = 10.0f;
@@ -55,7 +54,7 @@ float RingLaserRadius(int32_t charge, int32_t maxFireDelay)
 void Entity_Player::FireCircleLasers(WeaponStep& step)
 {
     const int32_t maxDelay = Stats.MaxFireDelay;
-    const Vector2 d = HasCollectible(kFreeAimItem) ? LastDirection.Normalized() : MajorAxisWithSign(LastDirection);
+    const Vector2 d = HasCollectible(CollectibleFreeAim) ? LastDirection.Normalized() : MajorAxisWithSign(LastDirection);
     if (step.Shooting)
     {
         if (WeaponCharge < 3 * maxDelay)
@@ -65,7 +64,7 @@ void Entity_Player::FireCircleLasers(WeaponStep& step)
         }
         else
         {
-            PlayCostumeAnimation(kRingCostumeItem, false, ChargedName(HeadDirection), -1, false);
+            PlayCostumeAnimation(CollectibleLaserB, false, ChargedName(HeadDirection), -1, false);
             PulseBabyFiringColor();
         }
         HeadFrameDelay = 1;
@@ -78,7 +77,7 @@ void Entity_Player::FireCircleLasers(WeaponStep& step)
     HeadFrameDelay = std::max(7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay)), 11);
     const Vector2 v = d * kRingSpeed + GetTearMovementInheritance(d);
     const float radius = RingLaserRadius(WeaponCharge, maxDelay);
-    if (HasCollectible(kScatterItem))
+    if (HasCollectible(CollectibleScatterFew))
         for (int32_t i = 3 + static_cast<int32_t>(Random() % 3); i > 0; --i)
         {
             const float turn = 50.0f * RandomFloat() - 25.0f;

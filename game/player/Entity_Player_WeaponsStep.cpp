@@ -3,6 +3,10 @@
 #include "Math/Random.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
@@ -15,13 +19,7 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kSpiderItem = 217;
-constexpr int32_t kMoreSpidersItem = 248;
-constexpr int32_t kZitItem = 502;
-constexpr int32_t kAuraItem = 446;
 constexpr int32_t kHeldMarkState = 47;
-constexpr int32_t kChargeItem = 69;
-constexpr int32_t kStreamItem = 316;
 constexpr int32_t kSpiderCap = 5;
 constexpr int32_t kMoreSpiderCap = 10;
 constexpr int32_t kZitEvery = 30;
@@ -32,7 +30,7 @@ bool Entity_Player::UsesFireDelayTimer() const
 {
     if (!CanShootFlag)
         return false;
-    if (HasWeaponType(WeaponTypeTears) && !HasCollectible(kChargeItem) && !HasCollectible(kStreamItem))
+    if (HasWeaponType(WeaponTypeTears) && !HasCollectible(CollectibleChargedTears) && !HasCollectible(CollectibleLowHealthCharge))
         return true;
     for (int32_t kind : {WeaponTypeBloodBeam, WeaponTypeCircleLaser, WeaponTypeChargedBurst, WeaponTypeKnife, WeaponTypeGuidedTear,
                          WeaponTypeSwingingKnife})
@@ -58,14 +56,14 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
     const int32_t frame = CurrentStepFacts().FrameCount;
     const bool clockReady = UsesFireDelayTimer() ? Stats.FireDelay < 0
                                                  : Stats.MaxFireDelay > 0 && frame % Stats.MaxFireDelay == 0;
-    if (HasCollectible(kSpiderItem) && shooting && clockReady &&
+    if (HasCollectible(CollectibleSpider) && shooting && clockReady &&
         Random() % static_cast<uint32_t>(std::max(1, 20 - static_cast<int32_t>(2.0f * Stats.Luck))) == 0)
     {
-        const bool more = HasCollectible(kMoreSpidersItem) || m_effects.HasCollectibleEffect(kMoreSpidersItem);
+        const bool more = HasCollectible(CollectibleSwarmPower) || m_effects.HasCollectibleEffect(CollectibleSwarmPower);
         if (NumBlueSpiders < (more ? kMoreSpiderCap : kSpiderCap))
             ThrowBlueSpiderFrom(ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, true));
     }
-    if (HasCollectible(kAuraItem) && shooting && FiringEntityA.Get() == nullptr)
+    if (HasCollectible(CollectibleAura) && shooting && FiringEntityA.Get() == nullptr)
         if (Entity* aura = ActiveRoom().Spawn(EntEffect, EffectFiringAura, Position, Vector2(), this, 0, Random()))
         {
             aura->GetSprite().Scale = Vector2(0.8f, 0.8f);
@@ -73,7 +71,7 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
             aura->SetParent(this);
             aura->Update();
         }
-    if (HasCollectible(kZitItem) && shooting && frame % kZitEvery == 0 && Random() % 3 == 0)
+    if (HasCollectible(CollectibleHitZit) && shooting && frame % kZitEvery == 0 && Random() % 3 == 0)
         DoZitEffect(aim);
     if (Entity* held = FiringEntityB.Get(); held != nullptr && !HasWeaponType(WeaponTypeSwingingKnife))
         held->Remove();

@@ -4,7 +4,10 @@
 #include "Math/Directions.h"
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
@@ -21,13 +24,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kFreeAimItem = 465;
-constexpr int32_t kHeavyClubItem = 114;
-constexpr int32_t kLongRangeItem = 233;
-constexpr int32_t kBigClubItem = 169;
-constexpr int32_t kSpearItem = 531;
-constexpr int32_t kGuidedItem = 329;
-constexpr int32_t kSeekerItem = 168;
 constexpr int32_t kSwingGuidedSubType = 2;
 constexpr int32_t kLightClub = 1;
 constexpr int32_t kHeavyClub = 2;
@@ -52,17 +48,17 @@ float FoldAngle(float degrees)
 void Entity_Player::FireSwingingKnife(WeaponStep& step)
 {
     bool charged = HoldsSwingChargeItems(*this);
-    const int32_t variant = HasCollectible(kHeavyClubItem) ? kHeavyClub : kLightClub;
+    const int32_t variant = HasCollectible(CollectibleKnife) ? kHeavyClub : kLightClub;
     float scale = std::max(m_sprite.Scale.X, 1.0f);
-    if (HasCollectible(kBigClubItem))
+    if (HasCollectible(CollectibleBigClub))
         scale *= 2.0f;
-    else if (HasCollectible(kSpearItem))
+    else if (HasCollectible(CollectibleSpear))
         scale *= 1.5f;
     SteerSwingSeekerMark(*this, step);
 
     // With the steering item a guided tear waits at the player for the swing to bat it away.
     Entity* batted = FiringEntityB.Get();
-    if (HasCollectible(kGuidedItem) && !HasCollectible(kSeekerItem) && (batted == nullptr || batted->Type != EntTear))
+    if (HasCollectible(CollectibleTearChain) && !HasCollectible(CollectibleTargetMark) && (batted == nullptr || batted->Type != EntTear))
     {
         if (batted != nullptr)
             batted->Remove();
@@ -91,7 +87,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
     Vector2 aim = step.Aim;
     if (aim.X == 0.0f && aim.Y == 0.0f)
         aim = DirectionToVector(HeadDirection);
-    if (!HasCollectible(kFreeAimItem))
+    if (!HasCollectible(CollectibleFreeAim))
         aim = MajorAxisWithSign(aim);
     if (ItemTimerA > 0)
         aim = aim.Rotated(static_cast<float>(EyeSide) * 45.0f);
@@ -177,7 +173,7 @@ void Entity_Player::ThrowSwingingKnife(Entity_Knife& knife)
         }
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
     const float fraction = SwingingKnifeThrowFraction(WeaponCharge, Stats.MaxFireDelay);
-    const float range = SwingingKnifeThrowRange(Stats.TearHeight, HasCollectible(kLongRangeItem));
+    const float range = SwingingKnifeThrowRange(Stats.TearHeight, HasCollectible(CollectibleLongReach));
     knife.Shoot(fraction, range);
     ThrowArmedExtraSwingingKnives(*this, fraction, range);
 }

@@ -3,69 +3,19 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PillIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 
 namespace {
 
-// Collectibles and trinkets that change a shot, named for what they do to it.
-constexpr int32_t kPoisonTrinket = 30;
-constexpr int32_t kPoisonMarkItem = 393;
-constexpr int32_t kHeavyPierceTrinket = 31;
-constexpr int32_t kFreezeItem = 110;
-constexpr int32_t kHolyTearItem = 374;
-constexpr int32_t kSlowWhiteItem = 89;
-constexpr int32_t kSlowBlackItem = 231;
-constexpr int32_t kPoisonItem = 103;
-constexpr int32_t kCharmItem = 200;
-constexpr int32_t kConfuseItem = 201;
-constexpr int32_t kRandomFlagItem = 418;
-constexpr int32_t kSmallTearsItem = 330;
-constexpr int32_t kLargeTearsItem = 336;
-constexpr int32_t kGroundedTearsItem = 532;
-constexpr int32_t kSplashItem = 460;
-constexpr int32_t kFearItem = 228;
-constexpr int32_t kDarkFearItem = 230;
-constexpr int32_t kBloodEyeItem = 154;
-constexpr int32_t kSunTearItem = 463;
-constexpr int32_t kRedEyeItem = 254;
-constexpr int32_t kDoubleSizeItem = 261;
-constexpr int32_t kQuarterSizeItem = 309;
-constexpr int32_t kHeavyItemA = 48;
-constexpr int32_t kHeavyItemB = 306;
-constexpr int32_t kTwinkleItem = 359;
-constexpr int32_t kBigTearsItem = 379;
 constexpr int32_t kBoneEffect = 415;
-constexpr int32_t kAttractorItem = 315;
-constexpr int32_t kBloodClotItem = 496;
-constexpr int32_t kStickyItem = 459;
-constexpr int32_t kStickyTrinket = 98;
-constexpr int32_t kExplosiveStickItem = 401;
-constexpr int32_t kShieldTearItem = 213;
-constexpr int32_t kLightTearItem = 453;
-constexpr int32_t kShrinkItem = 398;
-constexpr int32_t kRockTearItem = 529;
-constexpr int32_t kFireTearItem = 257;
-constexpr int32_t kGlowTearItem = 317;
-constexpr int32_t kFearTearItem = 259;
-constexpr int32_t kEyeTearItem = 429;
-constexpr int32_t kGroundTearItem = 237;
-constexpr int32_t kBurnTrinket = 99;
-constexpr int32_t kGreenTintItem = 305;
-constexpr int32_t kPiercingItem = 150;
-constexpr int32_t kHeavyTrinket = 95;
-constexpr int32_t kCritItem = 443;
-constexpr int32_t kHighArcItem = 461;
-constexpr int32_t kHomingTrinket = 96;
-constexpr int32_t kBlackTearItem = 503;
-constexpr int32_t kBeamBallItem = 531;
-constexpr int32_t kBeamItem = 118;
-constexpr int32_t kLaserItem = 68;
-constexpr int32_t kRingLaserItem = 395;
-constexpr int32_t kTearBombsItem = 52;
 constexpr int32_t kBoneTearsPlayer = 16;
 constexpr int32_t kTwinPlayer = 2;
-constexpr int32_t kTwinItem = 444;
-constexpr int32_t kStreamItem = 316;
 // Items whose look is the blood tear, unless the small-tear item overrides them.
 constexpr int32_t kBloodLookItems[] = {230, 229, 7, 138, 80, 183, 90, 399};
 constexpr int32_t kBloodLookEffects[] = {34, 122, 126};
@@ -131,100 +81,100 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     auto eyeRule = [&]() {
         if (tearDisplacement < 0)
             return true;
-        if (PlayerType == kTwinPlayer || has(kTwinItem) || !HasWeaponType(WeaponTypeTears) || has(kStreamItem))
+        if (PlayerType == kTwinPlayer || has(CollectibleTwin) || !HasWeaponType(WeaponTypeTears) || has(CollectibleLowHealthCharge))
             return (Random() & 1u) == 0;
         return false;
     };
     auto bloodVariant = [&](int32_t plain, int32_t bloody) { return blood ? bloody : plain; };
 
-    if (HasTrinket(kPoisonTrinket) && LuckRoll(1, 10, 0.5f, luck))
+    if (HasTrinket(TrinketPoison) && LuckRoll(1, 10, 0.5f, luck))
     {
-        p.TearFlags |= Bit(4);
+        p.TearFlags |= Bit(TearFlagPoison);
         if (!bombs)
             Tint(p.TearColor, 0.5f, 0.97f, 0.5f, 1.0f);
         ClearOffset(p.TearColor);
     }
-    if (has(kPoisonMarkItem) && Random() % 100 < 15)
+    if (has(CollectiblePoisonTouchB) && Random() % 100 < 15)
     {
-        p.TearFlags |= Bit(4) | Bit(39);
+        p.TearFlags |= Bit(TearFlagPoison) | Bit(TearFlagMark);
         if (!bombs)
             Tint(p.TearColor, 0.5f, 0.97f, 0.5f, 1.0f);
         ClearOffset(p.TearColor);
     }
-    if (HasTrinket(kHeavyPierceTrinket) && LuckRoll(1, 10, 0.5f, luck))
+    if (HasTrinket(TrinketHeavyPierce) && LuckRoll(1, 10, 0.5f, luck))
     {
-        p.TearFlags |= Bit(0) | Bit(1);
+        p.TearFlags |= Bit(TearFlagPassObstacles) | Bit(TearFlagPassEnemies);
         Tint(p.TearColor, 1.5f, 2.0f, 2.0f, 0.5f);
         ClearOffset(p.TearColor);
         p.TearVariant = TearHeavy;
     }
-    if (hasOrEffect(kFreezeItem) && LuckRoll(2, 5, 0.15f, luck))
+    if (hasOrEffect(CollectibleFreeze) && LuckRoll(2, 5, 0.15f, luck))
     {
-        p.TearFlags |= Bit(5);
+        p.TearFlags |= Bit(TearFlagFreeze);
         Tint(p.TearColor, 1.25f, 0.05f, 0.15f, 1.0f);
         ClearOffset(p.TearColor);
     }
-    if (hasOrEffect(kHolyTearItem) && LuckRoll(2, 10, 0.9f, luck))
-        p.TearFlags |= Bit(37);
-    if (has(kSlowWhiteItem) && LuckRoll(1, 4, 0.2f, luck))
+    if (hasOrEffect(CollectibleHolyTear) && LuckRoll(2, 10, 0.9f, luck))
+        p.TearFlags |= Bit(TearFlagBeamOnHit);
+    if (has(CollectibleSlowWhite) && LuckRoll(1, 4, 0.2f, luck))
     {
         Tint(p.TearColor, 2.0f, 2.0f, 2.0f, 1.0f);
         p.TearColor.SetOffset(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f);
-        p.TearFlags |= Bit(3);
+        p.TearFlags |= Bit(TearFlagSlow);
     }
-    if (has(kSlowBlackItem) && LuckRoll(1, 10, 0.5f, luck))
+    if (has(CollectibleFrameCreepTrail) && LuckRoll(1, 10, 0.5f, luck))
     {
-        p.TearFlags |= Bit(3) | Bit(33);
+        p.TearFlags |= Bit(TearFlagSlow) | Bit(TearFlagDarkSlowTint);
         Tint(p.TearColor, 0.15f, 0.15f, 0.15f, 1.0f);
         ClearOffset(p.TearColor);
     }
-    if (has(kPoisonItem) && LuckRoll(1, 4, 0.25f, luck))
+    if (has(CollectiblePoison) && LuckRoll(1, 4, 0.25f, luck))
     {
-        p.TearFlags |= Bit(4);
+        p.TearFlags |= Bit(TearFlagPoison);
         Tint(p.TearColor, 0.4f, 0.97f, 0.5f, 1.0f);
         ClearOffset(p.TearColor);
     }
-    if (has(kCharmItem) && LuckRoll(1, 10, 0.334f, luck))
+    if (has(CollectibleCharm) && LuckRoll(1, 10, 0.334f, luck))
     {
         Tint(p.TearColor, 1.0f, 0.0f, 1.0f, 1.0f);
         p.TearColor.SetOffset(50.0f / 255.0f, 0.0f, 0.0f);
-        p.TearFlags |= Bit(13);
+        p.TearFlags |= Bit(TearFlagCharm);
     }
-    if (hasOrEffect(kConfuseItem) && LuckRoll(1, 10, 0.334f, luck))
+    if (hasOrEffect(CollectibleConfuse) && LuckRoll(1, 10, 0.334f, luck))
     {
         Tint(p.TearColor, 0.5f, 0.5f, 0.5f, 1.0f);
         ClearOffset(p.TearColor);
-        p.TearFlags |= Bit(14);
+        p.TearFlags |= Bit(TearFlagConfuse);
     }
-    if (hasOrEffect(kRandomFlagItem))
+    if (hasOrEffect(CollectibleRandomFlag))
     {
         const int32_t bit = static_cast<int32_t>(Random() % 60);
         if (bit != 40)
             p.TearFlags |= Bit(bit);
     }
-    if (has(kSmallTearsItem))
+    if (has(CollectibleSmallTears))
         p.TearScale *= 0.5f;
-    if (has(kLargeTearsItem))
+    if (has(CollectibleLargeTears))
         p.TearScale *= 1.5f;
     if (HasBloodLook(tearDisplacement))
     {
         p.TearVariant = p.TearVariant == TearHeavy ? TearHeavyBlood : TearBlood;
         blood = true;
     }
-    if (has(kGroundedTearsItem) && (weaponType == WeaponTypeTears || weaponType == WeaponTypeChargedBurst))
+    if (has(CollectibleGroundedTears) && (weaponType == WeaponTypeTears || weaponType == WeaponTypeChargedBurst))
     {
-        p.TearFlags |= Bit(57);
+        p.TearFlags |= Bit(TearFlagHoverMergeBurst);
         p.TearVariant = 36;
     }
-    if (has(kSplashItem) && Random() % 20 == 0)
+    if (has(CollectibleDimmer) && Random() % 20 == 0)
     {
-        p.TearFlags |= Bit(45);
+        p.TearFlags |= Bit(TearFlagLastingConfusion);
         p.TearVariant = bloodVariant(24, 25);
     }
-    if ((has(kFearItem) || has(kDarkFearItem)) &&
+    if ((has(CollectibleFear) || has(CollectibleDarkHearts)) &&
         Random() % static_cast<uint32_t>(std::max(1, 100 - static_cast<int32_t>(luck))) < 15)
     {
-        if (has(kDarkFearItem))
+        if (has(CollectibleDarkHearts))
         {
             Tint(p.TearColor, 100.0f / 255.0f, 100.0f / 255.0f, 100.0f / 255.0f, 1.0f);
             ClearOffset(p.TearColor);
@@ -234,29 +184,29 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
             Tint(p.TearColor, 1.0f, 1.0f, 116.0f / 255.0f, 1.0f);
             p.TearColor.SetOffset(43.0f / 255.0f, 37.0f / 255.0f, 0.0f);
         }
-        p.TearFlags |= Bit(20);
+        p.TearFlags |= Bit(TearFlagFear);
     }
     if (Variant == PlayerCoopBaby && BabySkin == kDarkBabySkin)
     {
         if (Random() % 30 == 0)
-            p.TearFlags |= Bit(20);
+            p.TearFlags |= Bit(TearFlagFear);
         p.TearScale *= 2.0f;
         Tint(p.TearColor, 0.0f, 0.0f, 0.0f, 1.0f);
         ClearOffset(p.TearColor);
     }
-    if (has(kBloodEyeItem) && eyeRule())
+    if (has(CollectibleBloodEye) && eyeRule())
     {
         p.TearDamage += 2.0f;
         if (!blood)
             p.TearVariant = TearBlood;
         blood = true;
     }
-    if (has(kSunTearItem) && Random() % 4 == 0)
+    if (has(CollectibleSunTear) && Random() % 4 == 0)
     {
-        p.TearFlags |= Bit(48);
+        p.TearFlags |= Bit(TearFlagBreakObstacles);
         Tint(p.TearColor, 1.0f, 1.0f, 0.1f, 1.0f);
     }
-    if (has(kRedEyeItem) && eyeRule())
+    if (has(CollectibleAltRockFourthB) && eyeRule())
     {
         Tint(p.TearColor, 1.0f, 0.0f, 0.0f, 1.0f);
         ClearOffset(p.TearColor);
@@ -264,40 +214,40 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearScale *= 1.25f;
         p.TearHeight -= 10.0f;
     }
-    if (hasOrEffect(kDoubleSizeItem))
+    if (hasOrEffect(CollectibleDoubleSize))
         p.TearScale *= 2.0f;
-    if (has(kQuarterSizeItem) || zodiac(kQuarterSizeItem))
+    if (has(CollectibleQuarterSize) || zodiac(CollectibleQuarterSize))
         p.TearScale *= 1.25f;
-    if (has(kHeavyItemA) || has(kHeavyItemB) || zodiac(kHeavyItemB))
+    if (has(CollectibleHeavyA) || has(CollectibleHeavyB) || zodiac(CollectibleHeavyB))
         p.TearVariant = bloodVariant(TearHeavy, TearHeavyBlood);
-    if (has(kTwinkleItem))
+    if (has(CollectibleTwinkle))
         p.TearVariant = bloodVariant(13, 23);
-    if (has(kBigTearsItem))
+    if (has(CollectibleBigTears))
     {
         p.TearScale *= 2.0f;
         p.TearVariant = bloodVariant(14, 15);
     }
     if (effect(kBoneEffect))
         p.TearVariant = 18;
-    if (hasOrEffect(kAttractorItem))
+    if (hasOrEffect(CollectiblePullingShots))
         p.TearVariant = 3;
-    if (has(kBloodClotItem) && LuckRoll(1, 30, 2.0f, luck))
+    if (has(CollectibleBloodClot) && LuckRoll(1, 30, 2.0f, luck))
     {
         p.TearDamage *= 3.0f;
-        p.TearFlags |= Bit(52);
+        p.TearFlags |= Bit(TearFlagSlayAndScatter);
         p.TearVariant = 31;
     }
-    const bool stickyItem = has(kStickyItem) && Random() % 5 == 0;
-    if (stickyItem || (HasTrinket(kStickyTrinket) && Random() % 10 == 0))
+    const bool stickyItem = has(CollectibleClingingTears) && Random() % 5 == 0;
+    if (stickyItem || (HasTrinket(TrinketSticky) && Random() % 10 == 0))
     {
-        p.TearFlags |= Bit(46);
+        p.TearFlags |= Bit(TearFlagClingAndRepeat);
         p.TearVariant = 26;
-        if (HasTrinket(kStickyTrinket) && (Random() & 1u) == 0)
-            p.TearFlags |= Bit(2);
+        if (HasTrinket(TrinketSticky) && (Random() & 1u) == 0)
+            p.TearFlags |= Bit(TearFlagSeekTarget);
     }
-    if (has(kExplosiveStickItem) && Random() % 4 == 0)
+    if (has(CollectibleStickyExplosive) && Random() % 4 == 0)
     {
-        p.TearFlags |= Bit(35);
+        p.TearFlags |= Bit(TearFlagStickAndDetonate);
         const int32_t v = p.TearVariant;
         if (v == TearRegular || v == TearBlood || v == TearHeavy || v == TearHeavyBlood)
             p.TearVariant = 19;
@@ -307,74 +257,74 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
             ClearOffset(p.TearColor);
         }
     }
-    if (hasOrEffect(kShieldTearItem))
+    if (hasOrEffect(CollectibleTearsHitShots))
         p.TearVariant = 10;
-    if (has(kLightTearItem))
+    if (has(CollectibleLightTear))
         p.TearVariant = TearBone;
-    if (has(kShrinkItem) && Random() % 10 == 0)
+    if (has(CollectibleShrinkShot) && Random() % 10 == 0)
     {
-        p.TearFlags |= Bit(41);
+        p.TearFlags |= Bit(TearFlagShrink);
         p.TearVariant = bloodVariant(16, 17);
         if (weaponType != WeaponTypeTears)
             WholeColor(p.TearColor, 0.6f, 0.7f, 1.0f, 1.0f);
     }
-    if (has(kRockTearItem))
+    if (has(CollectibleRockTear))
         p.TearVariant = bloodVariant(33, 34);
-    if (hasOrEffect(kFireTearItem))
+    if (hasOrEffect(CollectibleWarmGlowB))
         p.TearVariant = 5;
-    if (hasOrEffect(kGlowTearItem))
+    if (hasOrEffect(CollectibleGlowTear))
         p.TearVariant = 7;
-    if (hasOrEffect(kFearTearItem))
+    if (hasOrEffect(CollectibleFearTear))
     {
         if (LuckRoll(1, 3, 0.1f, luck))
-            p.TearFlags |= Bit(20);
+            p.TearFlags |= Bit(TearFlagFear);
         p.TearVariant = 6;
     }
-    if (hasOrEffect(kEyeTearItem) || (Variant == PlayerCoopBaby && BabySkin == kEyeBabySkin))
+    if (hasOrEffect(CollectibleKeeperDropB) || (Variant == PlayerCoopBaby && BabySkin == kEyeBabySkin))
     {
-        p.TearFlags |= Bit(42);
+        p.TearFlags |= Bit(TearFlagRarePickupOnHit);
         p.TearVariant = TearEyeShot;
     }
-    if (hasOrEffect(kGroundTearItem))
+    if (hasOrEffect(CollectibleGroundTear))
         p.TearVariant = TearCoinSpin;
-    if (HasTrinket(kBurnTrinket) && Random() % 10 == 0)
+    if (HasTrinket(TrinketBurn) && Random() % 10 == 0)
     {
-        p.TearFlags |= Bit(19);
+        p.TearFlags |= Bit(TearFlagGridRebound);
         Tint(p.TearColor, 1.0f, 1.0f, 0.8f, 1.0f);
         p.TearColor.SetOffset(0.1f, 0.1f, 0.1f);
     }
-    if (has(kGreenTintItem) || zodiac(kGreenTintItem))
+    if (has(CollectibleGreenTint) || zodiac(CollectibleGreenTint))
     {
         Tint(p.TearColor, 50.0f / 255.0f, 1.0f, 50.0f / 255.0f, 1.0f);
         ClearOffset(p.TearColor);
     }
-    if (hasOrEffect(kPiercingItem) && LuckRoll(1, 10, 1.0f, luck))
+    if (hasOrEffect(CollectiblePiercing) && LuckRoll(1, 10, 1.0f, luck))
     {
         p.TearDamage = damage * 3.2f;
         p.TearVariant = 2;
     }
-    if (HasTrinket(kHeavyTrinket) && LuckRoll(1, 33, 1.0f, luck))
+    if (HasTrinket(TrinketHeavy) && LuckRoll(1, 33, 1.0f, luck))
     {
         p.TearDamage = damage * 2.0f;
-        p.TearFlags |= Bit(4);
+        p.TearFlags |= Bit(TearFlagPoison);
         p.TearVariant = 30;
     }
-    if (has(kCritItem) && LuckRoll(1, 15, 1.0f, luck))
+    if (has(CollectibleCrit) && LuckRoll(1, 15, 1.0f, luck))
     {
         p.TearDamage = damage * 4.0f;
         p.TearVariant = 28;
     }
-    if (has(kHighArcItem) && LuckRoll(2, 7, 1.0f, luck))
+    if (has(CollectibleHighArc) && LuckRoll(2, 7, 1.0f, luck))
     {
         p.TearHeight *= 2.0f;
-        p.TearFlags |= Bit(47);
+        p.TearFlags |= Bit(TearFlagSpawnAlliesOnHit);
         p.TearVariant = 27;
     }
-    if (HasTrinket(kHomingTrinket) && LuckRoll(1, 10, 1.0f, luck))
-        p.TearFlags |= Bit(2);
-    if (has(kBlackTearItem) && LuckRoll(5, 20, 1.0f, luck))
+    if (HasTrinket(TrinketHoming) && LuckRoll(1, 10, 1.0f, luck))
+        p.TearFlags |= Bit(TearFlagSeekTarget);
+    if (has(CollectibleBlackTear) && LuckRoll(5, 20, 1.0f, luck))
     {
-        p.TearFlags |= Bit(54);
+        p.TearFlags |= Bit(TearFlagSlayOnContact);
         WholeColor(p.TearColor, 0.0f, 0.0f, 0.0f, 1.0f);
     }
     if (weaponType == WeaponTypeBombs || weaponType == WeaponTypeTargetMark)
@@ -392,7 +342,7 @@ bool Entity_Player::HasBloodLook(int32_t tearDisplacement) const
                 return true;
         return false;
     };
-    if (!HasCollectible(kSmallTearsItem))
+    if (!HasCollectible(CollectibleSmallTears))
     {
         if (any(kBloodLookItems) || (Variant == PlayerCoopBaby && BabySkin == kBloodBabySkin))
             return true;
@@ -400,24 +350,24 @@ bool Entity_Player::HasBloodLook(int32_t tearDisplacement) const
             if (m_effects.HasCollectibleEffect(id))
                 return true;
     }
-    return any(kStrongBloodLookItems) || (HasCollectible(kTwinItem) && tearDisplacement < 0);
+    return any(kStrongBloodLookItems) || (HasCollectible(CollectibleTwin) && tearDisplacement < 0);
 }
 
 void Entity_Player::ApplyFinalTearRules(TearParams& p) const
 {
-    if ((p.TearFlags & Bit(60)) == 0)
+    if ((p.TearFlags & Bit(TearFlagGuided)) == 0)
     {
-        if ((p.TearFlags & Bit(12)) != 0)
+        if ((p.TearFlags & Bit(TearFlagDetonate)) != 0)
             p.TearScale *= 0.4f;
-        if ((p.TearFlags & Bit(18)) != 0)
+        if ((p.TearFlags & Bit(TearFlagCrossSplit)) != 0)
             p.TearScale *= 1.2f;
     }
-    if (HasCollectible(kBeamBallItem))
+    if (HasCollectible(CollectibleSpear))
     {
         p.TearVariant = TearTrailRed;
-        if (HasCollectible(kBeamItem) || HasCollectible(kLaserItem) || HasCollectible(kRingLaserItem))
+        if (HasCollectible(CollectibleBeam) || HasCollectible(CollectibleLaserA) || HasCollectible(CollectibleLaserB))
             p.TearVariant = TearTrailLight;
-        else if (HasCollectible(kTearBombsItem))
+        else if (HasCollectible(CollectibleFewerScatterShots))
             p.TearVariant = TearTrailBomb;
         p.TearScale *= 1.71f;
     }

@@ -5,6 +5,10 @@
 #include "core/LuaCallbacks.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
@@ -20,22 +24,7 @@ constexpr int32_t kFireNoBit40 = 2;
 constexpr int32_t kFireNoStreakEnd = 4;
 constexpr int32_t kFireBallNotBomb = 8;
 
-constexpr int32_t kDamageCacheItem = 154;
-constexpr int32_t kSteadyAimItem = 368;
-constexpr int32_t kChargeItem = 69;
-constexpr int32_t kSmallTearsItem = 330;
-constexpr int32_t kRemoteMarkItem = 394;
-constexpr int32_t kQuarterSizeItem = 309;
-constexpr int32_t kTwinkleItem = 359;
-constexpr int32_t kHeavyMassTrinket = 77;
-constexpr int32_t kHomingTearsItem = 182;
-constexpr int32_t kSlowFallItem = 233;
-constexpr int32_t kDropItem = 540;
-constexpr int32_t kCoinShotItem = 450;
-constexpr int32_t kTwinItem = 444;
-constexpr int32_t kFlatTearsItem = 149;
 constexpr int32_t kBorrowedEffect = 488;
-constexpr int32_t kEyeShotItem = 410;
 constexpr float kDefaultTearHeight = -23.75f;
 constexpr int32_t kCoinShotEvery = 20;
 constexpr int32_t kTwinBurstEvery = 15;
@@ -89,12 +78,12 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
                                              const Vector2& givenVelocity)
 {
     Vector2 velocity = givenVelocity;
-    if (HasCollectible(kDamageCacheItem))
+    if (HasCollectible(CollectibleBloodEye))
     {
         AddCacheFlags(0x1);
         EvaluateItems();
     }
-    if (HasCollectible(kSteadyAimItem) && Stats.ShootHoldFrames > 0)
+    if (HasCollectible(CollectibleSteadyAim) && Stats.ShootHoldFrames > 0)
         velocity = Rotate(velocity, (16.0f * RandomFloat() - 8.0f) * static_cast<float>(Stats.ShootHoldFrames / 90) / 3.0f);
     if (ChargeTimer > 0 && ChargeTimer < ChargeTimerMax - 1)
         velocity = Rotate(velocity, (24.0f * RandomFloat() - 12.0f) * static_cast<float>(ChargeTimer) /
@@ -103,15 +92,15 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
 
     // A charged shot hits harder for this shot only.
     const float savedDamage = Stats.Damage;
-    if (HasCollectible(kChargeItem) && !HasCollectible(kSmallTearsItem) && Stats.MaxFireDelay > 0)
+    if (HasCollectible(CollectibleChargedTears) && !HasCollectible(CollectibleSmallTears) && Stats.MaxFireDelay > 0)
         Stats.Damage *= std::clamp(static_cast<float>(WeaponCharge) * 4.0f / static_cast<float>(Stats.MaxFireDelay),
                                    0.1f, 4.0f);
     TearParams params = GetTearHitParams(WeaponTypeTears, 1.0f, EyeSide);
     Stats.Damage = savedDamage;
-    if (HasCollectible(kRemoteMarkItem))
-        params.TearFlags &= ~(1ull << 17);
+    if (HasCollectible(CollectibleChargeKeeperA))
+        params.TearFlags &= ~TearFlagBit(TearFlagPauseAndRelaunch);
     if ((fireFlags & kFireNoBit40) != 0)
-        params.TearFlags &= ~(1ull << 40);
+        params.TearFlags &= ~TearFlagBit(TearFlagRideOwnerBeam);
     if ((fireFlags & kFireBallNotBomb) != 0 && params.TearVariant == TearTrailBomb)
         params.TearVariant = TearTrailRed;
 
@@ -119,30 +108,30 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
         ActiveRoom().Spawn(EntTear, params.TearVariant, origin + velocity, velocity, this, 0, Random()));
     if (tear == nullptr)
         return nullptr;
-    DressTear(*tear, params, (params.TearFlags & (1ull << 24)) != 0 ? Stats.TearFallingSpeed
+    DressTear(*tear, params, (params.TearFlags & TearFlagBit(TearFlagDoubleKnockback)) != 0 ? Stats.TearFallingSpeed
                                                                      : 0.2f * RandomFloat() - Stats.TearFallingSpeed);
     if ((fireFlags & kFireNoStreakEnd) != 0)
         tear->CanTriggerStreakEnd = false;
     if (Stats.DeadEyeCharge > 0)
         tear->DeadEyeIntensity = static_cast<float>(std::min(Stats.DeadEyeCharge, 8)) * 0.125f;
-    if (HasCollectible(kQuarterSizeItem) || ZodiacEffect == kQuarterSizeItem || HasCollectible(kTwinkleItem) ||
-        HasTrinket(kHeavyMassTrinket))
+    if (HasCollectible(CollectibleQuarterSize) || ZodiacEffect == CollectibleQuarterSize || HasCollectible(CollectibleTwinkle) ||
+        HasTrinket(TrinketHeavyMass))
         tear->Mass *= 3.0f;
-    if (HasCollectible(kHomingTearsItem))
+    if (HasCollectible(CollectibleHomingTears))
         tear->HomingFriction = 0.7f;
-    if (HasTrinket(kHeavyMassTrinket))
+    if (HasTrinket(TrinketHeavyMass))
         tear->KnockbackMultiplier = 3.0f;
-    else if (HasCollectible(kTwinkleItem))
+    else if (HasCollectible(CollectibleTwinkle))
         tear->KnockbackMultiplier = 2.0f;
     const int32_t variant = tear->Variant;
     if ((variant == TearTrailRed || variant == TearTrailLight || variant == TearTrailBomb) &&
-        !HasCollectible(kSlowFallItem))
+        !HasCollectible(CollectibleLongReach))
     {
         tear->FallingAcceleration = 1.3f;
         const float height = Stats.TearHeight != 0.0f ? Stats.TearHeight : kDefaultTearHeight;
         tear->FallingSpeed = (0.75f * height / Stats.ShotSpeed) * (-23.75f / height);
     }
-    if (HasCollectible(kDropItem))
+    if (HasCollectible(CollectibleDrop))
     {
         tear->FallingAcceleration = 3.0f;
         tear->FallingSpeed = -15.0f - Stats.TearFallingSpeed;
@@ -152,12 +141,12 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
     tear->Position = tear->Position - tear->Velocity;
     ++TearCounter;
 
-    if (HasCollectible(kCoinShotItem) && TearCounter % kCoinShotEvery == 0)
+    if (HasCollectible(CollectibleCoinShot) && TearCounter % kCoinShotEvery == 0)
     {
         TearParams coinShot = params;
         coinShot.TearHeight -= 50.0f;
         coinShot.TearDamage *= 2.0f;
-        coinShot.TearFlags |= 1ull << 19;
+        coinShot.TearFlags |= TearFlagBit(TearFlagGridRebound);
         if (auto* extra = dynamic_cast<Entity_Tear*>(
                 ActiveRoom().Spawn(EntTear, TearEyeShot, origin + velocity, velocity, this, 0, Random())))
         {
@@ -170,12 +159,12 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
         if (GetNumCoins() > 0)
             AddCoins(-1);
     }
-    if (HasCollectible(kTwinItem) && TearCounter % kTwinBurstEvery == 0)
+    if (HasCollectible(CollectibleTwin) && TearCounter % kTwinBurstEvery == 0)
         FireEyeTearBurst(origin, velocity);
     LuaCallbacks::PostFireTear(tear);
 
-    const bool holdsEyeShot = HasCollectible(kEyeShotItem) || GetActiveItem(0) == kEyeShotItem ||
-                              GetActiveItem(1) == kEyeShotItem;
+    const bool holdsEyeShot = HasCollectible(CollectibleEyeShot) || GetActiveItem(0) == CollectibleEyeShot ||
+                              GetActiveItem(1) == CollectibleEyeShot;
     if (holdsEyeShot && (fireFlags & kFireNoEye) == 0)
     {
         const int32_t d = std::max(10, 30 - static_cast<int32_t>(Stats.Luck));
@@ -192,9 +181,9 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
 
 void Entity_Player::FireEyeTearBurst(const Vector2& origin, const Vector2& velocity)
 {
-    const bool holdsFlat = HasCollectible(kFlatTearsItem) || GetActiveItem(0) == kFlatTearsItem ||
-                           GetActiveItem(1) == kFlatTearsItem ||
-                           (m_effects.HasCollectibleEffect(kBorrowedEffect) && GetActiveItem(2) == kFlatTearsItem);
+    const bool holdsFlat = HasCollectible(CollectibleExplodingTears) || GetActiveItem(0) == CollectibleExplodingTears ||
+                           GetActiveItem(1) == CollectibleExplodingTears ||
+                           (m_effects.HasCollectibleEffect(kBorrowedEffect) && GetActiveItem(2) == CollectibleExplodingTears);
     for (int32_t i = 0; i < kTwinBurstTears; ++i)
     {
         TearParams q = GetTearHitParams(WeaponTypeTears, 1.0f, -EyeSide);

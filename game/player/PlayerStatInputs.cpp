@@ -1,6 +1,7 @@
 #include "player/PlayerStatInputs.h"
 
 #include "core/Run.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "entity/RoomServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
@@ -9,8 +10,6 @@
 namespace {
 
 constexpr int32_t kFormReached = 3;
-constexpr int32_t kEmptyBatteryTrinket = 101;
-constexpr int32_t kFullBatteryTrinket = 100;
 
 const Entity_Player* FirstPlayer(const Entity_Player& fallback)
 {
@@ -84,12 +83,12 @@ bool PlayerStatInputs::Form(int32_t form) const
 
 bool PlayerStatInputs::EmptyBattery() const
 {
-    return Trinket(kEmptyBatteryTrinket) && m_player.GetActiveItem() != 0 && m_player.Actives.ActiveCharge == 0;
+    return Trinket(TrinketEmptyBattery) && m_player.GetActiveItem() != 0 && m_player.Actives.ActiveCharge == 0;
 }
 
 bool PlayerStatInputs::FullBattery() const
 {
-    if (!Trinket(kFullBatteryTrinket))
+    if (!Trinket(TrinketFullBattery))
         return false;
     const ItemConfig* items = Run::ItemConfiguration();
     const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(m_player.GetActiveItem()) : nullptr;

@@ -1,6 +1,9 @@
 #include "player/WeaponBombs.h"
 
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/AimAxis.h"
 #include "player/Entity_Player.h"
@@ -13,16 +16,13 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kFourWayItem = 87;
-constexpr int32_t kSteeredItem = 329;
-constexpr int32_t kFreeAimItem = 465;
 constexpr int32_t kMaxBombChain = 16;
 
 } // namespace
 
 void WeaponBombs::Fire(Entity_Player& player, WeaponStep& step)
 {
-    const bool steered = player.HasCollectible(kSteeredItem);
+    const bool steered = player.HasCollectible(CollectibleTearChain);
     Entity* held = player.WeaponEntity.Get();
     if (steered && held != nullptr && held->Type != EntBomb)
     {
@@ -55,13 +55,13 @@ void WeaponBombs::Launch(Entity_Player& player, WeaponStep& step, bool steered)
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     step.FireDelay = maxDelay;
     player.HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
-    const Vector2 direction = player.HasCollectible(kFreeAimItem) ? step.Aim.Normalized() : MajorAxisWithSign(step.Aim);
+    const Vector2 direction = player.HasCollectible(CollectibleFreeAim) ? step.Aim.Normalized() : MajorAxisWithSign(step.Aim);
     const Vector2 v = direction * 12.0f + player.VelocityBeforeUpdate * 1.2f;
     const float speed = player.Stats.ShotSpeed;
     if (WeaponKnives::ThrowsExtras(player))
     {
         player.FireBomb(player.Position, v * -speed);
-        if (player.HasCollectible(kFourWayItem))
+        if (player.HasCollectible(CollectibleTurretFourWay))
         {
             player.FireBomb(player.Position, Vector2(-v.Y, v.X) * speed);
             player.FireBomb(player.Position, Vector2(v.Y, -v.X) * speed);

@@ -6,7 +6,10 @@
 #include "Math/Angles.h"
 #include "Math/Directions.h"
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
@@ -21,13 +24,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kBackShotItem = 55;
-constexpr int32_t kFourWayItem = 87;
-constexpr int32_t kDoubleShotItem = 2;
-constexpr int32_t kTripleShotItem = 153;
-constexpr int32_t kLongRangeItem = 233;
-constexpr int32_t kSteeredItem = 329;
-constexpr int32_t kQuickAimItem = 397;
 constexpr int32_t kTwinEyedPlayerType = 14;
 // The extra knives of the back-shot and four-way items sit at these angles from the main one.
 constexpr float kExtraKnifeAngles[Entity_Player::kExtraKnifeCount] = {180.0f, 90.0f, -90.0f};
@@ -69,14 +65,14 @@ float WeaponKnives::ThrowRange(float tearHeight, bool longRange)
 
 bool WeaponKnives::ThrowsExtras(const Entity_Player& player)
 {
-    if (player.HasCollectible(kBackShotItem) && LuckChance(2, 0.5f, player.Stats.Luck))
+    if (player.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, player.Stats.Luck))
         return true;
-    return player.HasCollectible(kFourWayItem) && LuckChance(8, 1.0f, player.Stats.Luck);
+    return player.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, player.Stats.Luck);
 }
 
 void WeaponKnives::Fire(Entity_Player& player, WeaponStep& step)
 {
-    if (player.HasCollectible(kSteeredItem))
+    if (player.HasCollectible(CollectibleTearChain))
     {
         FireSteered(player, step);
         return;
@@ -126,8 +122,8 @@ void WeaponKnives::HeldKnives(Entity_Player& player, Entity_Knife& main, Entity_
 
 int32_t WeaponKnives::ExtraKnivesKept(const Entity_Player& player)
 {
-    return player.HasCollectible(kFourWayItem)   ? Entity_Player::kExtraKnifeCount
-           : player.HasCollectible(kBackShotItem) ? 1
+    return player.HasCollectible(CollectibleTurretFourWay)   ? Entity_Player::kExtraKnifeCount
+           : player.HasCollectible(CollectibleTurretBackShot) ? 1
                                                   : 0;
 }
 
@@ -158,7 +154,7 @@ void WeaponKnives::Throw(Entity_Player& player, Entity_Knife& knife, WeaponStep&
     const int32_t full = 4 * player.Stats.MaxFireDelay;
     const int32_t charge = std::min(player.WeaponCharge, full);
     const float fraction = full > 0 ? static_cast<float>(charge) / static_cast<float>(full) : 1.0f;
-    const float range = ThrowRange(player.Stats.TearHeight, player.HasCollectible(kLongRangeItem));
+    const float range = ThrowRange(player.Stats.TearHeight, player.HasCollectible(CollectibleLongReach));
     knife.Shoot(fraction, range);
     const MultiShotParams& volley = step.Volley;
     for (int32_t i = 0; i < volley.NumTears; ++i)
@@ -185,20 +181,20 @@ void WeaponKnives::ThrowExtra(Entity_Player& player, Entity_Knife& extra, float 
         if (Entity_Knife* knife = player.FireKnife(&extra, offset, false, KnifeHeld))
             knife->Update();
     };
-    if (player.HasCollectible(kTripleShotItem))
+    if (player.HasCollectible(CollectibleQuadShot))
     {
         for (float offset : {15.0f, -15.0f, -5.0f})
             copy(offset);
         extra.RotationOffset = 5.0f;
     }
-    else if (player.HasCollectible(kDoubleShotItem) || player.PlayerType == kTwinEyedPlayerType)
+    else if (player.HasCollectible(CollectibleTripleShot) || player.PlayerType == kTwinEyedPlayerType)
         for (float offset : {-8.0f, 8.0f})
             copy(offset);
 }
 
 void WeaponKnives::Aim(Entity_Player& player, Entity_Knife& knife, const Vector2& aim)
 {
-    const bool quickAim = player.HasCollectible(kQuickAimItem);
+    const bool quickAim = player.HasCollectible(CollectibleGuideBeam);
     if (knife.IsFlying() && !quickAim)
         return;
     Vector2 a = aim;

@@ -12,6 +12,10 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
@@ -26,13 +30,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kChargeItem = 69;
-constexpr int32_t kStreamItem = 316;
-constexpr int32_t kScatterItem = 229;
-constexpr int32_t kChargeLockItem = 440;
-constexpr int32_t kSlowShotItem = 149;
-constexpr int32_t kSpearItem = 531;
-constexpr int32_t kBombShotItem = 52;
 constexpr int32_t kBurstSize = 12;
 constexpr int32_t kSpearBurstSize = 7;
 constexpr int32_t kSpearBeamBurstSize = 5;
@@ -99,9 +96,9 @@ ColorMod LaserFlash(const Entity_Player& player)
 int32_t BurstSize(const Entity_Player& player)
 {
     int32_t n = kBurstSize;
-    if (player.HasCollectible(kSpearItem))
+    if (player.HasCollectible(CollectibleSpear))
         n = player.HasCollectible(CollectibleBeam) ? kSpearBeamBurstSize : kSpearBurstSize;
-    if (player.HasCollectible(kBombShotItem))
+    if (player.HasCollectible(CollectibleFewerScatterShots))
         n = kBombBurstSize;
     return n;
 }
@@ -111,10 +108,10 @@ int32_t BurstSize(const Entity_Player& player)
 WeaponSwingCharge WeaponSwingCharge::Of(const Entity_Player& player)
 {
     WeaponSwingCharge items;
-    items.Charge = player.HasCollectible(kChargeItem);
-    items.Stream = player.HasCollectible(kStreamItem);
+    items.Charge = player.HasCollectible(CollectibleChargedTears);
+    items.Stream = player.HasCollectible(CollectibleLowHealthCharge);
     items.Beam = player.HasCollectible(CollectibleBeam) || player.GetEffects().HasCollectibleEffect(CollectibleBeam);
-    items.Scatter = player.HasCollectible(kScatterItem);
+    items.Scatter = player.HasCollectible(CollectibleScatterFew);
     items.Charged = items.Charge || items.Stream || items.Beam || items.Scatter;
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     items.Full = items.Stream && !items.Charge ? 2 * maxDelay : 3 * maxDelay;
@@ -132,11 +129,11 @@ void WeaponSwingCharge::CleanUpCostumes(Entity_Player& player) const
     if (Beam && player.IsCollectibleCostumeAnimationFinished(CollectibleBeam, ""))
         player.StopCollectibleCostumeAnimation(CollectibleBeam);
     if (Stream)
-        player.StopCollectibleCostumeAnimation(kStreamItem);
+        player.StopCollectibleCostumeAnimation(CollectibleLowHealthCharge);
     if (Charge && player.IsCostumeAnimationFinished(""))
-        player.StopCollectibleCostumeAnimation(kChargeItem);
+        player.StopCollectibleCostumeAnimation(CollectibleChargedTears);
     if (Scatter && player.IsCostumeAnimationFinished(""))
-        player.StopCollectibleCostumeAnimation(kScatterItem);
+        player.StopCollectibleCostumeAnimation(CollectibleScatterFew);
 }
 
 bool WeaponSwingCharge::ReleaseSwings(const Entity_Player& player, bool shooting) const
@@ -156,12 +153,12 @@ float WeaponSwingCharge::ReleaseEffects(Entity_Player& player, Entity_Knife& kni
     if (Charge)
     {
         factor = std::max(static_cast<float>(charge) / static_cast<float>(std::max(player.Stats.MaxFireDelay, 1)), 1.0f);
-        PlayOnCostume(player, kChargeItem, SetShoot, aim, -1, false);
+        PlayOnCostume(player, CollectibleChargedTears, SetShoot, aim, -1, false);
         player.HeadAnimName = DirectionalName(SetHead, aim);
     }
     if (Scatter && charge >= Threshold)
     {
-        PlayOnCostume(player, kScatterItem, SetShoot, aim, -1, false);
+        PlayOnCostume(player, CollectibleScatterFew, SetShoot, aim, -1, false);
         player.HeadAnimName = DirectionalName(SetHead, aim);
         FireBurst(player, step, aim);
     }
@@ -190,7 +187,7 @@ void WeaponSwingCharge::FireBurst(Entity_Player& player, const WeaponStep& step,
 {
     const Vector2 d = aim * 10.0f;
     Vector2 v = d + player.GetTearMovementInheritance(d);
-    const bool slow = player.HasCollectible(kSlowShotItem);
+    const bool slow = player.HasCollectible(CollectibleExplodingTears);
     if (slow)
         v = v * (0.7f + 0.2f * RandomFloat());
     const int32_t n = BurstSize(player);
@@ -260,10 +257,10 @@ void WeaponSwingCharge::ShowCharge(Entity_Player& player, Entity_Knife& knife, c
     if (Stream)
     {
         if (charge < Full)
-            PlayOnCostume(player, kStreamItem, SetCharging, aim, 0, false);
+            PlayOnCostume(player, CollectibleLowHealthCharge, SetCharging, aim, 0, false);
         else
         {
-            PlayOnCostume(player, kStreamItem, SetCharged, aim, -1, true);
+            PlayOnCostume(player, CollectibleLowHealthCharge, SetCharged, aim, -1, true);
             player.PulseBabyFiringColor();
             flash = WhiteFlash(knife);
         }
@@ -276,10 +273,10 @@ void WeaponSwingCharge::ShowCharge(Entity_Player& player, Entity_Knife& knife, c
     if (Charge)
     {
         if (charge < Full)
-            PlayOnCostume(player, kChargeItem, SetCharge, aim, ChargeFrame(charge, Full), false);
+            PlayOnCostume(player, CollectibleChargedTears, SetCharge, aim, ChargeFrame(charge, Full), false);
         else
         {
-            PlayOnCostume(player, kChargeItem, SetChargeFull, aim, -1, true);
+            PlayOnCostume(player, CollectibleChargedTears, SetChargeFull, aim, -1, true);
             player.PulseBabyFiringColor();
         }
         player.HeadFrameDelay = 1;
@@ -308,10 +305,10 @@ void WeaponSwingCharge::ShowCharge(Entity_Player& player, Entity_Knife& knife, c
     if (Scatter)
     {
         if (charge < Threshold)
-            PlayOnCostume(player, kScatterItem, SetCharge, step.Aim, ChargeFrame(charge, Threshold), false);
+            PlayOnCostume(player, CollectibleScatterFew, SetCharge, step.Aim, ChargeFrame(charge, Threshold), false);
         else
         {
-            PlayOnCostume(player, kScatterItem, SetChargeFull, step.Aim, -1, true);
+            PlayOnCostume(player, CollectibleScatterFew, SetChargeFull, step.Aim, -1, true);
             player.PulseBabyFiringColor();
             flash = WhiteFlash(knife);
         }
@@ -346,7 +343,7 @@ void WeaponSwingCharge::RiseSparks(Entity_Player& player, Entity_Knife& knife)
 
 void WeaponSwingCharge::LockChargeBar(Entity_Player& player, const WeaponStep& step)
 {
-    if (!step.Shooting || !player.HasCollectible(kChargeLockItem) || player.ChargeTimer >= 1 || player.ChargeLocked ||
+    if (!step.Shooting || !player.HasCollectible(CollectibleChargedShot) || player.ChargeTimer >= 1 || player.ChargeLocked ||
         player.NextChargeFrame > CurrentStepFacts().FrameCount)
         return;
     player.ChargeLocked = true;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "player/Entity_Player.h"
@@ -18,8 +20,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kBombShotItem = 52;
-constexpr int32_t kSeekerItem = 168;
 constexpr int32_t kHeldFuse = 45;
 constexpr int32_t kPickUpSound = 201;
 // A charge item holds the bomb back until this many frames before the full charge.
@@ -58,8 +58,8 @@ Entity_Bomb* HeldBomb(Entity_Player& player)
 
 void WeaponSwingHeld::PickUp(Entity_Player& player, bool charged)
 {
-    const bool seeker = player.HasCollectible(kSeekerItem);
-    if ((!seeker && !player.HasCollectible(kBombShotItem)) || player.AimEntity.Get() != nullptr)
+    const bool seeker = player.HasCollectible(CollectibleTargetMark);
+    if ((!seeker && !player.HasCollectible(CollectibleFewerScatterShots)) || player.AimEntity.Get() != nullptr)
         return;
     const int32_t full = WeaponSwingCharge::Of(player).Full;
     const int32_t due = charged ? std::max(full - kChargedPickUpLead, 2) : 1;

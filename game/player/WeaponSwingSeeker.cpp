@@ -3,6 +3,7 @@
 #include "Math/Random.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/Entity_Player.h"
@@ -14,9 +15,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kSeekerItem = 168;
-constexpr int32_t kTwoWayItem = 358;
-constexpr int32_t kDoubleShotItem = 245;
 constexpr float kSteerSpeed = 8.0f;
 // Without a mark the seeker lands this far ahead of the player.
 constexpr float kUnmarkedReach = 80.0f;
@@ -35,7 +33,7 @@ bool WeaponSwingSeeker::IsMark(const Entity* entity)
 
 void WeaponSwingSeeker::SteerMark(Entity_Player& player, const WeaponStep& step)
 {
-    if (!player.HasCollectible(kSeekerItem))
+    if (!player.HasCollectible(CollectibleTargetMark))
         return;
     Entity* mark = player.FiringEntityB.Get();
     const Entity* held = player.AimEntity.Get();
@@ -58,7 +56,7 @@ void WeaponSwingSeeker::SteerMark(Entity_Player& player, const WeaponStep& step)
         mark->SetTimeout(0);
     }
     Vector2 d = step.Aim.Length() > 1.0f ? step.Aim.Normalized() : step.Aim;
-    if (player.HasCollectible(kTwoWayItem) && !player.HasCollectible(kDoubleShotItem))
+    if (player.HasCollectible(CollectibleTwoWay) && !player.HasCollectible(CollectibleDoubleShot))
         d = d.Rotated(45.0f);
     mark->Velocity = mark->Velocity + d * kSteerSpeed;
 }

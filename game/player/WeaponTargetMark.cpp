@@ -4,8 +4,13 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
@@ -17,13 +22,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kHeldMarkState = 47;
-constexpr int32_t kRemoteMarkItem = 394;
-constexpr int32_t kTwoWayItem = 358;
-constexpr int32_t kDoubleShotItem = 245;
-constexpr int32_t kBackShotItem = 55;
-constexpr int32_t kFourWayItem = 87;
-constexpr int32_t kChargedBurstItem = 229;
-constexpr int32_t kAttractorItem = 315;
 constexpr float kSteerSpeed = 8.0f;
 constexpr float kHomingReach = 200.0f;
 // NPC types a mark never drifts toward: shopkeepers, fireplaces and two harmless kinds.
@@ -62,7 +60,7 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
     const bool held = player.Actives.ItemState == kHeldMarkState;
     EntityHandle& slot = held ? player.ActiveWeaponEntity : player.WeaponEntity;
     Entity* mark = IsMark(slot.Get()) ? slot.Get() : nullptr;
-    const bool respawn = player.HasCollectible(kRemoteMarkItem) && mark != nullptr && mark->IsDead() && !held;
+    const bool respawn = player.HasCollectible(CollectibleChargeKeeperA) && mark != nullptr && mark->IsDead() && !held;
     if (step.Shooting || respawn)
     {
         player.HeadFrameDelay = 10;
@@ -71,7 +69,7 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
             if (!mark->IsDead())
             {
                 Vector2 d = step.Aim.Length() > 1.0f ? step.Aim.Normalized() : step.Aim;
-                if (player.HasCollectible(kTwoWayItem) && !player.HasCollectible(kDoubleShotItem))
+                if (player.HasCollectible(CollectibleTwoWay) && !player.HasCollectible(CollectibleDoubleShot))
                     d = d.Rotated(45.0f);
                 mark->Velocity = mark->Velocity + d * kSteerSpeed;
             }
@@ -84,9 +82,9 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
     }
     if (mark == nullptr)
         return;
-    if (player.HasCollectible(kAttractorItem))
+    if (player.HasCollectible(CollectiblePullingShots))
         PullAtMarks(*mark);
-    if ((player.Stats.TearFlags & (1ull << 2)) != 0)
+    if ((player.Stats.TearFlags & TearFlagBit(TearFlagSeekTarget)) != 0)
         PullTowardEnemy(*mark);
     if (!mark->IsDead())
         return;
@@ -125,9 +123,9 @@ void WeaponTargetMark::MakeExtraMarks(Entity_Player& player, Entity& mark, int32
         }
         return extra;
     };
-    const bool fourWay = player.HasCollectible(kFourWayItem);
+    const bool fourWay = player.HasCollectible(CollectibleTurretFourWay);
     bool extra = false;
-    if (player.HasCollectible(kBackShotItem))
+    if (player.HasCollectible(CollectibleTurretBackShot))
         extra = Random() % static_cast<uint32_t>(std::max(1, 2 - static_cast<int32_t>(0.5f * luck))) == 0;
     else if (fourWay)
         extra = Random() % static_cast<uint32_t>(std::max(1, 8 - static_cast<int32_t>(luck))) == 0;
@@ -140,7 +138,7 @@ void WeaponTargetMark::MakeExtraMarks(Entity_Player& player, Entity& mark, int32
             spawn(&player, MarkSideB);
         }
     }
-    if (!player.HasCollectible(kChargedBurstItem))
+    if (!player.HasCollectible(CollectibleScatterFew))
         return;
     const int32_t count = 2 + static_cast<int32_t>(Random() % 3);
     for (int32_t i = 0; i < count; ++i)

@@ -4,9 +4,15 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/CoopIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
@@ -19,23 +25,9 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kChargeItem = 69;
-constexpr int32_t kSmallTearsItem = 330;
-constexpr int32_t kStreamItem = 316;
-constexpr int32_t kFreeAimItem = 465;
-constexpr int32_t kOneEyeItem = 152;
-constexpr int32_t kBackShotItem = 55;
-constexpr int32_t kFourWayItem = 87;
-constexpr int32_t kFlatTearsItem = 149;
-constexpr int32_t kCentredItemA = 169;
-constexpr int32_t kCentredItemB = 6;
-constexpr int32_t kCentredItemC = 440;
-constexpr int32_t kTwinItem = 444;
 constexpr int32_t kTwinPlayer = 2;
 constexpr int32_t kAngledBabySkin = 8;
 constexpr int32_t kStreamReleaseShots = 4;
-constexpr int32_t kRemoteMarkItem = 394;
-constexpr int32_t kHeavyItem = 210;
 constexpr float kHeavyMass = 1000.0f;
 constexpr float kMarkSteer = 8.0f;
 constexpr int32_t kMinHeadFrameDelay = 11;
@@ -112,7 +104,7 @@ Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& 
         shooting = false;
     if (stream && player.ChargeReleaseFrames > 0)
         shooting = false;
-    if (player.HasCollectible(kHeavyItem) && player.Mass == kHeavyMass)
+    if (player.HasCollectible(CollectibleHeavyStill) && player.Mass == kHeavyMass)
         shooting = false;
     Vector2 toMark = distance > 0.0f ? (mark->Position - player.Position) * (1.0f / distance) : Vector2();
     if (distance <= 0.0f && player.HeadDirection != -1)
@@ -122,20 +114,20 @@ Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& 
 
 Vector2 WeaponTears::ShotDirection(const Entity_Player& player, const Vector2& aim)
 {
-    if (player.HasCollectible(kFreeAimItem))
+    if (player.HasCollectible(CollectibleFreeAim))
         return aim.Normalized();
     return SnapToMajorAxis(aim);
 }
 
 void WeaponTears::Fire(Entity_Player& player, WeaponStep& step)
 {
-    const bool charge = player.HasCollectible(kChargeItem) && !player.HasCollectible(kSmallTearsItem);
-    const bool stream = player.HasCollectible(kStreamItem);
+    const bool charge = player.HasCollectible(CollectibleChargedTears) && !player.HasCollectible(CollectibleSmallTears);
+    const bool stream = player.HasCollectible(CollectibleLowHealthCharge);
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     const bool frozen = player.HasEntityFlags(EntityFlag::InterpolationUpdate);
     Vector2 aim = step.Aim;
     bool shooting = step.Shooting;
-    const bool marked = player.HasCollectible(kRemoteMarkItem) && !player.HasWeaponType(WeaponTypeBloodBeam);
+    const bool marked = player.HasCollectible(CollectibleChargeKeeperA) && !player.HasWeaponType(WeaponTypeBloodBeam);
     if (marked)
         aim = AimAtMark(player, aim, shooting, charge, stream);
     if (player.ChargeTimer > 0 && ((charge && player.WeaponCharge >= std::min(maxDelay, 5)) ||
@@ -185,14 +177,14 @@ void WeaponTears::Charge(Entity_Player& player, WeaponStep& step, bool charge, b
     {
         if (player.WeaponCharge < maxDelay)
         {
-            ShowChargeLook(player, kChargeItem, Look::Charge, direction, ChargeLookFrame(player.WeaponCharge, maxDelay),
+            ShowChargeLook(player, CollectibleChargedTears, Look::Charge, direction, ChargeLookFrame(player.WeaponCharge, maxDelay),
                            false);
             if (!frozen)
                 step.Charge = player.WeaponCharge + 1;
         }
         else
         {
-            ShowChargeLook(player, kChargeItem, Look::ChargeFull, direction, -1, true);
+            ShowChargeLook(player, CollectibleChargedTears, Look::ChargeFull, direction, -1, true);
             player.PulseBabyFiringColor();
         }
         player.HeadFrameDelay = 1;
@@ -201,7 +193,7 @@ void WeaponTears::Charge(Entity_Player& player, WeaponStep& step, bool charge, b
     }
     if (player.WeaponCharge < 2 * maxDelay)
     {
-        ShowChargeLook(player, kStreamItem, Look::Charging, SnapToMajorAxis(aim), 0, false);
+        ShowChargeLook(player, CollectibleLowHealthCharge, Look::Charging, SnapToMajorAxis(aim), 0, false);
         if (!frozen)
         {
             step.Charge = player.WeaponCharge + 1;
@@ -210,7 +202,7 @@ void WeaponTears::Charge(Entity_Player& player, WeaponStep& step, bool charge, b
     }
     else
     {
-        ShowChargeLook(player, kStreamItem, Look::Charged, SnapToMajorAxis(aim), -1, true);
+        ShowChargeLook(player, CollectibleLowHealthCharge, Look::Charged, SnapToMajorAxis(aim), -1, true);
         player.PulseBabyFiringColor();
     }
     player.HeadFrameDelay = 1;
@@ -219,12 +211,12 @@ void WeaponTears::Charge(Entity_Player& player, WeaponStep& step, bool charge, b
 
 void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vector2& direction)
 {
-    const bool charge = player.HasCollectible(kChargeItem) && !player.HasCollectible(kSmallTearsItem);
-    const bool stream = player.HasCollectible(kStreamItem);
+    const bool charge = player.HasCollectible(CollectibleChargedTears) && !player.HasCollectible(CollectibleSmallTears);
+    const bool stream = player.HasCollectible(CollectibleLowHealthCharge);
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     step.FireDelay = maxDelay;
     player.EyeSide = static_cast<int8_t>(-player.EyeSide);
-    if (stream && (player.PlayerType == kTwinPlayer || player.HasCollectible(kTwinItem)))
+    if (stream && (player.PlayerType == kTwinPlayer || player.HasCollectible(CollectibleTwin)))
         player.EyeSide = 1;
     const int32_t headDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
     player.HeadFrameDelay = std::max(headDelay, kMinHeadFrameDelay);
@@ -234,7 +226,7 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
         player.HeadAnimName = HeadName(direction);
     }
     bool shoots = true;
-    if (player.HasCollectible(kOneEyeItem))
+    if (player.HasCollectible(CollectibleFlyTearsBoost))
     {
         // Only the attempts on which the eye turns to the left side make tears.
         if (player.EyeSide >= 0 && !charge && !stream)
@@ -250,16 +242,16 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
             (player.Variant == PlayerCoopBaby && player.BabySkin == kAngledBabySkin))
             turned = direction.Rotated(eye * 45.0f);
         Vector2 velocity = turned * 10.0f + player.GetTearMovementInheritance(turned);
-        if (player.HasCollectible(kFlatTearsItem))
+        if (player.HasCollectible(CollectibleExplodingTears))
             velocity = velocity * (0.7f + 0.2f * RandomFloat());
         FireExtraDirections(player, velocity);
         Vector2 origin =
             player.Position + Vector2(-velocity.Y, velocity.X) * (eye * (0.3f + 0.2f * RandomFloat()));
-        if (player.HasCollectible(kCentredItemA) || player.HasCollectible(kFlatTearsItem) || charge ||
+        if (player.HasCollectible(CollectibleBigClub) || player.HasCollectible(CollectibleExplodingTears) || charge ||
             step.Volley.NumTears > 1)
             origin = player.Position;
-        if (player.HasCollectible(kCentredItemB) || player.GetEffects().HasCollectibleEffect(kCentredItemB) ||
-            player.HasCollectible(kCentredItemC))
+        if (player.HasCollectible(CollectibleDarkDroplets) || player.GetEffects().HasCollectibleEffect(CollectibleDarkDroplets) ||
+            player.HasCollectible(CollectibleChargedShot))
         {
             origin = player.Position;
             player.HeadFrameDelay = std::max(player.HeadFrameDelay, kCentredHeadFrameDelay);
@@ -281,8 +273,8 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
 void WeaponTears::FireExtraDirections(Entity_Player& player, const Vector2& velocity)
 {
     const float luck = player.Stats.Luck;
-    const bool fourWay = player.HasCollectible(kFourWayItem);
-    const bool extra = (player.HasCollectible(kBackShotItem) && LuckChance(2, 0.5f, luck)) ||
+    const bool fourWay = player.HasCollectible(CollectibleTurretFourWay);
+    const bool extra = (player.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, luck)) ||
                        (fourWay && LuckChance(8, 1.0f, luck));
     if (!extra)
         return;

@@ -46,7 +46,6 @@ constexpr int32_t kWeaponKnife = 4;
 constexpr int32_t kWeaponBomb = 5;
 constexpr int32_t kWeaponRocket = 6;
 constexpr int32_t kWeaponGuidedTear = 8;
-constexpr int32_t kSpreadWeaponItem = 329;
 
 constexpr float kShakeKick = 10.0f;
 constexpr float kShakeWobble = 2.0f;
@@ -246,7 +245,7 @@ Camera::LookInputs Camera::GatherLookInputs(const Vector2& playerPosition) const
         if (FirstPlayer::HasWeaponType(type))
             in.WeaponTypes |= 1u << type;
     }
-    in.HasSpreadWeaponItem = FirstPlayer::HasCollectible(kSpreadWeaponItem);
+    in.HasSpreadWeaponItem = FirstPlayer::HasCollectible(CollectibleTearChain);
     if (const Entity* weapon = Program().PlayerWeaponEntity())
     {
         in.HasWeaponEntity = true;

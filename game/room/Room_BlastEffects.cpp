@@ -8,6 +8,7 @@
 #include "Math/Random.h"
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
@@ -29,10 +30,6 @@ namespace {
 constexpr float kTwoPi = 3.1415927f * 2.0f;
 // The ten-way burst's shots: ten directions, 36 degrees apart, of the first player's weapon.
 constexpr int32_t kBurstDirections = 10;
-constexpr int32_t kBurstBeamItem = 118;
-constexpr int32_t kBurstKnifeItem = 114;
-constexpr int32_t kBurstLaserItem = 68;
-constexpr int32_t kBurstRingItem = 395;
 
 // Difficulties 2 and 3 are the wave modes.
 bool IsWaveDifficulty()
@@ -83,11 +80,11 @@ void Room::FireTenWayBurst(const Vector2& position)
     if (player == nullptr)
         return;
     const float start = RandomFloat() * 360.0f;
-    const bool beam = player->GetActiveItem(0) == kBurstBeamItem || player->GetActiveItem(1) == kBurstBeamItem ||
-                      player->GetEffects().HasCollectibleEffect(kBurstBeamItem) ||
+    const bool beam = player->GetActiveItem(0) == CollectibleBeam || player->GetActiveItem(1) == CollectibleBeam ||
+                      player->GetEffects().HasCollectibleEffect(CollectibleBeam) ||
                       player->HasWeaponType(WeaponTypeBloodBeam);
-    const bool knife = player->HasCollectible(kBurstKnifeItem) || player->HasWeaponType(WeaponTypeKnife);
-    const bool laser = player->HasCollectible(kBurstLaserItem) || player->HasCollectible(kBurstRingItem) ||
+    const bool knife = player->HasCollectible(CollectibleKnife) || player->HasWeaponType(WeaponTypeKnife);
+    const bool laser = player->HasCollectible(CollectibleLaserA) || player->HasCollectible(CollectibleLaserB) ||
                        player->HasWeaponType(WeaponTypeTechLaser);
     for (int32_t i = 0; i < kBurstDirections; ++i)
     {

@@ -8,6 +8,7 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/ItemPoolIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomRuleIds.h"
@@ -39,8 +40,6 @@ constexpr float kMinibossPickupSpeed = 5.0f;
 // The champion colours whose extra heart is a soul heart.
 constexpr int32_t kSoulHeartColorA = 3;
 constexpr int32_t kSoulHeartColorB = 6;
-constexpr int32_t kAngelCollectiblePool = 4;
-constexpr int32_t kMinibossATrinket = 61;
 constexpr int32_t kMinibossFBombSubtype = 3;
 constexpr int32_t kMinibossChestVariant = 2;
 constexpr int32_t kChampionVariant = 1;
@@ -188,7 +187,7 @@ private:
         else if (m_boss.Type == NpcAngelBossB && !FirstPlayer::HasCollectible(CollectibleAngelB))
             due = CollectibleAngelB;
         const bool wildcard = FirstPlayer::HasTrinket(TrinketAngelWildcard);
-        int32_t collectible = wildcard ? Pools().TakeCollectibleFromPool(kAngelCollectiblePool, m_rng.Next()) : 0;
+        int32_t collectible = wildcard ? Pools().TakeCollectibleFromPool(PoolAngel, m_rng.Next()) : 0;
         if (due != 0 && !wildcard)
             collectible = due;
         else if (due == 0 && !FirstPlayer::HasCollectible(CollectibleAngelA))
@@ -216,7 +215,7 @@ private:
             }
             if (m_boss.Type == NpcMinibossA && m_boss.Variant == kMinibossChestVariant)
             {
-                SpawnPickup(PickupTrinket, FreeSpotNearBoss(), Vector2(), kMinibossATrinket);
+                SpawnPickup(PickupTrinket, FreeSpotNearBoss(), Vector2(), TrinketRedChests);
                 Run::UnlockAchievement(AchievementMinibossCard);
             }
             else

@@ -5,9 +5,12 @@
 #include "Math/RNG.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/PocketCardIds.h"
 #include "entity/FloorServices.h"
 #include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
@@ -25,9 +28,6 @@ constexpr int32_t kStateFlagCrawlSpace = 13;
 constexpr int32_t kDoorSlots = 8;
 constexpr uint32_t kMarkerShiftIdx = 5;
 constexpr float kMarkerThrowSpeed = 4.0f;
-constexpr int32_t kMarkerOpenAchievement = 390;
-constexpr int32_t kMarkerOnlyItem = 552;
-constexpr int32_t kTrapdoorItem = 84;
 constexpr int32_t kLastTrapdoorStage = 8;
 constexpr int32_t kWaveDifficulty = 2;
 constexpr int32_t kLastWaveTrapdoorStage = 6;
@@ -55,7 +55,7 @@ bool OpenMarkersUnderPlayer(Room& room, const Entity& player, int32_t item)
     if (list == nullptr)
         return false;
     const int32_t cell = room.GetGridIndex(player.Position);
-    const bool stateOnly = item == kMarkerOnlyItem && !Run::IsAchievementUnlocked(kMarkerOpenAchievement);
+    const bool stateOnly = item == CollectibleMerged && !Run::IsAchievementUnlocked(AchievementDigSpotFirst);
     bool found = false;
     const auto& entities = list->GetRoomList();
     const uint32_t count = entities.Count;
@@ -133,7 +133,7 @@ bool Room::OpenCrawlSpaceOrTrapdoor(Entity* player, int32_t item)
     const int32_t cell = GetGridIndex(TrapdoorPosition(*this, owner->Position));
     DestroyGrid(cell, false);
     RemoveGridEntity(cell, 0, false);
-    RNG& rng = owner->GetCollectibleRNG(kTrapdoorItem);
+    RNG& rng = owner->GetCollectibleRNG(CollectibleCardRoomShift);
     const GridEntityType type = rng.RandomInt(10) == 0 ? GridEntityType::Stairs : GridEntityType::TrapDoor;
     return SpawnGridEntity(cell, type, 0, rng.Next(), 0);
 }

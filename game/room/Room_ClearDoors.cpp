@@ -1,5 +1,6 @@
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
 #include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr int kDoorSlotCount = 8;
-constexpr int32_t kVoidAchievement = 320;
 constexpr int32_t kVoidStage = 9;
 constexpr int kVoidDoorSlot = 5;
 constexpr int32_t kRoomIndexVoid = -9;
@@ -55,7 +55,7 @@ bool Room::TrySpawnVoidDoor()
     ++m_exitDoorTries;
     const RunStateServices::RunContext context = RunState().CurrentRunContext();
     const int32_t stage = LabyrinthAdjustedStage();
-    if (!Run::IsAchievementUnlocked(kVoidAchievement) || (context.Present && context.EndStage <= stage) ||
+    if (!Run::IsAchievementUnlocked(AchievementVoidGate) || (context.Present && context.EndStage <= stage) ||
         stage != kVoidStage || m_descriptor == nullptr || LayoutType(*m_descriptor) != ROOM_BOSS)
         return false;
     SpawnDoor(kVoidDoorSlot);

@@ -6,6 +6,7 @@
 #include "audio/Music.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
@@ -40,7 +41,6 @@ constexpr int32_t kDifficultyWaveHard = 3;
 constexpr int32_t kEndingFirst = 2;
 constexpr int32_t kEndingFinalPath = 8;
 constexpr int32_t kVoidTrapDoorData = 1;
-constexpr uint32_t kVoidGateAchievement = 320;
 // A path collectible stands here when only one is offered.
 constexpr float kPathPrizeX = 320.0f;
 constexpr float kPathPrizeY = 360.0f;
@@ -176,7 +176,7 @@ private:
 
     bool IsVoidGateOpen() const
     {
-        return m_context.Continues && ::Run::IsAchievementUnlocked(kVoidGateAchievement) &&
+        return m_context.Continues && ::Run::IsAchievementUnlocked(AchievementVoidGate) &&
                CurrentStepFacts().Challenge != ChallengeBossRoomStart;
     }
 
@@ -224,7 +224,7 @@ private:
         Mark(116, IsHard());
         Records().AddBeatenBoss(BossWithoutWalls);
         UnlockCompletion(TableFinalPath);
-        ::Run::UnlockAchievement(340);
+        ::Run::UnlockAchievement(AchievementFinalPath);
         if (m_context.Run.FinalPath)
         {
             m_room.SpawnTrophy(m_places.Centre);
@@ -241,7 +241,7 @@ private:
 
     void StageSix()
     {
-        if (!::Run::IsAchievementUnlocked(4) && m_context.Continues && !m_context.Run.FinalPath && ContextEndsHere())
+        if (!::Run::IsAchievementUnlocked(AchievementFirstWin) && m_context.Continues && !m_context.Run.FinalPath && ContextEndsHere())
             RunState().EndRun(kEndingFirst);
         else
         {
@@ -269,8 +269,8 @@ private:
     void SpawnPathCollectible()
     {
         const Vector2 single(kPathPrizeX, kPathPrizeY);
-        const bool upper = ::Run::IsAchievementUnlocked(57);
-        const bool lower = ::Run::IsAchievementUnlocked(78);
+        const bool upper = ::Run::IsAchievementUnlocked(AchievementUpperPath);
+        const bool lower = ::Run::IsAchievementUnlocked(AchievementLowerPath);
         if (!upper && !lower)
         {
             const int32_t collectible = m_room.GetSeededCollectible(m_rng.Next());
@@ -306,7 +306,7 @@ private:
     {
         const int32_t s = m_context.Stage;
         const bool challengeFinal = m_context.Run.IsChallenge && m_context.Run.FinalPath;
-        if (!(s == 8 && ::Run::IsAchievementUnlocked(34)) && !(s == 9 && Records().EventCounter(158) > 0) &&
+        if (!(s == 8 && ::Run::IsAchievementUnlocked(AchievementSpecialDevilRoom)) && !(s == 9 && Records().EventCounter(158) > 0) &&
             !m_context.Run.FinalPath && ContextEndsHere())
             SpawnEndPrize();
         else if (!m_context.Continues)
@@ -339,7 +339,7 @@ private:
         Count(158);
         UnlockCompletion(TableStageNine);
         Mark(144, IsHard());
-        ::Run::UnlockAchievement(kVoidGateAchievement);
+        ::Run::UnlockAchievement(AchievementVoidGate);
         RunState().SetRunStateFlag(RunFlagStageNineWon, true);
     }
 
@@ -349,7 +349,7 @@ private:
         UnlockCompletion(plain ? TableStageTen : TableStageTenAlt);
         if (plain)
         {
-            ::Run::UnlockAchievement(3);
+            ::Run::UnlockAchievement(AchievementBossColors);
             Count(13);
             Mark(55, IsHard());
         }
@@ -371,11 +371,11 @@ private:
         {
             Count(25);
             Mark(97, IsHard());
-            ::Run::UnlockAchievement(348);
+            ::Run::UnlockAchievement(AchievementNoPlaceholders);
             if (static_cast<float>(CurrentStepFacts().FrameCount) < kRunEndTimeLimit)
-                ::Run::UnlockAchievement(326);
+                ::Run::UnlockAchievement(AchievementQuickFinish);
             if (!RunState().RunStateFlag(41))
-                ::Run::UnlockAchievement(327);
+                ::Run::UnlockAchievement(AchievementCleanFinish);
             UnlockVictoryLaps();
             if (IsPlainRun())
                 Feedback().ShowVictoryLapPrompt();
@@ -395,8 +395,8 @@ private:
         if (m_room.BossID == BossFinalRoom)
         {
             UnlockCompletion(TableStageTwelve);
-            ::Run::UnlockAchievement(338);
-            ::Run::UnlockAchievement(357);
+            ::Run::UnlockAchievement(AchievementStageTwelveFirst);
+            ::Run::UnlockAchievement(AchievementStageTwelveSecond);
             Count(187);
             Mark(173, IsHard());
             SpawnEndPrize();

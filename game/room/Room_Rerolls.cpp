@@ -6,9 +6,12 @@
 #include "Math/Random.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/AchievementIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/PocketCardIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/PoolServices.h"
 #include "grid/GridEntity.h"
 #include "level/RoomDescriptor.h"
@@ -21,9 +24,6 @@ namespace {
 
 constexpr int32_t kAbsorbedTimeout = 4;
 constexpr float kCopySpotStep = 40.0f;
-constexpr int32_t kRockPaperTrinket = 22;
-constexpr int32_t kRockRerollAchievement = 323;
-constexpr int32_t kShopCardSubType = 33;
 
 // Calls visit for each pickup of the room that was there before the walk began; what the visit
 // spawns joins the list behind them.
@@ -101,8 +101,8 @@ int32_t DrawRerolledVariant(Entity_Player* player)
             variant = PickupPill;
         if (Random() % 20 == 0)
             return PickupTrinket;
-        const bool drawAgain = variant == PickupHeart && player != nullptr && player->HasTrinket(kRockPaperTrinket) &&
-                               player->GetTrinketRNG(kRockPaperTrinket).RandomInt(5) != 0;
+        const bool drawAgain = variant == PickupHeart && player != nullptr && player->HasTrinket(TrinketFewerHearts) &&
+                               player->GetTrinketRNG(TrinketFewerHearts).RandomInt(5) != 0;
         if (!drawAgain)
             return variant;
     }
@@ -153,7 +153,7 @@ void RerollRock(Room& room, int32_t cell, bool special, RNG& rng)
     const int32_t kind = static_cast<int32_t>(rng.RandomInt(6));
     GridEntityType type = GridEntityType::Rock;
     if (special)
-        type = rng.RandomInt(20) == 0 && Run::IsAchievementUnlocked(kRockRerollAchievement)
+        type = rng.RandomInt(20) == 0 && Run::IsAchievementUnlocked(AchievementSpecialRock)
                    ? GridEntityType::RockSuperSpecial
                    : GridEntityType::RockTinted;
     uint32_t variant = 0;
@@ -186,7 +186,7 @@ bool IsCopiedByTheCopier(const Entity_Pickup& pickup)
     case PickupSpikedChest:
     case PickupTrinket:
     case PickupChest: return true;
-    case PickupCard: return pickup.SubType != kShopCardSubType;
+    case PickupCard: return pickup.SubType != CardNumberCopyRune;
     default: return false;
     }
 }

@@ -59,9 +59,7 @@ enum ShopKind : int32_t
 };
 constexpr int32_t kWaveKinds[10] = {KindKey,  KindBomb,    KindHeart,  KindSoulHeart, KindRoomCollectible,
                                     KindTreasureCollectible, KindBattery, KindPill, KindCard, KindTrinket};
-constexpr int32_t kPoolBoss = 2;
 constexpr int32_t kPoolTreasure = 0;
-constexpr int32_t kPoolWaveBoss = 17;
 constexpr int32_t kPoolWaveTreasure = 16;
 constexpr int32_t kFullTableLevel = 4;
 constexpr float kNearWareSquared = 900.0f;
@@ -194,7 +192,7 @@ void Room::GetShopItemKind(int32_t slot, int32_t& variant, int32_t& subtype, uin
     case KindRoomCollectible: variant = PickupCollectible; subtype = GetSeededCollectible(seed); break;
     case KindBossCollectible:
         variant = PickupCollectible;
-        subtype = Pools().TakeCollectibleFromPool(wave ? kPoolWaveBoss : kPoolBoss, seed);
+        subtype = Pools().TakeCollectibleFromPool(wave ? PoolWaveBoss : PoolBoss, seed);
         break;
     case KindTreasureCollectible:
         variant = PickupCollectible;

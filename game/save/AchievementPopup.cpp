@@ -8,6 +8,7 @@
 #include "app/Manager.h"
 #include "core/ContentXmlDocument.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/AchievementIds.h"
 #include "mods/ModManager.h"
 
 namespace {
@@ -15,8 +16,6 @@ namespace {
 constexpr const char* kSpritePath = "gfx/ui/achievement/Achievements.anm2";
 constexpr int32_t kPaperLayer = 2;
 constexpr int32_t kPictureLayer = 3;
-// Ids from here on belong to the later set and show on the other paper.
-constexpr int32_t kFirstPlusAchievement = 277;
 constexpr int32_t kShowFrames = 90;
 constexpr int kMenuConfirmAction = 14;
 constexpr int kAnyDevice = -1;
@@ -128,7 +127,8 @@ void AchievementPopup::ShowNext()
     if (!info.Gfx.empty())
     {
         sprite.ReplaceSpritesheet(kPictureLayer, info.Gfx);
-        sprite.ReplaceSpritesheet(kPaperLayer, m_current < kFirstPlusAchievement ? "gfx/ui/achievement/Paper.png"
+        // Ids from the first of the later set on show on the other paper.
+        sprite.ReplaceSpritesheet(kPaperLayer, m_current < AchievementFirstPlus ? "gfx/ui/achievement/Paper.png"
                                                                                  : "gfx/ui/achievement/Paper_Plus.png");
         sprite.LoadGraphics();
         if (picture != nullptr)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "System/Log.h"
+#include "core/ids/AchievementIds.h"
 #include "save/ProgressRules.h"
 #include "save/ProgressSectionReader.h"
 #include "save/SaveFileBytes.h"
@@ -28,7 +29,6 @@ constexpr int32_t kEndingCutscenes = 11;
 constexpr int32_t kFirstEndingCutscene = 4;
 constexpr int32_t kIntroCutscene = 2;
 constexpr int32_t kFirstWinCutscene = 3;
-constexpr int32_t kFirstWinAchievement = 4;
 struct CounterCutscene
 {
     int32_t Counter;
@@ -36,9 +36,6 @@ struct CounterCutscene
 };
 constexpr CounterCutscene kCounterCutscenes[] = {{13, 15}, {11, 16}, {25, 18}, {24, 17}, {26, 19}};
 
-constexpr int32_t kOldAchievementLast = 178;
-constexpr int32_t kCollectionAchievement = 69;
-constexpr int32_t kPerfectCollectionAchievement = 84;
 constexpr int32_t kNeededUnlocks = 177;
 
 using Record = FirstEditionProgress::Record;
@@ -160,7 +157,7 @@ void FirstEditionProgress::MarkSeenCutscenes(Record& record)
         Raise(cutscenes[cutscene]);
         Raise(cutscenes[kIntroCutscene]);
     };
-    if (record.Achievements[kFirstWinAchievement] != 0)
+    if (record.Achievements[AchievementFirstWin] != 0)
         seen(kFirstWinCutscene);
     for (int32_t n = 1; n <= kEndingCutscenes; ++n)
         if (record.Counters[1] >= static_cast<uint32_t>(n))
@@ -184,13 +181,13 @@ void FirstEditionProgress::MarkCollectionAchievements(Record& record)
     if (complete + excused < ProgressRules::kCollectionCompleteLast)
         return;
     int32_t unlocked = 0;
-    for (int32_t id = 1; id <= kOldAchievementLast; ++id)
+    for (int32_t id = 1; id <= AchievementOldLast; ++id)
         unlocked += record.Achievements[id] != 0 ? 1 : 0;
     int32_t optional = 0;
     for (int32_t id : ProgressRules::kOptionalAchievements)
         optional += record.Achievements[id] != 0 ? 0 : 1;
     if (unlocked + optional >= kNeededUnlocks)
-        record.Achievements[kCollectionAchievement] = 1;
+        record.Achievements[AchievementCollection] = 1;
     if (unlocked >= kNeededUnlocks && excused == 0)
-        record.Achievements[kPerfectCollectionAchievement] = 1;
+        record.Achievements[AchievementPerfectCollection] = 1;
 }

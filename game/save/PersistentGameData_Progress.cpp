@@ -5,6 +5,7 @@
 #include "System/Log.h"
 #include "System/TrophyManager.h"
 #include "app/Manager.h"
+#include "core/ids/AchievementIds.h"
 #include "entity/EntityConfig.h"
 #include "save/PersistentGameData.h"
 #include "save/ProgressRules.h"
@@ -12,9 +13,6 @@
 namespace {
 
 using namespace ProgressRules;
-
-constexpr int32_t kMiniBossWarnId = 0;
-constexpr int32_t kBestiaryAchievement = 324;
 
 template <typename T, size_t N>
 bool InRange(int32_t index, const T (&)[N])
@@ -122,7 +120,7 @@ void PersistentGameData::RunCounterRules()
     for (int32_t counter : kHardSharedCounters)
         sharedHard = sharedHard && c[counter] >= 2;
     if (sharedHard)
-        UnlockAchievement(kHardSharedAchievement);
+        UnlockAchievement(AchievementHardShared);
     int32_t marks = c[kSpreadShared] > 0 ? 1 : 0;
     for (int32_t column = 0; column < kColumnCount; ++column)
         marks += c[kSpreadBase + column] > 0 ? 1 : 0;
@@ -133,7 +131,7 @@ void PersistentGameData::RunCounterRules()
     for (int32_t column = 0; column < kColumnCount; ++column)
         allColumns = allColumns && c[kAllColumnsBase + column] > 0;
     if (allColumns)
-        UnlockAchievement(kAllColumnsAchievement);
+        UnlockAchievement(AchievementAllColumns);
 }
 
 int32_t PersistentGameData::GetCompletionCounterIndex(int32_t base, int32_t playerType)
@@ -208,9 +206,9 @@ void PersistentGameData::CheckCollectionProgress()
         for (int32_t id : kOptionalAchievements)
             optional += Unlocked(id) ? 0 : 1;
         if (unlocked + optional >= 177)
-            UnlockAchievement(69);
+            UnlockAchievement(AchievementCollection);
         if (unlocked >= 177 && excused == 0)
-            UnlockAchievement(84);
+            UnlockAchievement(AchievementPerfectCollection);
     }
     if (seen >= kCollectionLast)
     {
@@ -218,9 +216,9 @@ void PersistentGameData::CheckCollectionProgress()
         for (int32_t id = 1; id < kAchievementCount; ++id)
             unlocked += Unlocked(id) ? 1 : 0;
         if (unlocked >= 275)
-            UnlockAchievement(235);
+            UnlockAchievement(AchievementMostUnlocked);
         if (unlocked >= 402)
-            UnlockAchievement(339);
+            UnlockAchievement(AchievementComplete);
     }
 }
 
@@ -257,7 +255,7 @@ void PersistentGameData::AddMiniBoss(int32_t id)
 {
     if (ReadOnly || id >= kMiniBossCount)
         return;
-    if (id < kMiniBossWarnId)
+    if (id < 0)
     {
         Log(LOG_WARN, "[warn] AddMiniBoss: invalid miniboss id %d\n", id);
         return;
@@ -266,7 +264,7 @@ void PersistentGameData::AddMiniBoss(int32_t id)
     Dirty = true;
     Log(LOG_INFO, "MiniBoss %d added to SaveState\n", id);
     if (std::count(std::begin(m_record.MiniBosses), std::end(m_record.MiniBosses), 1) == kMiniBossCount)
-        UnlockAchievement(kAllMiniBossesAchievement);
+        UnlockAchievement(AchievementAllMiniBosses);
 }
 
 void PersistentGameData::AddBoss(int32_t id)
@@ -313,7 +311,7 @@ void PersistentGameData::CheckBestiaryComplete()
         m_bestiaryKinds = GetEntityConfig()->CountBestiaryKinds();
     // With no listed kind (no store yet) there is nothing to complete.
     if (m_bestiaryKinds != 0 && m_record.Bestiary[BESTIARY_ENCOUNTERS - 1].size() >= m_bestiaryKinds)
-        UnlockAchievement(kBestiaryAchievement);
+        UnlockAchievement(AchievementBestiary);
 }
 void PersistentGameData::AddBestiaryKill(uint32_t key)
 {
@@ -364,7 +362,7 @@ void PersistentGameData::SetWinStreakCharacters(uint32_t mask)
     m_record.Counters[kStreakCounter] = mask;
     Dirty = true;
     if (std::popcount(mask & 0x3FFFFu) >= kStreakCharacters)
-        UnlockAchievement(kStreakAchievement);
+        UnlockAchievement(AchievementSpecialRock);
 }
 
 void PersistentGameData::CountCutsceneWatched(int32_t cutscene)
@@ -414,9 +412,9 @@ void PersistentGameData::CheckAfterLoad()
     for (int32_t counter : kLastColumnCounters)
         lastColumn = lastColumn || m_record.Counters[counter] > 0;
     if (lastColumn)
-        UnlockAchievement(340);
+        UnlockAchievement(AchievementFinalPath);
     if (m_record.Counters[115] % 1000 >= 500 || Unlocked(249))
-        UnlockAchievement(341);
+        UnlockAchievement(AchievementHardWave);
     for (const FlagRule& rule : kAfterLoadCounterRules)
         if (m_record.Counters[rule.Condition] > 0)
             UnlockAchievement(rule.Achievement);

@@ -42,7 +42,6 @@ constexpr int32_t kCompletionColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 8, 3
 constexpr int32_t kHardCompletionBases[] = {27, 41, 55, 69, 83, 97, 116, 130, 144, 173};
 constexpr int32_t kHardColumnAchievements[] = {253, 254, 261, 263, 252, 255, 262, 259, 257, 256, 156, 260, 264, 319};
 constexpr int32_t kHardSharedCounters[] = {203, 206, 207, 208, 204, 205, 211, 209, 210, 213};
-constexpr int32_t kHardSharedAchievement = 402;
 
 // Marks of kind 83 in several columns.
 constexpr int32_t kSpreadBase = 83;
@@ -57,7 +56,6 @@ constexpr SpreadRule kSpreadRules[] = {{3, 346}, {6, 347}};
 // Every column of kind 116 and its shared counter.
 constexpr int32_t kAllColumnsBase = 116;
 constexpr int32_t kAllColumnsShared = 209;
-constexpr int32_t kAllColumnsAchievement = 276;
 constexpr int32_t kColumnCount = 14;
 
 struct LevelRule
@@ -89,7 +87,6 @@ constexpr SetRule kBossSets[] = {
     {{31}, 1, 15},                   {{9, 10, 11, 12, 38}, 5, 372},
 };
 constexpr SetRule kCollectibleSets[] = {{{116, 63, 356}, 3, 381}, {{337, 232}, 2, 363}};
-constexpr int32_t kAllMiniBossesAchievement = 22;
 
 // Collection progress.
 constexpr int32_t kCollectionLast = 510;
@@ -101,7 +98,6 @@ constexpr int32_t kOptionalAchievements[] = {82, 84, 129, 130, 131, 132, 133, 15
 // Won-run streak: this many characters -> achievement.
 constexpr int32_t kStreakCounter = 188;
 constexpr int32_t kStreakCharacters = 5;
-constexpr int32_t kStreakAchievement = 323;
 
 // Achievements whose progress is also counted in counter 1 (n-th entry: counter 1 >= n).
 constexpr int32_t kWinCountAchievements[] = {81, 150, 8, 139, 33, 140, 141, 10, 11, 32};

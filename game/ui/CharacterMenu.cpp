@@ -4,6 +4,7 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/ids/AchievementIds.h"
 #include "ui/MenuHost.h"
 #include "save/PersistentGameData.h"
 #include "ui/MenuInput.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kCardPath = "gfx/ui/main menu/CharacterMenu.anm2";
 constexpr const char* kPortraitPath = "gfx/ui/main menu/CharacterPortraits.anm2";
-constexpr int kHardWaveAchievement = 341;
 constexpr int kMoveLeftSound = 194;
 constexpr int kMoveRightSound = 195;
 constexpr int kRepeatFrames = 10;
@@ -153,7 +153,7 @@ void CharacterMenu::PlaySelectedCard()
 void CharacterMenu::Reset()
 {
     State = STATE_CHOOSING;
-    const bool hardWave = g_MenuHost != nullptr && Unlocked(kHardWaveAchievement);
+    const bool hardWave = g_MenuHost != nullptr && Unlocked(AchievementHardWave);
     m_difficultyWidget.Play(hardWave ? "KT+" : "Unlocked", true);
     if (g_MenuFrame != nullptr)
         g_MenuFrame->SetCharacterScroll(0);
@@ -329,7 +329,7 @@ void CharacterMenu::Confirm()
 // Up and down walk the difficulties; the hard wave mode only once it is earned.
 void CharacterMenu::ChangeDifficulty(int step)
 {
-    const int last = Unlocked(kHardWaveAchievement) ? 3 : 2;
+    const int last = Unlocked(AchievementHardWave) ? 3 : 2;
     int next = Difficulty + step;
     if (next < 0)
         next = last;

@@ -5,6 +5,7 @@
 
 #include "Graphics/DisplayValues.h"
 #include "System/TextHelpers.h"
+#include "core/ids/CardPillIds.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
 #include "mods/ModManager.h"
@@ -17,8 +18,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-// Cards the game ships; a mod's cards after them draw through the mods' own graphics.
-constexpr int32_t kLastBundledCard = 54;
 constexpr int32_t kCardKindCount = 13;
 
 struct CardLook
@@ -78,7 +77,8 @@ void HUD::RenderPocketIcon(int32_t id, bool isCard, const Vector2& at, bool larg
     if (large && card != nullptr && !card->HudAnim.empty() && !m_frame.HiddenCardNames)
     {
         const Vector2 front = at - Vector2(3.0f, 0.0f);
-        if (id > kLastBundledCard)
+        // A mod's cards after the ones the game ships draw through the mods' own graphics.
+        if (id > CardLastBundled)
         {
             g_ModManager.RenderCardFront(id, front);
             return;

@@ -7,6 +7,7 @@
 #include "Graphics/DisplayValues.h"
 #include "System/Log.h"
 #include "app/Options.h"
+#include "core/ids/AchievementIds.h"
 #include "ui/MenuHost.h"
 #include "save/OlderProgressImport.h"
 #include "save/PersistentGameData.h"
@@ -241,7 +242,7 @@ void SaveSelectMenu::RefreshDrawings()
         g_MenuHost->LoadPersistentGameData(slot + 1);
         const PersistentGameData& data = g_MenuHost->GetPersistentGameData();
         ApplyDrawing(slot, ChooseDrawing(data));
-        m_slotComplete[slot] = data.IsAchievementUnlocked(kCompleteAchievement);
+        m_slotComplete[slot] = data.IsAchievementUnlocked(AchievementComplete);
     }
     ApplyCompletion();
     for (ANM2& drawing : m_drawings)
@@ -258,7 +259,7 @@ void SaveSelectMenu::OnEnterFromGame()
         return;
     const PersistentGameData& data = g_MenuHost->GetPersistentGameData();
     ApplyDrawing(slot - 1, ChooseDrawing(data));
-    m_slotComplete[slot - 1] = data.IsAchievementUnlocked(kCompleteAchievement);
+    m_slotComplete[slot - 1] = data.IsAchievementUnlocked(AchievementComplete);
     ApplyCompletion();
     m_drawings[slot - 1].LoadGraphics();
 }

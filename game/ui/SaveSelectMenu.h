@@ -29,7 +29,6 @@ public:
         CURSOR_IMPORT = 4,
     };
     static constexpr int kSlotCount = 3;
-    static constexpr int kCompleteAchievement = 339;
     static constexpr int kImportMessageSize = 64;
 
     void Init(const ZIRK::Math::Vector2& origin);

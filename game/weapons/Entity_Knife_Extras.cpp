@@ -6,6 +6,7 @@
 #include "Math/Random.h"
 #include "animation/AnmLayerState.h"
 #include "core/Run.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
@@ -20,8 +21,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kReturnKnivesItem = 118;
-constexpr int32_t kScatterKnivesItem = 229;
 constexpr float kScatterMinCharge = 0.25f;
 constexpr float kExtraKnifeReach = 30.0f;
 constexpr float kReturnKnifeDamage = 0.4f;
@@ -33,7 +32,6 @@ constexpr float kLandingRadius = 30.0f;
 constexpr int32_t kLandingSound = 150;
 constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
-constexpr int32_t kRingClubItem = 395;
 constexpr int32_t kRingLife = 600;
 constexpr int32_t kRingFadeFrames = 8;
 
@@ -50,7 +48,7 @@ void Entity_Knife::ShootExtras()
         return;
     }
     const Entity* parent = GetParent();
-    if (parent == nullptr || parent->Type == EntKnife || !owner->HoldsCollectible(kScatterKnivesItem) ||
+    if (parent == nullptr || parent->Type == EntKnife || !owner->HoldsCollectible(CollectibleScatterFew) ||
         Charge <= kScatterMinCharge)
         return;
     const int32_t count = static_cast<int32_t>(static_cast<float>(Random() % 3 + 3) * Charge);
@@ -86,7 +84,7 @@ void Entity_Knife::DropReturnKnife(const Entity& parent)
 {
     const Entity* owner = GetOwnerPlayer();
     // Only on the logic step: the half step between runs the same update on the same frame.
-    if (KnifeVelocity >= 0.0f || owner == nullptr || !owner->HoldsCollectible(kReturnKnivesItem) || IsInterpolated() ||
+    if (KnifeVelocity >= 0.0f || owner == nullptr || !owner->HoldsCollectible(CollectibleBeam) || IsInterpolated() ||
         !IsFrame(2, 0))
         return;
     const Vector2 direction = Vector2::FromAngle(Rotation);
@@ -153,7 +151,7 @@ void Entity_Knife::LandArc(bool bounce)
 
 void Entity_Knife::CarryRingLaser(Entity& owner)
 {
-    if (!owner.HoldsCollectible(kRingClubItem))
+    if (!owner.HoldsCollectible(CollectibleLaserB))
         return;
     if (Entity* old = RingLaser.Get())
         old->Remove();

@@ -7,6 +7,7 @@
 #include "Math/Random.h"
 #include "core/StepFacts.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
@@ -24,7 +25,6 @@ constexpr float kRadiansToDegrees = 180.0f / std::numbers::pi_v<float>;
 constexpr float kBoneDamage = 0.5f;
 constexpr float kShardStep = 8.0f;
 constexpr int32_t kHitLaserTimeout = 3;
-constexpr int32_t kSpearItem = 531;
 
 uint64_t Without(uint64_t flags, std::initializer_list<int> removed)
 {
@@ -73,7 +73,7 @@ void Entity_Knife::SpawnHitEffects(const Vector2& from, const Vector2& to, float
             SpawnBoneTear(shards, velocity, owner, BoneShot{shot.Height * 0.65f, fallingSpeed, shot.FallingAcceleration, 0.0f},
                           flags);
     }
-    if (!fromCollision && owner != nullptr && owner->HoldsCollectible(kSpearItem))
+    if (!fromCollision && owner != nullptr && owner->HoldsCollectible(CollectibleSpear))
         SpawnSpearSpray(shards, *owner, shot);
     if (HasTearFlag(TearFlags, TearFlagSplitSideways))
     {

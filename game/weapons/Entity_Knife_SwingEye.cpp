@@ -3,6 +3,7 @@
 #include "Math/Random.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
 #include "entity/RoomServices.h"
 #include "weapons/Entity_Knife.h"
 
@@ -10,7 +11,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kEyeShotItem = 410;
 constexpr int32_t kEyeShotSubType = 10;
 constexpr float kEyeShotSpeed = 3.0f;
 // Luck shortens the odds down to this floor.
@@ -21,7 +21,7 @@ constexpr int32_t kEyeShotBestOdds = 5;
 
 void Entity_Knife::SpawnSwingEyeShot(const Entity_Knife& sweep, Entity& holder) const
 {
-    if (GetOwnerPlayer() != &holder || !holder.HoldsCollectible(kEyeShotItem))
+    if (GetOwnerPlayer() != &holder || !holder.HoldsCollectible(CollectibleEyeShot))
         return;
     const int32_t odds = std::max(kEyeShotOdds - static_cast<int32_t>(holder.LuckStat()), kEyeShotBestOdds);
     if (Random() % static_cast<uint32_t>(odds) != 0)

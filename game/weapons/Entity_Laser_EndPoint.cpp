@@ -3,6 +3,7 @@
 
 #include "core/Run.h"
 #include "core/StepFacts.h"
+#include "core/ids/ChallengeIds.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
 #include "weapons/Entity_Laser.h"
@@ -12,8 +13,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr float kRayLength = 1200.0f;
-// The challenge in which beams of enemies stop at the first player.
-constexpr int32_t kBeamsStopAtPlayerChallenge = 30;
 
 struct Bounds
 {
@@ -134,7 +133,8 @@ Vector2 Entity_Laser::CalculateEndPoint(const Vector2& start, const Vector2& dir
     const Vector2 s = ClampedStart(start, bounds);
     Vector2 end = s + direction * kRayLength;
     const bool playerSide = owner != nullptr && (owner->Type == EntPlayer || owner->Type == EntFamiliar);
-    if (facts.Challenge == kBeamsStopAtPlayerChallenge && !playerSide)
+    // In this challenge, beams of enemies stop at the first player.
+    if (facts.Challenge == ChallengeFear && !playerSide)
         if (const Entity* player = Run::Player(0))
         {
             const Vector2 toPlayer = player->Position - start;

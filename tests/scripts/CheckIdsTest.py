@@ -9,11 +9,16 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check-ids.py")
 FIXTURE = os.path.join(HERE, "ids-fixture")
+WORDS_FIXTURE = os.path.join(HERE, "ids-words-fixture")
 
 
-def run(*args):
-    done = subprocess.run([sys.executable, SCRIPT, "--root", FIXTURE, *args], capture_output=True, text=True)
+def run(*args, root=FIXTURE):
+    done = subprocess.run([sys.executable, SCRIPT, "--root", root, *args], capture_output=True, text=True)
     return done.returncode, done.stdout
+
+
+def flagged_lines(out):
+    return {m.group(0) for m in re.finditer(r"^game/\S+?:\d+", out, re.M)}
 
 
 class CheckIdsTest(unittest.TestCase):
@@ -44,6 +49,26 @@ class CheckIdsTest(unittest.TestCase):
         self.assertIn("bare-number kind tests: 3", out)
         self.assertIn("local id constants: 1", out)
         self.assertIn("values named twice: 1", out)
+
+
+    def test_flags_id_words_run_ids_and_tear_flag_bits_but_not_their_names_or_counts(self):
+        code, out = run(root=WORDS_FIXTURE)
+        self.assertEqual(code, 1)
+        shots = "game/player/Shots.cpp:"
+        self.assertEqual(flagged_lines(out), {shots + str(line) for line in (2, 3, 4, 15, 17, 19, 22, 24, 30)})
+        for text in ("local id constant kLaserItem = 68", "local id constant kHeavyItemB = 306",
+                     "local id constant kNoDoorChallenge = 31", "'facts.Challenge == 32'", "'55 == bossId'",
+                     "'IsAchievementUnlocked(320)'", "'case 31:'", "'1ull << 28'", "'HasTearFlag(5)'"):
+            self.assertIn(text, out)
+        self.assertNotIn("IsAchievementUnlocked(AchievementVoid)", out)
+        self.assertIn("game/player: 9 unnamed ids", out)
+
+    def test_figures_count_run_ids_and_tear_flag_bits(self):
+        code, out = run("--figures", root=WORDS_FIXTURE)
+        self.assertEqual(code, 0)
+        self.assertIn("local id constants: 3", out)
+        self.assertIn("bare-number run ids: 4", out)
+        self.assertIn("numbered tear-flag bits: 2", out)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
+#include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
@@ -42,7 +43,6 @@ constexpr float kFastWatchSpeed = 1.43f;
 constexpr int32_t kTwinTries = 20;
 // The floor on which the boss drops in from above instead of appearing.
 constexpr int32_t kDropStage = 7;
-constexpr int32_t kDropStageType = 3;
 constexpr uint32_t kFlyPartition = 8;
 constexpr uint64_t kHeavyArcFlags = 0xa;
 
@@ -97,7 +97,7 @@ void SetUp(Entity_NPC& npc)
     if (npc.Type == NpcLaserHopperBoss && npc.Variant == BossFormSecond)
         npc.SplatColor = ColorMod(0.02f, 0.05f, 0.05f, 1.0f, 0.0f, 0.0f, 0.0f);
     const StepFacts facts = CurrentStepFacts();
-    if (facts.Stage == kDropStage && facts.StageType == kDropStageType)
+    if (facts.Stage == kDropStage && facts.StageType == StageTypeAlternative)
     {
         npc.ClearEntityFlags(EntityFlag::Appearing);
         npc.State = kStateAirborne;

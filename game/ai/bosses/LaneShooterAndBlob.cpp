@@ -9,6 +9,7 @@
 #include "ai/bosses/BossRoutines.h"
 #include "core/StepFacts.h"
 #include "core/ids/MonsterIds.h"
+#include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
@@ -32,8 +33,6 @@ constexpr float kTwoPi = 6.2831853f;
 // The blob's Variant: tens digit the generation, units digit the line.
 constexpr int32_t kGenerationStep = 10;
 constexpr int32_t kLastSplittingVariant = 30;
-// The room whose boss keeps to its lower part.
-constexpr int32_t kLowerHalfBossRoom = 55;
 constexpr float kLowerHalfTop = 320.0f;
 
 // Type 50.
@@ -226,7 +225,8 @@ void AI_Type51(Entity_NPC& npc)
     }
     if (npc.IsDead() && npc.Variant < kLastSplittingVariant)
         BlobSplits(npc);
-    if (CurrentStepFacts().RoomBossID == kLowerHalfBossRoom && npc.Position.Y < kLowerHalfTop)
+    // In the open arena the boss keeps to the room's lower part.
+    if (CurrentStepFacts().RoomBossID == BossWithoutWalls && npc.Position.Y < kLowerHalfTop)
     {
         npc.Velocity.Y = -npc.Velocity.Y;
         npc.Position.Y = kLowerHalfTop;

@@ -16,6 +16,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
@@ -39,7 +40,6 @@ constexpr float kTrailStep = 3.0f;
 constexpr float kSnapReach = 10.0f;
 constexpr float kCatchUp = 15.0f;
 constexpr float kHeadHeal = 25.0f;
-constexpr int32_t kLowerHalfBossRoom = 55;
 constexpr int32_t kCellLimit = 447;
 constexpr uint64_t kDashBlockers = EntityFlag::Frozen | EntityFlag::Charmed | EntityFlag::Confused | EntityFlag::Feared |
                                    static_cast<uint64_t>(EntityFlag::Shrunk);
@@ -163,7 +163,7 @@ void SteerBouncing(Entity_NPC& npc)
     const Vector2 bottomRight = RoomBottomRight();
     const float left = topLeft.X + 1.0f;
     const float right = bottomRight.X - 1.0f;
-    const float top = CurrentStepFacts().RoomBossID == kLowerHalfBossRoom ? 320.0f : topLeft.Y + 20.0f;
+    const float top = CurrentStepFacts().RoomBossID == BossWithoutWalls ? 320.0f : topLeft.Y + 20.0f;
     const float bottom = bottomRight.Y - 10.0f;
     const Vector2 before = npc.Position;
     npc.Position = Vector2(std::clamp(before.X, left, right), std::clamp(before.Y, top, bottom));

@@ -54,3 +54,39 @@ enum eBestiaryAchievement : int32_t
     AchievementBestiaryThrowerKills = 356,
     AchievementBestiaryAngelKills = 373,
 };
+
+// Achievements the run's progress, the saves, the menus and the console name.
+enum eProgressAchievement : int32_t
+{
+    AchievementFirstWin = 4,
+    AchievementAllMiniBosses = 22,
+    AchievementCollection = 69,
+    AchievementPerfectCollection = 84,
+    AchievementOldLast = 178,
+    AchievementMerchantCoin = 191,
+    AchievementReverseCard = 258,
+    AchievementAllColumns = 276,
+    AchievementFirstPlus = 277,
+    AchievementVoidGate = 320,
+    AchievementBestiary = 324,
+    AchievementLowHealth = 329,
+    AchievementEarnedPill = 332,
+    AchievementComplete = 339,
+    AchievementHardWave = 341,
+    AchievementBigSprite = 361,
+    AchievementLastStage = 366,
+    AchievementSetWithTrinkets = 367,
+    AchievementHardShared = 402,
+    AchievementLast = 403,
+    // The later rider on the seventh floor.
+    AchievementAltRider = 66,
+    // The two path prizes of the eleventh floor.
+    AchievementUpperPath = 57,
+    AchievementLowerPath = 78,
+    AchievementFinalPath = 340,
+    AchievementQuickFinish = 326,
+    AchievementCleanFinish = 327,
+    AchievementStageTwelveFirst = 338,
+    AchievementStageTwelveSecond = 357,
+    AchievementMostUnlocked = 235,
+};

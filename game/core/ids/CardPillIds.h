@@ -19,4 +19,7 @@ enum eCardNumber : int32_t
     CardRuneSecondLook = 36,
     CardRuneLast = 41,
     CardFirstModded = 55,
+    // Cards that players and the HUD name.
+    CardReverse = 20,
+    CardLastBundled = 54,
 };

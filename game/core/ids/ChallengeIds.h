@@ -6,6 +6,8 @@
 enum eChallenge : int32_t
 {
     ChallengeNoPoopHealing = 13,
+    // Floors of forty rooms and more, with two boss rooms.
+    ChallengeManyRooms = 21,
     ChallengeFastMusic = 22,
     ChallengeSelfBlastingHurts = 23,
     ChallengeEverythingLocked = 24,

@@ -7,6 +7,7 @@ enum eDailyDate : int32_t
 {
     DateTreasureListA = 1,
     DatePillEffect = 4,
+    DateOnlyOneItem = 14,
     DateBossDrop = 16,
     // Opens the first floor's devil room and favours its miniboss.
     DateDevilRoom = 17,

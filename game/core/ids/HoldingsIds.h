@@ -188,6 +188,8 @@ enum eHoldingsSound : int32_t
 
 enum eHoldingsPlayerType : int32_t
 {
+    // Starts with a pill of its own once an achievement is earned.
+    PlayerTypeEarnedPill = 1,
     PlayerTypeFamiliarTwin = 13,
     // Soul, black and bone hearts become blue flies, and coins heal.
     PlayerTypeCoinHealth = 14,

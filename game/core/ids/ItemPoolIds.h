@@ -9,6 +9,8 @@ enum eItemPool : int32_t
     PoolBoss = 2,
     PoolShop = 1,
     PoolLibrary = 6,
+    PoolAngel = 4,
+    PoolWaveBoss = 17,
     // Not a pool: a book upgrade for every pool at once.
     PoolAll = 26,
 };

@@ -11,6 +11,11 @@ enum ePillEffectNamed : int32_t
     PillEffectBlur = 37,
     PillEffectEcho = 43,
     PillEffectRepeat = 46,
+    PillEffectEarned = 14,
+    PillEffectTearRate = 16,
+    PillEffectFloor = 19,
+    PillEffectPitchDown = 32,
+    PillEffectPitchUp = 33,
     // One past the last effect the game carries out.
     PillEffectBuiltEnd = 47,
 };

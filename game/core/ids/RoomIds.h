@@ -31,6 +31,8 @@ enum eBossId : int32_t
     BossDoorless = 6,
     // Its room draws from the devil room's pool.
     BossDevilPool = 23,
+    // In its room the splitting chargers drain faster and die at once.
+    BossSplittingChargers = 24,
     // Its room lights type 85.
     BossEmber = 51,
     // The boss of an open arena: its room's walls do not stop bullets, it loses its doors outside

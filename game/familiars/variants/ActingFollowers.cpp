@@ -3,6 +3,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "core/ids/RoomIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
@@ -21,7 +22,6 @@ using ZIRK::Math::Vector2;
 
 constexpr int32_t kDropSound = 51;
 constexpr int32_t kBlockSound = 37;
-constexpr int32_t kBookItem = 35;
 constexpr int32_t kBookEntry = 1;
 constexpr float kFartRadius = 85.0f;
 constexpr float kPushRadius = 120.0f;
@@ -93,7 +93,7 @@ void BlockAnswerer(Entity_Familiar& familiar)
         if (familiar.Variant == FamiliarBookCarrier)
         {
             if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()))
-                player->UseActiveItem(kBookItem, false, true, false, true);
+                player->UseActiveItem(CollectibleBookUse, false, true, false, true);
             Feedback().PlayGiantBook(kBookEntry, 0);
         }
         else
