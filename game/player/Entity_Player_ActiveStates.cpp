@@ -1,5 +1,6 @@
 #include "core/Run.h"
 #include "core/ids/ActiveItemIds.h"
+#include "core/ids/TearFlagIds.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
@@ -41,8 +42,6 @@ constexpr PlainItem kPlainItems[] = {
     {93, 0, Ending::None},               {160, 0, Ending::Pickup}, {504, 0, Ending::Use},
     {550, 0, Ending::Use},
 };
-
-constexpr uint64_t kPiercingTearFlag = 4;
 
 void End(Entity_Player& player, const ActiveUse& use, Ending ending)
 {
@@ -87,7 +86,7 @@ bool UseStateOrPlainItem(Entity_Player& player, ActiveUse& use)
         }
     if (use.Id == 192)
     {
-        if ((player.Stats.TearFlags & kPiercingTearFlag) != 0)
+        if ((player.Stats.TearFlags & TearFlagBit(TearFlagSeekTarget)) != 0)
             Run::UnlockAchievement(ActiveAchievementPiercingUse);
         PlayUseAnimation(player, use);
         return true;

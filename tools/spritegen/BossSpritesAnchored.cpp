@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -19,8 +20,6 @@ constexpr int kLayerShadow = 1;
 constexpr int kTicksPerDrawing = 3;
 constexpr Rgba kBlood{150, 20, 24, 255};
 constexpr Rgba kNameInk{250, 236, 200, 255};
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 
 enum class Feature
 {
@@ -179,10 +178,7 @@ AnimationSpec Build(const Look& look, const Motion& motion, const Cells& cells, 
 
 void AddLook(ContentSet& content, const Shadows& shadows, const Look& look)
 {
-    content.AddSheet("gfx/ui/boss/portrait_" + look.stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-        .Add(BossPortraitOf(PortraitDrawing(look)));
-    content.AddSheet("gfx/ui/boss/bossname_" + look.stem + ".png", kNameWidth, kNameHeight)
-        .Add(NamePicture(look.name, kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossVersusPictures(content, look.stem, look.name, PortraitDrawing(look), kNameInk);
     const std::string base = "gfx/bosses/" + look.stem;
     Sheet& sheet = content.AddSheet(base + ".png", kCell * 2, kCell);
     Cells cells;

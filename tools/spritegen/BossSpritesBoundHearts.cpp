@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -14,8 +15,6 @@ constexpr int kCell = 64;
 constexpr float kCentre = 32.0f;
 constexpr int kLayerShadow = 0;
 constexpr int kLayerBody = 1;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kHeartRed{196, 34, 46, 255};
 constexpr Rgba kBeatingRed{168, 20, 58, 255};
 constexpr Rgba kVein{110, 10, 30, 255};
@@ -220,10 +219,7 @@ void AddMask(ContentSet& content, const Shadows& shadows)
         Animate("Appear", false, {{sadDown, 6, 1.0f, -30.0f}, {sadDown, 6, 1.0f, -10.0f}, {sadDown, 6}}, shadows.large, 0.8f));
     content.AddActor(std::move(actor));
 
-    content.AddSheet("gfx/ui/boss/portrait_maskeddasher.png", kBossPortraitWidth, kBossPortraitHeight)
-        .Add(BossPortraitOf(Mask(Facing::Down, false)));
-    content.AddSheet("gfx/ui/boss/bossname_maskeddasher.png", kNameWidth, kNameHeight)
-        .Add(NamePicture("Masked Dasher", kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossVersusPictures(content, "maskeddasher", "Masked Dasher", Mask(Facing::Down, false), kNameInk);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -18,8 +19,6 @@ constexpr float kCentre = 32.0f;
 constexpr int kLayerBody = 0;
 constexpr int kLayerShadow = 1;
 constexpr int kTicksPerDrawing = 2;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kTear{120, 180, 250, 255};
 constexpr Rgba kHorn{235, 225, 200, 255};
 constexpr Rgba kNameInk{250, 236, 200, 255};
@@ -157,10 +156,7 @@ void AddBoss(ContentSet& content, const Shadows& shadows, const Look& look)
 {
     if (look.versus)
     {
-        content.AddSheet("gfx/ui/boss/portrait_" + look.stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-            .Add(BossPortraitOf(BodyDrawing(look, true, false)));
-        content.AddSheet("gfx/ui/boss/bossname_" + look.stem + ".png", kNameWidth, kNameHeight)
-            .Add(NamePicture(look.name, kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+        AddBossVersusPictures(content, look.stem, look.name, BodyDrawing(look, true, false), kNameInk);
     }
     const std::string base = "gfx/bosses/" + look.stem;
     Sheet& sheet = content.AddSheet(base + ".png", kCell * 4, kCell);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -17,8 +18,6 @@ namespace {
 constexpr int kCell = 64;
 constexpr float kCentre = 32.0f;
 constexpr int kTicksPerDrawing = 2;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kNameInk{250, 236, 200, 255};
 constexpr Rgba kEyeWhite{240, 236, 220, 255};
 constexpr Rgba kGlow{255, 120, 110, 255};
@@ -162,10 +161,7 @@ using Drawing = Canvas (*)(Pose);
 void AddBoss(ContentSet& content, const Shadows& shadows, const std::string& stem, const std::string& name,
              Drawing draw, const std::vector<Animation>& animations)
 {
-    content.AddSheet("gfx/ui/boss/portrait_" + stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-        .Add(BossPortraitOf(draw(Pose::Open)));
-    content.AddSheet("gfx/ui/boss/bossname_" + stem + ".png", kNameWidth, kNameHeight)
-        .Add(NamePicture(name, kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossVersusPictures(content, stem, name, draw(Pose::Open), kNameInk);
     const std::string base = "gfx/bosses/" + stem;
     Sheet& sheet = content.AddSheet(base + ".png", kCell * 4, kCell);
     Cells cells;

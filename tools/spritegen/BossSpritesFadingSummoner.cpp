@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kCell = 64;
 constexpr float kCentre = 32.0f;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kNameInk{230, 236, 250, 255};
 constexpr Rgba kRobe{70, 62, 96, 255};
 constexpr Rgba kHand{214, 206, 226, 255};
@@ -142,10 +141,7 @@ void AddFadingSummonerSprites(ContentSet& content, const Shadows& shadows)
     Canvas raisedDrawing(kCell, kCell);
     DrawSummoner(raisedDrawing, true);
 
-    content.AddSheet("gfx/ui/boss/portrait_fadingsummoner.png", kBossPortraitWidth, kBossPortraitHeight)
-        .Add(BossPortraitOf(raisedDrawing));
-    content.AddSheet("gfx/ui/boss/bossname_fadingsummoner.png", kNameWidth, kNameHeight)
-        .Add(NamePicture("Fading Summoner", kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossVersusPictures(content, "fadingsummoner", "Fading Summoner", raisedDrawing, kNameInk);
 
     Sheet& sheet = content.AddSheet("gfx/bosses/fadingsummoner.png", kCell * 2, kCell);
     const Cell plain = sheet.Add(plainDrawing);

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -22,8 +23,6 @@ constexpr int kLayerShadow = 1;
 constexpr int kFirstSpotLayer = 2;
 constexpr int kSpotLayers = 6;
 constexpr int kTicksPerDrawing = 2;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kNameInk{250, 236, 200, 255};
 constexpr Rgba kTooth{240, 236, 220, 255};
 constexpr Rgba kGum{170, 40, 50, 255};
@@ -272,10 +271,7 @@ void AddLook(ContentSet& content, const Shadows& shadows, const Look& look)
 {
     if (look.versus)
     {
-        content.AddSheet("gfx/ui/boss/portrait_" + look.stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-            .Add(BossPortraitOf(PortraitDrawing(look)));
-        content.AddSheet("gfx/ui/boss/bossname_" + look.stem + ".png", kNameWidth, kNameHeight)
-            .Add(NamePicture(look.name, kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+        AddBossVersusPictures(content, look.stem, look.name, PortraitDrawing(look), kNameInk);
     }
     const std::string base = "gfx/bosses/" + look.stem;
     Sheet& sheet = content.AddSheet(base + ".png", kCell * 5, kCell);

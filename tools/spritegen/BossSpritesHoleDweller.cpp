@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kCell = 64;
 constexpr float kCentre = 32.0f;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kNameInk{250, 236, 200, 255};
 constexpr Rgba kBody{150, 112, 78, 255};
 constexpr Rgba kBone{236, 226, 200, 255};
@@ -279,10 +278,7 @@ std::vector<Animation> Animations()
 void AddHoleDwellerSprites(ContentSet& content, const Shadows& shadows)
 {
     const std::string stem = "holedweller";
-    content.AddSheet("gfx/ui/boss/portrait_" + stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-        .Add(BossPortraitOf(PoseDrawing(Pose::Open)));
-    content.AddSheet("gfx/ui/boss/bossname_" + stem + ".png", kNameWidth, kNameHeight)
-        .Add(NamePicture("Hole Dweller", kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossVersusPictures(content, stem, "Hole Dweller", PoseDrawing(Pose::Open), kNameInk);
     const std::string base = "gfx/bosses/" + stem;
     Sheet& sheet = content.AddSheet(base + ".png", kCell * 7, kCell);
     Cells cells;

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -19,8 +20,6 @@ constexpr float kCentre = 32.0f;
 constexpr int kLayerBody = 0;
 constexpr int kLayerShadow = 1;
 constexpr int kTicksPerDrawing = 2;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kWhite{245, 240, 230, 255};
 constexpr Rgba kDirt{110, 80, 50, 255};
 constexpr Rgba kCore{250, 90, 60, 255};
@@ -246,10 +245,7 @@ void AddBoss(ContentSet& content, const Shadows& shadows, const Look& look)
 {
     if (look.versus)
     {
-        content.AddSheet("gfx/ui/boss/portrait_" + look.stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-            .Add(BossPortraitOf(BodyDrawing(look, Face::Open)));
-        content.AddSheet("gfx/ui/boss/bossname_" + look.stem + ".png", kNameWidth, kNameHeight)
-            .Add(NamePicture(look.name, kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+        AddBossVersusPictures(content, look.stem, look.name, BodyDrawing(look, Face::Open), kNameInk);
     }
     const std::string base = "gfx/bosses/" + look.stem;
     Sheet& sheet = content.AddSheet(base + ".png", kCell * 7, kCell);

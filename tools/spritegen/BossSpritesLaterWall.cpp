@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int kCell = 64;
 constexpr float kCentre = 32.0f;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kNameInk{250, 236, 200, 255};
 constexpr Rgba kBone{236, 226, 200, 255};
 constexpr Rgba kFlesh{160, 40, 50, 255};
@@ -265,10 +264,7 @@ void AddLook(ContentSet& content, const Shadows& shadows, const Look& look)
 {
     if (look.versus)
     {
-        content.AddSheet("gfx/ui/boss/portrait_" + look.stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-            .Add(BossPortraitOf(Drawing(look, false)));
-        content.AddSheet("gfx/ui/boss/bossname_" + look.stem + ".png", kNameWidth, kNameHeight)
-            .Add(NamePicture(look.name, kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+        AddBossVersusPictures(content, look.stem, look.name, Drawing(look, false), kNameInk);
     }
     const std::string base = "gfx/bosses/" + look.stem;
     Sheet& sheet = content.AddSheet(base + ".png", kCell * 3, kCell);

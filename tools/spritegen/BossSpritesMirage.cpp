@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kCell = 64;
 constexpr float kCentre = 32.0f;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kNameInk{236, 226, 250, 255};
 constexpr Rgba kHaze{176, 150, 214, 255};
 constexpr Rgba kCore{236, 222, 255, 255};
@@ -116,10 +115,7 @@ void AddMirageSprites(ContentSet& content, const Shadows& shadows)
     Canvas screamDrawing(kCell, kCell);
     DrawMirage(screamDrawing, Look::Scream);
 
-    content.AddSheet("gfx/ui/boss/portrait_formchanger.png", kBossPortraitWidth, kBossPortraitHeight)
-        .Add(BossPortraitOf(screamDrawing));
-    content.AddSheet("gfx/ui/boss/bossname_formchanger.png", kNameWidth, kNameHeight)
-        .Add(NamePicture("Form Changer", kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossVersusPictures(content, "formchanger", "Form Changer", screamDrawing, kNameInk);
 
     Sheet& sheet = content.AddSheet("gfx/bosses/formchanger.png", kCell * 3, kCell);
     const Cell open = sheet.Add(openDrawing);

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -19,8 +20,6 @@ constexpr int kLayerBody = 1;
 constexpr Rgba kBone{236, 226, 200, 255};
 constexpr Rgba kBlood{150, 20, 24, 255};
 constexpr Rgba kNameInk{250, 236, 200, 255};
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 
 // What a pose shows.
 enum class Pose
@@ -233,10 +232,7 @@ void AddPortrait(ContentSet& content, const std::string& stem, const std::string
 {
     Canvas drawing(64, 64);
     pose.CopyInto(drawing, -16, -12);
-    content.AddSheet("gfx/ui/boss/portrait_" + stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-        .Add(BossPortraitOf(drawing));
-    content.AddSheet("gfx/ui/boss/bossname_" + stem + ".png", kNameWidth, kNameHeight)
-        .Add(NamePicture(name, kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossVersusPictures(content, stem, name, drawing, kNameInk);
 }
 
 // A looping pair of poses, gently breathing.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -19,8 +20,6 @@ constexpr int kLayerBody = 0;
 constexpr int kLayerShadow = 1;
 constexpr int kTicksPerDrawing = 2;
 constexpr Rgba kNameInk{250, 236, 200, 255};
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kGloss{255, 255, 255, 150};
 
 enum class Shape
@@ -153,10 +152,7 @@ AnimationSpec Build(const Motion& motion, const Cells& cells, const Frame& shado
 
 void AddPictures(ContentSet& content, const Look& look)
 {
-    content.AddSheet("gfx/ui/boss/portrait_" + look.stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-        .Add(BossPortraitOf(PortraitDrawing(look)));
-    content.AddSheet("gfx/ui/boss/bossname_" + look.stem + ".png", kNameWidth, kNameHeight)
-        .Add(NamePicture(look.name, kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossVersusPictures(content, look.stem, look.name, PortraitDrawing(look), kNameInk);
 }
 
 void AddLook(ContentSet& content, const Shadows& shadows, const Look& look)
@@ -249,6 +245,5 @@ void AddSplittingBossSprites(ContentSet& content, const Shadows& shadows)
             {"splitjumperpiece", "Splitting Jumper Piece", Shape::Lump, {200, 150, 120, 255}, {250, 210, 90, 255}, 11,
              {Loop("Walk", 12)}, false});
     // The creeping jumper shares the ring form's sheet; only its name differs.
-    content.AddSheet("gfx/ui/boss/bossname_splitjumpercreeping.png", kNameWidth, kNameHeight)
-        .Add(NamePicture("Creeping Splitting Jumper", kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossNamePicture(content, "splitjumpercreeping", "Creeping Splitting Jumper", kNameInk);
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "Sprites.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 constexpr int kBodyCell = 96;
 constexpr int kHandCell = 64;
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kNameInk{250, 236, 200, 255};
 constexpr Rgba kMaw{40, 8, 16, 255};
 constexpr Rgba kFang{238, 230, 205, 255};
@@ -149,10 +148,7 @@ void AddLook(ContentSet& content, const Look& look)
 {
     if (look.versus)
     {
-        content.AddSheet("gfx/ui/boss/portrait_" + look.stem + ".png", kBossPortraitWidth, kBossPortraitHeight)
-            .Add(BossPortraitOf(Drawing(look, true)));
-        content.AddSheet("gfx/ui/boss/bossname_" + look.stem + ".png", kNameWidth, kNameHeight)
-            .Add(NamePicture(look.name, kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+        AddBossVersusPictures(content, look.stem, look.name, Drawing(look, true), kNameInk);
     }
     const int side = look.hand ? kHandCell : kBodyCell;
     const std::string base = "gfx/bosses/" + look.stem;

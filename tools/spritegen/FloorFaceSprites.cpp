@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "BossVersusPictures.h"
 #include "CharacterLooks.h"
 #include "MonsterKit.h"
 #include "Sprites.h"
@@ -20,8 +21,6 @@ constexpr float kCy = 64.0f;
 constexpr Rgba kSkin{176, 128, 116, 255};
 constexpr Rgba kBone{236, 226, 200, 255};
 constexpr Rgba kGums{150, 36, 48, 255};
-constexpr int kNameWidth = 200;
-constexpr int kNameHeight = 20;
 constexpr Rgba kNameInk{250, 236, 200, 255};
 
 enum class Pose
@@ -206,10 +205,7 @@ std::vector<FaceAnimation> FaceAnimations()
 
 void AddFace(ContentSet& content)
 {
-    content.AddSheet("gfx/ui/boss/portrait_floorface.png", kBossPortraitWidth, kBossPortraitHeight)
-        .Add(BossPortraitOf(Face(Pose::Open)));
-    content.AddSheet("gfx/ui/boss/bossname_floorface.png", kNameWidth, kNameHeight)
-        .Add(NamePicture("Floor Face", kNameWidth, kNameHeight, kNameInk, WithAlpha(Palette::kInk, 200)));
+    AddBossVersusPictures(content, "floorface", "Floor Face", Face(Pose::Open), kNameInk);
     Sheet& sheet = content.AddSheet("gfx/bosses/floorface.png", kWidth * 4, kHeight);
     std::vector<Cell> cells;
     for (const Pose pose : {Pose::Plain, Pose::Open, Pose::Sunken, Pose::Puffed})
