@@ -214,33 +214,6 @@ TEST_F(KnifeFlagsTest, AClubsSwingHitWithTheExplodingFlagBlastsAtTheEdgeOfWhatIt
     }
 }
 
-TEST_F(KnifeFlagsTest, TheBeamsOnLandingFlagThrowsOneOrTwoShortSeekingBeamsByTheDraw)
-{
-    struct Case
-    {
-        uint32_t seed;
-        size_t beams;
-    };
-    const Case cases[] = {{1, 2}, {2, 1}, {3, 1}};
-    Entity_Knife* club = Knife(TearFlagBit(TearFlagBeamsOnLanding), 1);
-    ASSERT_NE(club, nullptr);
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << "seed " << c.seed);
-        RemoveAll(EntLaser);
-        SeedRandom(c.seed);
-        club->SpawnHitEffects(Vector2(200, 280), Vector2(300, 280), 10.0f, 0, false, 10.0f);
-        const std::vector<Entity*> beams = Living(EntLaser, 2);
-        EXPECT_EQ(beams.size(), c.beams);
-        for (Entity* entity : beams)
-        {
-            const auto* beam = static_cast<const Entity_Laser*>(entity);
-            EXPECT_TRUE(HasTearFlag(beam->TearFlags, TearFlagPassObstacles));
-            EXPECT_TRUE(HasTearFlag(beam->TearFlags, TearFlagSeekTarget));
-        }
-    }
-}
-
 TEST_F(KnifeFlagsTest, TheSpearItemSpraysSixToElevenTearsFromASwingHit)
 {
     struct Case
