@@ -170,10 +170,10 @@ bool ItemPool::IsUnlocked(int32_t achievement) const
     return achievement < 0 || m_input.IsAchievementUnlocked == nullptr || m_input.IsAchievementUnlocked(achievement);
 }
 
-bool ItemPool::IsCollectibleActive(int32_t id) const
+bool ItemPool::ExistsAndIsNotActive(int32_t id) const
 {
     const ItemConfig::Item* item = Config().GetCollectible(id);
-    return item == nullptr || item->Type == ItemConfig::ITEM_ACTIVE;
+    return item != nullptr && item->Type != ItemConfig::ITEM_ACTIVE;
 }
 
 void ItemPool::Init(uint32_t startSeed, const char* path, const AddedPools& addPools)
@@ -456,7 +456,7 @@ ItemPool::Pick ItemPool::PickCollectible(int32_t poolType, float target) const
         const float f = (sum - target) / entry.InitialWeight;
         const float factor = entry.Special ? m_specialFactor : 1.0f;
         if (entry.Weight / entry.InitialWeight * factor > 1.0f - f && IsOffered(entry.ID) &&
-            (!noActives || !IsCollectibleActive(entry.ID)))
+            (!noActives || ExistsAndIsNotActive(entry.ID)))
             return {found, poolType};
         if (budget > 0)
         {
@@ -482,7 +482,7 @@ int32_t ItemPool::ScanForOffered(const Pool& pool, int32_t current) const
         const PoolItem& entry = pool.Items[i];
         if (entry.Weight <= 0.0f || !IsOffered(entry.ID))
             continue;
-        if (!m_input.NoActiveItems || !IsCollectibleActive(entry.ID))
+        if (!m_input.NoActiveItems || ExistsAndIsNotActive(entry.ID))
             return static_cast<int32_t>(i);
         if (first < 0)
             first = static_cast<int32_t>(i);

@@ -112,7 +112,8 @@ private:
     static bool BitOf(const std::vector<bool>& bits, int32_t id);
     const ItemConfig& Config() const;
     bool IsUnlocked(int32_t achievement) const;
-    bool IsCollectibleActive(int32_t id) const;
+    // What the active-item ban lets through: an id without a record is as unfit as an active item.
+    bool ExistsAndIsNotActive(int32_t id) const;
     bool IsOffered(int32_t id) const { return !IsCollectibleRemoved(id) && !IsRoomBlacklisted(id); }
     bool IsAllowedInRun(bool waveModeAllowed) const { return waveModeAllowed || !m_input.WaveRun; }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CapturedLog.h"
 #include "EntityWorld.h"
 #include "Math/Random.h"
+#include "SoundRecordingHost.h"
 #include "core/ContentXmlDocument.h"
 #include "entity/Entity_Dummy.h"
 #include "player/Entity_Player.h"
@@ -304,6 +306,56 @@ TEST_F(EntityDamageTest, BonesRockChipsAndHugeAmountsStayBounded)
     Entity& flood = Spawn(31, 3);
     flood.Kill();
     EXPECT_LE(m_world.List().CountByType(EntEffect, -1, -1), 1024) << "the effect pool bounds what is seen";
+}
+
+TEST_F(EntityDamageTest, TheBurstSoundFollowsTheFreezeTheGibKindsAndTheKind)
+{
+    AddConfig(R"(<entity id="31" variant="4" baseHP="10"><gibs amount="0" blood="1" /></entity>
+                 <entity id="31" variant="5" baseHP="10"><gibs amount="3" large="1" /></entity>
+                 <entity id="38" variant="9" baseHP="10"><gibs amount="3" large="1" /></entity>
+                 <entity id="77" variant="9" baseHP="10"><gibs amount="3" blood="1" /></entity>
+                 <entity id="45" variant="9" baseHP="10" boss="1"><gibs amount="3" large="1" /></entity>
+                 <entity id="46" variant="9" baseHP="10" boss="1"><gibs amount="3" large="1" /></entity>
+                 <entity id="52" variant="9" baseHP="10" boss="1"><gibs amount="3" large="1" /></entity>
+                 <entity id="53" variant="9" baseHP="10" boss="1"><gibs amount="3" large="1" /></entity>)");
+    struct Row
+    {
+        int32_t Type;
+        int32_t Variant;
+        bool Frozen;
+        bool Dead;
+        int32_t Sound;
+        float Volume;
+    };
+    const Row rows[] = {
+        {31, 0, false, false, 30, 1.0f},  {31, 4, false, false, 30, 0.8f}, {31, 0, true, false, 137, 1.0f},
+        {31, 2, false, false, 137, 1.0f}, {31, 5, false, false, 28, 1.0f}, {38, 9, false, false, 207, 1.8f},
+        {77, 9, false, false, 207, 1.8f}, {45, 9, false, true, 141, 1.0f}, {45, 9, false, false, 28, 1.0f},
+        {46, 9, false, true, 28, 1.0f},   {52, 9, false, true, 28, 1.0f},  {53, 9, false, true, 141, 1.0f},
+    };
+    std::vector<PlayedSound> played;
+    SoundRecordingHost recorder;
+    recorder.Played = &played;
+    Run::Install(&recorder);
+    for (const Row& row : rows)
+    {
+        Entity& entity = Spawn(row.Type, row.Variant);
+        if (row.Frozen)
+            entity.AddFreeze(FromPlayer(), 30);
+        // A boss's kill leaves the burst to its death sequence.
+        if (row.Dead)
+            entity.Kill();
+        played.clear();
+        entity.BloodExplode();
+        ASSERT_EQ(played.size(), 1u) << row.Type << "." << row.Variant;
+        EXPECT_EQ(played[0].Id, row.Sound) << row.Type << "." << row.Variant << " dead " << row.Dead;
+        EXPECT_FLOAT_EQ(played[0].Volume, row.Volume) << row.Type << "." << row.Variant;
+        EXPECT_EQ(played[0].Delay, 2);
+        EXPECT_FLOAT_EQ(played[0].Pitch, 1.0f);
+        entity.Remove();
+    }
+    static GameRunHost gameHost;
+    Run::Install(&gameHost);
 }
 
 TEST_F(EntityDamageTest, BossesAndFamiliarsDieWithoutGibs)

@@ -309,3 +309,70 @@ TEST_F(FamiliarSpecialTearsTest, OtherVariantsKeepTheirSubTypeWhenAskedToAdvance
 }
 
 } // namespace
+
+TEST_F(FamiliarSpecialTearsTest, EightWayShooterShowsItsEighthOfTheRingAndFiresOutwardOnItsBeat)
+{
+    struct Row
+    {
+        Vector2 FromPlayer;
+        int32_t Frame;
+        float Angle;
+    };
+    const Row rows[] = {
+        {Vector2(40.0f, 0.0f), 3, -45.0f},
+        {Vector2(40.0f, 10.0f), 2, -30.964f},
+        {Vector2(-40.0f, 10.0f), 7, 120.964f},
+        {Vector2(10.0f, -40.0f), 4, -120.964f},
+    };
+    for (const Row& row : rows)
+    {
+        ClearTears();
+        Entity_Familiar* shooter = m_world.Spawn(116);
+        ASSERT_NE(shooter, nullptr);
+        // Off its beat by one frame: it turns but holds its fire.
+        m_world.GetGame().SetFrameCount(50 - shooter->Index % 50 + 1);
+        shooter->Position = m_world.Player.Position + row.FromPlayer;
+        RunRoutine(*shooter);
+        EXPECT_TRUE(Tears().empty()) << row.Frame;
+        EXPECT_EQ(shooter->GetSprite().GetFrame(), row.Frame);
+        m_world.GetGame().SetFrameCount(50 - shooter->Index % 50);
+        shooter->Position = m_world.Player.Position + row.FromPlayer;
+        RunRoutine(*shooter);
+        const std::vector<Entity_Tear*> tears = Tears();
+        ASSERT_EQ(tears.size(), 1u) << row.Frame;
+        EXPECT_EQ(tears[0]->Variant, 1);
+        EXPECT_NEAR(tears[0]->Velocity.GetAngleDegrees(), row.Angle, 0.01f) << row.Frame;
+        EXPECT_NEAR(tears[0]->Velocity.Length(), 5.0f, 1e-4f);
+        shooter->Remove();
+    }
+}
+
+TEST_F(FamiliarSpecialTearsTest, EightWayShooterDoublesItsDamageWithThePowerItemAndTakesThePurpleTrinket)
+{
+    struct Row
+    {
+        bool Power;
+        bool Purple;
+        float Damage;
+        uint64_t Flags;
+    };
+    const Row rows[] = {{false, false, 3.5f, 0}, {true, false, 7.0f, 0}, {false, true, 3.5f, Bit(2)}};
+    for (const Row& row : rows)
+    {
+        ClearTears();
+        m_world.Player.Inventory.CollectibleNum[247] = row.Power ? 1 : 0;
+        m_world.Player.Inventory.Trinkets[0] = row.Purple ? 127 : 0;
+        Entity_Familiar* shooter = m_world.Spawn(116);
+        ASSERT_NE(shooter, nullptr);
+        m_world.GetGame().SetFrameCount(50 - shooter->Index % 50);
+        shooter->Position = m_world.Player.Position + Vector2(40.0f, 0.0f);
+        RunRoutine(*shooter);
+        const std::vector<Entity_Tear*> tears = Tears();
+        ASSERT_EQ(tears.size(), 1u) << row.Damage;
+        EXPECT_FLOAT_EQ(tears[0]->CollisionDamage, row.Damage);
+        EXPECT_FLOAT_EQ(tears[0]->BaseDamage, row.Damage);
+        EXPECT_EQ(tears[0]->TearFlags, row.Flags) << row.Purple;
+        EXPECT_NEAR(tears[0]->BaseColor.Offset[0], row.Purple ? 55.0f / 255.0f : 0.0f, 1e-5f);
+        shooter->Remove();
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "GoldenFile.h"
@@ -138,6 +139,40 @@ TEST(AmbushPlateTest, AnAmbushInAClearedRoomClosesTheDoorsAndWithholdsTheReward)
         }
     }
     EXPECT_GE(ambushes, 3);
+}
+
+// Each floor draws its ambush from its own list of monsters; the seed decides which.
+TEST(AmbushPlateTest, EachFloorDrawsItsAmbushFromItsOwnList)
+{
+    struct Row
+    {
+        int32_t Stage;
+        int32_t StageType;
+        std::set<std::string> Monsters;
+    };
+    const Row rows[] = {
+        {9, 0, {"23.1", "257.1"}},
+        {10, 1, {"20.0", "67.0", "79.0"}},
+        {10, 0, {"404.0", "405.0", "50.0"}},
+        {11, 0, {"252.0", "404.0"}},
+    };
+    for (const Row& row : rows)
+    {
+        std::set<std::string> drawn;
+        for (uint32_t seed = 1; seed <= 40; ++seed)
+        {
+            PlayWorld world;
+            world.Player.Position = Vector2(320, 280);
+            world.GetLevel().SetStage(row.Stage, row.StageType);
+            world.Descriptor.SetClear(true);
+            ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kPlateCell, GridEntityType::PressurePlate, 1, seed, 0));
+            dynamic_cast<Plate*>(world.GetRoom().GetGridEntity(kPlateCell))->Reward();
+            for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
+                if (entity->Type >= EntNpcFirst && entity->Type <= EntNpcLast && entity->SpawnerType == 0)
+                    drawn.insert(std::to_string(entity->Type) + "." + std::to_string(entity->Variant));
+        }
+        EXPECT_EQ(drawn, row.Monsters) << row.Stage << "/" << row.StageType;
+    }
 }
 
 // With no countdown running: pressed, the plate starts a wave and stays on until the room is

@@ -231,6 +231,39 @@ TEST_F(ItemPoolTest, ActiveItemBanKeepsActivesOut)
     }
 }
 
+TEST_F(ItemPoolTest, AnIdWithoutARecordIsNeverHandedOutAndTheBanRepicksPastIt)
+{
+    // Collectible 20 lies inside the table but has no record. Without the ban its entry is
+    // picked and then refused as locked, which costs a fresh draw; with the ban the pick itself
+    // passes over it and aims again from where it landed, so the same seeds give other items.
+    const char* extra =
+        R"(<ItemPools><Pool Name="challenge"><Item Id="20" /><Item Id="2" /><Item Id="3" /></Pool></ItemPools>)";
+    struct Row
+    {
+        bool Ban;
+        std::vector<int32_t> Drawn;
+    };
+    const Row rows[] = {
+        {false, {3, 2, 3, 3, 3, 2, 3, 2, 3, 2, 3, 3}},
+        {true, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}},
+    };
+    for (const Row& row : rows)
+    {
+        ItemDrawInput input;
+        input.NoActiveItems = row.Ban;
+        ItemPool pool;
+        Start(pool, 8, input);
+        pool.ReadPools("extra.xml", extra, std::strlen(extra), true);
+        std::vector<int32_t> drawn;
+        for (uint32_t seed = 1; seed <= 12; ++seed)
+        {
+            pool.ResetRoomBlacklist();
+            drawn.push_back(pool.GetCollectible(7, false, seed * 7919));
+        }
+        EXPECT_EQ(drawn, row.Drawn) << row.Ban;
+    }
+}
+
 TEST_F(ItemPoolTest, DailySpecialDatesChangeTheDraw)
 {
     const std::set<int32_t> listA = {37,  125, 106, 19,  190, 140, 220, 65,  42,  137, 250,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "../entity/EntityWorld.h"
 #include "AllocationCounter.h"
@@ -152,6 +153,40 @@ TEST_F(NpcPathfinderTest, AxisRoamingMovesAlongOneAxisToAFreeCell)
                   1000);
     }
     EXPECT_TRUE(moved);
+}
+
+// A big body measures a cell by probes around it, so a free target cell beside a wall can cost
+// more than 900; the search then starts from the cheapest neighbour instead. A target cell that
+// is only marked (900) keeps its place. Started from the neighbour next to the NPC, the search
+// leaves the NPC no cell nearer the start, and it heads for its own cell's corner.
+TEST_F(NpcPathfinderTest, ABigBodySearchesFromBesideATargetCellItsProbesFindBlocked)
+{
+    struct Row
+    {
+        int BlockedColumn;
+        int TargetMark;
+        float Degrees;
+    };
+    const Row rows[] = {{-1, 0, 18.41f}, {-1, 900, 18.41f}, {5, 0, 45.0f}};
+    for (const Row& row : rows)
+    {
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            m_world.GetGame().GetRoom()->SetGridPath(i, 0);
+        if (row.BlockedColumn >= 0)
+            Mark(row.BlockedColumn, 2, 1000);
+        Mark(4, 2, row.TargetMark);
+        m_npc->SetSize(25.0f, Vector2(1.0f, 1.0f), 8);
+        m_npc->Position = Centre(2, 2);
+        // Off the ten-frame beat, so no straight line is looked for.
+        m_world.GetGame().SetFrameCount((1 + m_npc->Index) % 10 == 0 ? 2 : 1);
+        m_npc->Pathfinder.Reset();
+        m_npc->Velocity = Vector2();
+        m_npc->Friction = 1.0f;
+        m_npc->Pathfinder.FindGridPath(Centre(4, 2), 1.0f, 0, false);
+        const std::string label = std::to_string(row.BlockedColumn) + "/" + std::to_string(row.TargetMark);
+        ASSERT_GT(m_npc->Velocity.Length(), 0.0f) << label;
+        EXPECT_NEAR(m_npc->Velocity.GetAngleDegrees(), row.Degrees, 0.05f) << label;
+    }
 }
 
 TEST_F(NpcPathfinderTest, SearchesAllocateNothing)

@@ -200,6 +200,39 @@ TEST_F(TearHitsTest, TearFlagEffectsSlowDarkAndExplosiveTearsOnlyBeam)
     EXPECT_EQ(beams[0]->SubType, 1);
 }
 
+TEST_F(TearHitsTest, TheDoubleKnockbackFlagPushesAgainOnlyWhatCanBePushed)
+{
+    struct Row
+    {
+        uint64_t Flags;
+        bool NoKnockback;
+        bool FromTear;
+        float Push;
+    };
+    const Row rows[] = {
+        {Flag(24), false, true, 0.2f},
+        {0, false, true, 0.0f},
+        {Flag(24), true, true, 0.0f},
+        {Flag(24), false, false, 0.0f},
+    };
+    for (const Row& row : rows)
+    {
+        Entity* enemy = m_world.Spawn(11, 0, Vector2(200, 200));
+        ASSERT_NE(enemy, nullptr);
+        enemy->Velocity = Vector2();
+        enemy->Friction = 1.0f;
+        if (row.NoKnockback)
+            enemy->AddEntityFlags(EntityFlag::NoKnockback);
+        Entity_Tear* tear = TearAt(0);
+        tear->KnockbackMultiplier = 2.0f;
+        Entity_Tear::ApplyTearFlagEffects(enemy, row.Flags, row.FromTear ? tear : nullptr, 3.5f);
+        // The tear's mass of 1 over the monster's 10, times the tear's multiplier.
+        EXPECT_FLOAT_EQ(enemy->Velocity.X, row.Push)
+            << std::hex << row.Flags << (row.NoKnockback ? " held" : "") << (row.FromTear ? "" : " no source");
+        EXPECT_FLOAT_EQ(enemy->Velocity.Y, 0.0f);
+    }
+}
+
 TEST_F(TearHitsTest, AnAreaHitReachesOnlyVulnerableEnemiesInTheRadius)
 {
     Entity* far = m_world.Spawn(11, 0, Vector2(500, 280));
