@@ -344,6 +344,9 @@ protected:
         if (held != 0)
             SendKey(held, false);
         ASSERT_TRUE(Foes(*room).empty()) << "still standing after " << frame << " frames:" << Standing(*room);
+        // A labyrinth floor counts as the next stage: its last boss room may leave the chapter's
+        // end award, which holds no collectible.
+        const bool item = c.Item && (g_Game->GetLevel().GetCurses() & Level::kCurseLabyrinth) == 0;
         bool done = false;
         for (int settle = 0; settle < kSettleFrames && !done; ++settle)
         {
@@ -351,12 +354,13 @@ protected:
             player->Position = room->GetTopLeftPos() + Vector2(kCornerInset, kCornerInset);
             player->Velocity = Vector2();
             RunFrame();
-            done = room->IsClear() && HasBossAward(*room, c.Item, player->GetCollectibleCount() > heldBefore);
+            done = room->IsClear() && HasBossAward(*room, item, player->GetCollectibleCount() > heldBefore);
         }
         EXPECT_TRUE(room->IsClear()) << "standing:" << Standing(*room);
-        EXPECT_TRUE(HasBossAward(*room, c.Item, player->GetCollectibleCount() > heldBefore))
+        EXPECT_TRUE(HasBossAward(*room, item, player->GetCollectibleCount() > heldBefore))
             << "item " << HasPickup(*room, PickupCollectible) << ", taken " << player->GetCollectibleCount() - heldBefore
-            << ", trap door " << HasTrapDoor(*room) << ", chapter end " << HasChapterEnd(*room);
+            << ", trap door " << HasTrapDoor(*room) << ", chapter end " << HasChapterEnd(*room) << ", curses "
+            << g_Game->GetLevel().GetCurses();
         const std::vector<unsigned long> cleared = WindowPicture();
         ASSERT_EQ(cleared.size(), fighting.size());
         EXPECT_NE(cleared, fighting) << "the window shows the boss gone and its reward";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/Game.h"
@@ -74,6 +75,19 @@ inline std::vector<Entity*> DoorKeepers(Room& room)
             keepers.push_back(entity);
     }
     return keepers;
+}
+
+// What still counts as a living enemy, for a failure message: the room's count and each enemy's kind.
+inline std::string StandingEnemies(Room& room)
+{
+    std::string text = "living enemies " + std::to_string(room.GetAliveEnemiesCount()) + ":";
+    for (Entity* entity : room.GetEntities()->GetUpdateList())
+    {
+        if (entity->Exists() && entity->IsEnemy())
+            text += " " + std::to_string(entity->Type) + "." + std::to_string(entity->Variant) +
+                    (entity->IsDead() ? " (dead)" : "");
+    }
+    return text;
 }
 
 // Whether the layout places a monster, so that the room is entered with its doors shut.
@@ -261,7 +275,7 @@ protected:
             RunFrame();
             open = DoorsOpen(*room);
         }
-        EXPECT_TRUE(open) << "the doors open once the last monster is gone";
+        EXPECT_TRUE(open) << "the doors open once the last monster is gone; " << StandingEnemies(*room);
         EXPECT_TRUE(room->IsClear());
     }
 
