@@ -81,6 +81,12 @@ inline std::vector<Entity*> DoorKeepers(Room& room)
 inline std::string StandingEnemies(Room& room)
 {
     std::string text = "living enemies " + std::to_string(room.GetAliveEnemiesCount()) + ":";
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        const GridEntity_Door* door = room.GetDoor(slot);
+        if (door != nullptr && !door->IsOpen())
+            text += " [shut door " + std::to_string(slot) + " to room type " + std::to_string(door->TargetRoomType) + "]";
+    }
     for (Entity* entity : room.GetEntities()->GetUpdateList())
     {
         if (entity->Exists() && entity->IsEnemy())
@@ -153,8 +159,9 @@ inline bool DoorsOpen(const Room& room)
     for (int slot = 0; slot < 8; ++slot)
     {
         const GridEntity_Door* door = room.GetDoor(slot);
+        // A challenge room's door keeps its own rule (the player's hearts), whatever the fight.
         if (door == nullptr || door->IsLocked() || door->TargetRoomType == ROOM_SECRET ||
-            door->TargetRoomType == ROOM_SUPERSECRET)
+            door->TargetRoomType == ROOM_SUPERSECRET || door->TargetRoomType == ROOM_CHALLENGE)
             continue;
         ++doors;
         if (!door->IsOpen())
