@@ -38,6 +38,8 @@ using ZIRK::Math::Vector2;
 // Rendered frames; the logic steps on every second one. Generous: a target may hide, regrow or
 // come back as another monster before it falls for good.
 inline constexpr int kFrameBudget = 8000;
+// Frames of fire at one target before the player waits for a shut shell to open.
+inline constexpr int kPatientFrames = 400;
 // What the test hook leaves a target: one tear finishes it.
 inline constexpr float kHookHealth = 1.0f;
 // The test hook keeps the player out of harm's way this long after every frame.
@@ -232,6 +234,8 @@ protected:
         Vector2 lane;
         int frame = 0;
         bool held = false;
+        const Entity* lastTarget = nullptr;
+        int onTarget = 0;
         for (; frame < kFrameBudget && !DoorKeepers(*room).empty(); ++frame)
         {
             if (target == nullptr || !target->Exists() || !target->CanShutDoors() || target->IsDead())
@@ -264,9 +268,17 @@ protected:
             player->SetMinDamageCooldown(kShieldFrames);
             player->Position = lane - Vector2(ShootingRange(target != nullptr ? target->Type : 0), 0.0f);
             player->Velocity = Vector2();
-            if (!held || frame % 10 == 0)
+            // A shelled monster holds its shell shut while hits keep coming: after a long fight
+            // with one target the player holds fire until it opens, as a player would.
+            onTarget = target == lastTarget ? onTarget + 1 : 0;
+            lastTarget = target;
+            const bool wait = onTarget > kPatientFrames && target != nullptr &&
+                              target->HasEntityFlags(EntityFlag::NotTargetable);
+            if (wait && held)
+                SendKey(XK_Right, false);
+            else if (!wait && (!held || frame % 10 == 0))
                 SendKey(XK_Right, true);
-            held = true;
+            held = !wait;
             RunFrame();
             room = g_Game->GetRoom();
             ASSERT_NE(room, nullptr);
