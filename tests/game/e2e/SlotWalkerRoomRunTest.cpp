@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/Game.h"
@@ -63,7 +64,12 @@ TEST_F(SlotWalkerRoomRunTest, TheWalkersOfAGeneratedFloorFallAndTheirRoomOpens)
     for (Entity* keeper : DoorKeepers(*room))
         kinds.insert(keeper->Type);
     ASSERT_FALSE(kinds.empty()) << "the room places its monsters";
-    EXPECT_TRUE(kinds.count(299) == 1) << "the walkers stand in the room";
+    std::string standing;
+    for (const int32_t kind : kinds)
+        standing += " " + std::to_string(kind);
+    EXPECT_TRUE(kinds.count(299) == 1) << "the walkers stand in the room; layout "
+                                       << (g_Game->GetLevel().GetCurrentRoomDesc().Data != nullptr ? g_Game->GetLevel().GetCurrentRoomDesc().Data->Variant : -1)
+                                       << ", door keepers:" << standing;
     EXPECT_FALSE(DoorsOpen(*room)) << "the fight holds the doors shut";
     const std::vector<unsigned long> fighting = WindowPicture();
     ASSERT_FALSE(fighting.empty()) << "the window can be read";
