@@ -6,8 +6,6 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-enum { Left = 0, Right = 1, Up = 2, Down = 3 };
-
 // The dash of the held-up active item 130, started by walking.
 class PlayerDashTest : public ::testing::Test
 {

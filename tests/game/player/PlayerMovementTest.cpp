@@ -11,8 +11,6 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-enum { Left = 0, Right = 1, Up = 2, Down = 3 };
-
 class PlayerMovementTest : public ::testing::Test
 {
 protected:

@@ -16,6 +16,9 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 
+// The walking actions, as the scripted keyboard presses them.
+enum WalkAction : int { Left = 0, Right = 1, Up = 2, Down = 3 };
+
 // A headless game over the bundled content with the player records loaded, full-size item
 // tables and the input manager on a scripted platform, its keyboard the players' device.
 class PlayerWorld
