@@ -189,10 +189,10 @@ void PlayerStatSteps::Flying(Entity_Player& player, const PlayerStatInputs& in)
 void PlayerStatSteps::Luck(Entity_Player& player, const PlayerStatInputs& in)
 {
     PlayerStats& stats = player.Stats;
-    const int32_t held = in.Count(343) + in.Count(253) + in.Count(46) + stats.DonationLuck +
+    // Whole steps: the item sums hold whole numbers here.
+    const int32_t held = TruncateToInt(in.Sum(StatSum::LuckHeld)) + stats.DonationLuck +
                          stats.StatSteps[PlayerStats::kLuckStep] + in.PillUses(18) - in.PillUses(17);
-    float luck = stats.StatModifiers[PlayerStats::kLuckStep] + static_cast<float>(held) +
-                 static_cast<float>(in.Count(355) + in.Count(439));
+    float luck = stats.StatModifiers[PlayerStats::kLuckStep] + static_cast<float>(held) + in.Sum(StatSum::LuckExtra);
     if (in.Trinket(42))
         luck += static_cast<float>(in.FirstTrinketMultiplier());
     if (player.PlayerType == PlayerTypeExtraLife)
@@ -203,8 +203,6 @@ void PlayerStatSteps::Luck(Entity_Player& player, const PlayerStatInputs& in)
         luck += 2.0f;
     if (in.EmptyBattery())
         luck += 2.0f;
-    if (in.Has(492))
-        luck += 1.0f;
     if (in.FullBattery())
         luck += 1.0f;
     if (in.DailySpecialDate() == DateLucky)

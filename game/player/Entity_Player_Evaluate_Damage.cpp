@@ -14,17 +14,6 @@
 
 namespace {
 
-using S = StatSource;
-
-constexpr StatTerm kDamageUpTerms[] = {
-    {345, 1.0f},   {259, 1.0f, S::Effect}, {259, 1.0f},  {79, 1.0f},   {70, 1.0f},    {51, 1.0f},
-    {50, 1.0f},    {197, 0.5f},            {80, 0.5f},   {4, 0.5f},    {201, 0.3f, S::Effect},
-    {121, 0.3f, S::Effect},                {12, 0.3f, S::Effect},      {201, 0.3f},   {193, 0.3f},
-    {189, 0.3f},   {138, 0.3f},            {121, 0.3f},  {101, 0.3f},  {12, 0.3f},    {237, 1.5f, S::Both},
-    {206, 1.0f, S::Both},                  {230, 1.5f},  {307, 0.5f},  {208, 1.0f},   {399, 1.0f},
-    {331, 0.5f},   {165, 1.0f},            {359, 1.5f},  {463, 0.3f},  {445, 0.3f},
-};
-
 // Items the trinket that rewards a set of items counts.
 constexpr int32_t kSetRewardItems[] = {344, 339, 262, 260, 230, 216, 215};
 
@@ -42,9 +31,6 @@ float FlatDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
     float d = 0.0f;
     if (in.HasEffect(34))
         d += 2.0f;
-    for (int32_t id : {7, 90, 216})
-        if (in.Has(id))
-            d += 1.0f;
     if (in.Form(5))
         d += 2.0f;
     if (in.Form(7))
@@ -96,7 +82,7 @@ float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
 
 float DamageUpSum(const Entity_Player& player, const PlayerStatInputs& in)
 {
-    float d = FlatDamageTerms(player, in) + in.Sum(kDamageUpTerms);
+    float d = FlatDamageTerms(player, in) + in.Sum(StatSum::DamageUp);
     d += in.Challenge().AddDamage;
     if (in.Has(120) || in.HasEffect(120))
         d = 0.9f * d - 0.4f;
@@ -116,8 +102,7 @@ float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float 
 {
     if (in.Trinket(35))
         damage += 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
-    if (in.Has(513))
-        damage += 0.1f;
+    in.AddSteps(StatSum::DamageFlat, damage);
     if (in.Has(69) && in.Has(330))
         damage += 5.0f;
     if (in.HasNullEffect(41))

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// Whose id a rule row carries.
+enum class ItemKind : uint8_t
+{
+    Collectible,
+    Trinket,
+};
+
+// What a rule reads of its item: the copies held, the room's temporary copies or both (each
+// times the amount), or once when the item is held, held or running as a temporary effect,
+// counted in either way, or held or copied by the zodiac item. A trinket reads Has alone.
+enum class ItemTest : uint8_t
+{
+    Count,
+    Effect,
+    Both,
+    Has,
+    HasOrEffect,
+    Held,
+    Zodiac,
+};
+
+// The sums the stat evaluation reads, each inside the step of one cache flag: damage (DamageUp
+// under the square root, DamageFlat after the floor), fire delay (TearRate at a shared weight,
+// WeightedTears, FireDelayFlat in frames), shot speed, range (RangeUp counted five times,
+// RangeFlat, FallUp counted half, FallFlat, TearHeight), speed (SpeedUp at a shared weight and
+// SpeedUpFlat, both under the cap of one, SpeedFlat, SpeedLate after the floor of the flight
+// items) and luck (LuckHeld and LuckExtra).
+enum class StatSum : uint8_t
+{
+    None,
+    DamageUp,
+    DamageFlat,
+    TearRate,
+    WeightedTears,
+    FireDelayFlat,
+    ShotSpeed,
+    RangeUp,
+    RangeFlat,
+    FallUp,
+    FallFlat,
+    TearHeight,
+    SpeedUp,
+    SpeedUpFlat,
+    SpeedFlat,
+    SpeedLate,
+    LuckHeld,
+    LuckExtra,
+};
+
+struct StatStep
+{
+    StatSum Sum = StatSum::None;
+    float Amount = 0.0f;
+    ItemTest Test = ItemTest::Count;
+};
+
+// What one collectible or trinket does to the statistics: its steps, and the tear flags it
+// gives while FlagTest holds.
+struct ItemRule
+{
+    static constexpr int32_t kMaxSteps = 5;
+
+    ItemKind Kind = ItemKind::Collectible;
+    int32_t Id = 0;
+    StatStep Steps[kMaxSteps] = {};
+    uint64_t TearFlags = 0;
+    ItemTest FlagTest = ItemTest::Has;
+};
+
+// The rows of the items whose statistics are plain data, keyed by kind and id. Rows added at
+// run time go after the built-in ones, up to a fixed number.
+class ItemRules
+{
+public:
+    static constexpr int32_t kAddedCapacity = 32;
+
+    static std::span<const ItemRule> All();
+    static const ItemRule* Find(ItemKind kind, int32_t id);
+    // False when the kind and id already have a row or the added rows are full.
+    static bool Add(const ItemRule& rule);
+    static void RemoveAdded();
+};
