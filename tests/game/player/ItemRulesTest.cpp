@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "StatsPlayer.h"
+#include "player/ItemRules.h"
+
+namespace {
+
+// Past the shipped collectibles and trinkets, inside the player's count tables.
+constexpr int32_t kNewItem = 600;
+
+constexpr uint64_t Bit(int n)
+{
+    return uint64_t{1} << n;
+}
+
+// Rows a test adds go again when it ends.
+class AddedRows
+{
+public:
+    AddedRows() = default;
+    ~AddedRows() { ItemRules::RemoveAdded(); }
+    AddedRows(const AddedRows&) = delete;
+    AddedRows& operator=(const AddedRows&) = delete;
+};
+
+TEST(ItemRulesTest, APassiveItemIsOneRowOfStepsAndFlags)
+{
+    AddedRows rows;
+    ItemRule rule;
+    rule.Id = kNewItem;
+    rule.Steps[0] = {StatSum::DamageUp, 1.0f};
+    rule.Steps[1] = {StatSum::SpeedFlat, 0.3f};
+    rule.TearFlags = Bit(45);
+    ASSERT_TRUE(ItemRules::Add(rule));
+
+    StatsPlayer without;
+    without.Evaluate();
+    EXPECT_FLOAT_EQ(without.Stats.Damage, 3.5f);
+    EXPECT_FLOAT_EQ(without.Stats.MoveSpeed, 1.0f);
+    EXPECT_EQ(without.Stats.TearFlags, 0u);
+
+    StatsPlayer holder;
+    holder.Give(kNewItem);
+    holder.Evaluate();
+    EXPECT_NEAR(holder.Stats.Damage, 3.5f * std::sqrt(2.2f), 1e-4f);
+    EXPECT_NEAR(holder.Stats.MoveSpeed, 1.3f, 1e-6f);
+    EXPECT_EQ(holder.Stats.TearFlags, Bit(45));
+
+    // Only the flagged steps are rebuilt.
+    StatsPlayer damageOnly;
+    damageOnly.Give(kNewItem);
+    damageOnly.Evaluate(CacheDamage);
+    EXPECT_NEAR(damageOnly.Stats.Damage, 3.5f * std::sqrt(2.2f), 1e-4f);
+    EXPECT_FLOAT_EQ(damageOnly.Stats.MoveSpeed, 1.0f);
+    EXPECT_EQ(damageOnly.Stats.TearFlags, 0u);
+}
+
+TEST(ItemRulesTest, EachTestCountsItsItemItsOwnWay)
+{
+    struct Case
+    {
+        const char* what;
+        ItemKind kind;
+        ItemTest test;
+        std::function<void(StatsPlayer&)> setUp;
+        float luck;
+    };
+    const Case cases[] = {
+        {"not held", ItemKind::Collectible, ItemTest::Count, [](StatsPlayer&) {}, 0.0f},
+        {"copies", ItemKind::Collectible, ItemTest::Count, [](StatsPlayer& p) { p.Give(kNewItem, 2); }, 3.0f},
+        {"copies leave out the effect", ItemKind::Collectible, ItemTest::Count,
+         [](StatsPlayer& p) { p.GiveEffect(kNewItem); }, 0.0f},
+        {"effects", ItemKind::Collectible, ItemTest::Effect, [](StatsPlayer& p) { p.GiveEffect(kNewItem, 2); }, 3.0f},
+        {"effects leave out the copies", ItemKind::Collectible, ItemTest::Effect,
+         [](StatsPlayer& p) { p.Give(kNewItem); }, 0.0f},
+        {"both", ItemKind::Collectible, ItemTest::Both,
+         [](StatsPlayer& p) { p.Give(kNewItem, 2); p.GiveEffect(kNewItem); }, 4.5f},
+        {"has counts once", ItemKind::Collectible, ItemTest::Has, [](StatsPlayer& p) { p.Give(kNewItem, 3); }, 1.5f},
+        {"has leaves out the effect", ItemKind::Collectible, ItemTest::Has,
+         [](StatsPlayer& p) { p.GiveEffect(kNewItem); }, 0.0f},
+        {"has or effect: the effect alone", ItemKind::Collectible, ItemTest::HasOrEffect,
+         [](StatsPlayer& p) { p.GiveEffect(kNewItem, 2); }, 1.5f},
+        {"has or effect: both count once", ItemKind::Collectible, ItemTest::HasOrEffect,
+         [](StatsPlayer& p) { p.Give(kNewItem, 2); p.GiveEffect(kNewItem); }, 1.5f},
+        {"held: the effect alone", ItemKind::Collectible, ItemTest::Held,
+         [](StatsPlayer& p) { p.GiveEffect(kNewItem, 2); }, 1.5f},
+        {"held: nothing", ItemKind::Collectible, ItemTest::Held, [](StatsPlayer&) {}, 0.0f},
+        {"zodiac: the sign", ItemKind::Collectible, ItemTest::Zodiac,
+         [](StatsPlayer& p) { p.ZodiacEffect = kNewItem; }, 1.5f},
+        {"zodiac: held", ItemKind::Collectible, ItemTest::Zodiac, [](StatsPlayer& p) { p.Give(kNewItem, 2); }, 1.5f},
+        {"zodiac: another sign", ItemKind::Collectible, ItemTest::Zodiac,
+         [](StatsPlayer& p) { p.ZodiacEffect = kNewItem + 1; }, 0.0f},
+        {"a trinket held", ItemKind::Trinket, ItemTest::Count, [](StatsPlayer& p) { p.GiveTrinket(kNewItem); }, 1.5f},
+        {"a trinket is not the collectible", ItemKind::Trinket, ItemTest::Count,
+         [](StatsPlayer& p) { p.Give(kNewItem); }, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AddedRows rows;
+        ItemRule rule;
+        rule.Kind = c.kind;
+        rule.Id = kNewItem;
+        rule.Steps[0] = {StatSum::LuckExtra, 1.5f, c.test};
+        ASSERT_TRUE(ItemRules::Add(rule));
+        StatsPlayer player;
+        c.setUp(player);
+        player.Evaluate(CacheLuck);
+        EXPECT_FLOAT_EQ(player.Stats.Luck, c.luck);
+    }
+}
+
+TEST(ItemRulesTest, TheFlagTestDecidesWhenTheBitsCome)
+{
+    struct Case
+    {
+        ItemTest test;
+        bool effectOnly;
+        uint64_t flags;
+    };
+    const Case cases[] = {
+        {ItemTest::Has, false, Bit(61)},
+        {ItemTest::Has, true, 0},
+        {ItemTest::HasOrEffect, true, Bit(61)},
+    };
+    for (const Case& c : cases)
+    {
+        AddedRows rows;
+        ItemRule rule;
+        rule.Id = kNewItem;
+        rule.TearFlags = Bit(61);
+        rule.FlagTest = c.test;
+        ASSERT_TRUE(ItemRules::Add(rule));
+        StatsPlayer player;
+        if (c.effectOnly)
+            player.GiveEffect(kNewItem);
+        else
+            player.Give(kNewItem);
+        player.Evaluate(CacheTearFlags);
+        EXPECT_EQ(player.Stats.TearFlags, c.flags) << static_cast<int>(c.test) << " " << c.effectOnly;
+    }
+}
+
+TEST(ItemRulesTest, RowsAreKeyedByKindAndIdWithAFixedRoomForMore)
+{
+    AddedRows rows;
+    const size_t builtIn = ItemRules::All().size();
+    ASSERT_NE(ItemRules::Find(ItemKind::Collectible, 12), nullptr);
+    EXPECT_EQ(ItemRules::Find(ItemKind::Collectible, 12)->Id, 12);
+    ASSERT_NE(ItemRules::Find(ItemKind::Trinket, 12), nullptr);
+    EXPECT_EQ(ItemRules::Find(ItemKind::Trinket, 12)->Kind, ItemKind::Trinket);
+    ASSERT_NE(ItemRules::Find(ItemKind::Collectible, 14), nullptr);
+    EXPECT_EQ(ItemRules::Find(ItemKind::Trinket, 14), nullptr);
+
+    ItemRule taken;
+    taken.Id = 12;
+    EXPECT_FALSE(ItemRules::Add(taken)) << "a collectible that has a row";
+    ItemRule trinket;
+    trinket.Kind = ItemKind::Trinket;
+    trinket.Id = 14;
+    EXPECT_TRUE(ItemRules::Add(trinket)) << "the same id as a collectible with a row";
+
+    for (int32_t i = 1; i < ItemRules::kAddedCapacity; ++i)
+    {
+        ItemRule more;
+        more.Id = kNewItem + i;
+        EXPECT_TRUE(ItemRules::Add(more)) << i;
+    }
+    ItemRule past;
+    past.Id = kNewItem;
+    EXPECT_FALSE(ItemRules::Add(past)) << "past the room for added rows";
+    EXPECT_EQ(ItemRules::All().size(), builtIn + ItemRules::kAddedCapacity);
+
+    ItemRules::RemoveAdded();
+    EXPECT_EQ(ItemRules::All().size(), builtIn);
+    EXPECT_EQ(ItemRules::Find(ItemKind::Trinket, 14), nullptr);
+    EXPECT_TRUE(ItemRules::Add(past));
+}
+
+} // namespace
