@@ -235,24 +235,30 @@ void PlayerStatSteps::ClampAll(Entity_Player& player)
     stats.MaxFireDelay = std::max(stats.MaxFireDelay, 1);
 }
 
+void PlayerStatSteps::EvaluatePending(Entity_Player& player)
+{
+    PlayerStats& stats = player.Stats;
+    const PlayerStatInputs in(player);
+    if ((stats.CacheFlags & CacheWeapon) != 0)
+        Weapon(player, in);
+    if (WidensToBalance(player, in))
+        stats.CacheFlags |= CacheBalanced;
+    for (const StepRow& step : kStatSteps)
+        if ((stats.CacheFlags & step.Flag) != 0)
+            step.Run(player, in);
+    if ((stats.CacheFlags & CacheFamiliars) != 0 && in.IsMainPlayer())
+        Familiars(player, in);
+    if ((stats.CacheFlags & CacheLuck) != 0)
+        Luck(player, in);
+    if (WidensToBalance(player, in))
+        Balance(player);
+    ClampAll(player);
+    stats.CacheFlags = 0;
+}
+
 void Entity_Player::EvaluateItems()
 {
-    const PlayerStatInputs in(*this);
-    if ((Stats.CacheFlags & CacheWeapon) != 0)
-        PlayerStatSteps::Weapon(*this, in);
-    if (WidensToBalance(*this, in))
-        Stats.CacheFlags |= CacheBalanced;
-    for (const StepRow& step : kStatSteps)
-        if ((Stats.CacheFlags & step.Flag) != 0)
-            step.Run(*this, in);
-    if ((Stats.CacheFlags & CacheFamiliars) != 0 && in.IsMainPlayer())
-        PlayerStatSteps::Familiars(*this, in);
-    if ((Stats.CacheFlags & CacheLuck) != 0)
-        PlayerStatSteps::Luck(*this, in);
-    if (WidensToBalance(*this, in))
-        PlayerStatSteps::Balance(*this);
-    PlayerStatSteps::ClampAll(*this);
-    Stats.CacheFlags = 0;
+    PlayerStatSteps::EvaluatePending(*this);
 }
 
 void Entity_Player::RespawnFamiliars()

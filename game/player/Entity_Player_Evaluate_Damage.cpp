@@ -9,6 +9,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
+#include "player/ItemHooks.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 
@@ -35,8 +36,7 @@ float FlatDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
         d += 2.0f;
     if (in.Form(7))
         d -= 0.3f;
-    if (in.Has(109))
-        d += 0.04f * static_cast<float>(player.GetNumCoins());
+    ItemHooks::Run(ItemHook::DamageUp, player, in, d);
     if (in.EmptyBattery())
         d += 1.5f;
     if (in.FullBattery())
@@ -70,13 +70,7 @@ float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
             set += in.Count(id);
         d += 0.2f * static_cast<float>(in.FirstTrinketMultiplier()) * static_cast<float>(set);
     }
-    if (in.Has(407) && in.HasEffect(407) && stats.ItemStateWords[0] == 0)
-        d += 4.0f;
-    if (in.Has(493))
-    {
-        const PlayerHealth& health = player.Health;
-        d += 0.2f * static_cast<float>((health.MaxHearts + 2 * health.BoneHearts - health.Hearts) / 2);
-    }
+    ItemHooks::Run(ItemHook::DamageUpLate, player, in, d);
     return d;
 }
 
@@ -117,11 +111,7 @@ float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float 
         damage = 2.3f * damage + 1.0f;
     if (in.Has(152))
         damage *= 0.65f;
-    if (in.Has(157))
-    {
-        const float hits = static_cast<float>(player.Collectible157Hits);
-        damage = damage * std::clamp(hits / 3.0f, 1.0f, 2.0f) + std::min(3.0f, 0.5f * hits);
-    }
+    ItemHooks::Run(ItemHook::Damage, player, in, damage);
     if (player.PlayerType == PlayerTypeBeamBorn && in.Weapon(WeaponTypeBloodBeam) && !in.Has(118) && in.Has(329))
         damage *= 0.5f;
     if (in.Weapon(WeaponTypeBloodBeam) && in.Has(68))
@@ -153,8 +143,7 @@ float SharedFactor(const Entity_Player& player, const PlayerStatInputs& in)
         factor *= 2.0f;
     if (in.Has(330))
         factor *= 0.2f;
-    if (in.Has(373))
-        factor *= 1.0f + 0.125f * static_cast<float>(player.Stats.DeadEyeCharge);
+    ItemHooks::Run(ItemHook::DamageFactor, player, in, factor);
     if (in.Count(417) > 0)
         for (int32_t i = NearbyBoostFamiliars(player); i > 0; --i)
             factor *= 1.5f;

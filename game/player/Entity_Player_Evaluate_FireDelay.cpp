@@ -7,6 +7,7 @@
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
+#include "player/ItemHooks.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 
@@ -62,8 +63,7 @@ float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, f
         d = 2.1f * d + 3.0f;
     if (in.Trinket(39))
         d -= 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
-    if (in.Has(407) && in.HasEffect(407) && player.Stats.ItemStateWords[0] == 1)
-        d -= 4.0f;
+    ItemHooks::Run(ItemHook::FireDelay, player, in, d);
     if (in.Has(149) && in.Weapon(WeaponTypeTears))
         d = 2.0f * d + 10.0f;
     if (in.Has(531))

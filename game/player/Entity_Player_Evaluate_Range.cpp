@@ -8,6 +8,7 @@
 #include "core/ids/DailyDateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
+#include "player/ItemHooks.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 
@@ -76,11 +77,8 @@ void ApplyStateRange(const Entity_Player& player, const PlayerStatInputs& in, Fl
     }
     if (in.HasNullEffect(41))
         f.Height -= 30.0f;
-    if (in.Has(407) && in.HasEffect(407) && stats.ItemStateWords[0] == 3)
-    {
-        f.Height -= 7.0f;
-        f.Fall += 1.0f;
-    }
+    ItemHooks::Run(ItemHook::TearHeight, player, in, f.Height);
+    ItemHooks::Run(ItemHook::TearFall, player, in, f.Fall);
     f.Height -= 0.5f * static_cast<float>(player.GetTearRangeModifier());
     f.Height -= 0.5f * f.Fall;
 }
@@ -162,8 +160,7 @@ float ItemSpeed(const Entity_Player& player, const PlayerStatInputs& in, float s
             speed += stats.SpeedRamp;
     }
     in.AddSteps(StatSum::SpeedLate, speed);
-    if (in.Has(407) && in.HasEffect(407) && stats.ItemStateWords[0] == 2)
-        speed += 0.5f;
+    ItemHooks::Run(ItemHook::Speed, player, in, speed);
     if (in.HasNullEffect(42))
         speed += 0.5f;
     speed *= stats.StatMultipliers[PlayerStats::kSpeedFactor];
