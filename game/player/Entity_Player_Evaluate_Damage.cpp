@@ -9,7 +9,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
-#include "player/ItemHooks.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 
@@ -27,7 +26,7 @@ constexpr int32_t kTypeDamageCount = static_cast<int32_t>(std::size(kTypeDamageS
 constexpr int32_t kNearbyBoostFamiliar = 96;
 constexpr float kNearbyBoostRangeSquared = 10000.0f;
 
-float FlatDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
+float FlatDamageTerms(const PlayerStatInputs& in)
 {
     float d = 0.0f;
     if (in.HasEffect(34))
@@ -36,7 +35,7 @@ float FlatDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
         d += 2.0f;
     if (in.Form(7))
         d -= 0.3f;
-    ItemHooks::Run(ItemHook::DamageUp, player, in, d);
+    in.RunHooks(ItemHook::DamageUp, d);
     if (in.EmptyBattery())
         d += 1.5f;
     if (in.FullBattery())
@@ -70,13 +69,13 @@ float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
             set += in.Count(id);
         d += 0.2f * static_cast<float>(in.FirstTrinketMultiplier()) * static_cast<float>(set);
     }
-    ItemHooks::Run(ItemHook::DamageUpLate, player, in, d);
+    in.RunHooks(ItemHook::DamageUpLate, d);
     return d;
 }
 
 float DamageUpSum(const Entity_Player& player, const PlayerStatInputs& in)
 {
-    float d = FlatDamageTerms(player, in) + in.Sum(StatSum::DamageUp);
+    float d = FlatDamageTerms(in) + in.Sum(StatSum::DamageUp);
     d += in.Challenge().AddDamage;
     if (in.Has(120) || in.HasEffect(120))
         d = 0.9f * d - 0.4f;
@@ -111,7 +110,7 @@ float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float 
         damage = 2.3f * damage + 1.0f;
     if (in.Has(152))
         damage *= 0.65f;
-    ItemHooks::Run(ItemHook::Damage, player, in, damage);
+    in.RunHooks(ItemHook::Damage, damage);
     if (player.PlayerType == PlayerTypeBeamBorn && in.Weapon(WeaponTypeBloodBeam) && !in.Has(118) && in.Has(329))
         damage *= 0.5f;
     if (in.Weapon(WeaponTypeBloodBeam) && in.Has(68))
@@ -143,7 +142,7 @@ float SharedFactor(const Entity_Player& player, const PlayerStatInputs& in)
         factor *= 2.0f;
     if (in.Has(330))
         factor *= 0.2f;
-    ItemHooks::Run(ItemHook::DamageFactor, player, in, factor);
+    in.RunHooks(ItemHook::DamageFactor, factor);
     if (in.Count(417) > 0)
         for (int32_t i = NearbyBoostFamiliars(player); i > 0; --i)
             factor *= 1.5f;

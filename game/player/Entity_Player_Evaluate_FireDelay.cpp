@@ -7,7 +7,6 @@
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
-#include "player/ItemHooks.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 
@@ -63,7 +62,7 @@ float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, f
         d = 2.1f * d + 3.0f;
     if (in.Trinket(39))
         d -= 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
-    ItemHooks::Run(ItemHook::FireDelay, player, in, d);
+    in.RunHooks(ItemHook::FireDelay, d);
     if (in.Has(149) && in.Weapon(WeaponTypeTears))
         d = 2.0f * d + 10.0f;
     if (in.Has(531))

@@ -8,7 +8,6 @@
 #include "core/ids/DailyDateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
-#include "player/ItemHooks.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerStatSteps.h"
 
@@ -77,8 +76,8 @@ void ApplyStateRange(const Entity_Player& player, const PlayerStatInputs& in, Fl
     }
     if (in.HasNullEffect(41))
         f.Height -= 30.0f;
-    ItemHooks::Run(ItemHook::TearHeight, player, in, f.Height);
-    ItemHooks::Run(ItemHook::TearFall, player, in, f.Fall);
+    in.RunHooks(ItemHook::TearHeight, f.Height);
+    in.RunHooks(ItemHook::TearFall, f.Fall);
     f.Height -= 0.5f * static_cast<float>(player.GetTearRangeModifier());
     f.Height -= 0.5f * f.Fall;
 }
@@ -160,7 +159,7 @@ float ItemSpeed(const Entity_Player& player, const PlayerStatInputs& in, float s
             speed += stats.SpeedRamp;
     }
     in.AddSteps(StatSum::SpeedLate, speed);
-    ItemHooks::Run(ItemHook::Speed, player, in, speed);
+    in.RunHooks(ItemHook::Speed, speed);
     if (in.HasNullEffect(42))
         speed += 0.5f;
     speed *= stats.StatMultipliers[PlayerStats::kSpeedFactor];

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <span>
 
+class Entity_Player;
+class PlayerStatInputs;
+
 // Whose id a rule row carries.
 enum class ItemKind : uint8_t
 {
@@ -71,6 +74,41 @@ struct ItemRule
     uint64_t TearFlags = 0;
     ItemTest FlagTest = ItemTest::Has;
 };
+
+// Points of the stat evaluation where the items whose rules are code change a statistic: the
+// damage-up sums before and after the shrinking item's rule, the damage after the floor, the
+// damage factor, the frames of fire delay, the tear height and fall, and the speed.
+enum class ItemHook : uint8_t
+{
+    DamageUp,
+    DamageUpLate,
+    Damage,
+    DamageFactor,
+    FireDelay,
+    TearHeight,
+    TearFall,
+    Speed,
+};
+
+// A rule that reads more than the copies held (coins, hearts, counters, the item's state): it
+// changes the value of its hook while the player has the collectible.
+struct ItemHookRow
+{
+    ItemHook Hook;
+    int32_t Collectible;
+    void (*Apply)(const Entity_Player& player, const PlayerStatInputs& in, float& value);
+};
+
+// One list of handlers per item family whose rules are code, each in its own
+// ItemHookFamilies_*.cpp; the evaluation runs them in this order.
+namespace ItemHookFamilies {
+// The purity item: one statistic chosen by its state.
+std::span<const ItemHookRow> Purity();
+// Items that grow with the coins and the empty heart containers.
+std::span<const ItemHookRow> Holdings();
+// Items that grow with hits in a row.
+std::span<const ItemHookRow> HitCounters();
+} // namespace ItemHookFamilies
 
 // The rows of the items whose statistics are plain data, keyed by kind and id. Rows added at
 // run time go after the built-in ones, up to a fixed number.

@@ -1,5 +1,7 @@
 #include "player/PlayerStatInputs.h"
 
+#include <initializer_list>
+
 #include "core/Run.h"
 #include "core/ids/PlayerCollectibleIds.h"
 #include "entity/RoomServices.h"
@@ -147,6 +149,15 @@ float PlayerStatInputs::Sum(StatSum sum) const
     float total = 0.0f;
     AddSteps(sum, total);
     return total;
+}
+
+void PlayerStatInputs::RunHooks(ItemHook hook, float& value) const
+{
+    for (std::span<const ItemHookRow> family :
+         {ItemHookFamilies::Purity(), ItemHookFamilies::Holdings(), ItemHookFamilies::HitCounters()})
+        for (const ItemHookRow& row : family)
+            if (row.Hook == hook && Has(row.Collectible))
+                row.Apply(m_player, *this, value);
 }
 
 uint64_t PlayerStatInputs::ItemTearFlags() const

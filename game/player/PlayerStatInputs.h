@@ -51,6 +51,8 @@ public:
     float Sum(StatSum sum) const;
     // The bits of every row whose flag test holds.
     uint64_t ItemTearFlags() const;
+    // Every handler of the hook whose collectible the player has, in the families' order.
+    void RunHooks(ItemHook hook, float& value) const;
 
 private:
     // How many times the row's item counts under the test; a trinket counts once when held.

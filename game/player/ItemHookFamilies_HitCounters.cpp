@@ -1,4 +1,4 @@
-#include "player/ItemHooks.h"
+#include "player/ItemRules.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ constexpr ItemHookRow kRows[] = {
 
 } // namespace
 
-std::span<const ItemHookRow> ItemHooks::HitCounters()
+std::span<const ItemHookRow> ItemHookFamilies::HitCounters()
 {
     return kRows;
 }

@@ -1,4 +1,4 @@
-#include "player/ItemHooks.h"
+#include "player/ItemRules.h"
 
 #include "core/ids/HoldingsIds.h"
 #include "player/Entity_Player.h"
@@ -25,7 +25,7 @@ constexpr ItemHookRow kRows[] = {
 
 } // namespace
 
-std::span<const ItemHookRow> ItemHooks::Holdings()
+std::span<const ItemHookRow> ItemHookFamilies::Holdings()
 {
     return kRows;
 }

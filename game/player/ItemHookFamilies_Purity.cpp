@@ -1,4 +1,4 @@
-#include "player/ItemHooks.h"
+#include "player/ItemRules.h"
 
 #include "core/ids/HoldingsIds.h"
 #include "player/Entity_Player.h"
@@ -56,7 +56,7 @@ constexpr ItemHookRow kRows[] = {
 
 } // namespace
 
-std::span<const ItemHookRow> ItemHooks::Purity()
+std::span<const ItemHookRow> ItemHookFamilies::Purity()
 {
     return kRows;
 }
