@@ -10,6 +10,8 @@
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
+#include "player/ItemRules.h"
+#include "player/PlayerStatInputs.h"
 
 namespace {
 
@@ -41,6 +43,30 @@ bool LuckRoll(int32_t floor, int32_t start, float factor, float luck)
 void Tint(ColorMod& color, float r, float g, float b, float a)
 {
     color.SetTint(r, g, b, a);
+}
+
+// The held items' chances, in their rows' rank order: each draws only while its item is held.
+void TakeShotChances(const PlayerStatInputs& in, float luck, bool bombs, Entity_Player::TearParams& p)
+{
+    const ItemRule* rows[ItemRules::kMaxShotChances];
+    const int32_t count = ItemRules::ShotChances(rows);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ShotChance& chance = rows[i]->Shot;
+        if (in.Copies(*rows[i], chance.Test) == 0)
+            continue;
+        const bool hit = chance.Percent > 0 ? Random() % 100 < static_cast<uint32_t>(chance.Percent)
+                                            : LuckRoll(chance.Floor, chance.Start, chance.Factor, luck);
+        if (!hit)
+            continue;
+        p.TearFlags |= chance.Flags;
+        if (chance.Tints && (chance.TintsBombs || !bombs))
+            Tint(p.TearColor, chance.Tint[0], chance.Tint[1], chance.Tint[2], chance.Tint[3]);
+        if (chance.Tints)
+            p.TearColor.SetOffset(chance.Offset[0], chance.Offset[1], chance.Offset[2]);
+        if (chance.Variant >= 0)
+            p.TearVariant = chance.Variant;
+    }
 }
 
 void ClearOffset(ColorMod& color)
@@ -87,65 +113,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     };
     auto bloodVariant = [&](int32_t plain, int32_t bloody) { return blood ? bloody : plain; };
 
-    if (HasTrinket(TrinketPoison) && LuckRoll(1, 10, 0.5f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagPoison);
-        if (!bombs)
-            Tint(p.TearColor, 0.5f, 0.97f, 0.5f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (has(CollectiblePoisonTouchB) && Random() % 100 < 15)
-    {
-        p.TearFlags |= Bit(TearFlagPoison) | Bit(TearFlagMark);
-        if (!bombs)
-            Tint(p.TearColor, 0.5f, 0.97f, 0.5f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (HasTrinket(TrinketHeavyPierce) && LuckRoll(1, 10, 0.5f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagPassObstacles) | Bit(TearFlagPassEnemies);
-        Tint(p.TearColor, 1.5f, 2.0f, 2.0f, 0.5f);
-        ClearOffset(p.TearColor);
-        p.TearVariant = TearHeavy;
-    }
-    if (hasOrEffect(CollectibleFreeze) && LuckRoll(2, 5, 0.15f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagFreeze);
-        Tint(p.TearColor, 1.25f, 0.05f, 0.15f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (hasOrEffect(CollectibleHolyTear) && LuckRoll(2, 10, 0.9f, luck))
-        p.TearFlags |= Bit(TearFlagBeamOnHit);
-    if (has(CollectibleSlowWhite) && LuckRoll(1, 4, 0.2f, luck))
-    {
-        Tint(p.TearColor, 2.0f, 2.0f, 2.0f, 1.0f);
-        p.TearColor.SetOffset(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f);
-        p.TearFlags |= Bit(TearFlagSlow);
-    }
-    if (has(CollectibleFrameCreepTrail) && LuckRoll(1, 10, 0.5f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagSlow) | Bit(TearFlagDarkSlowTint);
-        Tint(p.TearColor, 0.15f, 0.15f, 0.15f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (has(CollectiblePoison) && LuckRoll(1, 4, 0.25f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagPoison);
-        Tint(p.TearColor, 0.4f, 0.97f, 0.5f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (has(CollectibleCharm) && LuckRoll(1, 10, 0.334f, luck))
-    {
-        Tint(p.TearColor, 1.0f, 0.0f, 1.0f, 1.0f);
-        p.TearColor.SetOffset(50.0f / 255.0f, 0.0f, 0.0f);
-        p.TearFlags |= Bit(TearFlagCharm);
-    }
-    if (hasOrEffect(CollectibleConfuse) && LuckRoll(1, 10, 0.334f, luck))
-    {
-        Tint(p.TearColor, 0.5f, 0.5f, 0.5f, 1.0f);
-        ClearOffset(p.TearColor);
-        p.TearFlags |= Bit(TearFlagConfuse);
-    }
+    TakeShotChances(PlayerStatInputs(*this), luck, bombs, p);
     if (hasOrEffect(CollectibleRandomFlag))
     {
         const int32_t bit = static_cast<int32_t>(Random() % 60);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/ids/TearFlagIds.h"
+#include "core/ids/WeaponIds.h"
+
 namespace {
 
 using K = ItemKind;
@@ -12,6 +15,12 @@ using T = ItemTest;
 constexpr uint64_t Bit(int32_t n)
 {
     return uint64_t{1} << n;
+}
+
+// A colour channel given in bytes.
+constexpr float Byte(int32_t value)
+{
+    return static_cast<float>(value) / 255.0f;
 }
 
 // Sums walk the rows in this order, collectibles by id, then trinkets.
@@ -40,10 +49,18 @@ constexpr ItemRule kBuiltIn[] = {
     {K::Collectible, 79, {{S::DamageUp, 1.0f}, {S::SpeedUpFlat, 0.2f}}},
     {K::Collectible, 80, {{S::DamageUp, 0.5f}, {S::TearRate, 1.0f}}},
     {K::Collectible, 82, {{S::SpeedUpFlat, 0.3f}}},
+    {K::Collectible, 89, {}, 0, T::Has,
+     {.Rank = 6, .Floor = 1, .Start = 4, .Factor = 0.2f, .Flags = Bit(TearFlagSlow), .Tints = true,
+      .Tint = {2.0f, 2.0f, 2.0f, 1.0f}, .Offset = {Byte(50), Byte(50), Byte(50)}}},
     {K::Collectible, 90, {{S::DamageUp, 1.0f, T::Has}, {S::WeightedTears, 0.2f}, {S::SpeedFlat, -0.2f}}},
     {K::Collectible, 101, {{S::DamageUp, 0.3f}, {S::WeightedTears, 0.2f}, {S::FallUp, 1.0f}, {S::SpeedUp, 1.0f}}},
     {K::Collectible, 104, {}, Bit(6)},
-    {K::Collectible, 110, {{S::FallUp, 1.0f, T::Both}}},
+    {K::Collectible, 103, {}, 0, T::Has,
+     {.Rank = 8, .Floor = 1, .Start = 4, .Factor = 0.25f, .Flags = Bit(TearFlagPoison), .Tints = true,
+      .Tint = {0.4f, 0.97f, 0.5f, 1.0f}}},
+    {K::Collectible, 110, {{S::FallUp, 1.0f, T::Both}}, 0, T::Has,
+     {.Rank = 4, .Test = T::HasOrEffect, .Floor = 2, .Start = 5, .Factor = 0.15f, .Flags = Bit(TearFlagFreeze),
+      .Tints = true, .Tint = {1.25f, 0.05f, 0.15f, 1.0f}}},
     {K::Collectible, 115, {}, Bit(0), T::HasOrEffect},
     {K::Collectible, 119, {{S::SpeedUp, 1.0f}}},
     {K::Collectible, 120, {{S::TearRate, 1.0f, T::Both}, {S::SpeedUp, 1.0f, T::Both}}},
@@ -66,7 +83,12 @@ constexpr ItemRule kBuiltIn[] = {
     {K::Collectible, 194, {{S::ShotSpeed, 0.16f}}},
     {K::Collectible, 196, {{S::WeightedTears, 0.4f}}},
     {K::Collectible, 197, {{S::DamageUp, 0.5f}, {S::FallUp, 1.0f}}},
-    {K::Collectible, 201, {{S::DamageUp, 0.3f, T::Both}}},
+    {K::Collectible, 200, {}, 0, T::Has,
+     {.Rank = 9, .Floor = 1, .Start = 10, .Factor = 0.334f, .Flags = Bit(TearFlagCharm), .Tints = true,
+      .Tint = {1.0f, 0.0f, 1.0f, 1.0f}, .Offset = {Byte(50), 0.0f, 0.0f}}},
+    {K::Collectible, 201, {{S::DamageUp, 0.3f, T::Both}}, 0, T::Has,
+     {.Rank = 10, .Test = T::HasOrEffect, .Floor = 1, .Start = 10, .Factor = 0.334f, .Flags = Bit(TearFlagConfuse),
+      .Tints = true, .Tint = {0.5f, 0.5f, 0.5f, 1.0f}}},
     {K::Collectible, 206, {{S::DamageUp, 1.0f, T::Both}, {S::FireDelayFlat, -1.0f, T::HasOrEffect}}},
     {K::Collectible, 208, {{S::DamageUp, 1.0f}}},
     {K::Collectible, 213, {{S::ShotSpeed, -0.15f}}},
@@ -77,6 +99,9 @@ constexpr ItemRule kBuiltIn[] = {
     {K::Collectible, 224, {{S::FireDelayFlat, -1.0f, T::Has}, {S::TearHeight, 10.0f, T::Has}}, Bit(18)},
     {K::Collectible, 228, {{S::FireDelayFlat, -1.0f, T::Has}}},
     {K::Collectible, 230, {{S::DamageUp, 1.5f}, {S::SpeedFlat, 0.2f, T::Has}}},
+    {K::Collectible, 231, {}, 0, T::Has,
+     {.Rank = 7, .Floor = 1, .Start = 10, .Factor = 0.5f, .Flags = Bit(TearFlagSlow) | Bit(TearFlagDarkSlowTint),
+      .Tints = true, .Tint = {0.15f, 0.15f, 0.15f, 1.0f}}},
     {K::Collectible, 232, {{S::SpeedUp, 1.0f}}},
     {K::Collectible, 233, {}, Bit(0) | Bit(16)},
     {K::Collectible, 237, {{S::DamageUp, 1.5f, T::Both}, {S::WeightedTears, -0.3f, T::Both}}, Bit(1), T::HasOrEffect},
@@ -107,8 +132,13 @@ constexpr ItemRule kBuiltIn[] = {
     {K::Collectible, 359, {{S::DamageUp, 1.5f}}, Bit(24)},
     {K::Collectible, 369, {{S::RangeFlat, 1.5f}, {S::FallFlat, 1.5f}}, Bit(0) | Bit(36)},
     {K::Collectible, 370, {{S::TearRate, 1.0f}, {S::RangeUp, 1.0f}, {S::FallUp, 1.0f}}},
+    {K::Collectible, 374, {}, 0, T::Has,
+     {.Rank = 5, .Test = T::HasOrEffect, .Floor = 2, .Start = 10, .Factor = 0.9f, .Flags = Bit(TearFlagBeamOnHit)}},
     {K::Collectible, 379, {}, Bit(0)},
     {K::Collectible, 381, {{S::TearRate, 1.0f}}},
+    {K::Collectible, 393, {}, 0, T::Has,
+     {.Rank = 2, .Percent = 15, .Flags = Bit(TearFlagPoison) | Bit(TearFlagMark), .Tints = true, .TintsBombs = false,
+      .Tint = {0.5f, 0.97f, 0.5f, 1.0f}}},
     {K::Collectible, 394, {{S::WeightedTears, 0.7f}, {S::RangeFlat, 3.0f}, {S::FallFlat, 0.3f}}},
     {K::Collectible, 397, {{S::WeightedTears, 0.5f}, {S::ShotSpeed, 0.16f}, {S::RangeUp, 1.0f}, {S::FallUp, 1.0f}}, Bit(40)},
     {K::Collectible, 399, {{S::DamageUp, 1.0f}}},
@@ -137,6 +167,12 @@ constexpr ItemRule kBuiltIn[] = {
     {K::Trinket, 11, {}, Bit(26)},
     {K::Trinket, 12, {}, Bit(27)},
     {K::Trinket, 26, {}, Bit(31)},
+    {K::Trinket, 30, {}, 0, T::Has,
+     {.Rank = 1, .Floor = 1, .Start = 10, .Factor = 0.5f, .Flags = Bit(TearFlagPoison), .Tints = true,
+      .TintsBombs = false, .Tint = {0.5f, 0.97f, 0.5f, 1.0f}}},
+    {K::Trinket, 31, {}, 0, T::Has,
+     {.Rank = 3, .Floor = 1, .Start = 10, .Factor = 0.5f, .Flags = Bit(TearFlagPassObstacles) | Bit(TearFlagPassEnemies),
+      .Tints = true, .Tint = {1.5f, 2.0f, 2.0f, 0.5f}, .Variant = TearHeavy}},
     {K::Trinket, 77, {}, Bit(24)},
     {K::Trinket, 96, {}, Bit(0) | Bit(44)},
 };
@@ -182,6 +218,21 @@ bool ItemRules::Add(const ItemRule& rule)
         return false;
     table.Rows[table.Count++] = rule;
     return true;
+}
+
+int32_t ItemRules::ShotChances(const ItemRule* (&rows)[kMaxShotChances])
+{
+    int32_t count = 0;
+    for (const ItemRule& rule : All())
+    {
+        if (rule.Shot.Rank <= 0 || count == kMaxShotChances)
+            continue;
+        int32_t at = count++;
+        for (; at > 0 && rows[at - 1]->Shot.Rank > rule.Shot.Rank; --at)
+            rows[at] = rows[at - 1];
+        rows[at] = &rule;
+    }
+    return count;
 }
 
 void ItemRules::RemoveAdded()

@@ -62,8 +62,29 @@ struct StatStep
     ItemTest Test = ItemTest::Count;
 };
 
-// What one collectible or trinket does to the statistics: its steps, and the tear flags it
-// gives while FlagTest holds.
+// A chance each shot takes while Test holds: with luck, one in max(Floor, Start - int(Factor *
+// luck)); with a Percent, that many in a hundred. A hit adds the flags and, when the rule tints,
+// the tint (kept off bombs unless TintsBombs) and the offset; a Variant of 0 or more replaces
+// the shot's.
+struct ShotChance
+{
+    // The shots take the chances in the order of this rank; 0 for none.
+    int32_t Rank = 0;
+    ItemTest Test = ItemTest::Has;
+    int32_t Floor = 0;
+    int32_t Start = 0;
+    float Factor = 0.0f;
+    int32_t Percent = 0;
+    uint64_t Flags = 0;
+    bool Tints = false;
+    bool TintsBombs = true;
+    float Tint[4] = {};
+    float Offset[3] = {};
+    int32_t Variant = -1;
+};
+
+// What one collectible or trinket does to the statistics and the shots: its steps, the tear
+// flags it gives while FlagTest holds, and its chance on each shot.
 struct ItemRule
 {
     static constexpr int32_t kMaxSteps = 5;
@@ -73,6 +94,7 @@ struct ItemRule
     StatStep Steps[kMaxSteps] = {};
     uint64_t TearFlags = 0;
     ItemTest FlagTest = ItemTest::Has;
+    ShotChance Shot = {};
 };
 
 // Points of the stat evaluation where the items whose rules are code change a statistic: the
@@ -116,10 +138,13 @@ class ItemRules
 {
 public:
     static constexpr int32_t kAddedCapacity = 32;
+    static constexpr int32_t kMaxShotChances = 16;
 
     static std::span<const ItemRule> All();
     static const ItemRule* Find(ItemKind kind, int32_t id);
     // False when the kind and id already have a row or the added rows are full.
     static bool Add(const ItemRule& rule);
     static void RemoveAdded();
+    // The rows with a shot chance, by rank, up to kMaxShotChances; returns how many.
+    static int32_t ShotChances(const ItemRule* (&rows)[kMaxShotChances]);
 };

@@ -112,7 +112,7 @@ bool PlayerStatInputs::IsBabySkin(int32_t skin) const
     return IsBaby() && m_player.BabySkin == skin;
 }
 
-int32_t PlayerStatInputs::Times(const ItemRule& rule, ItemTest test) const
+int32_t PlayerStatInputs::Copies(const ItemRule& rule, ItemTest test) const
 {
     if (rule.Kind == ItemKind::Trinket)
         return Trinket(rule.Id) ? 1 : 0;
@@ -141,7 +141,7 @@ void PlayerStatInputs::AddSteps(StatSum sum, float& value) const
     for (const ItemRule& rule : ItemRules::All())
         for (const StatStep& step : rule.Steps)
             if (step.Sum == sum)
-                value += step.Amount * static_cast<float>(Times(rule, step.Test));
+                value += step.Amount * static_cast<float>(Copies(rule, step.Test));
 }
 
 float PlayerStatInputs::Sum(StatSum sum) const
@@ -164,7 +164,7 @@ uint64_t PlayerStatInputs::ItemTearFlags() const
 {
     uint64_t flags = 0;
     for (const ItemRule& rule : ItemRules::All())
-        if (rule.TearFlags != 0 && Times(rule, rule.FlagTest) > 0)
+        if (rule.TearFlags != 0 && Copies(rule, rule.FlagTest) > 0)
             flags |= rule.TearFlags;
     return flags;
 }

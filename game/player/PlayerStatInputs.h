@@ -51,12 +51,12 @@ public:
     float Sum(StatSum sum) const;
     // The bits of every row whose flag test holds.
     uint64_t ItemTearFlags() const;
+    // How many times the row's item counts under the test; a trinket counts once when held.
+    int32_t Copies(const ItemRule& rule, ItemTest test) const;
     // Every handler of the hook whose collectible the player has, in the families' order.
     void RunHooks(ItemHook hook, float& value) const;
 
 private:
-    // How many times the row's item counts under the test; a trinket counts once when held.
-    int32_t Times(const ItemRule& rule, ItemTest test) const;
 
     const Entity_Player& m_player;
     StepFacts m_facts;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Math/Random.h"
 #include "StatsPlayer.h"
 #include "player/ItemRules.h"
 
@@ -178,6 +179,104 @@ TEST(ItemRulesTest, RowsAreKeyedByKindAndIdWithAFixedRoomForMore)
     EXPECT_EQ(ItemRules::All().size(), builtIn);
     EXPECT_EQ(ItemRules::Find(ItemKind::Trinket, 14), nullptr);
     EXPECT_TRUE(ItemRules::Add(past));
+}
+
+// A chance past the built-in ones, that tints, sets bit 60 and the variant 40.
+ItemRule ChanceRow(int32_t id, int32_t rank)
+{
+    ItemRule rule;
+    rule.Id = id;
+    rule.Shot.Rank = rank;
+    rule.Shot.Floor = 1;
+    rule.Shot.Start = 4;
+    rule.Shot.Factor = 1.0f;
+    rule.Shot.Flags = Bit(60);
+    rule.Shot.Tints = true;
+    rule.Shot.Tint[0] = 0.25f;
+    rule.Shot.Offset[0] = 0.5f;
+    rule.Shot.Variant = 40;
+    return rule;
+}
+
+constexpr int32_t kSeeds = 200;
+
+// How many of the seeds' shots take the chance.
+int32_t Hits(StatsPlayer& player, float luck, int32_t weapon = 1)
+{
+    player.Stats.Luck = luck;
+    int32_t hits = 0;
+    for (uint32_t seed = 1; seed <= static_cast<uint32_t>(kSeeds); ++seed)
+    {
+        SeedRandom(seed);
+        const Entity_Player::TearParams shot = player.GetTearHitParams(weapon, 1.0f, 1);
+        if ((shot.TearFlags & Bit(60)) == 0)
+            continue;
+        ++hits;
+        EXPECT_EQ(shot.TearVariant, 40);
+        EXPECT_FLOAT_EQ(shot.TearColor.Tint[0], weapon == 1 ? 0.25f : 1.0f);
+        EXPECT_FLOAT_EQ(shot.TearColor.Offset[0], 0.5f);
+    }
+    return hits;
+}
+
+TEST(ItemRulesTest, AShotChanceGrowsWithLuckToItsFloor)
+{
+    AddedRows rows;
+    ASSERT_TRUE(ItemRules::Add(ChanceRow(kNewItem, 20)));
+    StatsPlayer player;
+    player.Give(kNewItem);
+    // One in max(1, 4 - luck): every shot from luck 3 on.
+    EXPECT_EQ(Hits(player, 3.0f), kSeeds);
+    EXPECT_EQ(Hits(player, 5.0f), kSeeds);
+    // One in two, four and seven, as the seeds draw them.
+    EXPECT_EQ(Hits(player, 2.0f), 95);
+    EXPECT_EQ(Hits(player, 0.0f), 40);
+    EXPECT_EQ(Hits(player, -3.0f), 27);
+}
+
+TEST(ItemRulesTest, AChanceDrawsOnlyWhileItsItemIsHeld)
+{
+    AddedRows rows;
+    ASSERT_TRUE(ItemRules::Add(ChanceRow(kNewItem, 20)));
+    StatsPlayer player;
+    SeedRandom(7);
+    const uint32_t first = Random();
+    SeedRandom(7);
+    player.GetTearHitParams(1, 1.0f, 1);
+    EXPECT_EQ(Random(), first) << "nothing held draws nothing";
+    EXPECT_EQ(Hits(player, 10.0f), 0);
+    player.Give(kNewItem);
+    SeedRandom(7);
+    player.GetTearHitParams(1, 1.0f, 1);
+    EXPECT_NE(Random(), first) << "the held item's chance drew";
+}
+
+TEST(ItemRulesTest, ChancesGoByRankAndBombsMayKeepTheirTint)
+{
+    AddedRows rows;
+    ItemRule early = ChanceRow(kNewItem, 20);
+    early.Shot.Tint[0] = 0.75f;
+    early.Shot.TintsBombs = false;
+    ItemRule late = ChanceRow(kNewItem + 1, 21);
+    // Added first, taken second.
+    ASSERT_TRUE(ItemRules::Add(late));
+    ASSERT_TRUE(ItemRules::Add(early));
+    StatsPlayer player;
+    player.Give(kNewItem);
+    player.Give(kNewItem + 1);
+    EXPECT_EQ(Hits(player, 3.0f), kSeeds) << "the later rank's tint stays";
+
+    StatsPlayer bomber;
+    bomber.Give(kNewItem);
+    EXPECT_EQ(Hits(bomber, 3.0f, 5), kSeeds) << "a bomb keeps its tint but takes the offset";
+
+    ItemRule percent = ChanceRow(kNewItem + 2, 22);
+    percent.Shot.Percent = 100;
+    percent.Shot.Floor = 1000;
+    ASSERT_TRUE(ItemRules::Add(percent));
+    StatsPlayer sure;
+    sure.Give(kNewItem + 2);
+    EXPECT_EQ(Hits(sure, -50.0f), kSeeds) << "a percent chance ignores the luck";
 }
 
 } // namespace
