@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int32_t kBoneEffect = 415;
 constexpr int32_t kBoneTearsPlayer = 16;
 constexpr int32_t kTwinPlayer = 2;
 // Items whose look is the blood tear, unless the small-tear item overrides them.
@@ -80,6 +79,22 @@ void WholeColor(ColorMod& color, float r, float g, float b, float a)
     color.SetTint(r, g, b, a);
 }
 
+// The held items' looks in rank order: sizes multiply, the last variant stays.
+void TakeShotLooks(const PlayerStatInputs& in, bool blood, Entity_Player::TearParams& p)
+{
+    const ItemRule* rows[ItemRules::kMaxShotLooks];
+    const int32_t count = ItemRules::ShotLooks(rows);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ShotLook& look = rows[i]->Look;
+        if (in.Copies(*rows[i], look.Test) == 0)
+            continue;
+        p.TearScale *= look.Scale;
+        if (look.Variant >= 0)
+            p.TearVariant = blood && look.BloodVariant >= 0 ? look.BloodVariant : look.Variant;
+    }
+}
+
 } // namespace
 
 Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, float damageScale,
@@ -92,6 +107,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     auto hasOrEffect = [&](int32_t id) { return has(id) || effect(id); };
     auto zodiac = [this](int32_t id) { return ZodiacEffect == id; };
 
+    const PlayerStatInputs in(*this);
     TearParams p;
     p.TearColor = Stats.TearColor;
     p.TearVariant = TearRegular;
@@ -113,7 +129,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     };
     auto bloodVariant = [&](int32_t plain, int32_t bloody) { return blood ? bloody : plain; };
 
-    TakeShotChances(PlayerStatInputs(*this), luck, bombs, p);
+    TakeShotChances(in, luck, bombs, p);
     if (hasOrEffect(CollectibleRandomFlag))
     {
         const int32_t bit = static_cast<int32_t>(Random() % 60);
@@ -182,23 +198,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearScale *= 1.25f;
         p.TearHeight -= 10.0f;
     }
-    if (hasOrEffect(CollectibleDoubleSize))
-        p.TearScale *= 2.0f;
-    if (has(CollectibleQuarterSize) || zodiac(CollectibleQuarterSize))
-        p.TearScale *= 1.25f;
-    if (has(CollectibleHeavyA) || has(CollectibleHeavyB) || zodiac(CollectibleHeavyB))
-        p.TearVariant = bloodVariant(TearHeavy, TearHeavyBlood);
-    if (has(CollectibleTwinkle))
-        p.TearVariant = bloodVariant(13, 23);
-    if (has(CollectibleBigTears))
-    {
-        p.TearScale *= 2.0f;
-        p.TearVariant = bloodVariant(14, 15);
-    }
-    if (effect(kBoneEffect))
-        p.TearVariant = 18;
-    if (hasOrEffect(CollectiblePullingShots))
-        p.TearVariant = 3;
+    TakeShotLooks(in, blood, p);
     if (has(CollectibleBloodClot) && LuckRoll(1, 30, 2.0f, luck))
     {
         p.TearDamage *= 3.0f;

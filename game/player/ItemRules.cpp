@@ -31,7 +31,8 @@ constexpr ItemRule kBuiltIn[] = {
     {K::Collectible, 5, {{S::RangeFlat, 1.0f, T::Both}, {S::FallFlat, 1.0f, T::Both}}, Bit(8), T::HasOrEffect},
     {K::Collectible, 6, {{S::WeightedTears, 1.5f, T::Both}}},
     {K::Collectible, 7, {{S::DamageUp, 1.0f, T::Has}}},
-    {K::Collectible, 12, {{S::DamageUp, 0.3f, T::Both}, {S::RangeUp, 1.0f, T::Both}, {S::FallUp, 1.0f, T::Both}, {S::SpeedUp, 1.0f, T::Both}}},
+    {K::Collectible, 12, {{S::DamageUp, 0.3f, T::Both}, {S::RangeUp, 1.0f, T::Both}, {S::FallUp, 1.0f, T::Both},
+         {S::SpeedUp, 1.0f, T::Both}}},
     {K::Collectible, 14, {{S::RangeUp, 1.0f}, {S::FallUp, 1.0f}}},
     {K::Collectible, 27, {{S::SpeedUp, 1.0f}}},
     {K::Collectible, 28, {{S::SpeedUp, 1.0f}}},
@@ -40,7 +41,8 @@ constexpr ItemRule kBuiltIn[] = {
     {K::Collectible, 31, {{S::RangeUp, 1.0f}, {S::FallUp, 1.0f}}},
     {K::Collectible, 32, {{S::TearRate, 1.0f}}},
     {K::Collectible, 46, {{S::LuckHeld, 1.0f}}},
-    {K::Collectible, 48, {}, Bit(1)},
+    {K::Collectible, 48, {}, Bit(1), T::Has, {},
+     {.Rank = 3, .Variant = TearHeavy, .BloodVariant = TearHeavyBlood}},
     {K::Collectible, 50, {{S::DamageUp, 1.0f}}},
     {K::Collectible, 51, {{S::DamageUp, 1.0f}}},
     {K::Collectible, 66, {{S::SpeedUp, 1.0f, T::Effect}}},
@@ -109,17 +111,23 @@ constexpr ItemRule kBuiltIn[] = {
     {K::Collectible, 255, {{S::WeightedTears, 0.5f}, {S::ShotSpeed, 0.2f}}},
     {K::Collectible, 257, {}, Bit(22), T::HasOrEffect},
     {K::Collectible, 259, {{S::DamageUp, 1.0f, T::Both}}},
-    {K::Collectible, 261, {}, Bit(21), T::HasOrEffect},
+    {K::Collectible, 261, {}, Bit(21), T::HasOrEffect, {},
+     {.Rank = 1, .Test = T::HasOrEffect, .Scale = 2.0f}},
     {K::Collectible, 300, {{S::SpeedLate, 0.25f, T::Zodiac}}},
     {K::Collectible, 305, {}, Bit(4), T::Zodiac},
-    {K::Collectible, 306, {{S::SpeedLate, 0.2f, T::Zodiac}}, Bit(1), T::Zodiac},
-    {K::Collectible, 307, {{S::DamageUp, 0.5f}, {S::FireDelayFlat, -1.0f, T::Zodiac}, {S::TearHeight, -1.5f, T::Zodiac}, {S::SpeedLate, 0.1f, T::Zodiac}}},
-    {K::Collectible, 309, {{S::FireDelayFlat, -1.0f, T::Zodiac}}, Bit(24), T::Zodiac},
+    {K::Collectible, 306, {{S::SpeedLate, 0.2f, T::Zodiac}}, Bit(1), T::Zodiac, {},
+     {.Rank = 4, .Test = T::Zodiac, .Variant = TearHeavy, .BloodVariant = TearHeavyBlood}},
+    {K::Collectible, 307, {{S::DamageUp, 0.5f}, {S::FireDelayFlat, -1.0f, T::Zodiac}, {S::TearHeight, -1.5f,
+         T::Zodiac}, {S::SpeedLate, 0.1f, T::Zodiac}}},
+    {K::Collectible, 309, {{S::FireDelayFlat, -1.0f, T::Zodiac}}, Bit(24), T::Zodiac, {},
+     {.Rank = 2, .Test = T::Zodiac, .Scale = 1.25f}},
     {K::Collectible, 310, {{S::ShotSpeed, -0.5f}}},
     {K::Collectible, 314, {{S::SpeedLate, -0.4f, T::Has}}},
-    {K::Collectible, 315, {}, Bit(23)},
+    {K::Collectible, 315, {}, Bit(23), T::Has, {},
+     {.Rank = 8, .Test = T::HasOrEffect, .Variant = 3}},
     {K::Collectible, 317, {}, Bit(43), T::HasOrEffect},
-    {K::Collectible, 331, {{S::DamageUp, 0.5f}, {S::WeightedTears, -0.3f}, {S::ShotSpeed, -0.3f}, {S::RangeFlat, 0.8f}, {S::FallFlat, 0.8f}}, Bit(2) | Bit(32)},
+    {K::Collectible, 331, {{S::DamageUp, 0.5f}, {S::WeightedTears, -0.3f}, {S::ShotSpeed, -0.3f}, {S::RangeFlat,
+         0.8f}, {S::FallFlat, 0.8f}}, Bit(2) | Bit(32)},
     {K::Collectible, 336, {{S::ShotSpeed, -0.4f}, {S::RangeFlat, 0.5f}, {S::FallFlat, -0.5f}}, Bit(0) | Bit(1)},
     {K::Collectible, 339, {{S::ShotSpeed, 0.16f}, {S::RangeUp, 1.0f}, {S::FallUp, 1.0f}}},
     {K::Collectible, 340, {{S::SpeedUp, 1.0f}}},
@@ -129,20 +137,25 @@ constexpr ItemRule kBuiltIn[] = {
     {K::Collectible, 345, {{S::DamageUp, 1.0f}, {S::RangeUp, 1.0f}, {S::FallUp, 1.0f}}},
     {K::Collectible, 355, {{S::RangeFlat, 1.0f}, {S::FallUp, 1.0f}, {S::LuckExtra, 1.0f}}},
     {K::Collectible, 358, {}, Bit(0), T::HasOrEffect},
-    {K::Collectible, 359, {{S::DamageUp, 1.5f}}, Bit(24)},
+    {K::Collectible, 359, {{S::DamageUp, 1.5f}}, Bit(24), T::Has, {},
+     {.Rank = 5, .Variant = 13, .BloodVariant = 23}},
     {K::Collectible, 369, {{S::RangeFlat, 1.5f}, {S::FallFlat, 1.5f}}, Bit(0) | Bit(36)},
     {K::Collectible, 370, {{S::TearRate, 1.0f}, {S::RangeUp, 1.0f}, {S::FallUp, 1.0f}}},
     {K::Collectible, 374, {}, 0, T::Has,
      {.Rank = 5, .Test = T::HasOrEffect, .Floor = 2, .Start = 10, .Factor = 0.9f, .Flags = Bit(TearFlagBeamOnHit)}},
-    {K::Collectible, 379, {}, Bit(0)},
+    {K::Collectible, 379, {}, Bit(0), T::Has, {},
+     {.Rank = 6, .Scale = 2.0f, .Variant = 14, .BloodVariant = 15}},
     {K::Collectible, 381, {{S::TearRate, 1.0f}}},
     {K::Collectible, 393, {}, 0, T::Has,
      {.Rank = 2, .Percent = 15, .Flags = Bit(TearFlagPoison) | Bit(TearFlagMark), .Tints = true, .TintsBombs = false,
       .Tint = {0.5f, 0.97f, 0.5f, 1.0f}}},
     {K::Collectible, 394, {{S::WeightedTears, 0.7f}, {S::RangeFlat, 3.0f}, {S::FallFlat, 0.3f}}},
-    {K::Collectible, 397, {{S::WeightedTears, 0.5f}, {S::ShotSpeed, 0.16f}, {S::RangeUp, 1.0f}, {S::FallUp, 1.0f}}, Bit(40)},
+    {K::Collectible, 397, {{S::WeightedTears, 0.5f}, {S::ShotSpeed, 0.16f}, {S::RangeUp, 1.0f}, {S::FallUp, 1.0f}},
+         Bit(40)},
     {K::Collectible, 399, {{S::DamageUp, 1.0f}}},
-    {K::Collectible, 415, {{S::ShotSpeed, -0.3f, T::Effect}, {S::RangeUp, 1.0f, T::Effect}, {S::FallUp, 1.0f, T::Effect}}},
+    {K::Collectible, 415, {{S::ShotSpeed, -0.3f, T::Effect}, {S::RangeUp, 1.0f, T::Effect}, {S::FallUp, 1.0f,
+         T::Effect}}, 0, T::Has, {},
+     {.Rank = 7, .Test = T::Effect, .Variant = 18}},
     {K::Collectible, 436, {{S::FireDelayFlat, -2.0f, T::Effect}}},
     {K::Collectible, 438, {{S::WeightedTears, 0.75f}}},
     {K::Collectible, 439, {{S::LuckExtra, 1.0f}}},
@@ -171,7 +184,8 @@ constexpr ItemRule kBuiltIn[] = {
      {.Rank = 1, .Floor = 1, .Start = 10, .Factor = 0.5f, .Flags = Bit(TearFlagPoison), .Tints = true,
       .TintsBombs = false, .Tint = {0.5f, 0.97f, 0.5f, 1.0f}}},
     {K::Trinket, 31, {}, 0, T::Has,
-     {.Rank = 3, .Floor = 1, .Start = 10, .Factor = 0.5f, .Flags = Bit(TearFlagPassObstacles) | Bit(TearFlagPassEnemies),
+     {.Rank = 3, .Floor = 1, .Start = 10, .Factor = 0.5f,
+          .Flags = Bit(TearFlagPassObstacles) | Bit(TearFlagPassEnemies),
       .Tints = true, .Tint = {1.5f, 2.0f, 2.0f, 0.5f}, .Variant = TearHeavy}},
     {K::Trinket, 77, {}, Bit(24)},
     {K::Trinket, 96, {}, Bit(0) | Bit(44)},
@@ -193,6 +207,24 @@ Table& Storage()
         return t;
     }();
     return table;
+}
+
+// The rows of a positive rank, sorted by it, as many as fit.
+template <size_t N, class RankOf>
+int32_t ByRank(const ItemRule* (&rows)[N], RankOf rankOf)
+{
+    int32_t count = 0;
+    for (const ItemRule& rule : ItemRules::All())
+    {
+        const int32_t rank = rankOf(rule);
+        if (rank <= 0 || count == static_cast<int32_t>(N))
+            continue;
+        int32_t at = count++;
+        for (; at > 0 && rankOf(*rows[at - 1]) > rank; --at)
+            rows[at] = rows[at - 1];
+        rows[at] = &rule;
+    }
+    return count;
 }
 
 } // namespace
@@ -222,17 +254,12 @@ bool ItemRules::Add(const ItemRule& rule)
 
 int32_t ItemRules::ShotChances(const ItemRule* (&rows)[kMaxShotChances])
 {
-    int32_t count = 0;
-    for (const ItemRule& rule : All())
-    {
-        if (rule.Shot.Rank <= 0 || count == kMaxShotChances)
-            continue;
-        int32_t at = count++;
-        for (; at > 0 && rows[at - 1]->Shot.Rank > rule.Shot.Rank; --at)
-            rows[at] = rows[at - 1];
-        rows[at] = &rule;
-    }
-    return count;
+    return ByRank(rows, [](const ItemRule& rule) { return rule.Shot.Rank; });
+}
+
+int32_t ItemRules::ShotLooks(const ItemRule* (&rows)[kMaxShotLooks])
+{
+    return ByRank(rows, [](const ItemRule& rule) { return rule.Look.Rank; });
 }
 
 void ItemRules::RemoveAdded()

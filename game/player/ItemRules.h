@@ -83,8 +83,20 @@ struct ShotChance
     int32_t Variant = -1;
 };
 
+// How a held item changes each shot's look while Test holds: its size, and the variant it gives
+// (BloodVariant, when set, for a shot that already looks bloody).
+struct ShotLook
+{
+    // The shots take the looks in the order of this rank, the last variant staying; 0 for none.
+    int32_t Rank = 0;
+    ItemTest Test = ItemTest::Has;
+    float Scale = 1.0f;
+    int32_t Variant = -1;
+    int32_t BloodVariant = -1;
+};
+
 // What one collectible or trinket does to the statistics and the shots: its steps, the tear
-// flags it gives while FlagTest holds, and its chance on each shot.
+// flags it gives while FlagTest holds, its chance on each shot and its look.
 struct ItemRule
 {
     static constexpr int32_t kMaxSteps = 5;
@@ -95,6 +107,7 @@ struct ItemRule
     uint64_t TearFlags = 0;
     ItemTest FlagTest = ItemTest::Has;
     ShotChance Shot = {};
+    ShotLook Look = {};
 };
 
 // Points of the stat evaluation where the items whose rules are code change a statistic: the
@@ -139,6 +152,7 @@ class ItemRules
 public:
     static constexpr int32_t kAddedCapacity = 32;
     static constexpr int32_t kMaxShotChances = 16;
+    static constexpr int32_t kMaxShotLooks = 16;
 
     static std::span<const ItemRule> All();
     static const ItemRule* Find(ItemKind kind, int32_t id);
@@ -147,4 +161,6 @@ public:
     static void RemoveAdded();
     // The rows with a shot chance, by rank, up to kMaxShotChances; returns how many.
     static int32_t ShotChances(const ItemRule* (&rows)[kMaxShotChances]);
+    // The rows with a shot look, by rank, up to kMaxShotLooks; returns how many.
+    static int32_t ShotLooks(const ItemRule* (&rows)[kMaxShotLooks]);
 };

@@ -279,4 +279,36 @@ TEST(ItemRulesTest, ChancesGoByRankAndBombsMayKeepTheirTint)
     EXPECT_EQ(Hits(sure, -50.0f), kSeeds) << "a percent chance ignores the luck";
 }
 
+TEST(ItemRulesTest, LooksScaleTheShotAndTheLastRankedVariantStays)
+{
+    AddedRows rows;
+    ItemRule big;
+    big.Id = kNewItem;
+    big.Look = {.Rank = 20, .Scale = 2.0f, .Variant = 41, .BloodVariant = 42};
+    ItemRule plainLook;
+    plainLook.Id = kNewItem + 1;
+    plainLook.Look = {.Rank = 21, .Variant = 43};
+    ASSERT_TRUE(ItemRules::Add(plainLook));
+    ASSERT_TRUE(ItemRules::Add(big));
+
+    StatsPlayer plain;
+    const Entity_Player::TearParams none = plain.GetTearHitParams(1, 1.0f, 1);
+    StatsPlayer holder;
+    holder.Give(kNewItem);
+    const Entity_Player::TearParams one = holder.GetTearHitParams(1, 1.0f, 1);
+    EXPECT_FLOAT_EQ(one.TearScale, 2.0f * none.TearScale);
+    EXPECT_EQ(one.TearVariant, 41);
+
+    holder.Give(kNewItem + 1);
+    EXPECT_EQ(holder.GetTearHitParams(1, 1.0f, 1).TearVariant, 43) << "the later rank";
+
+    // A blood-look item makes the shot bloody before the looks.
+    StatsPlayer bloody;
+    bloody.Give(kNewItem);
+    bloody.Give(7);
+    EXPECT_EQ(bloody.GetTearHitParams(1, 1.0f, 1).TearVariant, 42);
+    ItemRules::RemoveAdded();
+    EXPECT_EQ(bloody.GetTearHitParams(1, 1.0f, 1).TearVariant, 1) << "the plain blood tear without the row";
+}
+
 } // namespace
