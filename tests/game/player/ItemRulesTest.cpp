@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
 
+#include "GoldenFile.h"
 #include "Math/Random.h"
 #include "StatsPlayer.h"
 #include "player/ItemRules.h"
@@ -309,6 +313,79 @@ TEST(ItemRulesTest, LooksScaleTheShotAndTheLastRankedVariantStays)
     EXPECT_EQ(bloody.GetTearHitParams(1, 1.0f, 1).TearVariant, 42);
     ItemRules::RemoveAdded();
     EXPECT_EQ(bloody.GetTearHitParams(1, 1.0f, 1).TearVariant, 1) << "the plain blood tear without the row";
+}
+
+constexpr int32_t kLastCollectible = 552;
+constexpr int32_t kLastTrinket = 128;
+constexpr uint32_t kShotSeeds = 16;
+
+// FNV-1a over the shots' look and flags, so a line stays short.
+uint64_t Mix(uint64_t hash, const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+uint64_t ShotsDigest(StatsPlayer& player, float luck)
+{
+    player.Stats.Luck = luck;
+    uint64_t hash = 14695981039346656037ull;
+    for (uint32_t seed = 1; seed <= kShotSeeds; ++seed)
+    {
+        SeedRandom(seed);
+        const Entity_Player::TearParams shot = player.GetTearHitParams(1, 1.0f, 1);
+        hash = Mix(hash, &shot.TearVariant, sizeof(shot.TearVariant));
+        hash = Mix(hash, &shot.TearFlags, sizeof(shot.TearFlags));
+        hash = Mix(hash, &shot.TearScale, sizeof(shot.TearScale));
+        hash = Mix(hash, shot.TearColor.Tint, sizeof(shot.TearColor.Tint));
+        hash = Mix(hash, shot.TearColor.Offset, sizeof(shot.TearColor.Offset));
+    }
+    return hash;
+}
+
+std::string Describe(const std::function<void(StatsPlayer&)>& setUp)
+{
+    StatsPlayer player;
+    setUp(player);
+    player.Evaluate(0xFFFFFFFFu & ~static_cast<uint32_t>(CacheFamiliars));
+    const PlayerStats& s = player.Stats;
+    char line[320];
+    std::snprintf(line, sizeof(line),
+                  "damage %.5g poison %.5g delay %d shot speed %.5g height %.5g fall %.5g accel %.5g speed %.5g "
+                  "luck %.5g flags %016" PRIx64 " flying %d",
+                  s.Damage, s.TearPoisonDamage, s.MaxFireDelay, s.ShotSpeed, s.TearHeight, s.TearFallingSpeed,
+                  s.TearFallingAcceleration, s.MoveSpeed, s.Luck, s.TearFlags, s.CanFly ? 1 : 0);
+    char shots[80];
+    std::snprintf(shots, sizeof(shots), " shots %016" PRIx64 " %016" PRIx64, ShotsDigest(player, 0.0f),
+                  ShotsDigest(player, 10.0f));
+    return std::string(line) + shots;
+}
+
+// Every collectible and trinket alone (one copy, two copies, its room effect, the zodiac's
+// sign), one line for each that changes the statistics or the shots of a plain player.
+TEST(ItemRulesTest, EveryItemAloneKeepsItsRecordedStatisticsAndShots)
+{
+    const std::string plain = Describe([](StatsPlayer&) {});
+    std::string table = "plain: " + plain + "\n";
+    auto add = [&](const std::string& what, const std::function<void(StatsPlayer&)>& setUp) {
+        const std::string line = Describe(setUp);
+        if (line != plain)
+            table += what + ": " + line + "\n";
+    };
+    for (int32_t id = 1; id <= kLastCollectible; ++id)
+    {
+        const std::string name = "collectible " + std::to_string(id);
+        add(name, [id](StatsPlayer& p) { p.Give(id); });
+        add(name + " x2", [id](StatsPlayer& p) { p.Give(id, 2); });
+        add(name + " effect", [id](StatsPlayer& p) { p.GiveEffect(id); });
+        add(name + " sign", [id](StatsPlayer& p) { p.ZodiacEffect = id; });
+    }
+    for (int32_t id = 1; id <= kLastTrinket; ++id)
+        add("trinket " + std::to_string(id), [id](StatsPlayer& p) { p.GiveTrinket(id); });
+    std::string message;
+    EXPECT_TRUE(GoldenFile("items/item-rules.golden").Matches(table, message)) << message;
 }
 
 } // namespace
