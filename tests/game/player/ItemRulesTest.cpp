@@ -357,9 +357,10 @@ std::string Describe(const std::function<void(StatsPlayer&)>& setUp)
                   "luck %.5g flags %016" PRIx64 " flying %d",
                   s.Damage, s.TearPoisonDamage, s.MaxFireDelay, s.ShotSpeed, s.TearHeight, s.TearFallingSpeed,
                   s.TearFallingAcceleration, s.MoveSpeed, s.Luck, s.TearFlags, s.CanFly ? 1 : 0);
-    char shots[80];
-    std::snprintf(shots, sizeof(shots), " shots %016" PRIx64 " %016" PRIx64, ShotsDigest(player, 0.0f),
-                  ShotsDigest(player, 10.0f));
+    // Luck 40 takes every chance at its floor.
+    char shots[100];
+    std::snprintf(shots, sizeof(shots), " shots %016" PRIx64 " %016" PRIx64 " %016" PRIx64, ShotsDigest(player, 0.0f),
+                  ShotsDigest(player, 10.0f), ShotsDigest(player, 40.0f));
     return std::string(line) + shots;
 }
 
