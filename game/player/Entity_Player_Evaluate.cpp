@@ -189,10 +189,10 @@ void PlayerStatSteps::Flying(Entity_Player& player, const PlayerStatInputs& in)
 void PlayerStatSteps::Luck(Entity_Player& player, const PlayerStatInputs& in)
 {
     PlayerStats& stats = player.Stats;
-    const int32_t held = in.Count(343) + in.Count(253) + in.Count(46) + stats.DonationLuck +
+    // Whole steps: the item sums hold whole numbers here.
+    const int32_t held = TruncateToInt(in.Sum(StatSum::LuckHeld)) + stats.DonationLuck +
                          stats.StatSteps[PlayerStats::kLuckStep] + in.PillUses(18) - in.PillUses(17);
-    float luck = stats.StatModifiers[PlayerStats::kLuckStep] + static_cast<float>(held) +
-                 static_cast<float>(in.Count(355) + in.Count(439));
+    float luck = stats.StatModifiers[PlayerStats::kLuckStep] + static_cast<float>(held) + in.Sum(StatSum::LuckExtra);
     if (in.Trinket(42))
         luck += static_cast<float>(in.FirstTrinketMultiplier());
     if (player.PlayerType == PlayerTypeExtraLife)
@@ -203,8 +203,6 @@ void PlayerStatSteps::Luck(Entity_Player& player, const PlayerStatInputs& in)
         luck += 2.0f;
     if (in.EmptyBattery())
         luck += 2.0f;
-    if (in.Has(492))
-        luck += 1.0f;
     if (in.FullBattery())
         luck += 1.0f;
     if (in.DailySpecialDate() == DateLucky)
@@ -237,24 +235,30 @@ void PlayerStatSteps::ClampAll(Entity_Player& player)
     stats.MaxFireDelay = std::max(stats.MaxFireDelay, 1);
 }
 
+void PlayerStatSteps::EvaluatePending(Entity_Player& player)
+{
+    PlayerStats& stats = player.Stats;
+    const PlayerStatInputs in(player);
+    if ((stats.CacheFlags & CacheWeapon) != 0)
+        Weapon(player, in);
+    if (WidensToBalance(player, in))
+        stats.CacheFlags |= CacheBalanced;
+    for (const StepRow& step : kStatSteps)
+        if ((stats.CacheFlags & step.Flag) != 0)
+            step.Run(player, in);
+    if ((stats.CacheFlags & CacheFamiliars) != 0 && in.IsMainPlayer())
+        Familiars(player, in);
+    if ((stats.CacheFlags & CacheLuck) != 0)
+        Luck(player, in);
+    if (WidensToBalance(player, in))
+        Balance(player);
+    ClampAll(player);
+    stats.CacheFlags = 0;
+}
+
 void Entity_Player::EvaluateItems()
 {
-    const PlayerStatInputs in(*this);
-    if ((Stats.CacheFlags & CacheWeapon) != 0)
-        PlayerStatSteps::Weapon(*this, in);
-    if (WidensToBalance(*this, in))
-        Stats.CacheFlags |= CacheBalanced;
-    for (const StepRow& step : kStatSteps)
-        if ((Stats.CacheFlags & step.Flag) != 0)
-            step.Run(*this, in);
-    if ((Stats.CacheFlags & CacheFamiliars) != 0 && in.IsMainPlayer())
-        PlayerStatSteps::Familiars(*this, in);
-    if ((Stats.CacheFlags & CacheLuck) != 0)
-        PlayerStatSteps::Luck(*this, in);
-    if (WidensToBalance(*this, in))
-        PlayerStatSteps::Balance(*this);
-    PlayerStatSteps::ClampAll(*this);
-    Stats.CacheFlags = 0;
+    PlayerStatSteps::EvaluatePending(*this);
 }
 
 void Entity_Player::RespawnFamiliars()

@@ -14,17 +14,6 @@
 
 namespace {
 
-using S = StatSource;
-
-constexpr StatTerm kDamageUpTerms[] = {
-    {345, 1.0f},   {259, 1.0f, S::Effect}, {259, 1.0f},  {79, 1.0f},   {70, 1.0f},    {51, 1.0f},
-    {50, 1.0f},    {197, 0.5f},            {80, 0.5f},   {4, 0.5f},    {201, 0.3f, S::Effect},
-    {121, 0.3f, S::Effect},                {12, 0.3f, S::Effect},      {201, 0.3f},   {193, 0.3f},
-    {189, 0.3f},   {138, 0.3f},            {121, 0.3f},  {101, 0.3f},  {12, 0.3f},    {237, 1.5f, S::Both},
-    {206, 1.0f, S::Both},                  {230, 1.5f},  {307, 0.5f},  {208, 1.0f},   {399, 1.0f},
-    {331, 0.5f},   {165, 1.0f},            {359, 1.5f},  {463, 0.3f},  {445, 0.3f},
-};
-
 // Items the trinket that rewards a set of items counts.
 constexpr int32_t kSetRewardItems[] = {344, 339, 262, 260, 230, 216, 215};
 
@@ -37,20 +26,16 @@ constexpr int32_t kTypeDamageCount = static_cast<int32_t>(std::size(kTypeDamageS
 constexpr int32_t kNearbyBoostFamiliar = 96;
 constexpr float kNearbyBoostRangeSquared = 10000.0f;
 
-float FlatDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
+float FlatDamageTerms(const PlayerStatInputs& in)
 {
     float d = 0.0f;
     if (in.HasEffect(34))
         d += 2.0f;
-    for (int32_t id : {7, 90, 216})
-        if (in.Has(id))
-            d += 1.0f;
     if (in.Form(5))
         d += 2.0f;
     if (in.Form(7))
         d -= 0.3f;
-    if (in.Has(109))
-        d += 0.04f * static_cast<float>(player.GetNumCoins());
+    in.RunHooks(ItemHook::DamageUp, d);
     if (in.EmptyBattery())
         d += 1.5f;
     if (in.FullBattery())
@@ -84,19 +69,13 @@ float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
             set += in.Count(id);
         d += 0.2f * static_cast<float>(in.FirstTrinketMultiplier()) * static_cast<float>(set);
     }
-    if (in.Has(407) && in.HasEffect(407) && stats.ItemStateWords[0] == 0)
-        d += 4.0f;
-    if (in.Has(493))
-    {
-        const PlayerHealth& health = player.Health;
-        d += 0.2f * static_cast<float>((health.MaxHearts + 2 * health.BoneHearts - health.Hearts) / 2);
-    }
+    in.RunHooks(ItemHook::DamageUpLate, d);
     return d;
 }
 
 float DamageUpSum(const Entity_Player& player, const PlayerStatInputs& in)
 {
-    float d = FlatDamageTerms(player, in) + in.Sum(kDamageUpTerms);
+    float d = FlatDamageTerms(in) + in.Sum(StatSum::DamageUp);
     d += in.Challenge().AddDamage;
     if (in.Has(120) || in.HasEffect(120))
         d = 0.9f * d - 0.4f;
@@ -116,8 +95,7 @@ float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float 
 {
     if (in.Trinket(35))
         damage += 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
-    if (in.Has(513))
-        damage += 0.1f;
+    in.AddSteps(StatSum::DamageFlat, damage);
     if (in.Has(69) && in.Has(330))
         damage += 5.0f;
     if (in.HasNullEffect(41))
@@ -132,11 +110,7 @@ float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float 
         damage = 2.3f * damage + 1.0f;
     if (in.Has(152))
         damage *= 0.65f;
-    if (in.Has(157))
-    {
-        const float hits = static_cast<float>(player.Collectible157Hits);
-        damage = damage * std::clamp(hits / 3.0f, 1.0f, 2.0f) + std::min(3.0f, 0.5f * hits);
-    }
+    in.RunHooks(ItemHook::Damage, damage);
     if (player.PlayerType == PlayerTypeBeamBorn && in.Weapon(WeaponTypeBloodBeam) && !in.Has(118) && in.Has(329))
         damage *= 0.5f;
     if (in.Weapon(WeaponTypeBloodBeam) && in.Has(68))
@@ -168,8 +142,7 @@ float SharedFactor(const Entity_Player& player, const PlayerStatInputs& in)
         factor *= 2.0f;
     if (in.Has(330))
         factor *= 0.2f;
-    if (in.Has(373))
-        factor *= 1.0f + 0.125f * static_cast<float>(player.Stats.DeadEyeCharge);
+    in.RunHooks(ItemHook::DamageFactor, factor);
     if (in.Count(417) > 0)
         for (int32_t i = NearbyBoostFamiliars(player); i > 0; --i)
             factor *= 1.5f;

@@ -12,27 +12,8 @@
 
 namespace {
 
-using S = StatSource;
-
-// The tears-up items that share one weight, and the pills that raise and lower the rate.
-constexpr StatTerm kTearRateTerms[] = {
-    {32, 1.0f},  {80, 1.0f},  {381, 1.0f},        {1, 1.0f},   {1, 1.0f, S::Effect},
-    {370, 1.0f}, {120, 1.0f}, {120, 1.0f, S::Effect}, {341, 1.0f}, {342, 1.0f},
-    {183, 1.0f}, {547, 1.0f},
-};
+// The tears-up items share one weight, as do the pills that raise and lower the rate.
 constexpr float kTearRateShare = 0.7f;
-
-constexpr StatTerm kWeightedTearTerms[] = {
-    {6, 1.5f, S::Both}, {182, -0.4f},  {196, 0.4f},  {189, 0.2f},  {101, 0.2f},  {90, 0.2f},
-    {237, -0.3f, S::Both}, {255, 0.5f}, {331, -0.3f}, {397, 0.5f}, {394, 0.7f}, {438, 0.75f},
-    {443, 0.3f},        {465, 0.35f},
-};
-
-constexpr StatTerm kShotSpeedTerms[] = {
-    {165, 0.23f}, {176, 0.16f}, {183, 0.16f}, {342, -0.16f}, {397, 0.16f}, {341, 0.16f},
-    {339, 0.16f}, {194, 0.16f}, {182, -0.25f}, {213, -0.15f}, {310, -0.5f}, {415, -0.3f, S::Effect},
-    {255, 0.2f},  {336, -0.4f}, {331, -0.3f},
-};
 
 // Steady aim halves the delay over this many frames, in three steps.
 constexpr int32_t kSteadyAimStepFrames = 90;
@@ -41,10 +22,8 @@ float TearRateSum(const Entity_Player& player, const PlayerStatInputs& in)
 {
     const PlayerStats& stats = player.Stats;
     float t = kTearRateShare * (0.5f * static_cast<float>(in.PillUses(16)) - 0.4f * static_cast<float>(in.PillUses(15)) +
-                                in.Sum(kTearRateTerms));
-    if (in.Trinket(10))
-        t += 0.4f;
-    t += in.Sum(kWeightedTearTerms);
+                                in.Sum(StatSum::TearRate));
+    t += in.Sum(StatSum::WeightedTears);
     t += 0.5f * static_cast<float>(stats.StatSteps[PlayerStats::kTearsStep]);
     if (in.Has(120) || in.HasEffect(120))
         t += 1.0f;
@@ -83,8 +62,7 @@ float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, f
         d = 2.1f * d + 3.0f;
     if (in.Trinket(39))
         d -= 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
-    if (in.Has(407) && in.HasEffect(407) && player.Stats.ItemStateWords[0] == 1)
-        d -= 4.0f;
+    in.RunHooks(ItemHook::FireDelay, d);
     if (in.Has(149) && in.Weapon(WeaponTypeTears))
         d = 2.0f * d + 10.0f;
     if (in.Has(531))
@@ -110,19 +88,7 @@ float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, f
 float ItemFireDelay(const Entity_Player& player, const PlayerStatInputs& in, float d)
 {
     const PlayerStats& stats = player.Stats;
-    if (in.Has(206) || in.HasEffect(206))
-        d -= 1.0f;
-    if (in.Has(222))
-        d -= 2.0f;
-    if (in.Has(224))
-        d -= 1.0f;
-    if (in.Has(228))
-        d -= 1.0f;
-    if (in.Zodiac(307))
-        d -= 1.0f;
-    if (in.Zodiac(309))
-        d -= 1.0f;
-    d -= 2.0f * static_cast<float>(in.EffectCount(436));
+    in.AddSteps(StatSum::FireDelayFlat, d);
     if (in.Has(310))
         d *= 2.0f;
     if (in.Weapon(WeaponTypeChargedBurst))
@@ -167,7 +133,7 @@ void PlayerStatSteps::FireDelay(Entity_Player& player, const PlayerStatInputs& i
 void PlayerStatSteps::ShotSpeed(Entity_Player& player, const PlayerStatInputs& in)
 {
     PlayerStats& stats = player.Stats;
-    float speed = 1.0f + (in.Held(143) != 0 ? 0.2f : 0.0f) + in.Sum(kShotSpeedTerms);
+    float speed = 1.0f + in.Sum(StatSum::ShotSpeed);
     speed += 0.2f * static_cast<float>(stats.StatSteps[PlayerStats::kShotSpeedStep]);
     if (in.EmptyBattery())
         speed += 0.3f;

@@ -13,38 +13,6 @@
 
 namespace {
 
-using S = StatSource;
-
-// Range-up items: the first group counts five times, the rest once with their weight.
-constexpr StatTerm kRangeGroupTerms[] = {
-    {12, 1.0f},  {71, -1.0f, S::Both}, {415, 1.0f, S::Effect}, {12, 1.0f, S::Effect}, {397, 1.0f}, {31, 1.0f},
-    {30, 1.0f},  {29, 1.0f},           {339, 1.0f},            {345, 1.0f},           {14, 1.0f},  {370, 1.0f},
-};
-constexpr StatTerm kRangeTerms[] = {
-    {355, 1.0f}, {336, 0.5f}, {331, 0.8f},       {455, 1.0f}, {5, 1.0f, S::Both},
-    {369, 1.5f}, {394, 3.0f}, {453, 1.0f}, {462, 1.0f},
-};
-// Items that make tears fall faster: the first group counts half.
-constexpr StatTerm kFallGroupTerms[] = {
-    {71, 3.0f, S::Both}, {415, 1.0f, S::Effect}, {12, 1.0f, S::Effect}, {397, 1.0f}, {370, 1.0f}, {31, 1.0f},
-    {30, 1.0f},          {29, 1.0f},             {12, 1.0f},            {101, 1.0f}, {110, 1.0f, S::Both},
-    {121, 1.0f, S::Both}, {345, 1.0f},           {14, 1.0f},            {182, 1.5f}, {197, 1.0f},
-    {339, 1.0f},         {355, 1.0f},
-};
-constexpr StatTerm kFallTerms[] = {
-    {336, -0.5f}, {331, 0.8f}, {189, 1.0f}, {455, 1.0f}, {5, 1.0f, S::Both},
-    {369, 1.5f},  {394, 0.3f}, {453, 1.0f}, {462, 1.0f},
-};
-
-constexpr StatTerm kSpeedUpTerms[] = {
-    {232, 1.0f}, {66, 1.0f, S::Effect}, {119, 1.0f}, {28, 1.0f},  {27, 1.0f},           {340, 1.0f},
-    {12, 1.0f, S::Both}, {71, 1.0f, S::Both}, {101, 1.0f}, {122, 1.0f, S::Effect}, {120, 1.0f, S::Both},
-    {143, 1.0f, S::Both},
-};
-constexpr StatTerm kSpeedTerms[] = {
-    {129, -0.2f}, {90, -0.2f}, {189, 0.2f}, {440, -0.2f}, {445, 0.1f},
-};
-
 // Speed added to 1 by player type; types past the table add none, and the randomized type
 // adds its drawn modifier.
 constexpr float kTypeBaseSpeed[] = {0.0f, -0.15f, 0.3f,  0.0f, 0.1f, 0.23f, 0.1f,   0.25f, 0.0f,
@@ -108,11 +76,8 @@ void ApplyStateRange(const Entity_Player& player, const PlayerStatInputs& in, Fl
     }
     if (in.HasNullEffect(41))
         f.Height -= 30.0f;
-    if (in.Has(407) && in.HasEffect(407) && stats.ItemStateWords[0] == 3)
-    {
-        f.Height -= 7.0f;
-        f.Fall += 1.0f;
-    }
+    in.RunHooks(ItemHook::TearHeight, f.Height);
+    in.RunHooks(ItemHook::TearFall, f.Fall);
     f.Height -= 0.5f * static_cast<float>(player.GetTearRangeModifier());
     f.Height -= 0.5f * f.Fall;
 }
@@ -125,17 +90,12 @@ void ApplyItemRange(const Entity_Player& player, const PlayerStatInputs& in, Fli
         f.Accel = 0.6f;
         f.Fall = 13.0f;
     }
-    if (in.Has(224))
-        f.Height += 10.0f;
+    in.AddSteps(StatSum::TearHeight, f.Height);
     if (in.Has(233))
     {
         f.Fall += 7.0f;
         f.Accel *= 0.01f;
     }
-    if (in.Zodiac(307))
-        f.Height -= 1.5f;
-    if (in.Has(214) || in.HasEffect(214))
-        f.Height -= 5.0f;
     if (in.Trinket(26) && in.Weapon(WeaponTypeTears))
         f.Height -= 10.0f * tm0;
     for (int32_t trinket : {66, 96})
@@ -186,8 +146,6 @@ float ItemSpeed(const Entity_Player& player, const PlayerStatInputs& in, float s
         speed += 0.15f;
     if (in.HasEffect(83))
         speed -= 0.18f;
-    if (in.Has(230))
-        speed += 0.2f;
     if (in.Form(5))
         speed += 0.15f;
     if (in.Form(14))
@@ -200,16 +158,8 @@ float ItemSpeed(const Entity_Player& player, const PlayerStatInputs& in, float s
         if (in.HasEffect(299))
             speed += stats.SpeedRamp;
     }
-    if (in.Zodiac(300))
-        speed += 0.25f;
-    if (in.Zodiac(306))
-        speed += 0.2f;
-    if (in.Zodiac(307))
-        speed += 0.1f;
-    if (in.Has(314))
-        speed -= 0.4f;
-    if (in.Has(407) && in.HasEffect(407) && stats.ItemStateWords[0] == 2)
-        speed += 0.5f;
+    in.AddSteps(StatSum::SpeedLate, speed);
+    in.RunHooks(ItemHook::Speed, speed);
     if (in.HasNullEffect(42))
         speed += 0.5f;
     speed *= stats.StatMultipliers[PlayerStats::kSpeedFactor];
@@ -229,11 +179,11 @@ void PlayerStatSteps::Range(Entity_Player& player, const PlayerStatInputs& in)
 {
     Flight f;
     ApplyTypeRange(player, in, f);
-    const float r = 5.0f * (in.Sum(kRangeGroupTerms) + 0.5f * static_cast<float>(in.PillUses(12)) -
+    const float r = 5.0f * (in.Sum(StatSum::RangeUp) + 0.5f * static_cast<float>(in.PillUses(12)) -
                             0.4f * static_cast<float>(in.PillUses(11))) +
-                    in.Sum(kRangeTerms);
+                    in.Sum(StatSum::RangeFlat);
     f.Height -= r;
-    f.Fall += 0.5f * in.Sum(kFallGroupTerms) + in.Sum(kFallTerms);
+    f.Fall += 0.5f * in.Sum(StatSum::FallUp) + in.Sum(StatSum::FallFlat);
     ApplyStateRange(player, in, f);
     ApplyItemRange(player, in, f);
     PlayerStats& stats = player.Stats;
@@ -249,11 +199,10 @@ void PlayerStatSteps::Speed(Entity_Player& player, const PlayerStatInputs& in)
     PlayerStats& stats = player.Stats;
     const float m1 = std::min(1.0f, static_cast<float>(in.Count(14)));
     const float m2 = static_cast<float>(std::min(1, in.Held(121) + in.Count(13)));
-    const float s = in.Sum(kSpeedUpTerms) + 0.5f * static_cast<float>(in.PillUses(14)) -
+    const float s = in.Sum(StatSum::SpeedUp) + 0.5f * static_cast<float>(in.PillUses(14)) -
                     0.4f * static_cast<float>(in.PillUses(13));
-    const float u = 0.3f * s + 0.6f * m1 - 0.1f * m2 + TypeBaseSpeed(player) + 0.4f * static_cast<float>(in.Count(70)) +
-                    0.2f * static_cast<float>(in.Count(79)) + 0.3f * static_cast<float>(in.Count(82));
-    float speed = 1.0f + std::min(1.0f, u) + in.Sum(kSpeedTerms) +
+    const float u = 0.3f * s + 0.6f * m1 - 0.1f * m2 + TypeBaseSpeed(player) + in.Sum(StatSum::SpeedUpFlat);
+    float speed = 1.0f + std::min(1.0f, u) + in.Sum(StatSum::SpeedFlat) +
                   0.2f * static_cast<float>(stats.StatSteps[PlayerStats::kSpeedStep]);
     stats.MoveSpeed = ItemSpeed(player, in, speed);
     LuaCallbacks::PostEvaluateItems(&player, CacheSpeed);

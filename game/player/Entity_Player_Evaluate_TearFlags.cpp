@@ -17,13 +17,12 @@ constexpr uint64_t Bit(int32_t n)
     return uint64_t{1} << n;
 }
 
-// What one table line tests: a held collectible, its temporary effect, a trinket, the zodiac
-// copy, a weapon kind, a player type or a co-op baby skin.
+// What one table line tests: a held collectible, its temporary effect, the zodiac copy, a
+// weapon kind, a player type or a co-op baby skin.
 enum class Test : uint8_t
 {
     Has,
     Effect,
-    Trinket,
     Zodiac,
     Weapon,
     Type,
@@ -44,8 +43,6 @@ bool Holds(const Entity_Player& player, const PlayerStatInputs& in, const Condit
         return in.Has(c.Id);
     case Test::Effect:
         return in.HasEffect(c.Id);
-    case Test::Trinket:
-        return in.Trinket(c.Id);
     case Test::Zodiac:
         return in.Zodiac(c.Id);
     case Test::Weapon:
@@ -75,7 +72,6 @@ constexpr AnyOf Any(C... conditions)
 
 constexpr Condition H(int32_t id) { return {Test::Has, id}; }
 constexpr Condition E(int32_t id) { return {Test::Effect, id}; }
-constexpr Condition T(int32_t id) { return {Test::Trinket, id}; }
 constexpr Condition Z(int32_t id) { return {Test::Zodiac, id}; }
 constexpr Condition W(int32_t type) { return {Test::Weapon, type}; }
 constexpr Condition P(int32_t type) { return {Test::Type, type}; }
@@ -93,43 +89,12 @@ struct FlagLine
     AnyOf When;
 };
 
-// Independent lines: each that holds adds its bits. The two lines with extra conditions
-// follow in TearFlags.
+// The bits that come from the player rather than an item: each line that holds adds its bits.
+// The item rows and the two item lines with extra conditions follow in TearFlags.
 const FlagLine kFlagLines[] = {
-    {Bit(2), Any(H(182), H(3), E(192), E(3), H(331), B(4))},
-    {Bit(7), Any(H(132))},
-    {Bit(55), Any(H(524))},
-    {Bit(21), Any(H(261), E(261))},
-    {Bit(0), Any(H(185), H(115), H(159), E(115), W(WeaponTypeGuidedTear), H(336), H(379), H(358), E(358),
-                 P(PlayerTypeGhost), P(PlayerTypeSoulHalf))},
-    {Bit(0), Any(B(58))},
-    {Bit(1), Any(H(48), H(237), E(237), Z(306), W(WeaponTypeGuidedTear), H(336))},
-    {Bit(9), Any(H(169))},
-    {Bit(4), Any(Z(305))},
-    {Bit(6), Any(H(104))},
-    {Bit(8), Any(H(5), E(5))},
-    {Bit(10), Any(T(10))},
-    {Bit(31), Any(T(26))},
-    {Bit(0) | Bit(16), Any(H(233))},
-    {Bit(18), Any(H(224))},
-    {Bit(19), Any(H(221))},
-    {Bit(23), Any(H(315))},
-    {Bit(25), Any(T(9))},
-    {Bit(24), Any(Z(309), H(359), T(77))},
-    {Bit(26), Any(T(11))},
-    {Bit(27), Any(T(12))},
-    {Bit(0) | Bit(44), Any(T(96))},
-    {Bit(32), Any(H(331))},
-    {Bit(0) | Bit(36), Any(H(369))},
-    {Bit(40), Any(H(397))},
-    {Bit(58), Any(H(533))},
-    {Bit(22), Any(H(257), E(257))},
-    {Bit(43), Any(H(317), E(317))},
-    {Bit(49), Any(H(453))},
-    {Bit(1) | Bit(50), Any(H(462))},
-    {Bit(53), Any(H(494))},
-    {Bit(56), Any(H(529))},
-    {Bit(59), Any(H(540))},
+    {Bit(2), Any(B(4))},
+    {Bit(0) | Bit(1), Any(W(WeaponTypeGuidedTear))},
+    {Bit(0), Any(P(PlayerTypeGhost), P(PlayerTypeSoulHalf), B(58))},
 };
 
 struct ColorLine
@@ -218,7 +183,7 @@ bool HomingFlag(const PlayerStatInputs& in)
 
 void PlayerStatSteps::TearFlags(Entity_Player& player, const PlayerStatInputs& in)
 {
-    uint64_t flags = 0;
+    uint64_t flags = in.ItemTearFlags();
     for (const FlagLine& line : kFlagLines)
         if (HoldsAny(player, in, line.When))
             flags |= line.Bits;

@@ -10,10 +10,11 @@
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
+#include "player/ItemRules.h"
+#include "player/PlayerStatInputs.h"
 
 namespace {
 
-constexpr int32_t kBoneEffect = 415;
 constexpr int32_t kBoneTearsPlayer = 16;
 constexpr int32_t kTwinPlayer = 2;
 // Items whose look is the blood tear, unless the small-tear item overrides them.
@@ -43,6 +44,30 @@ void Tint(ColorMod& color, float r, float g, float b, float a)
     color.SetTint(r, g, b, a);
 }
 
+// The held items' chances, in their rows' rank order: each draws only while its item is held.
+void TakeShotChances(const PlayerStatInputs& in, float luck, bool bombs, Entity_Player::TearParams& p)
+{
+    const ItemRule* rows[ItemRules::kMaxShotChances];
+    const int32_t count = ItemRules::ShotChances(rows);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ShotChance& chance = rows[i]->Shot;
+        if (in.Copies(*rows[i], chance.Test) == 0)
+            continue;
+        const bool hit = chance.Percent > 0 ? Random() % 100 < static_cast<uint32_t>(chance.Percent)
+                                            : LuckRoll(chance.Floor, chance.Start, chance.Factor, luck);
+        if (!hit)
+            continue;
+        p.TearFlags |= chance.Flags;
+        if (chance.Tints && (chance.TintsBombs || !bombs))
+            Tint(p.TearColor, chance.Tint[0], chance.Tint[1], chance.Tint[2], chance.Tint[3]);
+        if (chance.Tints)
+            p.TearColor.SetOffset(chance.Offset[0], chance.Offset[1], chance.Offset[2]);
+        if (chance.Variant >= 0)
+            p.TearVariant = chance.Variant;
+    }
+}
+
 void ClearOffset(ColorMod& color)
 {
     color.SetOffset(0.0f, 0.0f, 0.0f);
@@ -52,6 +77,22 @@ void WholeColor(ColorMod& color, float r, float g, float b, float a)
 {
     color.Reset();
     color.SetTint(r, g, b, a);
+}
+
+// The held items' looks in rank order: sizes multiply, the last variant stays.
+void TakeShotLooks(const PlayerStatInputs& in, bool blood, Entity_Player::TearParams& p)
+{
+    const ItemRule* rows[ItemRules::kMaxShotLooks];
+    const int32_t count = ItemRules::ShotLooks(rows);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ShotLook& look = rows[i]->Look;
+        if (in.Copies(*rows[i], look.Test) == 0)
+            continue;
+        p.TearScale *= look.Scale;
+        if (look.Variant >= 0)
+            p.TearVariant = blood && look.BloodVariant >= 0 ? look.BloodVariant : look.Variant;
+    }
 }
 
 } // namespace
@@ -66,6 +107,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     auto hasOrEffect = [&](int32_t id) { return has(id) || effect(id); };
     auto zodiac = [this](int32_t id) { return ZodiacEffect == id; };
 
+    const PlayerStatInputs in(*this);
     TearParams p;
     p.TearColor = Stats.TearColor;
     p.TearVariant = TearRegular;
@@ -87,65 +129,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     };
     auto bloodVariant = [&](int32_t plain, int32_t bloody) { return blood ? bloody : plain; };
 
-    if (HasTrinket(TrinketPoison) && LuckRoll(1, 10, 0.5f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagPoison);
-        if (!bombs)
-            Tint(p.TearColor, 0.5f, 0.97f, 0.5f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (has(CollectiblePoisonTouchB) && Random() % 100 < 15)
-    {
-        p.TearFlags |= Bit(TearFlagPoison) | Bit(TearFlagMark);
-        if (!bombs)
-            Tint(p.TearColor, 0.5f, 0.97f, 0.5f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (HasTrinket(TrinketHeavyPierce) && LuckRoll(1, 10, 0.5f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagPassObstacles) | Bit(TearFlagPassEnemies);
-        Tint(p.TearColor, 1.5f, 2.0f, 2.0f, 0.5f);
-        ClearOffset(p.TearColor);
-        p.TearVariant = TearHeavy;
-    }
-    if (hasOrEffect(CollectibleFreeze) && LuckRoll(2, 5, 0.15f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagFreeze);
-        Tint(p.TearColor, 1.25f, 0.05f, 0.15f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (hasOrEffect(CollectibleHolyTear) && LuckRoll(2, 10, 0.9f, luck))
-        p.TearFlags |= Bit(TearFlagBeamOnHit);
-    if (has(CollectibleSlowWhite) && LuckRoll(1, 4, 0.2f, luck))
-    {
-        Tint(p.TearColor, 2.0f, 2.0f, 2.0f, 1.0f);
-        p.TearColor.SetOffset(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f);
-        p.TearFlags |= Bit(TearFlagSlow);
-    }
-    if (has(CollectibleFrameCreepTrail) && LuckRoll(1, 10, 0.5f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagSlow) | Bit(TearFlagDarkSlowTint);
-        Tint(p.TearColor, 0.15f, 0.15f, 0.15f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (has(CollectiblePoison) && LuckRoll(1, 4, 0.25f, luck))
-    {
-        p.TearFlags |= Bit(TearFlagPoison);
-        Tint(p.TearColor, 0.4f, 0.97f, 0.5f, 1.0f);
-        ClearOffset(p.TearColor);
-    }
-    if (has(CollectibleCharm) && LuckRoll(1, 10, 0.334f, luck))
-    {
-        Tint(p.TearColor, 1.0f, 0.0f, 1.0f, 1.0f);
-        p.TearColor.SetOffset(50.0f / 255.0f, 0.0f, 0.0f);
-        p.TearFlags |= Bit(TearFlagCharm);
-    }
-    if (hasOrEffect(CollectibleConfuse) && LuckRoll(1, 10, 0.334f, luck))
-    {
-        Tint(p.TearColor, 0.5f, 0.5f, 0.5f, 1.0f);
-        ClearOffset(p.TearColor);
-        p.TearFlags |= Bit(TearFlagConfuse);
-    }
+    TakeShotChances(in, luck, bombs, p);
     if (hasOrEffect(CollectibleRandomFlag))
     {
         const int32_t bit = static_cast<int32_t>(Random() % 60);
@@ -214,23 +198,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearScale *= 1.25f;
         p.TearHeight -= 10.0f;
     }
-    if (hasOrEffect(CollectibleDoubleSize))
-        p.TearScale *= 2.0f;
-    if (has(CollectibleQuarterSize) || zodiac(CollectibleQuarterSize))
-        p.TearScale *= 1.25f;
-    if (has(CollectibleHeavyA) || has(CollectibleHeavyB) || zodiac(CollectibleHeavyB))
-        p.TearVariant = bloodVariant(TearHeavy, TearHeavyBlood);
-    if (has(CollectibleTwinkle))
-        p.TearVariant = bloodVariant(13, 23);
-    if (has(CollectibleBigTears))
-    {
-        p.TearScale *= 2.0f;
-        p.TearVariant = bloodVariant(14, 15);
-    }
-    if (effect(kBoneEffect))
-        p.TearVariant = 18;
-    if (hasOrEffect(CollectiblePullingShots))
-        p.TearVariant = 3;
+    TakeShotLooks(in, blood, p);
     if (has(CollectibleBloodClot) && LuckRoll(1, 30, 2.0f, luck))
     {
         p.TearDamage *= 3.0f;

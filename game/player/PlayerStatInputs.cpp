@@ -1,5 +1,7 @@
 #include "player/PlayerStatInputs.h"
 
+#include <initializer_list>
+
 #include "core/Run.h"
 #include "core/ids/PlayerCollectibleIds.h"
 #include "entity/RoomServices.h"
@@ -110,24 +112,59 @@ bool PlayerStatInputs::IsBabySkin(int32_t skin) const
     return IsBaby() && m_player.BabySkin == skin;
 }
 
-int32_t PlayerStatInputs::CountOf(const StatTerm& term) const
+int32_t PlayerStatInputs::Copies(const ItemRule& rule, ItemTest test) const
 {
-    switch (term.Source)
+    if (rule.Kind == ItemKind::Trinket)
+        return Trinket(rule.Id) ? 1 : 0;
+    switch (test)
     {
-    case StatSource::Count:
-        return Count(term.Id);
-    case StatSource::Effect:
-        return EffectCount(term.Id);
-    case StatSource::Both:
-        break;
+    case ItemTest::Count:
+        return Count(rule.Id);
+    case ItemTest::Effect:
+        return EffectCount(rule.Id);
+    case ItemTest::Both:
+        return Held(rule.Id);
+    case ItemTest::Has:
+        return Has(rule.Id) ? 1 : 0;
+    case ItemTest::HasOrEffect:
+        return Has(rule.Id) || HasEffect(rule.Id) ? 1 : 0;
+    case ItemTest::Held:
+        return Held(rule.Id) != 0 ? 1 : 0;
+    case ItemTest::Zodiac:
+        return Zodiac(rule.Id) ? 1 : 0;
     }
-    return Held(term.Id);
+    return 0;
 }
 
-float PlayerStatInputs::SumTerms(const StatTerm* terms, size_t count) const
+void PlayerStatInputs::AddSteps(StatSum sum, float& value) const
 {
-    float sum = 0.0f;
-    for (size_t i = 0; i < count; ++i)
-        sum += terms[i].Weight * static_cast<float>(CountOf(terms[i]));
-    return sum;
+    for (const ItemRule& rule : ItemRules::All())
+        for (const StatStep& step : rule.Steps)
+            if (step.Sum == sum)
+                value += step.Amount * static_cast<float>(Copies(rule, step.Test));
+}
+
+float PlayerStatInputs::Sum(StatSum sum) const
+{
+    float total = 0.0f;
+    AddSteps(sum, total);
+    return total;
+}
+
+void PlayerStatInputs::RunHooks(ItemHook hook, float& value) const
+{
+    for (std::span<const ItemHookRow> family :
+         {ItemHookFamilies::Purity(), ItemHookFamilies::Holdings(), ItemHookFamilies::HitCounters()})
+        for (const ItemHookRow& row : family)
+            if (row.Hook == hook && Has(row.Collectible))
+                row.Apply(m_player, *this, value);
+}
+
+uint64_t PlayerStatInputs::ItemTearFlags() const
+{
+    uint64_t flags = 0;
+    for (const ItemRule& rule : ItemRules::All())
+        if (rule.TearFlags != 0 && Copies(rule, rule.FlagTest) > 0)
+            flags |= rule.TearFlags;
+    return flags;
 }

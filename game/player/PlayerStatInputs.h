@@ -1,28 +1,11 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "core/StepFacts.h"
+#include "player/ItemRules.h"
 
 class Entity_Player;
-
-// What a weighted term counts of a collectible: the copies held, the room's temporary effect,
-// or both.
-enum class StatSource : uint8_t
-{
-    Count,
-    Effect,
-    Both,
-};
-
-// One item of a weighted sum.
-struct StatTerm
-{
-    int32_t Id = 0;
-    float Weight = 0.0f;
-    StatSource Source = StatSource::Count;
-};
 
 // What one evaluation reads of a player's belongings and of the run, in the terms the stat
 // rules are written in. It borrows the player for the one evaluation; ids outside a table
@@ -62,15 +45,18 @@ public:
 
     const ChallengeStatRules& Challenge() const { return m_facts.ChallengeRules; }
 
-    template <size_t N>
-    float Sum(const StatTerm (&terms)[N]) const
-    {
-        return SumTerms(terms, N);
-    }
+    // The steps of the item rules' rows that feed the sum, each times what its test counts,
+    // added to the value one at a time in the rows' order; Sum starts from zero.
+    void AddSteps(StatSum sum, float& value) const;
+    float Sum(StatSum sum) const;
+    // The bits of every row whose flag test holds.
+    uint64_t ItemTearFlags() const;
+    // How many times the row's item counts under the test; a trinket counts once when held.
+    int32_t Copies(const ItemRule& rule, ItemTest test) const;
+    // Every handler of the hook whose collectible the player has, in the families' order.
+    void RunHooks(ItemHook hook, float& value) const;
 
 private:
-    int32_t CountOf(const StatTerm& term) const;
-    float SumTerms(const StatTerm* terms, size_t count) const;
 
     const Entity_Player& m_player;
     StepFacts m_facts;

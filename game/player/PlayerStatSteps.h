@@ -9,6 +9,9 @@ class PlayerStatInputs;
 // from the inputs and lets the mods adjust them before its closing rules.
 namespace PlayerStatSteps {
 
+// Every statistic whose cache flag is pending, in a fixed order, then the flags are cleared.
+void EvaluatePending(Entity_Player& player);
+
 // Weapon kinds (Entity_Player_Evaluate.cpp); the held weapon entities go when they change.
 void Weapon(Entity_Player& player, const PlayerStatInputs& in);
 // Entity_Player_Evaluate_FireDelay.cpp.
