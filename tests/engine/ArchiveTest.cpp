@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "ArchiveTestSupport.h"
@@ -284,6 +286,30 @@ TEST(ArchiveDeflateTest, IncompressibleEntryIsStoredMaskedFromItsFirstChunk)
     auto stream = Open("noise.bin");
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(ReadAll(*stream), noise);
+    g_FileManager.Clear();
+}
+
+// A process started with its standard input closed hands the archive descriptor 0.
+TEST(ArchiveDescriptorTest, AnArchiveOpenedAsDescriptorZeroStillReads)
+{
+    g_FileManager.Clear();
+    TempDir dir;
+    const std::string data = CompressibleBytes(2000, 11);
+    const std::string path = PackArchive(dir, "low.a", AF::METHOD_XOR, {{"low.txt", data}});
+    g_FileManager.LoadArchive(path.c_str(), nullptr, 0);
+
+    const int savedInput = dup(0);
+    ASSERT_GE(savedInput, 0);
+    close(0);
+    auto stream = Open("low.txt");
+    const std::string read = stream != nullptr ? ReadAll(*stream) : std::string();
+    const bool descriptorZeroInUse = fcntl(0, F_GETFD) != -1;
+    stream.reset();
+    dup2(savedInput, 0);
+    close(savedInput);
+
+    EXPECT_TRUE(descriptorZeroInUse) << "the archive did not take descriptor 0";
+    EXPECT_EQ(read, data);
     g_FileManager.Clear();
 }
 

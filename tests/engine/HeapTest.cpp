@@ -77,6 +77,8 @@ TEST_F(HeapTest, FirstFitTakesTheLowestFreeBlockThatFits)
 
 TEST_F(HeapTest, FreeingInAnyOrderMergesIntoOneBlock)
 {
+    // Blocks that touch a free neighbour end exactly where it starts: no overlap.
+    CapturedLog log;
     const int orders[][3] = {{0, 1, 2}, {2, 1, 0}, {0, 2, 1}, {1, 0, 2}};
     for (const auto& order : orders)
     {
@@ -90,6 +92,20 @@ TEST_F(HeapTest, FreeingInAnyOrderMergesIntoOneBlock)
         ASSERT_NE(whole, nullptr);
         m_heap.Free(whole);
     }
+    EXPECT_FALSE(log.Contains("overlap"));
+}
+
+TEST_F(HeapTest, EmptyRequestsTakeOneByteEachAtTheirOwnAddress)
+{
+    uint8_t* first = static_cast<uint8_t*>(m_heap.Allocate(0, 1));
+    uint8_t* second = static_cast<uint8_t*>(m_heap.Allocate(0, 0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(m_heap.GetBlockSize(first), 1u);
+    EXPECT_EQ(m_heap.GetUsedBytes(), 2u);
+    m_heap.Free(first);
+    m_heap.Free(second);
+    EXPECT_EQ(m_heap.GetFreeBytes(), kRegionSize);
 }
 
 TEST_F(HeapTest, RequestsThatDoNotFitGiveNull)

@@ -68,12 +68,16 @@ TEST_F(LogTest, BufferedLinesMoveIntoTheFileWhenTheSaveServiceStarts)
     EXPECT_TRUE(g_LogFile.IsBuffering());
     Log(LOG_INFO, "early one\n");
     Log(LOG_WARN, "early two\n");
+    // A line written a byte at a time is buffered whole.
+    Log(LOG_ERROR, "p");
+    Log(LOG_ERROR, "q");
+    Log(LOG_ERROR, "\n");
     EXPECT_EQ(Contents(), "");
 
     ZIRK::Filesys::g_SaveDataManager.Init();
     Log(LOG_INFO, "after\n");
     EXPECT_FALSE(g_LogFile.IsBuffering());
-    EXPECT_EQ(Contents(), "[INFO] - early one\n[WARN] - early two\n[INFO] - after\n");
+    EXPECT_EQ(Contents(), "[INFO] - early one\n[WARN] - early two\n[ERROR] - pq\n[INFO] - after\n");
 }
 
 TEST_F(LogTest, AnOpenFileOutlivesTheSaveService)

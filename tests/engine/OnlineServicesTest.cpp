@@ -251,6 +251,56 @@ TEST_F(OnlineServicesTest, SharedFilesAreDownloadedByHandleAndAttachedAfterABett
     EXPECT_EQ(Download(boards, board).First.Ugc, shared.Ugc);
 }
 
+// An empty file is still a file to share; one gone before the share is delivered is not.
+TEST_F(OnlineServicesTest, AnEmptyFileIsSharedAndDownloadedButAVanishedOneIsNot)
+{
+    using ZIRK::System::g_UgcManager;
+    struct Shared
+    {
+        uint64_t Ugc = 0;
+        bool Success = false;
+        int Calls = 0;
+        int32_t Size = -1;
+    };
+    const struct
+    {
+        bool RemovedFirst;
+        bool Shared;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.RemovedFirst ? "removed before delivery" : "kept");
+        Shared shared;
+        ASSERT_TRUE(g_UgcManager.WriteAndShareFile(
+            "empty.dat", "", 0,
+            [](uint64_t ugc, bool success, void* s) {
+                static_cast<Shared*>(s)->Ugc = ugc;
+                static_cast<Shared*>(s)->Success = success;
+            },
+            &shared));
+        if (c.RemovedFirst)
+            ASSERT_TRUE(ZIRK::Platform::GetRemoteStorage()->FileDelete("empty.dat"));
+        RunOnlineClientCallbacks();
+        EXPECT_EQ(shared.Success, c.Shared);
+        EXPECT_EQ(shared.Ugc != 0, c.Shared);
+        if (!c.Shared)
+            continue;
+
+        auto onDownload = [](const uint8_t*, int32_t size, bool success, void* s) {
+            ++static_cast<Shared*>(s)->Calls;
+            static_cast<Shared*>(s)->Success = success;
+            static_cast<Shared*>(s)->Size = size;
+        };
+        shared.Success = false;
+        ASSERT_TRUE(g_UgcManager.DownloadUGC(shared.Ugc, onDownload, &shared));
+        RunOnlineClientCallbacks();
+        EXPECT_EQ(shared.Calls, 1);
+        EXPECT_TRUE(shared.Success);
+        EXPECT_EQ(shared.Size, 0);
+        ASSERT_TRUE(ZIRK::Platform::GetRemoteStorage()->FileDelete("empty.dat"));
+    }
+}
+
 TEST_F(OnlineServicesTest, StatisticsArriveLaterAndAchievementsOutliveTheClient)
 {
     using ZIRK::System::g_TrophyManager;

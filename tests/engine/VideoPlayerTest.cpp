@@ -178,6 +178,38 @@ TEST(VideoPlayerTest, SeekingDropsQueuedSoundAndRestartsTheClockThere)
     manager.destroyVideoClip(clip);
 }
 
+TEST(VideoPlayerTest, PicturesUpToTheLargestSizeOpenAndLargerOnesAreRefused)
+{
+    const struct
+    {
+        int width;
+        int height;
+        bool opens;
+    } cases[] = {
+        {TheoraVideoClip::kMaxWidth, 16, true},
+        {TheoraVideoClip::kMaxWidth + 1, 16, false},
+        {16, TheoraVideoClip::kMaxHeight, true},
+        {16, TheoraVideoClip::kMaxHeight + 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        VideoSpec spec = SilentSpec();
+        spec.width = c.width;
+        spec.height = c.height;
+        CapturedLog log;
+        TheoraVideoManager manager;
+        TheoraVideoClip* clip = OpenClip(manager, EncodePatternVideo(spec, 1, 0.0f));
+        EXPECT_EQ(clip != nullptr, c.opens);
+        EXPECT_EQ(log.Contains("unsupported picture"), !c.opens) << log.Text();
+        if (clip != nullptr)
+        {
+            EXPECT_EQ(clip->getWidth(), c.width);
+            EXPECT_EQ(clip->getHeight(), c.height);
+        }
+    }
+}
+
 TEST(VideoPlayerTest, BrokenFilesAreRefusedOrEndWithALoggedMessage)
 {
     // The bundled picture of the shaft: its frames outweigh its headers.
