@@ -91,6 +91,31 @@ TEST_F(CutscenePlayerTest, AnimationThenVideoThenCardPlayInOrderAndASkipFadesOut
     EXPECT_EQ(updates, 20);
 }
 
+TEST_F(CutscenePlayerTest, ASkippedCutsceneLeavesTheScreenLayoutToTheGame)
+{
+    Write("gfx/cutscenes/long.anm2", SceneAnm2(100, 1));
+    Write("cutscenes.xml", "<cutscenes root=\"\"><cutscene id=\"5\" name=\"Long\">"
+                           "<anm2part anm2=\"gfx/cutscenes/long.anm2\" anim=\"Scene\" width=\"320\" height=\"180\""
+                           " letterbox=\"true\"/></cutscene></cutscenes>");
+    ASSERT_TRUE(Player().LoadXml("cutscenes.xml"));
+    int width = 0, height = 0;
+    Player().Start(5);
+    Step();
+    Player().GetPartSize(width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_TRUE(Player().GetPartLetterbox());
+
+    PressSkip();
+    for (int i = 0; i < 40 && Player().IsPlaying(); ++i)
+        Step();
+    ASSERT_FALSE(Player().IsPlaying());
+    ASSERT_EQ(Entry().currentPart, 0) << "ended by the skip within its only part";
+    Player().GetPartSize(width, height);
+    EXPECT_EQ(width, CutscenePlayer::kDefaultPartWidth);
+    EXPECT_EQ(height, CutscenePlayer::kDefaultPartHeight);
+    EXPECT_FALSE(Player().GetPartLetterbox());
+}
+
 TEST_F(CutscenePlayerTest, AnAnimationBehindTheClockJumpsToItAndOneCloseByStepsOn)
 {
     Write("gfx/cutscenes/long.anm2", SceneAnm2(60, 1));
