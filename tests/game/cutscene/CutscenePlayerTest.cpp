@@ -138,7 +138,8 @@ TEST_F(CutscenePlayerTest, AnAnimationBehindTheClockJumpsToItAndOneCloseByStepsO
 
 TEST_F(CutscenePlayerTest, AnimationMusicStartsAtOnceOrOnItsFrame)
 {
-    Write("music.xml", "<music root=\"music/\"><track id=\"5\" name=\"Late\" path=\"late.ogg\" loop=\"true\"/>"
+    Write("music.xml", "<music root=\"music/\"><track id=\"1\" name=\"First\" path=\"first.ogg\" loop=\"true\"/>"
+                       "<track id=\"5\" name=\"Late\" path=\"late.ogg\" loop=\"true\"/>"
                        "<track id=\"7\" name=\"Loud\" path=\"loud.ogg\" loop=\"true\"/>"
                        "<track id=\"60\" name=\"Soft\" path=\"soft.ogg\" loop=\"true\"/></music>");
     Music& music = m_manager->GetMusic();
@@ -150,6 +151,8 @@ TEST_F(CutscenePlayerTest, AnimationMusicStartsAtOnceOrOnItsFrame)
                            "<cutscene id=\"11\" name=\"Soft\"><anm2part anm2=\"scene.anm2\" anim=\"Scene\" music=\"60\"/></cutscene>"
                            "<cutscene id=\"12\" name=\"Late\">"
                            "<anm2part anm2=\"scene.anm2\" anim=\"Scene\" music=\"5\" musicDelay=\"3\"/></cutscene>"
+                           "<cutscene id=\"13\" name=\"First\"><anm2part anm2=\"scene.anm2\" anim=\"Scene\" music=\"1\"/></cutscene>"
+                           "<cutscene id=\"14\" name=\"Quiet\"><anm2part anm2=\"scene.anm2\" anim=\"Scene\"/></cutscene>"
                            "</cutscenes>");
     ASSERT_TRUE(Player().LoadXml("cutscenes.xml"));
 
@@ -172,6 +175,13 @@ TEST_F(CutscenePlayerTest, AnimationMusicStartsAtOnceOrOnItsFrame)
     EXPECT_EQ(music.GetCurrentMusicID(), 60);
     Step();
     EXPECT_EQ(music.GetCurrentMusicID(), 5);
+    // Track 1 is the first track; a part without a track leaves the music as it is.
+    Player().Start(13);
+    Step();
+    EXPECT_EQ(music.GetCurrentMusicID(), 1);
+    Player().Start(14);
+    Step();
+    EXPECT_EQ(music.GetCurrentMusicID(), 1);
 }
 
 // The variant pairs and the shift triple of a seeded run, restated here.
