@@ -188,6 +188,19 @@ TEST_F(HeadlessGraphicsTest, RenderbufferGrowsToPowersOfTwoAndIsReused)
     g_GraphicsManager.CreateRenderbuffer(true);
     EXPECT_EQ(g_GraphicsManager.GetRenderbufferWidth(), 8);
     EXPECT_EQ(g_GraphicsManager.GetRenderbufferHeight(), 8);
+
+    // A side of zero or less asks for the window's.
+    const struct
+    {
+        int width, height, sideWidth, sideHeight;
+    } requests[] = {{1, 1, 8, 8}, {0, 1, 1024, 8}, {1, 0, 8, 1024}, {-1, 1, 1024, 8}, {1, -1, 8, 1024}};
+    for (const auto& r : requests)
+    {
+        g_GraphicsManager.SetRequestedRenderbufferSize(r.width, r.height);
+        g_GraphicsManager.CreateRenderbuffer(true);
+        EXPECT_EQ(g_GraphicsManager.GetRenderbufferWidth(), r.sideWidth) << r.width << " x " << r.height;
+        EXPECT_EQ(g_GraphicsManager.GetRenderbufferHeight(), r.sideHeight) << r.width << " x " << r.height;
+    }
     g_GraphicsManager.SetRequestedRenderbufferSize(-1, -1);
 }
 

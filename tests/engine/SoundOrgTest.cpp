@@ -205,6 +205,38 @@ TEST_F(SoundOrgTest, DrumPlaysUntilItsSampleRunsOut)
     EXPECT_EQ(m_song.GetTrack(8).remaining, 0);
 }
 
+TEST_F(SoundOrgTest, ALongDrumSoundsThroughWholeStepsUntilItsSampleRunsOut)
+{
+    OrgBuilder song;
+    song.tracks[8].wave = 0; // the 5000-sample slot
+    song.tracks[8].notes = {{0, 30, 1, 200, 6}};
+    Read(song);
+    // 4476 phase units a frame: the 5000th sample is reached at frame 4575, in the third step.
+    const auto lastSounding = [](const std::vector<int16_t>& values) {
+        int last = -1;
+        for (int frame = 0; frame < kFramesPerStep; ++frame)
+            if (values[frame * 2] != 0 || values[frame * 2 + 1] != 0)
+                last = frame;
+        return last;
+    };
+    std::vector<int> lasts;
+    for (int step = 0; step < 4; ++step)
+        lasts.push_back(lastSounding(Step()));
+    EXPECT_EQ(lasts, (std::vector<int>{2204, 2204, 164, -1}));
+}
+
+TEST_F(SoundOrgTest, NotePositionsAreReadFromAllFourBytes)
+{
+    const std::vector<uint32_t> positions = {1u, 0x100u, 0x10000u, 0x1000000u, 0x80000000u, 0xFFFFFFFFu};
+    OrgBuilder song;
+    for (uint32_t position : positions)
+        song.tracks[0].notes.push_back({position, 33, 1, 161, 6});
+    Read(song);
+    ASSERT_EQ(m_song.GetTrack(0).notes.size(), positions.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        EXPECT_EQ(m_song.GetTrack(0).notes[i].position, positions[i]) << i;
+}
+
 TEST_F(SoundOrgTest, ClippingIsLoggedOncePerReport)
 {
     CapturedLog log;

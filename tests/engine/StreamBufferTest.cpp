@@ -76,6 +76,30 @@ TEST_F(StreamBufferTest, AWriteLargerThanAHalfGetsRoomForItself)
     EXPECT_EQ(back.back(), 7);
 }
 
+TEST_F(StreamBufferTest, AWriteTheBufferCannotTakeAnswersMinusOneAndLeavesNothingBound)
+{
+    m_stream.SetFencesSupported(true);
+    const std::vector<uint8_t> block(64, 7);
+    EXPECT_EQ(m_stream.Write(block.data(), 0, 4), -1) << "nothing to write";
+    EXPECT_EQ(m_stream.Write(block.data(), (1u << 29) + 1, 4), -1) << "more than the largest half";
+    ASSERT_EQ(m_stream.Write(block.data(), 64, 4), 0);
+
+    // Storage mapped elsewhere cannot be mapped for the write.
+    GLint id = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &id);
+    ASSERT_NE(id, 0);
+    ASSERT_NE(glMapBufferRange(GL_ARRAY_BUFFER, 0, 16, GL_MAP_WRITE_BIT), nullptr);
+    EXPECT_EQ(m_stream.Write(block.data(), 64, 4), -1);
+    GLint bound = -1;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(id));
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    while (glGetError() != GL_NO_ERROR)
+        continue;
+    EXPECT_EQ(m_stream.Write(block.data(), 64, 4), 64) << "writing goes on once the storage is free";
+}
+
 // A frame of quads of 36-byte vertices (position, texture coordinates, colour) and six 16-bit
 // indices each, its draws finished by the swap: neither stream grows, and the index stream
 // keeps an eighth of the vertex stream's room.

@@ -118,6 +118,7 @@ TEST_F(MusicTest, CrossfadeMovesToTheOtherChannelAndStopsTheSilentOne)
     EXPECT_EQ(MusicOf().GetCurrentMusicID(), 5);
     EXPECT_FLOAT_EQ(Channel(0).targetVolume, 0.0f);
     EXPECT_FALSE(Channel(0).instance.handle->IsLooping());
+    EXPECT_EQ(Channel(0).instance.loop, 0) << "applying the instance again keeps it from looping";
     EXPECT_FLOAT_EQ(Channel(1).volume, 0.0f);
     EXPECT_FLOAT_EQ(Channel(1).targetVolume, kVolume);
 

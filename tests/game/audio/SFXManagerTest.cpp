@@ -221,9 +221,14 @@ TEST_F(SFXManagerTest, EffectsWithoutSamplesAndIdsOutsideDoNothing)
     const std::string text = log.Text();
     const size_t first = text.find("Sound 8 has no samples.");
     EXPECT_EQ(text.find("Sound 8 has no samples.", first + 1), std::string::npos) << "said once per sound";
+    Sfx().AdjustVolume(8, 0.7f);
+    EXPECT_FLOAT_EQ(Sfx().GetEntry(8)->volume, 0.0f) << "an empty effect keeps no volume";
     for (int id : {-1, 471, 100000})
     {
         Sfx().Play(id, 1.0f, 0, false, 1.0f);
+        Sfx().AdjustVolume(id, 0.5f);
+        Sfx().AdjustPitch(id, 0.5f);
+        Sfx().SetPan(id, 1.0f);
         Sfx().Stop(id);
         EXPECT_FALSE(Sfx().IsPlaying(id));
     }

@@ -91,6 +91,31 @@ TEST_F(CutscenePlayerTest, AnimationThenVideoThenCardPlayInOrderAndASkipFadesOut
     EXPECT_EQ(updates, 20);
 }
 
+TEST_F(CutscenePlayerTest, ASkippedCutsceneLeavesTheScreenLayoutToTheGame)
+{
+    Write("gfx/cutscenes/long.anm2", SceneAnm2(100, 1));
+    Write("cutscenes.xml", "<cutscenes root=\"\"><cutscene id=\"5\" name=\"Long\">"
+                           "<anm2part anm2=\"gfx/cutscenes/long.anm2\" anim=\"Scene\" width=\"320\" height=\"180\""
+                           " letterbox=\"true\"/></cutscene></cutscenes>");
+    ASSERT_TRUE(Player().LoadXml("cutscenes.xml"));
+    int width = 0, height = 0;
+    Player().Start(5);
+    Step();
+    Player().GetPartSize(width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_TRUE(Player().GetPartLetterbox());
+
+    PressSkip();
+    for (int i = 0; i < 40 && Player().IsPlaying(); ++i)
+        Step();
+    ASSERT_FALSE(Player().IsPlaying());
+    ASSERT_EQ(Entry().currentPart, 0) << "ended by the skip within its only part";
+    Player().GetPartSize(width, height);
+    EXPECT_EQ(width, CutscenePlayer::kDefaultPartWidth);
+    EXPECT_EQ(height, CutscenePlayer::kDefaultPartHeight);
+    EXPECT_FALSE(Player().GetPartLetterbox());
+}
+
 TEST_F(CutscenePlayerTest, AnAnimationBehindTheClockJumpsToItAndOneCloseByStepsOn)
 {
     Write("gfx/cutscenes/long.anm2", SceneAnm2(60, 1));
@@ -113,7 +138,8 @@ TEST_F(CutscenePlayerTest, AnAnimationBehindTheClockJumpsToItAndOneCloseByStepsO
 
 TEST_F(CutscenePlayerTest, AnimationMusicStartsAtOnceOrOnItsFrame)
 {
-    Write("music.xml", "<music root=\"music/\"><track id=\"5\" name=\"Late\" path=\"late.ogg\" loop=\"true\"/>"
+    Write("music.xml", "<music root=\"music/\"><track id=\"1\" name=\"First\" path=\"first.ogg\" loop=\"true\"/>"
+                       "<track id=\"5\" name=\"Late\" path=\"late.ogg\" loop=\"true\"/>"
                        "<track id=\"7\" name=\"Loud\" path=\"loud.ogg\" loop=\"true\"/>"
                        "<track id=\"60\" name=\"Soft\" path=\"soft.ogg\" loop=\"true\"/></music>");
     Music& music = m_manager->GetMusic();
@@ -125,6 +151,8 @@ TEST_F(CutscenePlayerTest, AnimationMusicStartsAtOnceOrOnItsFrame)
                            "<cutscene id=\"11\" name=\"Soft\"><anm2part anm2=\"scene.anm2\" anim=\"Scene\" music=\"60\"/></cutscene>"
                            "<cutscene id=\"12\" name=\"Late\">"
                            "<anm2part anm2=\"scene.anm2\" anim=\"Scene\" music=\"5\" musicDelay=\"3\"/></cutscene>"
+                           "<cutscene id=\"13\" name=\"First\"><anm2part anm2=\"scene.anm2\" anim=\"Scene\" music=\"1\"/></cutscene>"
+                           "<cutscene id=\"14\" name=\"Quiet\"><anm2part anm2=\"scene.anm2\" anim=\"Scene\"/></cutscene>"
                            "</cutscenes>");
     ASSERT_TRUE(Player().LoadXml("cutscenes.xml"));
 
@@ -147,6 +175,13 @@ TEST_F(CutscenePlayerTest, AnimationMusicStartsAtOnceOrOnItsFrame)
     EXPECT_EQ(music.GetCurrentMusicID(), 60);
     Step();
     EXPECT_EQ(music.GetCurrentMusicID(), 5);
+    // Track 1 is the first track; a part without a track leaves the music as it is.
+    Player().Start(13);
+    Step();
+    EXPECT_EQ(music.GetCurrentMusicID(), 1);
+    Player().Start(14);
+    Step();
+    EXPECT_EQ(music.GetCurrentMusicID(), 1);
 }
 
 // The variant pairs and the shift triple of a seeded run, restated here.

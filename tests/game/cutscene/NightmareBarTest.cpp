@@ -130,6 +130,25 @@ TEST(NightmareBarTest, TheLastStageSitsInSlotNineWithItsIconCopied)
     EXPECT_FLOAT_EQ(levels.back(), bar.base + 27.0f * 9);
 }
 
+TEST(NightmareBarTest, TheBossMarkerShowsOnlyWhileThePositionIsWithinTheSlots)
+{
+    const Icons icons;
+    const struct
+    {
+        int position;
+        bool longBar, shown;
+    } cases[] = {{5, false, true}, {6, false, false}, {7, true, true}, {8, true, false}};
+    for (const auto& c : cases)
+    {
+        NightmareBar::Input input = Entering(c.position, icons);
+        input.longBar = c.longBar;
+        input.currentStage = 1;
+        const NightmareBar bar = NightmareBar::Compute(input);
+        ASSERT_EQ(bar.slotCount, c.longBar ? 8 : 6) << c.position;
+        EXPECT_EQ(XsOf(bar, "BossIndicator").size(), c.shown ? 1u : 0u) << c.position;
+    }
+}
+
 TEST(NightmareBarTest, IndicatorsClockAndSlideIn)
 {
     const Icons icons;

@@ -1,9 +1,29 @@
 #include <gtest/gtest.h>
 
 #include "CutsceneTestSupport.h"
+#include "app/GameRunHost.h"
+#include "core/Run.h"
 #include "cutscene/NightmareScene.h"
 
 namespace {
+
+// A run on the stage the test sets, installed for the test's length.
+class StageHost final : public RunHost
+{
+public:
+    StageHost() { Run::Install(this); }
+    ~StageHost() override
+    {
+        static GameRunHost s_programHost;
+        Run::Install(&s_programHost);
+    }
+    StageHost(const StageHost&) = delete;
+    StageHost& operator=(const StageHost&) = delete;
+
+    int32_t Stage() const override { return StageNumber; }
+
+    int32_t StageNumber = 1;
+};
 
 class NightmareSceneTest : public CutsceneFixture
 {
@@ -69,6 +89,23 @@ TEST_F(NightmareSceneTest, TheSkipActionEndsTheSceneAtOnce)
     m_scene.Update();
     EXPECT_FALSE(m_scene.IsActive());
     EXPECT_FALSE(m_scene.GetScene().Loaded);
+}
+
+TEST_F(NightmareSceneTest, TheBarPositionIsTheStageBeforeAndTheLastStageTakesSlotNine)
+{
+    WriteScenes();
+    ASSERT_TRUE(m_scene.LoadXml("nightmares.xml"));
+    StageHost host;
+    const struct
+    {
+        int stage, position;
+    } cases[] = {{1, 0}, {9, 8}, {11, 10}, {12, 9}, {13, 12}};
+    for (const auto& c : cases)
+    {
+        host.StageNumber = c.stage;
+        m_scene.Start(1);
+        EXPECT_EQ(m_scene.GetPosition(), c.position) << "stage " << c.stage;
+    }
 }
 
 TEST_F(NightmareSceneTest, StageIconsAreKeptPerStageAndTheLastStageCopiesItsIcon)
