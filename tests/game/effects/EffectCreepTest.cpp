@@ -53,6 +53,28 @@ TEST_F(EffectTest, CreepPicksItsPoolBySizeAndTakesItsSizeFromTheSheet)
     EXPECT_EQ(ice->GetTimeout(), 19) << "half of 41, then one step";
 }
 
+// Every pool variant that does not grow is laid at its sheet's size on its first step; the
+// numbers next to the pool variants are other kinds.
+TEST_F(EffectTest, EveryCreepVariantLaysItsPoolAndItsNeighboursDoNot)
+{
+    for (const int32_t variant : {32, 37, 78, 90})
+        EXPECT_EQ(Entity_Effect::FamilyOf(variant), EffectFamily::Creep) << "growing " << variant;
+    for (const int32_t variant : {22, 23, 24, 25, 26, 44, 45, 46, 53, 54, 56, 92, 94})
+    {
+        SCOPED_TRACE(variant);
+        EXPECT_EQ(Entity_Effect::FamilyOf(variant), EffectFamily::Creep);
+        Entity_Effect* pool = SpawnEffect(variant, Cell(6, 3));
+        ASSERT_NE(pool, nullptr);
+        pool->GetSprite().Scale = Vector2(1.5f, 1.5f);
+        pool->Update();
+        EXPECT_EQ(pool->State, 1);
+        EXPECT_FLOAT_EQ(pool->Size, 30.0f);
+        pool->Remove();
+    }
+    for (const int32_t variant : {21, 27, 31, 33, 36, 38, 43, 47, 52, 55, 57, 77, 79, 89, 91, 93, 95})
+        EXPECT_NE(Entity_Effect::FamilyOf(variant), EffectFamily::Creep) << variant;
+}
+
 TEST_F(EffectTest, PlayerCreepHurtsEnemiesInsideItsFlattenedEllipse)
 {
     // Crawlers of size 12: the ellipse reaches 20 + 12 = 32 across and 32 / 1.75 = 18.3 down.

@@ -293,6 +293,33 @@ TEST_F(ItemPoolTest, DailySpecialDatesChangeTheDraw)
     EXPECT_TRUE(afterList >= 1 && afterList <= 6);
 }
 
+// The two dated treasure sets hand out every one of their items, and only those, by the seed.
+TEST_F(ItemPoolTest, TheDatedTreasureSetsHandOutEachOfTheirItemsByTheSeed)
+{
+    const struct
+    {
+        int32_t date;
+        std::set<int32_t> items;
+        int32_t seedFive;
+    } cases[] = {
+        {47, {209, 220, 140, 131, 125, 137, 106, 37, 19, 401, 378, 371, 367, 366, 353, 432}, 37},
+        {51, {334, 335, 333, 331}, 331},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.date);
+        ItemDrawInput input;
+        input.DailySpecialDate = c.date;
+        ItemPool pool;
+        Start(pool, 64, input);
+        std::set<int32_t> drawn;
+        for (uint32_t seed = 1; seed <= 400; ++seed)
+            drawn.insert(pool.GetCollectible(0, true, seed));
+        EXPECT_EQ(drawn, c.items);
+        EXPECT_EQ(pool.GetCollectible(0, true, 5), c.seedFive);
+    }
+}
+
 // The second dated list hands out each of its items once, in the seed's order, then the pool.
 TEST_F(ItemPoolTest, TheSecondDatedListHandsOutEachOfItsItemsOnce)
 {
@@ -368,6 +395,19 @@ TEST_F(ItemPoolTest, BibleUpgradeTurnsDrawsIntoTheBook)
     EXPECT_EQ(pool.GetCollectible(0, false, 11), 33);
     EXPECT_TRUE(pool.IsRoomBlacklisted(33));
     EXPECT_NE(pool.GetCollectible(0, false, 12), 33);
+}
+
+TEST_F(ItemPoolTest, ABibleUpgradeForOnePoolReachesOnlyThatPoolAtBothEndsOfTheList)
+{
+    for (const int32_t target : {-1, 0, 1, 24, 25, 27})
+    {
+        SCOPED_TRACE(target);
+        ItemPool pool;
+        Start(pool, 3);
+        pool.AddBibleUpgrade(7, target);
+        for (int32_t type = 0; type < 26; ++type)
+            EXPECT_EQ(pool.GetPool(type)->BibleUpgrade, type == target ? 7 : 0) << type;
+    }
 }
 
 TEST_F(ItemPoolTest, CollectibleFromList)
@@ -551,6 +591,31 @@ TEST_F(ItemPoolTest, PillPairsAndHealthRules)
     EXPECT_EQ(pool.GetPillEffect(one), 4);
     pool.IdentifyPill(one);
     EXPECT_TRUE(pool.IsPillIdentified(one));
+}
+
+// With pill pairs on, each effect of a pair becomes its partner; the partners stay themselves.
+TEST_F(ItemPoolTest, PillPairsTurnEachFirstEffectIntoItsPartner)
+{
+    const struct
+    {
+        int32_t from, to;
+    } pairs[] = {{6, 7},   {17, 18}, {13, 14}, {11, 12}, {15, 16}, {25, 23}, {1, 2},
+                 {27, 36}, {29, 28}, {31, 19}, {37, 23}, {22, 24}, {39, 40}, {42, 41}};
+    for (const auto& p : pairs)
+        for (const bool paired : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << p.from << (paired ? " paired" : " alone"));
+            ItemDrawInput input;
+            input.PillPairs = paired;
+            input.RedAndSoulHearts = input.HeartContainers = input.SoulHearts = 24;
+            ItemPool pool;
+            Start(pool, 555, input);
+            const int32_t colour = pool.ForceAddPillEffect(p.from);
+            EXPECT_EQ(pool.GetPillEffect(colour), paired ? p.to : p.from);
+            ItemPool partner;
+            Start(partner, 555, input);
+            EXPECT_EQ(partner.GetPillEffect(partner.ForceAddPillEffect(p.to)), p.to);
+        }
 }
 
 TEST_F(ItemPoolTest, SavedStateContinuesTheSameDraws)

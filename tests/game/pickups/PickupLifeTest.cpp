@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "InstalledServices.h"
@@ -95,6 +96,45 @@ TEST_F(PickupLifeTest, APricedHeartStaysOnItsSpotWhenPushedWhereAFreeOneSlides)
     EXPECT_NEAR(ware->Position.X, 200.0f, 1e-3f);
     EXPECT_NEAR(ware->Position.Y, 300.0f, 1e-3f);
     EXPECT_GT(free->Position.X, 405.0f);
+}
+
+// A closed hidden chest shows itself as a spiked one to a player closer than 50 units, once its
+// touch cooldown has run out and it can be touched.
+TEST_F(PickupLifeTest, AHiddenChestRevealsItselfToAPlayerJustInsideItsReach)
+{
+    const struct
+    {
+        const char* what;
+        float playerX;
+        int32_t cooldown;
+        bool touchable;
+        bool revealed;
+    } cases[] = {
+        {"just inside the reach", 250.1f, 0, true, true},
+        {"exactly at the reach", 250.0f, 0, true, false},
+        {"close as its cooldown runs out", 290.0f, 1, true, true},
+        {"close but still cooling down", 290.0f, 2, true, false},
+        {"close but untouchable", 290.0f, 0, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_world.Host().Sounds.clear();
+        Entity_Pickup* chest = m_world.Pickup(54, 1);
+        ASSERT_EQ(chest->Variant, 54);
+        chest->Position = Vector2(300, 300);
+        chest->Velocity = Vector2();
+        chest->TouchCooldown = c.cooldown;
+        chest->SetEntityCollisionClass(c.touchable ? EntityCollisionClass::All : EntityCollisionClass::None);
+        m_world.First().Position = Vector2(c.playerX, 300);
+        chest->Update();
+        EXPECT_EQ(chest->Variant, c.revealed ? 52 : 54);
+        EXPECT_EQ(chest->SubType, 1);
+        const bool sounded =
+            std::find(m_world.Host().Sounds.begin(), m_world.Host().Sounds.end(), 205) != m_world.Host().Sounds.end();
+        EXPECT_EQ(sounded, c.revealed);
+        chest->Remove();
+    }
 }
 
 TEST_F(PickupLifeTest, TrollBombsTurnIntoLiveBombsOnTheirFirstUpdate)

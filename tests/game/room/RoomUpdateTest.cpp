@@ -301,6 +301,43 @@ TEST_F(RoomUpdateTest, AWaveWaveCountdownHoldsTheDoorsAndShortensWhenNoEnemyLive
     EXPECT_EQ(GetRoom().GetWaveWaveDelay(), 300) << "outside the wave modes nothing counts down";
 }
 
+// A wall blast that ends on a door breaks it open; in a room not yet cleared the door shuts
+// again at once. One on a free cell touches no door.
+TEST_F(RoomUpdateTest, AWallBlastBreaksTheDoorUnderItAndAnUnclearedRoomShutsItAgain)
+{
+    const struct
+    {
+        const char* what;
+        bool onDoor;
+        bool clear;
+        bool busted;
+        bool open;
+    } cases[] = {
+        {"on the door of a cleared room", true, true, true, true},
+        {"on the door of a room still fighting", true, false, true, false},
+        {"on a free cell", false, false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Build();
+        GridEntity_Door* door = GetRoom().GetDoor(0);
+        ASSERT_NE(door, nullptr);
+        door->SetRoomTypes(ROOM_DEFAULT, ROOM_DEFAULT);
+        door->Close(true);
+        m_descriptor.SetClear(c.clear);
+        ASSERT_FALSE(door->IsOpen());
+        const Vector2 at = c.onDoor ? door->GetPosition() : Vector2(320, 280);
+        auto* blast = Spawn<Entity_Effect>(1000, 36, at);
+        ASSERT_NE(blast, nullptr);
+        for (int frame = 0; frame < 200 && blast->Exists(); ++frame)
+            blast->Update();
+        EXPECT_FALSE(blast->Exists());
+        EXPECT_EQ(door->Busted, c.busted);
+        EXPECT_EQ(door->IsOpen(), c.open);
+    }
+}
+
 struct FallingCase
 {
     int Stage;
