@@ -11,6 +11,7 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomLayout.h"
+#include "save/PersistentGameData.h"
 
 namespace {
 
@@ -81,6 +82,43 @@ TEST(ConsoleRestockTest, AShopRestockHandsEachWareSpotTheNextSlotOfANewTable)
     }
     EXPECT_EQ(world.Descriptor.ShopItemIdx, 3);
     EXPECT_EQ(world.Descriptor.SpawnSeed, 97531u) << "a full restock leaves the spawn seed as it was";
+}
+
+// The console's unlock answers whether the slot took the achievement: a new one is unlocked and
+// saved, one already held or a slot that cannot be written answers false and leaves it as it was.
+TEST(ConsoleAchievementsTest, TheUnlockCommandAnswersWhatTheSlotTook)
+{
+    PlayWorld world;
+    PersistentGameData& data = world.GetManager().GetPersistentGameData();
+    ConsoleWindowHost host;
+    const struct
+    {
+        const char* name;
+        bool readOnly;
+        bool held;
+        bool answer;
+        bool unlocked;
+    } cases[] = {
+        {"new", false, false, true, true},
+        {"already held", false, true, false, true},
+        {"read-only slot", true, false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        data.EditRecord().Achievements[5] = c.held ? 1 : 0;
+        data.ReadOnly = c.readOnly;
+        data.Dirty = false;
+        EXPECT_EQ(host.UnlockAchievement(5), c.answer);
+        EXPECT_EQ(data.GetRecord().Achievements[5] != 0, c.unlocked);
+        EXPECT_EQ(data.Dirty, c.answer) << "only a new unlock is saved";
+    }
+}
+
+TEST(ConsoleAchievementsTest, WithoutAManagerNothingIsUnlocked)
+{
+    ConsoleWindowHost host;
+    EXPECT_FALSE(host.UnlockAchievement(5));
 }
 
 } // namespace

@@ -90,4 +90,27 @@ TEST_F(ManagerCursorGLTest, CursorTipLandsOnTheMouseInGamePixels)
     ExpectOutline(50, 29);
 }
 
+// The screen filter's surface is set to repeat at its edges; the other two surfaces keep the
+// clamping every image starts with.
+TEST_F(ManagerCursorGLTest, OnlyTheFilterSurfaceRepeatsAtItsEdges)
+{
+    ASSERT_NE(m_manager, nullptr);
+    const struct
+    {
+        const char* name;
+        ZIRK::Graphics::ProceduralImageBase* surface;
+        int wrap;
+    } cases[] = {
+        {"filter", m_manager->GetFilterSurface(), 0},
+        {"colour correction", m_manager->GetColorCorrectionSurface(), 1},
+        {"render", m_manager->GetRenderSurface(), 1},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_NE(c.surface, nullptr) << c.name;
+        EXPECT_EQ(c.surface->GetWrapS(), c.wrap) << c.name;
+        EXPECT_EQ(c.surface->GetWrapT(), c.wrap) << c.name;
+    }
+}
+
 } // namespace

@@ -53,6 +53,26 @@ TEST_F(LuaVemorWorldApiTest, GridSpawnRespectsSolidCellsUnlessForced)
         << "below the last row";
 }
 
+// The largest room is 28 by 16 cells: its last cell (column 27, row 15) is index 447, the end of
+// the grid, and is as usable as the one before it.
+TEST_F(LuaVemorWorldApiTest, GridSpawnReachesTheLastCellOfTheLargestRoom)
+{
+    Room& room = m_world.GetRoom();
+    room.SetGridSize(28, 16);
+    const struct
+    {
+        int32_t index;
+        const char* position;
+    } cases[] = {{446, "Vector(1080, 720)"}, {447, "Vector(1120, 720)"}};
+    for (const auto& c : cases)
+    {
+        const std::string spawn = std::string("Vemor.GridSpawn(2, 0, ") + c.position;
+        EXPECT_EQ(Run("return tostring(" + spawn + ", false):ToRock() ~= nil)"), "true") << c.index;
+        EXPECT_EQ(CellType(c.index), GridEntityType::Rock) << c.index;
+        EXPECT_EQ(Run("return tostring(" + spawn + ", false))"), "nil") << c.index << ": the rock stays";
+    }
+}
+
 TEST_F(LuaVemorWorldApiTest, ExplodeGoesOffWhereItIsAsked)
 {
     EXPECT_EQ(Run("local before = Vemor.CountEntities(nil, 1000, 1, -1) Vemor.Explode(Vector(200, 300), nil, 4) "

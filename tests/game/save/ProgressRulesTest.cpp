@@ -163,6 +163,55 @@ TEST_F(ProgressRulesTest, BossesMiniBossesLevelsAndStreaks)
     EXPECT_EQ(m_data.CountSpecialSeeds(), 1);
 }
 
+// A watched cutscene counts once more, and every one but cutscene 1 also counts the intro (2);
+// a number outside 0..23 changes nothing.
+TEST_F(ProgressRulesTest, AWatchedCutsceneCountsItselfAndTheIntro)
+{
+    const struct
+    {
+        int32_t cutscene;
+        uint32_t itself;
+        uint32_t intro;
+    } cases[] = {{0, 1, 1}, {1, 1, 0}, {2, 2, 2}, {23, 1, 1}};
+    for (const auto& c : cases)
+    {
+        PersistentGameData data;
+        data.CountCutsceneWatched(c.cutscene);
+        EXPECT_EQ(data.GetRecord().Cutscenes[c.cutscene], c.itself) << c.cutscene;
+        EXPECT_EQ(data.GetRecord().Cutscenes[2], c.intro) << c.cutscene;
+        EXPECT_TRUE(data.Dirty) << c.cutscene;
+    }
+    for (int32_t outside : {-1, PersistentGameData::kCutsceneCount})
+    {
+        PersistentGameData data;
+        const PersistentGameData::Record before = data.GetRecord();
+        data.CountCutsceneWatched(outside);
+        EXPECT_TRUE(data.GetRecord() == before) << outside;
+        EXPECT_FALSE(data.Dirty) << outside;
+    }
+}
+
+// Counter 1 counts the wins: win n shows cutscene 3 + n, up to the eleventh win's cutscene 14.
+TEST_F(ProgressRulesTest, EachWinUpToTheEleventhMarksItsCutsceneSeen)
+{
+    const struct
+    {
+        uint32_t wins;
+        int32_t lastSeen;
+    } cases[] = {{0, 3}, {1, 4}, {2, 5}, {10, 13}, {11, 14}, {12, 14}};
+    for (const auto& c : cases)
+    {
+        PersistentGameData data;
+        data.EditRecord().Counters[1] = c.wins;
+        data.MarkCutscenesSeen();
+        for (int32_t cutscene = 3; cutscene < PersistentGameData::kCutsceneCount; ++cutscene)
+            EXPECT_EQ(data.GetRecord().Cutscenes[cutscene], cutscene > 3 && cutscene <= c.lastSeen ? 1u : 0u)
+                << c.wins << " wins, cutscene " << cutscene;
+        EXPECT_EQ(data.GetRecord().Cutscenes[2], c.wins > 0 ? 1u : 0u) << c.wins << " wins: the intro";
+        EXPECT_FALSE(data.Dirty);
+    }
+}
+
 TEST_F(ProgressRulesTest, BestiaryCountsWithoutMarkingTheRecord)
 {
     const uint32_t key = (10u * 4096u + 1u) * 256u;

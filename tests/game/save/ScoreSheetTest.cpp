@@ -29,6 +29,19 @@ TEST(ScoreSheetTest, TheBonusesPenaltiesAndFinalScoreAddUpAsAWholeTable)
          [](ScoreSheet& s, ScoreSheet::RunFacts& f) { f.Stage = 2; s.Ending = 2; }, 2000, 0, 0, 0, 0, 0, 0, 2000},
         {"stage 11 adds the big bonus whatever the ending",
          [](ScoreSheet&, ScoreSheet::RunFacts& f) { f.Stage = 11; }, 20000, 0, 0, 0, 0, 0, 0, 20000},
+        // Twenty minutes against a par of 32 minutes on stage 10, and of 39 once the run is big.
+        {"twenty minutes cost a stage 10 run its share of a 32 minute par",
+         [](ScoreSheet&, ScoreSheet::RunFacts& f) {
+             f.Stage = 10;
+             f.TimeCounter = 36000;
+         },
+         16000, 0, 0, 0, 1667, 0, 0, 14333},
+        {"twenty minutes cost a big run its share of a 39 minute par",
+         [](ScoreSheet&, ScoreSheet::RunFacts& f) {
+             f.Stage = 11;
+             f.TimeCounter = 36000;
+         },
+         20000, 0, 0, 0, 1731, 0, 0, 18269},
         {"300 pickup points shrink by the factor per hundred",
          [](ScoreSheet& s, ScoreSheet::RunFacts&) { s.SchwagPoints = 300; }, 500, 588, 0, 0, 0, 0, 0, 1088},
         {"hearts and consumables count ten each, keys, bombs and golden hearts more",

@@ -8,6 +8,8 @@
 #include "level/Level.h"
 #include "room/Room.h"
 #include "core/ids/SeedEffectIds.h"
+#include "Graphics/ImageManager.h"
+#include "core/ResourcePaths.h"
 
 class HudCountersTest : public HudTest
 {
@@ -80,6 +82,30 @@ TEST_F(HudCountersTest, TheBossBarFollowsTheBossesHealth)
     Hud().ShowBossHealth(-1.0f);
     EXPECT_FALSE(Has(Frame(), "boss bar"));
     EXPECT_FALSE(Hud().BossBarAtBottom) << "a bar that is not drawn returns to the top";
+}
+
+// The bar's sheet gets quads queued only while a boss bar shows.
+TEST_F(HudCountersTest, TheBossBarSheetIsDrawnOnlyWhileTheBarShows)
+{
+    const ZIRK::Graphics::ImageHandle sheet = ResourcePaths::LoadImage("gfx/ui/ui_bosshealthbar.png");
+    ASSERT_NE(sheet.Get(), nullptr);
+    const auto queued = [&] {
+        ZIRK::Graphics::g_GraphicsManager.Present();
+        Frame();
+        const ZIRK::Graphics::ImageManager& images = ZIRK::Graphics::g_ImageManager;
+        for (size_t i = 0; i < images.GetOrderedCount(); ++i)
+            if (images.GetOrderedImage(i) == sheet.Get())
+                return true;
+        for (size_t i = 0; i < images.GetDrawListSize(); ++i)
+            if (images.GetDrawListImage(i) == sheet.Get())
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(queued());
+    Hud().ShowBossHealth(0.5f);
+    EXPECT_TRUE(queued());
+    Hud().ShowBossHealth(-1.0f);
+    EXPECT_FALSE(queued());
 }
 
 TEST_F(HudCountersTest, TheWholeHudHidesUnderItsSeedAndDuringTransitions)

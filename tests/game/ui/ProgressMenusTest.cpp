@@ -6,6 +6,7 @@
 #include "MenuFixture.h"
 #include "animation/Animation.h"
 #include "animation/AnmLayerFrame.h"
+#include "core/ContentXmlDocument.h"
 #include "entity/EntityConfig.h"
 #include "save/PersistentGameData.h"
 #include "ui/MenuDrawLog.h"
@@ -374,6 +375,34 @@ TEST_F(ProgressMenusTest, BestiaryShowsTheSlotsCountsOfAMetKind)
     m_manager->GetOptions().SetLanguage("");
     Press(GLFW_KEY_ESCAPE);
     EXPECT_EQ(menus.GetScreen(), MENU_STATS);
+}
+
+// A kind is listed only with a portrait (0 is one, -1 none), base health and the bestiary flag;
+// bosses go to their own list, each in ascending key order.
+TEST(BestiaryListsTest, OnlyKindsWithAPortraitHealthAndTheFlagAreListed)
+{
+    const std::string entities = "<entities anm2root=\"gfx/\" version=\"5\">"
+                                 "<entity id=\"20\" name=\"First portrait\" baseHP=\"10\" portrait=\"0\" bestiary=\"true\"/>"
+                                 "<entity id=\"21\" name=\"No portrait\" baseHP=\"10\" portrait=\"-1\" bestiary=\"true\"/>"
+                                 "<entity id=\"22\" name=\"No health\" baseHP=\"0\" portrait=\"2\" bestiary=\"true\"/>"
+                                 "<entity id=\"23\" name=\"Unflagged\" baseHP=\"10\" portrait=\"3\"/>"
+                                 "<entity id=\"24\" name=\"Boss\" baseHP=\"50\" portrait=\"4\" bestiary=\"true\" boss=\"1\"/>"
+                                 "<entity id=\"25\" name=\"Unflagged boss\" baseHP=\"50\" portrait=\"5\" boss=\"1\"/>"
+                                 "<entity id=\"26\" name=\"Tiny health\" baseHP=\"0.5\" portrait=\"6\" bestiary=\"true\"/>"
+                                 "</entities>";
+    ContentXmlDocument document;
+    document.Parse("entities2.xml", entities.data(), entities.size());
+    EntityConfig config;
+    config.Read(document, "entities2.xml", false);
+    EntityConfig* const before = GetEntityConfig();
+    SetEntityConfig(&config);
+    BestiaryMenu bestiary;
+    bestiary.BuildLists();
+    SetEntityConfig(before);
+    const std::vector<uint32_t> monsters = {EntityConfig::MakeKey(20, 0, 0), EntityConfig::MakeKey(26, 0, 0)};
+    const std::vector<uint32_t> bosses = {EntityConfig::MakeKey(24, 0, 0)};
+    EXPECT_EQ(bestiary.GetMonsters(), monsters);
+    EXPECT_EQ(bestiary.GetBosses(), bosses);
 }
 
 // Stats reaches each of its screens and back.
