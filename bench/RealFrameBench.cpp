@@ -97,6 +97,16 @@ void HoldKeyOfTurn(const int (&keys)[4], int frame)
     ZIRK::Input::g_InputManager.OnKeyEvent(keys[turn % 4], GLFW_PRESS);
 }
 
+// Lets every key of the moves go: a new game may find the keys of the last one still down.
+void ReleaseKeys()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        ZIRK::Input::g_InputManager.OnKeyEvent(kWalkKeys[i], GLFW_RELEASE);
+        ZIRK::Input::g_InputManager.OnKeyEvent(kShootKeys[i], GLFW_RELEASE);
+    }
+}
+
 void PressKeysFor(Moves moves, int frame)
 {
     if (moves != Moves::Standing)
@@ -180,6 +190,7 @@ public:
     // Takes effect from the next frame on: the keys of the new moves start with their first turn.
     void SetMoves(Moves moves)
     {
+        ReleaseKeys();
         m_moves = moves;
         m_frame = 0;
         m_walked = 0.0;
