@@ -14,6 +14,7 @@
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/PassTimer.h"
 #include "Graphics/PC/WindowDepth.h"
+#include "Input/Manager.h"
 #include "Math/Random.h"
 #include "ZIRK.h"
 #include "app/Game.h"
@@ -22,6 +23,7 @@
 #include "app/SaveDataPaths.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
+#include "player/Entity_Player.h"
 #include "room/Room.h"
 
 // Xlib's macros would clash with the game's names, so its headers come last.
@@ -41,6 +43,8 @@
 // at each pass cost a little of their own. With REALFRAME_PICTURE set to a folder, the window's
 // frame before the measure is written there as a PPM picture, so two builds can be compared pixel by
 // pixel.
+// The stage-1 room is measured with the player standing, walking and fighting (keys held through
+// the window's key path); the busy room with the player standing.
 // Each measured frame is followed, untimed, by a frame of the floor (FrameFloor: the three
 // full-screen passes alone, in the same window at the same sizes), so that both meet the same
 // moments of a shared machine. Counters "frame_ms" and "floor_ms" are the medians of the process
@@ -65,10 +69,51 @@ struct Crowd
     int Effects = 0;
 };
 
-// The stage-1 room of the measure, and the busy room: the same crowd twelve times over,
-// which fills the update list.
+// The plain stage-1 room, and the busy room: the same crowd twelve times over, which fills the
+// update list (the tears stop at their cap of 128).
 constexpr Crowd kRoomCrowd = {20, 50, 100};
 constexpr Crowd kBusyCrowd = {240, 600, 1200};
+
+// What the player does through the measure: stands still, walks (right, down, left, up, a second
+// each, as the play measure does), or walks so and shoots the other way round.
+enum class Moves
+{
+    Standing,
+    Walking,
+    Fighting,
+};
+
+constexpr int kFramesPerKey = 60;
+constexpr int kWalkKeys[] = {GLFW_KEY_D, GLFW_KEY_S, GLFW_KEY_A, GLFW_KEY_W};
+constexpr int kShootKeys[] = {GLFW_KEY_LEFT, GLFW_KEY_UP, GLFW_KEY_RIGHT, GLFW_KEY_DOWN};
+
+// Holds down the key of the turn this frame falls in, and lets the one before go.
+void HoldKeyOfTurn(const int (&keys)[4], int frame)
+{
+    const int turn = frame / kFramesPerKey;
+    if (frame % kFramesPerKey != 0)
+        return;
+    ZIRK::Input::g_InputManager.OnKeyEvent(keys[(turn + 3) % 4], GLFW_RELEASE);
+    ZIRK::Input::g_InputManager.OnKeyEvent(keys[turn % 4], GLFW_PRESS);
+}
+
+// Lets every key of the moves go: a new game may find the keys of the last one still down.
+void ReleaseKeys()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        ZIRK::Input::g_InputManager.OnKeyEvent(kWalkKeys[i], GLFW_RELEASE);
+        ZIRK::Input::g_InputManager.OnKeyEvent(kShootKeys[i], GLFW_RELEASE);
+    }
+}
+
+void PressKeysFor(Moves moves, int frame)
+{
+    if (moves != Moves::Standing)
+        HoldKeyOfTurn(kWalkKeys, frame);
+    if (moves == Moves::Fighting)
+        HoldKeyOfTurn(kShootKeys, frame);
+}
 
 class RealGame
 {
@@ -110,13 +155,19 @@ public:
         std::filesystem::remove_all(m_home, ignored);
     }
 
-    // One pass of the main loop without its wait: the logic and the frame.
+    // One pass of the main loop without its wait: the player's keys, the logic and the frame.
     void Frame()
     {
+        PressKeysFor(m_moves, m_frame++);
         g_PassTimer.Mark("logic");
+        const Vector2 before = PlayerPosition();
         g_Manager->Update();
+        m_walked += (PlayerPosition() - before).Length();
         g_Manager->Render();
     }
+
+    // How far the player has walked since the moves were set, in world units a frame.
+    double WalkedPerFrame() const { return m_frame > 0 ? m_walked / m_frame : 0.0; }
 
     // Brings each kind back to its count; what the crowd left behind beyond it goes.
     void Refill(const Crowd& crowd)
@@ -136,6 +187,15 @@ public:
 
     int UpdateListSize() const { return static_cast<int>(g_Game->GetRoom()->GetEntities()->GetUpdateList().Count); }
 
+    // Takes effect from the next frame on: the keys of the new moves start with their first turn.
+    void SetMoves(Moves moves)
+    {
+        ReleaseKeys();
+        m_moves = moves;
+        m_frame = 0;
+        m_walked = 0.0;
+    }
+
 private:
     static void Resize(int width, int height)
     {
@@ -145,6 +205,12 @@ private:
             glfwPollEvents();
             usleep(10000);
         }
+    }
+
+    static Vector2 PlayerPosition()
+    {
+        const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
+        return player != nullptr ? player->Position : Vector2();
     }
 
     void SpawnUpTo(int32_t type, int32_t variant, int wanted, float speed)
@@ -162,6 +228,9 @@ private:
     std::string m_home;
     char m_workFolder[4096] = {};
     uint32_t m_seed = 1;
+    Moves m_moves = Moves::Standing;
+    int m_frame = 0;
+    double m_walked = 0.0;
 };
 
 uint8_t Channel(unsigned long pixel, unsigned long mask)
@@ -235,7 +304,7 @@ void ReportPasses(benchmark::State& state, RealGame& game, const Crowd& crowd)
     }
 }
 
-void MeasureFrames(benchmark::State& state, const Crowd& crowd, const char* label)
+void MeasureFrames(benchmark::State& state, const Crowd& crowd, Moves moves, const char* label)
 {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -247,6 +316,7 @@ void MeasureFrames(benchmark::State& state, const Crowd& crowd, const char* labe
         return;
     }
     game.Refill(crowd);
+    game.SetMoves(moves);
     if (const char* folder = std::getenv("REALFRAME_PICTURE"))
     {
         // The crowd just spawned shows from its first logic step on.
@@ -285,16 +355,30 @@ void MeasureFrames(benchmark::State& state, const Crowd& crowd, const char* labe
     state.counters["tears"] = game.Count(kTearType);
     state.counters["effects"] = game.Count(kEffectType);
     state.counters["update list"] = game.UpdateListSize();
+    state.counters["in room"] = g_Manager->GetState() == Manager::STATE_GAME ? 1 : 0;
+    state.counters["walked"] = game.WalkedPerFrame();
     ReportPasses(state, game, crowd);
     floor.Release();
     game.Stop();
 }
 
-void BM_RealFrameStageOneRoom(benchmark::State& state)
+void BM_RealFrameStageOneRoom(benchmark::State& state, Moves moves, const char* label)
 {
-    MeasureFrames(state, kRoomCrowd, "room");
+    MeasureFrames(state, kRoomCrowd, moves, label);
 }
-BENCHMARK(BM_RealFrameStageOneRoom)
+BENCHMARK_CAPTURE(BM_RealFrameStageOneRoom, standing, Moves::Standing, "room")
+    ->Args({960, 540})
+    ->Args({1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(150);
+BENCHMARK_CAPTURE(BM_RealFrameStageOneRoom, walking, Moves::Walking, "walking")
+    ->Args({960, 540})
+    ->Args({1920, 1080})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(150);
+BENCHMARK_CAPTURE(BM_RealFrameStageOneRoom, fighting, Moves::Fighting, "fighting")
     ->Args({960, 540})
     ->Args({1920, 1080})
     ->MeasureProcessCPUTime()
@@ -303,7 +387,7 @@ BENCHMARK(BM_RealFrameStageOneRoom)
 
 void BM_RealFrameBusyRoom(benchmark::State& state)
 {
-    MeasureFrames(state, kBusyCrowd, "busy");
+    MeasureFrames(state, kBusyCrowd, Moves::Standing, "busy");
 }
 BENCHMARK(BM_RealFrameBusyRoom)
     ->Args({960, 540})

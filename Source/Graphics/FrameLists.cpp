@@ -24,6 +24,7 @@ FrameLists::FrameLists()
     m_drawList.reserve(kListCapacity);
     m_bufferList.reserve(kListCapacity);
     m_ordered.reserve(kOrderedCapacity);
+    m_opaqueSteps.reserve(kListCapacity);
 }
 
 void FrameLists::AddToDrawList(ImageBase* image)
@@ -49,13 +50,25 @@ void FrameLists::AppendTranslucentBatch(Batch* batch, ImageBase* image)
     image->AddOrderedPair();
 }
 
-void FrameLists::NoteOpaqueQuad()
+void FrameLists::NoteOpaqueQuad(ImageBase* image)
 {
     ZIRK::System::MutexLock lock(m_mutex);
     if (m_lastPair.Image != nullptr)
         m_lastPair.Image->ForgetCurrentTranslucentBatch();
     m_lastPair = {nullptr, nullptr};
-    m_orderedBeforeOpaque = m_ordered.size();
+    const size_t before = m_ordered.size();
+    if (!m_opaqueNoted)
+        m_orderedBeforeFirstOpaque = before;
+    m_opaqueNoted = true;
+    m_orderedBeforeOpaque = before;
+    // An image's quads mostly come in a row: the last entry is looked at first.
+    auto steps = m_opaqueSteps.rbegin();
+    while (steps != m_opaqueSteps.rend() && steps->Image != image)
+        ++steps;
+    if (steps != m_opaqueSteps.rend())
+        steps->LastBefore = before;
+    else
+        m_opaqueSteps.push_back({image, before, before});
 }
 
 void FrameLists::AddToBufferListLocked(ImageBase* image)
@@ -89,15 +102,26 @@ void FrameLists::RemoveFromListsLocked(ImageBase* image)
     image->ClearOrderedPairs();
     if (m_lastPair.Image == image)
         m_lastPair = {nullptr, nullptr};
+    m_opaqueSteps.erase(std::remove_if(m_opaqueSteps.begin(), m_opaqueSteps.end(),
+                                       [image](const OpaqueSteps& steps) { return steps.Image == image; }),
+                        m_opaqueSteps.end());
 }
 
 void FrameLists::FlushBatches()
 {
     ZIRK::System::MutexLock lock(m_mutex);
     m_merger.SetDrawTime(ZIRK::Platform::GetMilliseconds());
-    GetGraphicsManager().PrepareDepthTest(HasOpaqueQuadsLocked(), HoldsLoneQuadLocked());
-    FlushDrawListLocked();
-    FlushOrderedListLocked();
+    const bool opaque = HasOpaqueQuadsLocked();
+    GetGraphicsManager().PrepareDepthTest(opaque, HoldsLoneQuadLocked());
+    if (opaque && CanDrawInSubmissionOrderLocked())
+    {
+        FlushInSubmissionOrderLocked();
+    }
+    else
+    {
+        FlushDrawListLocked();
+        FlushOrderedListLocked();
+    }
     if (GetGraphicsManager().GetRenderTargetImage() != nullptr)
         return;
     // After a window present the buffers start empty; their storage is kept.
@@ -141,13 +165,13 @@ void FrameLists::FlushDrawListLocked()
     m_merger.Draw();
 }
 
-void FrameLists::FlushOrderedListLocked()
+void FrameLists::QueueOrderedRangeLocked(size_t begin, size_t end, bool keepDepthOrder)
 {
     // A recycled batch keeps its quads until the next submission, so the merger
     // may still draw them after this loop.
-    for (size_t index = 0; index < m_ordered.size(); ++index)
+    for (size_t index = begin; index < end; ++index)
     {
-        if (index == m_orderedBeforeOpaque)
+        if (keepDepthOrder && index == m_orderedBeforeOpaque)
         {
             m_merger.Draw();
             GetGraphicsManager().EndDepthOrderedDraws();
@@ -163,9 +187,73 @@ void FrameLists::FlushOrderedListLocked()
         image->RecycleTranslucentBatch(pair.Queued);
         image->ClearOrderedPairs();
     }
+}
+
+void FrameLists::FlushOrderedListLocked()
+{
+    QueueOrderedRangeLocked(0, m_ordered.size(), true);
     m_merger.Draw();
+    ClearOrderedLocked();
+}
+
+bool FrameLists::CanDrawInSubmissionOrderLocked() const
+{
+    if (m_orderedBeforeFirstOpaque >= m_orderedBeforeOpaque || m_orderedBeforeOpaque > m_ordered.size())
+        return false;
+    return std::all_of(m_opaqueSteps.begin(), m_opaqueSteps.end(),
+                       [](const OpaqueSteps& steps) { return steps.FirstBefore == steps.LastBefore; });
+}
+
+void FrameLists::FlushInSubmissionOrderLocked()
+{
+    for (ImageBase* image : m_drawList)
+        image->EndBatch();
+    // Within one place among the translucent batches opaque quads find their order by depth,
+    // so images that share a texture are drawn side by side, as in the whole-list flush.
+    std::sort(m_opaqueSteps.begin(), m_opaqueSteps.end(), [](const OpaqueSteps& a, const OpaqueSteps& b) {
+        if (a.FirstBefore != b.FirstBefore)
+            return a.FirstBefore < b.FirstBefore;
+        return std::less<const void*>()(a.Image->GetTextureKey(), b.Image->GetTextureKey());
+    });
+    size_t translucentDrawn = 0;
+    for (size_t first = 0; first < m_opaqueSteps.size();)
+    {
+        const size_t place = m_opaqueSteps[first].FirstBefore;
+        DrawTranslucentBetweenLocked(translucentDrawn, place);
+        translucentDrawn = std::max(translucentDrawn, place);
+        size_t last = first;
+        for (; last < m_opaqueSteps.size() && m_opaqueSteps[last].FirstBefore == place; ++last)
+        {
+            m_opaqueSteps[last].Image->QueueOpaqueBatches(m_merger);
+            AddToBufferListLocked(m_opaqueSteps[last].Image);
+        }
+        m_merger.Draw();
+        first = last;
+    }
+    GetGraphicsManager().EndDepthOrderedDraws();
+    QueueOrderedRangeLocked(translucentDrawn, m_ordered.size(), false);
+    m_merger.Draw();
+    ClearOrderedLocked();
+}
+
+void FrameLists::DrawTranslucentBetweenLocked(size_t begin, size_t end)
+{
+    if (begin >= end)
+        return;
+    ManagerBase& manager = GetGraphicsManager();
+    manager.EndDepthOrderedDraws();
+    QueueOrderedRangeLocked(begin, end, false);
+    m_merger.Draw();
+    manager.PrepareDepthTest(true, false);
+}
+
+void FrameLists::ClearOrderedLocked()
+{
     m_ordered.clear();
+    m_orderedBeforeFirstOpaque = 0;
     m_orderedBeforeOpaque = 0;
+    m_opaqueNoted = false;
+    m_opaqueSteps.clear();
     if (m_lastPair.Image != nullptr)
         m_lastPair.Image->ForgetCurrentTranslucentBatch();
     m_lastPair = {nullptr, nullptr};
@@ -177,6 +265,7 @@ void FrameLists::ClearDrawList()
     for (ImageBase* image : m_drawList)
         image->ClearFlags(ImageBase::FLAG_IN_DRAW_LIST);
     m_drawList.clear();
+    m_opaqueSteps.clear();
 }
 
 void FrameLists::FreeMergeStorage()

@@ -27,9 +27,9 @@ public:
 
     void AddToDrawList(ImageBase* image);
     void AppendTranslucentBatch(Batch* batch, ImageBase* image);
-    // An opaque quad was queued: translucent quads after it start a new batch, so the
-    // flush can tell the batches that may lie behind it from those wholly in front.
-    void NoteOpaqueQuad();
+    // An opaque quad of the image was queued: translucent quads after it start a new batch,
+    // so the flush can tell the batches that may lie behind it from those wholly in front.
+    void NoteOpaqueQuad(ImageBase* image);
     void RemoveFromLists(ImageBase* image);
 
     void FlushBatches();
@@ -52,11 +52,30 @@ private:
         Batch* Queued;
         ImageBase* Image;
     };
+    // Where an image's opaque quads fall among the ordered batches: after the first Before
+    // of them, the first quad and the last.
+    struct OpaqueSteps
+    {
+        ImageBase* Image;
+        size_t FirstBefore;
+        size_t LastBefore;
+    };
 
     void AddToBufferListLocked(ImageBase* image);
     void RemoveFromListsLocked(ImageBase* image);
     void FlushDrawListLocked();
+    // Hands the ordered batches from begin to end to the merger; with the depth order kept,
+    // depth testing stops at the last opaque quad's place.
+    void QueueOrderedRangeLocked(size_t begin, size_t end, bool keepDepthOrder);
     void FlushOrderedListLocked();
+    // True when translucent batches lie between opaque quads and each image's opaque quads
+    // lie between the same two of them: the flush can then go in submission order.
+    bool CanDrawInSubmissionOrderLocked() const;
+    // Draws each image's opaque quads in their place among the translucent batches: opaque
+    // quads replace what they cover, so the translucent ones need no depth test to lie beneath.
+    void FlushInSubmissionOrderLocked();
+    void DrawTranslucentBetweenLocked(size_t begin, size_t end);
+    void ClearOrderedLocked();
     bool HasOpaqueQuadsLocked() const;
     bool HoldsLoneQuadLocked() const;
 
@@ -65,8 +84,11 @@ private:
     std::vector<ImageBase*> m_bufferList;
     std::vector<OrderedPair> m_ordered;
     OrderedPair m_lastPair = {nullptr, nullptr};
-    // The ordered batches queued before the flush's last opaque quad.
+    // The ordered batches queued before the flush's first and last opaque quad.
+    size_t m_orderedBeforeFirstOpaque = 0;
     size_t m_orderedBeforeOpaque = 0;
+    bool m_opaqueNoted = false;
+    std::vector<OpaqueSteps> m_opaqueSteps;
     BatchMerger m_merger;
 };
 

@@ -98,7 +98,7 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
 
     if (!m_currentIsTranslucent)
     {
-        g_FrameLists.NoteOpaqueQuad();
+        g_FrameLists.NoteOpaqueQuad(this);
         if ((m_flags & FLAG_IN_DRAW_LIST) == 0)
             g_FrameLists.AddToDrawList(this);
     }

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Process CPU (user + system) to the first swapped frame: the game with "--quit-after-frames=1"
-# against a bare window that opens, makes its context and swaps once. The two run in turn, RUNS
-# times each, each under its own virtual screen, so a busy machine weighs on both alike; the
-# median of each is printed with their ratio, and the page faults (minor) of each median run.
-# Usage: bench/startup/measure-startup.sh [BUILD_DIR] [RUNS] [BARE_WINDOW]
+# Process CPU (user + system) to the FRAMES-th swapped frame (the first by default): the game with
+# "--quit-after-frames=FRAMES" against a bare window that opens, makes its context and swaps once.
+# The two run in turn, RUNS times each, each under its own virtual screen, so a busy machine
+# weighs on both alike; the median of each is printed with their ratio, and the page faults
+# (minor) of each median run.
+# Usage: bench/startup/measure-startup.sh [BUILD_DIR] [RUNS] [BARE_WINDOW] [FRAMES]
 # (BARE_WINDOW defaults to the one in BUILD_DIR; give it to measure another build's game.)
 set -euo pipefail
 build=$(cd "${1:-build/release}" && pwd)
 runs=${2:-5}
 bare_window=$(realpath "${3:-$build/bench/bare_window}")
+frames=${4:-1}
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export ALSOFT_DRIVERS=null HOME="$home"
@@ -33,7 +35,7 @@ cpu_of ./harrowdeep --quit-after-frames=1 >/dev/null
 game_runs=()
 bare_runs=()
 for _ in $(seq "$runs"); do
-  game_runs+=("$(cpu_of ./harrowdeep --quit-after-frames=1)")
+  game_runs+=("$(cpu_of ./harrowdeep --quit-after-frames="$frames")")
   bare_runs+=("$(cpu_of "$bare_window")")
 done
 game=$(printf '%s\n' "${game_runs[@]}" | median)
@@ -42,4 +44,4 @@ echo "game runs (s faults): $(printf '%s, ' "${game_runs[@]}")"
 echo "bare window runs:     $(printf '%s, ' "${bare_runs[@]}")"
 awk -v g="$game" -v b="$bare" 'BEGIN {
   split(g, gv, " "); split(b, bv, " ");
-  printf "median: game %.3f s (%d faults), bare window %.3f s (%d faults), ratio %.2f\n", gv[1], gv[2], bv[1], bv[2], gv[1] / bv[1] }'
+  printf "median: game to frame '"$frames"' %.3f s (%d faults), bare window %.3f s (%d faults), ratio %.2f\n", gv[1], gv[2], bv[1], bv[2], gv[1] / bv[1] }'

@@ -366,6 +366,64 @@ TEST_F(GraphicsGLTest, TranslucentQuadsOfOneImageAroundAnOpaqueQuadKeepTheirPlac
     ExpectPixel(24, 8, Expected(0.5f, 0.5f, 0.0f, 1.0f));
 }
 
+// A room's floor, a shade over it, walls, more shade, a pillar and a last shade: translucent
+// quads between opaque ones lie over the earlier and under the later. Where each opaque image
+// keeps to one place among them, the flush draws the images there in turn, so the shade between
+// is drawn on its own without a depth test; an image with opaque quads on both sides of a
+// shade (the pillar of the floor's image) keeps the depth-tested order, with the same pixels.
+TEST_F(GraphicsGLTest, TranslucentQuadsBetweenOpaqueOnesLieOverTheEarlierAndUnderTheLater)
+{
+    struct Case
+    {
+        const char* What;
+        bool PillarOfTheFloorsImage;
+        uint32_t DrawCalls;
+    };
+    const Case cases[] = {
+        {"every opaque image in one place", false, 6u},
+        {"the floor's image on both sides of the shade", true, 4u},
+    };
+    ProceduralImageHandle floor = Solid(1.0f, 1.0f, 1.0f);
+    ProceduralImageHandle walls = Solid(1.0f, 1.0f, 1.0f);
+    ProceduralImageHandle pillar = Solid(1.0f, 1.0f, 1.0f);
+    ProceduralImageHandle shade = Solid(1.0f, 1.0f, 1.0f);
+    const Color grey(0.5f, 0.5f, 0.5f, 1.0f);
+    const Color blue(0.0f, 0.0f, 1.0f, 1.0f);
+    const Color yellow(1.0f, 1.0f, 0.0f, 1.0f);
+    const Color halfRed(1.0f, 0.0f, 0.0f, 0.5f);
+    const Color halfGreen(0.0f, 1.0f, 0.0f, 0.5f);
+    const Color halfBlue(0.0f, 0.0f, 1.0f, 0.5f);
+    g_GraphicsManager.Present();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        g_GraphicsManager.BeginFrame();
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+        floor->RenderDest(Quad(0.0f, 0.0f, 64.0f, 16.0f), grey);
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+        shade->RenderDest(Quad(0.0f, 0.0f, 48.0f, 16.0f), halfRed);
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+        walls->RenderDest(Quad(16.0f, 0.0f, 32.0f, 16.0f), blue);
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+        shade->RenderDest(Quad(24.0f, 0.0f, 40.0f, 16.0f), halfGreen);
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+        (c.PillarOfTheFloorsImage ? floor : pillar)->RenderDest(Quad(40.0f, 0.0f, 48.0f, 16.0f), yellow);
+        g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+        shade->RenderDest(Quad(44.0f, 0.0f, 56.0f, 16.0f), halfBlue);
+        g_GraphicsManager.Present();
+        EXPECT_EQ(g_GraphicsManager.GetDrawCallCount(), c.DrawCalls);
+
+        ExpectPixel(4, 8, Expected(0.75f, 0.25f, 0.25f, 1.0f));
+        ExpectPixel(20, 8, Expected(0.0f, 0.0f, 1.0f, 1.0f));
+        ExpectPixel(28, 8, Expected(0.0f, 0.5f, 0.5f, 1.0f));
+        ExpectPixel(36, 8, Expected(0.375f, 0.625f, 0.125f, 1.0f));
+        ExpectPixel(42, 8, Expected(1.0f, 1.0f, 0.0f, 1.0f));
+        ExpectPixel(46, 8, Expected(0.5f, 0.5f, 0.5f, 1.0f));
+        ExpectPixel(52, 8, Expected(0.25f, 0.25f, 0.75f, 1.0f));
+        ExpectPixel(60, 8, Expected(0.5f, 0.5f, 0.5f, 1.0f));
+    }
+}
+
 TEST_F(GraphicsGLTest, AFrameLargerThanTheVertexStreamDrawsEveryQuad)
 {
     // A first frame leaves the stream written part way, so the next draws start inside it.
