@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/Run.h"
+#include "entity/Entity.h"
 
 namespace {
 
@@ -17,6 +18,30 @@ public:
 
 private:
     std::set<int32_t> m_flags;
+};
+
+// A player stand-in: only its address matters.
+class Body : public Entity
+{
+public:
+    bool HandleCollision(Entity*, bool) override { return false; }
+};
+
+// A host with a number of players, each a body of its own.
+class PlayersHost : public RunHost
+{
+public:
+    explicit PlayersHost(int32_t count) : m_count(count) {}
+    int32_t NumPlayers() const override { return m_count; }
+    Entity* Player(int32_t index) const override
+    {
+        return index >= 0 && index < m_count ? const_cast<Body*>(&m_players[index]) : nullptr;
+    }
+    const Entity* First() const { return &m_players[0]; }
+
+private:
+    int32_t m_count;
+    Body m_players[2];
 };
 
 TEST(RunFactsTest, TheDebugFlagsFillTheFactsWordOneBitPerFlagFromOneToThirtyTwo)
@@ -40,6 +65,18 @@ TEST(RunFactsTest, TheDebugFlagsFillTheFactsWordOneBitPerFlagFromOneToThirtyTwo)
         const StepFacts facts = Run::Facts();
         Run::Install(nullptr);
         EXPECT_EQ(facts.DebugFlags, c.Word) << std::hex << c.Word;
+    }
+}
+
+TEST(RunFactsTest, TheFirstPlayerIsThereFromOnePlayerOn)
+{
+    for (const int32_t count : {0, 1, 2})
+    {
+        PlayersHost host(count);
+        Run::Install(&host);
+        const Entity* first = Run::FirstPlayerIfAny();
+        Run::Install(nullptr);
+        EXPECT_EQ(first, count > 0 ? host.First() : nullptr) << count;
     }
 }
 
