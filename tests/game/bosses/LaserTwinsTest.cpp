@@ -429,6 +429,29 @@ TEST(LaserTwinsTest, TheRollSendsTheCopyTheOtherWayFasterWhenEnraged)
     }
 }
 
+TEST(LaserTwinsTest, TheTauntAfterARollLeadsToTheAttackTheRollDrew)
+{
+    const struct
+    {
+        int32_t Drawn;
+        int32_t State;
+    } cases[] = {{2, 10}, {3, 11}, {4, 12}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(64);
+        Entity_NPC* twin = nullptr;
+        Entity_NPC* leader = Twins(world, twin);
+        ASSERT_NE(leader, nullptr);
+        leader->State = 8;
+        leader->I1 = c.Drawn;
+        leader->Velocity = Vector2();
+        for (int frame = 0; frame < 120 && leader->State == 8; ++frame)
+            Step(*leader);
+        EXPECT_EQ(leader->State, c.State) << c.Drawn;
+        EXPECT_EQ(leader->I1, 0) << c.Drawn;
+    }
+}
+
 TEST(LaserTwinsTest, TheSummonBringsOneMinionAndPuffs)
 {
     const struct
