@@ -215,6 +215,31 @@ TEST(FloorFaceVolleysTest, TheSpiralTurnsWithTheClockAndMirrorsOnTheSecondEmitte
     EXPECT_FLOAT_EQ(burst.Records[0].Acceleration, 1.03f);
 }
 
+// Fewer working emitters make each homing burst larger: five shots alone, four of two, three of three.
+TEST(FloorFaceVolleysTest, AHomingBurstShrinksAsMoreEmittersWork)
+{
+    const struct
+    {
+        uint32_t Seed;
+        int32_t Emitter;
+        int32_t Working;
+        int32_t Count;
+    } cases[] = {{5u, 1, 1, 5}, {1u, 2, 2, 4}, {12345u, 1, 3, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << c.Seed);
+        SeedRandom(5);
+        FloorFaceVolleys volleys;
+        FloorFaceVolleys::Inputs inputs = Face(c.Seed, 1);
+        inputs.InRoom = &Always;
+        volleys.Build(inputs);
+        ASSERT_EQ(volleys.GetWorking(), c.Working);
+        const FloorFaceVolleys::Emitter& burst = volleys.GetEmitter(c.Emitter);
+        ASSERT_EQ(burst.Kind, 4);
+        EXPECT_EQ(burst.Records[0].Count, c.Count);
+    }
+}
+
 TEST(FloorFaceVolleysTest, TheCurvingCircleStartsAwayFromThePlayer)
 {
     FloorFaceVolleys volleys;

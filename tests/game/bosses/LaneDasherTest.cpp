@@ -433,6 +433,27 @@ TEST(LaneDasherTest, TheWalkChoosesItsAttackBySeed)
     EXPECT_FALSE(boss->GetSprite().FlipX);
 }
 
+// With the player far off the lane the walk has no volley: it burrows or dashes as the seed
+// says, and the burrow counts its frames from zero.
+TEST(LaneDasherTest, TheWalkBurrowsBySeedAndTheBurrowStartsItsCountAtZero)
+{
+    RoutineWorld world(27);
+    Entity_NPC* boss = Dasher(world, 0);
+    ASSERT_NE(boss, nullptr);
+    world.Player().Position = boss->Position + Vector2(200.0f, 100.0f);
+    int call = 0;
+    while (boss->State == 4 && call < 3000)
+    {
+        boss->Position = CellCentre(7, 4);
+        AI_Type65(*boss);
+        ++call;
+    }
+    EXPECT_EQ(boss->State, 6);
+    EXPECT_EQ(call, 67);
+    EXPECT_EQ(boss->StateFrame, 0);
+    EXPECT_EQ(boss->GetSprite().MainAnimation.GetName(), "Attack2");
+}
+
 } // namespace
 
 // The second look drops one bomb every fortieth frame of a dash, and only after a lane change.

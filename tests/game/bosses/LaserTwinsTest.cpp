@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "RoutineWorld.h"
 #include "ai/CharacterHelpers.h"
@@ -357,6 +358,40 @@ TEST(LaserTwinsTest, ThePeriodOfTheBurstsShotsFollowsTheRoll)
     }
 }
 
+TEST(LaserTwinsTest, ABurstsShotLeavesTheSideItFacesOrTheMiddle)
+{
+    const struct
+    {
+        Vector2 Facing;
+        float X;
+    } cases[] = {{{-50.0f, 0.0f}, -30.0f}, {{50.0f, 0.0f}, 30.0f}, {{0.0f, -50.0f}, 0.0f}, {{0.0f, 50.0f}, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "facing " << c.Facing.X << "," << c.Facing.Y);
+        RoutineWorld world(63);
+        Entity_NPC* twin = nullptr;
+        Entity_NPC* leader = Twins(world, twin);
+        ASSERT_NE(leader, nullptr);
+        leader->State = 12;
+        leader->I1 = 1;
+        leader->StateFrame = 0;
+        leader->V1.X = 10.0f;
+        leader->TargetPosition = c.Facing;
+        std::vector<Entity*> shots;
+        for (int frame = 0; frame < 40 && shots.empty(); ++frame)
+        {
+            AI_Type410(*leader);
+            shots = world.Living(9);
+        }
+        ASSERT_EQ(shots.size(), 2u) << "the low roll's pair";
+        for (const Entity* shot : shots)
+        {
+            EXPECT_NEAR(shot->Position.X - leader->Position.X, c.X, 0.01f);
+            EXPECT_NEAR(shot->Position.Y - leader->Position.Y, -15.0f, 0.01f);
+        }
+    }
+}
+
 TEST(LaserTwinsTest, TheRollSendsTheCopyTheOtherWayFasterWhenEnraged)
 {
     const struct
@@ -391,6 +426,29 @@ TEST(LaserTwinsTest, TheRollSendsTheCopyTheOtherWayFasterWhenEnraged)
         EXPECT_NEAR(leader->Velocity.Length(), c.Speed, 0.01f);
         EXPECT_GT(leader->Velocity.X, 0.0f);
         EXPECT_LT(twin->Velocity.X, 0.0f) << "the copy rolls away";
+    }
+}
+
+TEST(LaserTwinsTest, TheTauntAfterARollLeadsToTheAttackTheRollDrew)
+{
+    const struct
+    {
+        int32_t Drawn;
+        int32_t State;
+    } cases[] = {{2, 10}, {3, 11}, {4, 12}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(64);
+        Entity_NPC* twin = nullptr;
+        Entity_NPC* leader = Twins(world, twin);
+        ASSERT_NE(leader, nullptr);
+        leader->State = 8;
+        leader->I1 = c.Drawn;
+        leader->Velocity = Vector2();
+        for (int frame = 0; frame < 120 && leader->State == 8; ++frame)
+            Step(*leader);
+        EXPECT_EQ(leader->State, c.State) << c.Drawn;
+        EXPECT_EQ(leader->I1, 0) << c.Drawn;
     }
 }
 

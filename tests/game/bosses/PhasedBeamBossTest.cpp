@@ -85,6 +85,31 @@ TEST(PhasedBeamBossTest, ThePhasesChangeAtTheirThresholdsByForm)
     }
 }
 
+TEST(PhasedBeamBossTest, TheBaseFormSweepsOnceBelowEachLaterPhasesShareOfItsHealth)
+{
+    const struct
+    {
+        int32_t Phase;
+        float Fraction;
+        bool Sweeps;
+    } cases[] = {
+        {2, 0.5f, false}, {2, 0.49f, true}, {4, 0.3f, false}, {4, 0.29f, true}, {6, 0.1f, false}, {6, 0.09f, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "phase " << c.Phase << " at " << c.Fraction);
+        RoutineWorld world(73);
+        Entity_NPC* boss = Phased(world, 0);
+        ASSERT_NE(boss, nullptr);
+        SetPhasedFight(*boss, c.Phase, 50);
+        boss->HitPoints = boss->MaxHitPoints * c.Fraction;
+        boss->V2.X = boss->HitPoints;
+        AI_Vemor(*boss);
+        EXPECT_EQ(FightPhaseOf(*boss), c.Sweeps ? c.Phase + 1 : c.Phase);
+        EXPECT_EQ(boss->State, c.Sweeps ? 9 : 3);
+    }
+}
+
 TEST(PhasedBeamBossTest, RageAnswersWithUpToThreeShotsAndIsPaidForEach)
 {
     const struct

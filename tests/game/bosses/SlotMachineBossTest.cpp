@@ -239,6 +239,39 @@ TEST(SlotMachineBossTest, TheKeysOfATickCarryTheSlotOfTheirTurret)
     EXPECT_EQ(slots, (std::vector<int32_t>{0, 0}));
 }
 
+TEST(SlotMachineBossTest, ASmashDrawsWhetherEveryTurretOpensWhileBreakingFreeOpensADrawnFew)
+{
+    // Pairs open together: four open is every turret, two is one pair. The seed decides a smash.
+    const struct
+    {
+        uint32_t Seed;
+        int32_t State;
+        int Open;
+    } cases[] = {
+        {3, SlotMachineBoss::kStateSmash, 4},     {3, SlotMachineBoss::kStateBreakFree, 2},
+        {5, SlotMachineBoss::kStateSmash, 4},     {5, SlotMachineBoss::kStateBreakFree, 2},
+        {4, SlotMachineBoss::kStateSmash, 2},     {4, SlotMachineBoss::kStateBreakFree, 2},
+        {6, SlotMachineBoss::kStateBreakFree, 4},
+    };
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(c.Seed);
+        Entity_NPC* boss = Boss(world);
+        ASSERT_NE(boss, nullptr);
+        boss->State = c.State;
+        AI_Type406_StompImpact(*boss, boss->Position);
+        const std::vector<Entity*> turrets = world.Living(294);
+        ASSERT_EQ(turrets.size(), 4u);
+        int open = 0;
+        for (Entity* turret : turrets)
+        {
+            const int32_t state = static_cast<Entity_NPC*>(turret)->State;
+            open += state == 8 || state == 9 ? 1 : 0;
+        }
+        EXPECT_EQ(open, c.Open) << "seed " << c.Seed << " state " << c.State;
+    }
+}
+
 TEST(SlotMachineBossTest, ItsDeathEndsEveryDoorShutterAndClosesTheTurrets)
 {
     RoutineWorld world(49);

@@ -257,6 +257,29 @@ TEST(SplittingSwarmBossTest, NoFliesJoinAStreamWithFifteenOtherEnemiesAlive)
     }
 }
 
+TEST(SplittingSwarmBossTest, ASplitHeadsChargedVolleyFliesAtThePlayer)
+{
+    RoutineWorld world(47);
+    Entity_NPC* head = SplitHead(world);
+    ASSERT_NE(head, nullptr);
+    const Vector2 home = head->Position;
+    world.Player().Position = home + Vector2(-160.0f, 60.0f);
+    head->State = 8;
+    head->GetSprite().Play("HeadCharge", true);
+    std::vector<Entity*> shots;
+    for (int i = 0; i < 60 && shots.empty(); ++i)
+    {
+        head->Position = home;
+        world.Step();
+        shots = world.Living(9);
+    }
+    ASSERT_EQ(shots.size(), 15u);
+    // Aimed at seven per frame with at most three and a half of scatter: every shot closes in.
+    const Vector2 toPlayer = (world.Player().Position - home).Normalized();
+    for (const Entity* shot : shots)
+        EXPECT_GT(shot->Velocity.Dot(toPlayer), 3.0f) << shot->Velocity.X << "," << shot->Velocity.Y;
+}
+
 TEST(SplittingSwarmBossTest, LasersFiredNearAWallLastNinetyFramesAndNeverTurn)
 {
     RoutineWorld world(48);

@@ -7,6 +7,7 @@
 #include "RoutineWorld.h"
 #include "ai/monsters/MonsterRoutines.h"
 #include "entity/Entity_NPC.h"
+#include "room/Room.h"
 
 namespace {
 
@@ -141,6 +142,25 @@ TEST(PuffWalkerTest, TheWoundedWalkerSpeedsUpAndSlidesMoreAsItWeakens)
         npc->Friction = 1.0f;
         AI_Type226(*npc);
         EXPECT_NEAR(npc->Friction, c.Friction, 1e-4f) << c.Health;
+    }
+}
+
+// Any mark a monster left on the cells between them blocks the straight chase: the walker then
+// takes the grid path instead.
+TEST(PuffWalkerTest, TheWoundedWalkerChasesStraightOnlyOverUnmarkedCells)
+{
+    for (const auto& [mark, straight] : {std::pair{0, true}, std::pair{1, false}})
+    {
+        RoutineWorld world(106);
+        Entity_NPC* npc = world.SpawnAwake(226, 2, CellCentre(3, 4));
+        ASSERT_NE(npc, nullptr);
+        world.Player().Position = CellCentre(11, 4);
+        for (int column = 4; column <= 10; ++column)
+            ASSERT_TRUE(world.GetRoom().SetGridPath(column + 4 * 15, mark));
+        npc->Velocity = Vector2();
+        AI_Type226(*npc);
+        const bool chasedStraight = std::fabs(npc->Velocity.X - 0.65f) < 1e-4f && std::fabs(npc->Velocity.Y) < 1e-4f;
+        EXPECT_EQ(chasedStraight, straight) << "mark " << mark << ": " << npc->Velocity.X << "," << npc->Velocity.Y;
     }
 }
 

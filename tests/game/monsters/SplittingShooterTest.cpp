@@ -157,6 +157,37 @@ TEST(SplittingShooterTest, TheCrawlingHeadSpitsOnlyWithinTwoHundredSixty)
     }
 }
 
+TEST(SplittingShooterTest, TheCrawlingHeadSpitsWithItsOwnLookOrTheFirstWhenItsLookIsOutOfRange)
+{
+    // A script may leave any number in the look once the head is set up.
+    const struct
+    {
+        int32_t Look;
+        const char* Attack;
+    } cases[] = {{0, "AttackHead01"}, {3, "AttackHead04"}, {4, "AttackHead01"}, {-1, "AttackHead01"}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(45);
+        const Vector2 home = CellCentre(1, 4);
+        world.Player().Position = home + Vector2(400.0f, 0.0f);
+        Entity_NPC* npc = world.SpawnAwake(90, 0, home);
+        ASSERT_NE(npc, nullptr);
+        world.Step();
+        ASSERT_TRUE(world.Living(9).empty()) << "too far to spit while it sets up";
+        world.Player().Position = home + Vector2(120.0f, 0.0f);
+        bool spat = false;
+        for (int frame = 0; frame < 60 && !spat; ++frame)
+        {
+            npc->I1 = c.Look;
+            npc->Position = home;
+            world.Step();
+            spat = !world.Living(9).empty();
+        }
+        ASSERT_TRUE(spat) << c.Look;
+        EXPECT_TRUE(npc->GetSprite().IsPlaying(c.Attack)) << c.Look;
+    }
+}
+
 TEST(SplittingShooterTest, AHurtSpitterSlidesAfterEveryAction)
 {
     const struct

@@ -285,3 +285,70 @@ TEST(RoomGridCollisionRecordTest, TheOpenAreaTestWeighsEachCoordinateOnItsOwnSid
                 << c.Name << ", rule " << static_cast<int>(rule);
     }
 }
+
+// The open area ends on the very float where the cell walk meets a ring of blocked cells: float
+// by float across each of its four edges, the quick test says inside exactly where the walk
+// finds nothing.
+TEST(RoomGridCollisionRecordTest, TheOpenAreaEndsOnTheSameFloatAsTheCellWalk)
+{
+    RoomGrid grid;
+    const int width = grid.GetWidth();
+    const int height = grid.GetHeight();
+    for (int index = 0; index < width * height; ++index)
+    {
+        const int column = index % width;
+        const int row = index / width;
+        if (column == 0 || row == 0 || column == width - 1 || row == height - 1)
+        {
+            ASSERT_TRUE(grid.SetGridPath(index, 1000));
+        }
+    }
+    const Vector2 centre(300.0f, 300.0f);
+    ASSERT_TRUE(grid.InsideOpenArea(centre, centre, Blocking::AnyClass));
+    struct Side
+    {
+        const char* Name;
+        Vector2 Step; // away from the centre
+        bool MovesLow;
+    };
+    const Side sides[] = {
+        {"left", {-1.0f, 0.0f}, true},
+        {"top", {0.0f, -1.0f}, true},
+        {"right", {1.0f, 0.0f}, false},
+        {"bottom", {0.0f, 1.0f}, false},
+    };
+    for (const Side& side : sides)
+    {
+        const bool alongX = side.Step.X != 0.0f;
+        const float inward = alongX ? -side.Step.X : -side.Step.Y;
+        auto box = [&](float at, Vector2& low, Vector2& high) {
+            Vector2 moving = centre;
+            (alongX ? moving.X : moving.Y) = at;
+            low = side.MovesLow ? moving : centre;
+            high = side.MovesLow ? centre : moving;
+        };
+        auto quick = [&](float at) {
+            Vector2 low, high;
+            box(at, low, high);
+            return grid.InsideOpenArea(low, high, Blocking::AnyClass);
+        };
+        // Out by whole units until it leaves the area, then back float by float to its last float.
+        float edge = alongX ? centre.X : centre.Y;
+        while (quick(edge))
+            edge -= inward;
+        while (!quick(edge))
+            edge = std::nextafter(edge, inward * 1e9f);
+        for (int ulp = 0; ulp < 40; ++ulp)
+            edge = std::nextafter(edge, -inward * 1e9f);
+        int inside = 0;
+        for (int ulp = 0; ulp < 80; ++ulp, edge = std::nextafter(edge, inward * 1e9f))
+        {
+            Vector2 low, high;
+            box(edge, low, high);
+            const bool in = grid.InsideOpenArea(low, high, Blocking::AnyClass);
+            inside += in ? 1 : 0;
+            EXPECT_EQ(in, !grid.TouchesCollision(low, high, Blocking::AnyClass)) << side.Name << " at " << edge;
+        }
+        EXPECT_EQ(inside, 40) << side.Name;
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "PlayWorld.h"
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
@@ -102,6 +103,35 @@ TEST_F(KnifeSwingTest, ASweepHitsOnlyOnItsFramesTwoToSevenAtItsReach)
         }
         sweep->Remove();
         monster->Remove();
+    }
+}
+
+TEST_F(KnifeSwingTest, ASweepThatHitsOnlyAnEnemyChargesTheFocusOnceForTheHeldClub)
+{
+    m_world.Player.Inventory.CollectibleNum[CollectibleFocusCharge] = 1;
+    for (const auto& [reach, charges] : {std::pair{28.0f, true}, std::pair{80.0f, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "enemy at " << reach);
+        m_world.Player.Stats.DeadEyeCharge = 0;
+        Entity_Knife* held = Knife(1, KnifeHeld, m_world.Player.Position);
+        ASSERT_NE(held, nullptr);
+        m_world.Player.ActiveWeaponEntity = EntityHandle(held);
+        Entity_Knife* sweep = Knife(1, KnifeSwing, Vector2(200, 280));
+        ASSERT_NE(sweep, nullptr);
+        sweep->Swing();
+        sweep->CurrentAngle = 0.0f;
+        Entity* monster = Monster(sweep->Position + Vector2(reach, 0.0f));
+        ASSERT_NE(monster, nullptr);
+        FillCells();
+        sweep->GetSprite().SetFrame(2.0f);
+        sweep->UpdateSwing();
+        sweep->UpdateSwing();
+        EXPECT_EQ(monster->GetPendingDamageCount(), charges ? 1u : 0u);
+        EXPECT_EQ(held->SwingHit, charges);
+        EXPECT_EQ(m_world.Player.Stats.DeadEyeCharge, charges ? 1 : 0) << "once however often it hits";
+        sweep->Remove();
+        monster->Remove();
+        held->Remove();
     }
 }
 

@@ -113,6 +113,43 @@ TEST_F(KnifeTest, AThrownKnifeStopsAtItsRangeAndComesBackFaster)
     EXPECT_FLOAT_EQ(knife->KnifeDistance, 0.0f);
 }
 
+TEST_F(KnifeTest, ASeekingKnifeSteersHarderOnItsWayOutAndAtItsTurnThanOnItsWayBack)
+{
+    Entity* monster = m_world.GetGame().Spawn(11, 0, m_world.Player.Position + Vector2(40, 80), Vector2(), nullptr, 0, 5);
+    ASSERT_NE(monster, nullptr);
+    monster->HitPoints = 100.0f;
+    // Quarter out, the pull is a tenth of the gap times the share out times its factor.
+    const struct
+    {
+        float velocity;
+        float factor;
+    } cases[] = {{0.5f, 2.0f}, {0.0f, 2.0f}, {-0.5f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "speed " << c.velocity);
+        Entity_Knife* plain = Knife(0);
+        Entity_Knife* seeking = Knife(0, TearFlagBit(TearFlagSeekTarget));
+        ASSERT_NE(plain, nullptr);
+        ASSERT_NE(seeking, nullptr);
+        for (Entity_Knife* knife : {plain, seeking})
+        {
+            knife->Shoot(1.0f, 100.0f);
+            knife->KnifeDistance = 25.0f;
+            knife->KnifeVelocity = c.velocity;
+            knife->UpdateMovement(); // a half step: the speed stays as set
+        }
+        ASSERT_FLOAT_EQ(seeking->KnifeVelocity, c.velocity);
+        EXPECT_EQ(seeking->GetTarget(), monster);
+        const float out = seeking->KnifeDistance / 100.0f;
+        const Vector2 gap = monster->Position - plain->Position;
+        const Vector2 pull = seeking->Position - plain->Position;
+        EXPECT_NEAR(pull.X, gap.X * 0.1f * out * out * c.factor, 1e-3f);
+        EXPECT_NEAR(pull.Y, gap.Y * 0.1f * out * out * c.factor, 1e-3f);
+        plain->Remove();
+        seeking->Remove();
+    }
+}
+
 TEST_F(KnifeTest, AKnifeHitsTwiceItsBaseAtRestAndSixTimesFullyOut)
 {
     Entity* monster = m_world.GetGame().Spawn(11, 0, Vector2(400, 280), Vector2(), nullptr, 0, 5);

@@ -5,8 +5,11 @@
 #include "PlayWorld.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
+#include "entity/EntityList.h"
+#include "room/Room.h"
 #include "roomgrid/GridEntityType.h"
 #include "grid/GridEntity.h"
 #include "weapons/Entity_Laser.h"
@@ -245,6 +248,53 @@ TEST_F(LaserEntityTest, ABeamSplitByAPrismDropsFromItsParentsSeedOnAStreamOfItsO
         expected.SetSeed(0x1234567u, 30);  // the (4, 3, 17) row
         for (int draw = 0; draw < 3; ++draw)
             EXPECT_EQ(child->GetDropRNG().Next(), expected.Next()) << draw;
+    }
+}
+
+TEST_F(LaserEntityTest, APlayersHeldBeamCutShortByARockTurnsItsImpactAlongItsLastPieceAndSparksFromItsEnd)
+{
+    // A rock just past the start piece cuts the path down to the two samples it always keeps.
+    const Vector2 start = m_world.GetRoom().GetGridPosition(Cell(5, 4));
+    const struct
+    {
+        float Angle;
+        int RockColumn; // -1: none
+        float Rotation;
+        bool Short;
+    } cases[] = {{0.0f, 7, 90.0f, true}, {180.0f, 3, -90.0f, true}, {45.0f, -1, 135.0f, false}};
+    int32_t frame = 10;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "angle " << c.Angle << " rock " << c.RockColumn);
+        frame += 10; // the grid's collision map is refreshed once a frame
+        if (c.RockColumn >= 0)
+            ASSERT_TRUE(m_world.GetRoom().SpawnGridEntity(Cell(c.RockColumn, 4), GridEntityType::Rock, 0, 1, 0));
+        m_world.Player.Position = start;
+        Entity_Laser* laser = Beam(LaserBeam, start, c.Angle, 0, &m_world.Player);
+        ASSERT_NE(laser, nullptr);
+        laser->SpawnerType = EntPlayer;
+        laser->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
+        UpdateAt(*laser, frame);
+        const auto& samples = laser->GetPath().Samples;
+        ASSERT_GE(samples.Size(), 2);
+        const Vector2 end = samples[samples.Size() - 1];
+        EXPECT_EQ(end.Distance(start) < 80.0f, c.Short) << end.X;
+        const Entity* impact = laser->GetChild();
+        ASSERT_NE(impact, nullptr);
+        EXPECT_NEAR(impact->GetSprite().GetRotation(), c.Rotation, 0.01f) << "turned along the beam's last piece";
+        EXPECT_NEAR(impact->PositionOffset.X, end.X - laser->Position.X, 0.01f) << "drawn at the last sample";
+        EXPECT_NEAR(impact->PositionOffset.Y, end.Y - laser->Position.Y, 0.01f);
+        int32_t sparks = 0;
+        for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
+            if (entity->Exists() && entity->Type == EntEffect && entity->Variant == EffectFlyingDroplet)
+            {
+                ++sparks;
+                // Up to 20 from the end, then one step at up to 11.
+                EXPECT_LE(entity->Position.Distance(end), 31.0f) << "thrown from around the end";
+                entity->Remove();
+            }
+        EXPECT_EQ(sparks, 1);
+        laser->Remove();
     }
 }
 

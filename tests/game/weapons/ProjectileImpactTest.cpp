@@ -340,4 +340,55 @@ TEST_F(ProjectileImpactTest, ABurstingShotSplitsIntoFourAtHalfTheFirstPlayersTea
     }
 }
 
+TEST_F(ProjectileImpactTest, AStreakShotPopsIntoFourOrFiveSparksAsItsSeedDraws)
+{
+    const struct
+    {
+        uint32_t Seed;
+        int32_t Sparks;
+    } cases[] = {{1, 5}, {2, 5}, {3, 4}, {4, 4}};
+    for (const auto& c : cases)
+    {
+        SeedRandom(c.Seed);
+        Entity_Projectile* shot = Shoot(7, Cell(6, 3), Vector2(3, 0), 0);
+        ASSERT_NE(shot, nullptr);
+        shot->Die();
+        const int32_t before = Count(1000, 98);
+        shot->Update();
+        EXPECT_EQ(Count(1000, 98) - before, c.Sparks) << "seed " << c.Seed;
+    }
+}
+
+TEST_F(ProjectileImpactTest, TheShotShieldStopsHalfTheShotsAndFlashesThePlayerBluish)
+{
+    // The seed decides which: seeds 3 and 4 draw the block, 1 and 2 do not.
+    for (const auto& [seed, blocked] : {std::pair{1u, false}, std::pair{2u, false}, std::pair{3u, true}, std::pair{4u, true}})
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        SeedRandom(seed);
+        Entity_Player player;
+        player.Init(1, 0, 0, 3);
+        player.Position = Cell(3, 3);
+        player.Inventory.CollectibleNum[CollectibleShotShield] = 1;
+        GetGame().GetPlayerManager().AddPlayer(&player);
+        Entity_Projectile* shot = Shoot(0, Cell(3, 3), Vector2(3, 0), 0);
+        ASSERT_NE(shot, nullptr);
+        shot->HandleCollision(&player, false);
+        EXPECT_TRUE(shot->IsDead());
+        const std::vector<Entity::TimedColor>& flashes = player.GetTimedColors();
+        ASSERT_EQ(flashes.size(), blocked ? 1u : 0u);
+        if (blocked)
+        {
+            const ColorMod& flash = flashes[0].Color;
+            for (int channel = 0; channel < 4; ++channel)
+                EXPECT_FLOAT_EQ(flash.Tint[channel], 1.0f) << channel;
+            EXPECT_FLOAT_EQ(flash.Offset[0], 64.0f / 255.0f);
+            EXPECT_FLOAT_EQ(flash.Offset[1], 64.0f / 255.0f);
+            EXPECT_FLOAT_EQ(flash.Offset[2], 128.0f / 255.0f);
+            EXPECT_EQ(flashes[0].Duration, 15);
+        }
+        GetGame().GetPlayerManager().RemoveAllPlayers();
+    }
+}
+
 } // namespace
