@@ -30,7 +30,7 @@ constexpr float kKnockBack = 4.0f;
 
 const Entity_Player* FirstPlayer()
 {
-    return Run::NumPlayers() > 0 ? dynamic_cast<const Entity_Player*>(Run::Player(0)) : nullptr;
+    return Run::NumPlayers() > 0 ? Entity_Player::From(Run::Player(0)) : nullptr;
 }
 
 bool IsHazardProof(const Entity& entity)
@@ -104,7 +104,7 @@ bool GridEntity::HurtEntity(Entity& entity, const ContactDamage& damage)
     const float amount = TakesPlayerDamage(entity) ? static_cast<float>(damage.PlayerDamage) : damage.Damage;
     // A spike leaves the player's trail red, even when the player shrugs the hit off.
     if ((damage.DamageFlags & kDamageSpikes) != 0 && entity.Type == EntPlayer)
-        if (auto* player = dynamic_cast<Entity_Player*>(&entity))
+        if (auto* player = entity.ToPlayer())
             player->SetTrailColor(ColorMod::FromRGB(120.0f / 255.0f, 0.0f, 0.0f), true);
     if (entity.IsInvincible())
         return false;

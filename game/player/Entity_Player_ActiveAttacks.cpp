@@ -434,7 +434,7 @@ void RerollRoomEnemies()
     std::vector<Entity_NPC*> chosen;
     for (Entity* entity : RoomEntities())
     {
-        auto* npc = dynamic_cast<Entity_NPC*>(entity);
+        auto* npc = Entity_NPC::From(entity);
         if (npc != nullptr && npc->IsActiveEnemy(false) && !npc->HasMortalDamage() && !npc->IsDead() &&
             npc->SpawnerType == 0 && npc->CanReroll())
             chosen.push_back(npc);
@@ -482,7 +482,7 @@ void PetrifyRoom(Entity_Player& player)
     PlayActiveSound(ActiveAtkSoundPetrify);
     for (Entity* entity : RoomEntities())
     {
-        auto* npc = dynamic_cast<Entity_NPC*>(entity);
+        auto* npc = Entity_NPC::From(entity);
         // A body already dying or gone would split or turn twice.
         if (npc == nullptr || npc->HasEntityFlags(EntityFlag::Friendly) || npc->IsDead() || !npc->Exists())
             continue;

@@ -130,7 +130,7 @@ bool IsPlainRun()
 
 const Entity_Player* FirstEntityPlayer()
 {
-    return dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
+    return Entity_Player::From(Run::FirstPlayerIfAny());
 }
 
 } // namespace

@@ -439,7 +439,7 @@ void Room::UpdatePressurePlates()
     // Fire places the plates kept burning (variants 1 and 3) turn into their plain kinds.
     for (Entity* entity : m_entityList.GetRoomList())
     {
-        auto* npc = dynamic_cast<Entity_NPC*>(entity);
+        auto* npc = Entity_NPC::From(entity);
         if (npc == nullptr || npc->Type != NpcFireplace || (npc->Variant != FireplaceRed && npc->Variant != FireplacePurple))
             continue;
         npc->Morph(NpcFireplace, npc->Variant - 1, 0, -1);

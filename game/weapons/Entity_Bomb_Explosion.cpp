@@ -180,7 +180,7 @@ Entity_Bomb* Entity_Bomb::SpawnSplit(int32_t variant, const Vector2& position, c
                                      Entity* spawner, uint64_t flags)
 {
     auto* child =
-        dynamic_cast<Entity_Bomb*>(ActiveRoom().Spawn(EntBomb, variant, position, velocity, spawner, 0, Random()));
+        Entity_Bomb::From(ActiveRoom().Spawn(EntBomb, variant, position, velocity, spawner, 0, Random()));
     if (child != nullptr)
         child->Flags = flags;
     return child;

@@ -135,7 +135,7 @@ void Entity_Knife::SpawnSwingCopy()
         float offset = 4.0f;
         if (const Entity* player = AsPlayer(holder))
             offset = std::max(-23.75f - player->ShotStatsNow().TearHeight, 0.0f) + 4.0f;
-        auto* sweep = dynamic_cast<Entity_Knife*>(
+        auto* sweep = Entity_Knife::From(
             ActiveRoom().Spawn(EntKnife, Variant, holder->Position, Vector2(), this, KnifeSwing, Random()));
         if (sweep != nullptr)
         {
@@ -203,7 +203,7 @@ void Entity_Knife::UpdateSwingKnife()
     Entity* player = AsPlayer(owner);
     if (!struck || player == nullptr || !player->HoldsCollectible(CollectibleFocusCharge))
         return;
-    auto* held = dynamic_cast<Entity_Knife*>(player->GetActiveWeaponEntity());
+    auto* held = Entity_Knife::From(player->GetActiveWeaponEntity());
     if (held == nullptr || !held->IsClub() || held->SubType != KnifeHeld)
         return;
     if (!held->SwingHit)
@@ -282,7 +282,7 @@ bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2&
     }
     if (entity.Type == EntBomb)
     {
-        const auto* bomb = dynamic_cast<const Entity_Bomb*>(&entity);
+        const auto* bomb = entity.ToBomb();
         const bool ownFlying = bomb != nullptr && owner != nullptr && bomb->GetParent() == owner && bomb->IsFetus &&
                                bomb->PositionOffset.Y < 0.0f;
         if (!ownFlying && HitOnce(entity))
@@ -297,7 +297,7 @@ bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2&
     }
     if (entity.Type == EntTear && owner != nullptr && entity.GetParent() == owner)
     {
-        const auto* tear = dynamic_cast<const Entity_Tear*>(&entity);
+        const auto* tear = entity.ToTear();
         if (tear != nullptr && HasTearFlag(tear->TearFlags, TearFlagGuided) && HitOnce(entity))
             entity.Velocity = Unit(entity.Position - Position) * force * 1.25f;
         return false;

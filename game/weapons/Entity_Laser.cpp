@@ -97,7 +97,7 @@ Entity_Laser* Entity_Laser::ShootAngle(int32_t variant, const Vector2& position,
                                        const Vector2& offset, Entity* source)
 {
     auto* laser =
-        dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, variant, position, Vector2(), source, 0, Random()));
+        Entity_Laser::From(ActiveRoom().Spawn(EntLaser, variant, position, Vector2(), source, 0, Random()));
     if (laser == nullptr)
         return nullptr;
     laser->Timeout = timeout;

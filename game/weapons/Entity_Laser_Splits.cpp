@@ -96,7 +96,7 @@ void Entity_Laser::FinishSampledBeam()
 Entity_Laser* Entity_Laser::RefreshChild(EntityHandle& slot, const Vector2& at, float angle, const ColorMod& colour,
                                          bool twin)
 {
-    auto* child = dynamic_cast<Entity_Laser*>(slot.Get());
+    auto* child = Entity_Laser::From(slot.Get());
     if (child == nullptr)
     {
         child = ShootAngle(Variant, at, angle, Timeout, PositionOffset, GetParent());
@@ -220,7 +220,7 @@ void Entity_Laser::Bounce()
         k = 1.0f + std::min(Position.Distance(last), kSoftBounceReach) / kSoftBounceReach;
     const Vector2 r = d - normal * (k * d.Dot(normal));
     const float angle = std::atan2(r.Y, r.X) * 180.0f / 3.14159265f;
-    auto* bounce = dynamic_cast<Entity_Laser*>(BounceLaser.Get());
+    auto* bounce = Entity_Laser::From(BounceLaser.Get());
     bool made = false;
     if (bounce == nullptr)
     {

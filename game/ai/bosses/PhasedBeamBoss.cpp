@@ -214,7 +214,7 @@ void SummonFlies(Entity_NPC& npc)
         int32_t subtype = 1;
         const int32_t type = SummonType(npc, subtype);
         const Vector2 direction = Direction(angle);
-        auto* fly = dynamic_cast<Entity_NPC*>(
+        auto* fly = Entity_NPC::From(
             Spawn(type, 0, npc.Position + direction * 15.0f, direction * 3.0f, &npc, subtype));
         if (fly == nullptr)
             continue;

@@ -120,7 +120,7 @@ void PayOut(Entity_NPC& npc, const SlotMachineFrame& frame)
         {
             Entity_NPC* prize = ThrowPrize(npc, payout.Kind);
             const uint32_t j = static_cast<uint32_t>(s / payout.Interval - 1);
-            auto* turret = dynamic_cast<Entity_NPC*>(frame.Turrets.Get(j));
+            auto* turret = Entity_NPC::From(frame.Turrets.Get(j));
             if (prize == nullptr)
                 continue;
             if (payout.Kind == SlotPrizeKey && turret != nullptr)
@@ -223,7 +223,7 @@ Entity_NPC* ThrowPrize(Entity_NPC& npc, int32_t kind)
     const RoomGrid* grid = Grid();
     const Vector2 spot = grid != nullptr ? grid->GetRandomPosition(0.0f) : npc.Position;
     const Vector2 at = ActiveRoom().FreePickupSpawnPosition(spot, 0.0f, false);
-    auto* prize = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(NpcSlotPrize, kind, at, RandomVector(), &npc, 0, Random()));
+    auto* prize = Entity_NPC::From(ActiveRoom().Spawn(NpcSlotPrize, kind, at, RandomVector(), &npc, 0, Random()));
     return prize;
 }
 

@@ -221,7 +221,7 @@ void TryRelease(Entity_NPC& npc)
     const bool worm = npc.Type == NpcFleeingSpawner && npc.Variant == WandererSecond;
     const int32_t type =
         worm ? static_cast<int32_t>(NpcChargingWorm) : static_cast<int32_t>(spiders ? NpcSpider : NpcFlyGuard);
-    if (auto* minion = dynamic_cast<Entity_NPC*>(Spawn(type, worm ? WandererSecond : 0, npc.Position, Vector2(), &npc)))
+    if (auto* minion = Entity_NPC::From(Spawn(type, worm ? WandererSecond : 0, npc.Position, Vector2(), &npc)))
     {
         minion->DiesOnPlayerTouch = true;
         minion->ClearEntityFlags(EntityFlag::Appearing);

@@ -26,7 +26,7 @@ Entity* Entity_Familiar::FireLaser(const Vector2& direction)
         return nullptr;
     const float power = PlayerHolds(CollectibleFamiliarPower) ? 2.0f : 1.0f;
     Entity_Laser* laser = nullptr;
-    auto* player = dynamic_cast<Entity_Player*>(owner);
+    auto* player = Entity_Player::From(owner);
     if (Variant == FamiliarWeaponCopier && player != nullptr)
     {
         laser = player->FireTechLaser(Position, 0, direction, false, true);

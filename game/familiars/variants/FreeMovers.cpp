@@ -83,7 +83,7 @@ void ReleaseCharmedMonster(Entity_Familiar& familiar)
     if (monster == nullptr)
         return;
     monster->AddCharmed(-1);
-    if (auto* npc = dynamic_cast<Entity_NPC*>(monster))
+    if (auto* npc = Entity_NPC::From(monster))
         npc->SetCanShutDoors(false);
     monster->Update();
 }
@@ -282,7 +282,7 @@ void AnchoredSniper(Entity_Familiar& familiar)
             sprite.Play("Attack", true);
             sprite.FlipX = familiar.Position.X > enemy->Position.X;
             const Vector2 velocity = (enemy->Position + enemy->Velocity - familiar.Position).Resized(kAnchorShotSpeed);
-            if (auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(
+            if (auto* tear = Entity_Tear::From(ActiveRoom().Spawn(
                     EntTear, kAnchorTearVariant, familiar.Position, velocity, &familiar, 0, Random())))
             {
                 tear->CollisionDamage = tear->BaseDamage = kAnchorShotDamage;
@@ -371,7 +371,7 @@ void HidingBouncer(Entity_Familiar& familiar)
 // Hurts the enemies round it and raises its player's damage while the two are close.
 void DamagingAura(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     EntityList* list = ActiveRoom().RoomEntities();
     if (player != nullptr && list != nullptr && familiar.IsFrame(kAuraInterval, familiar.Index))
     {
@@ -407,7 +407,7 @@ Vector2 AimOf(const Entity_Player& player)
 // Circles its player on the side it aims at and burns the way there with thin lasers.
 void AimingCircler(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     if (player == nullptr)
         return;
     familiar.OrbitAngleOffset =
@@ -494,7 +494,7 @@ void Entity_Familiar::HitAsSpinner(Entity& other, float multiplier)
     if (!npc || !struck || HitSet.Contains(other.Index))
         return;
     HitSet.Insert(other.Index);
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return;
     const AnmLayerState* layer = m_sprite.GetLayer(0);

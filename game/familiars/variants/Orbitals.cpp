@@ -47,7 +47,7 @@ void OrbitAndShoot(Entity_Familiar& familiar)
 // The player keeps where this orbital stands from it, as the ring offset of the step.
 void OrbitPublishingOffset(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     if (player == nullptr)
     {
         familiar.Orbit();
@@ -179,7 +179,7 @@ void EightWayShooter(Entity_Familiar& familiar)
     {
         const float radians = (angle - 45.0f) / kDegrees;
         const Vector2 velocity(std::cos(radians) * kEightWaySpeed, std::sin(radians) * kEightWaySpeed);
-        if (auto* tear = dynamic_cast<Entity_Tear*>(
+        if (auto* tear = Entity_Tear::From(
                 ActiveRoom().Spawn(EntTear, kEightWayTearVariant, familiar.Position, velocity, &familiar, 0, Random())))
         {
             const bool power = player != nullptr && player->HoldsCollectible(CollectibleFamiliarPower);
@@ -249,14 +249,14 @@ void AnchoredBlocker(Entity_Familiar& familiar)
 // come without being counted (a mod's, say): the count stops at zero.
 void LeaveBlueFlyCount(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     if (player != nullptr && familiar.SubType == 0 && player->GetNumBlueFlies() > 0)
         player->RemoveBlueFly();
 }
 
 void ClearOrbitalOffset(Entity_Familiar& familiar)
 {
-    if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()))
+    if (auto* player = Entity_Player::From(familiar.GetPlayer()))
         player->OrbitalOffset = Vector2();
 }
 

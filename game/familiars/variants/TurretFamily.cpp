@@ -111,7 +111,7 @@ void Entity_Familiar::UpdateVariant120()
         if (cell >= 0 && cell < kGridCells)
             ActiveRoom().SetGridPathAt(cell, kBlockedPath);
     }
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (SubType == 0)
     {
         const char* appear = "Appear";
@@ -216,7 +216,7 @@ void Entity_Familiar::FireTurretMarks(Entity_Player& player, float angle, int32_
     const bool fourWay = player.HasCollectible(CollectibleTurretFourWay);
     const int32_t lifeSpan = (tears + 4) * 10;
     auto mark = [&](const Vector2& velocity, int32_t subtype, Entity* parent) {
-        auto* effect = dynamic_cast<Entity_Effect*>(
+        auto* effect = Entity_Effect::From(
             ActiveRoom().Spawn(EntEffect, EffectTurretMark, Position, velocity, this, subtype, Random()));
         if (effect == nullptr)
             return effect;
@@ -287,7 +287,7 @@ void Entity_Familiar::FireTurretTears(Entity_Player& player, float angle, const 
 
 Entity* Entity_Familiar::FireTurretBloodBeam(float angle, float distance)
 {
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return nullptr;
     const int32_t variant =
@@ -312,7 +312,7 @@ Entity* Entity_Familiar::FireTurretBloodBeam(float angle, float distance)
 
 Entity* Entity_Familiar::FireTurretTechLaser(float angle, float distance)
 {
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return nullptr;
     const Vector2 direction = AngleVector(angle);
@@ -335,10 +335,10 @@ Entity* Entity_Familiar::FireTurretTechLaser(float angle, float distance)
 
 Entity* Entity_Familiar::FireTurretKnife(float angle, float distance)
 {
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return nullptr;
-    auto* knife = dynamic_cast<Entity_Knife*>(ActiveRoom().Spawn(
+    auto* knife = Entity_Knife::From(ActiveRoom().Spawn(
         EntKnife, 0, Position + AngleVector(angle) * distance, Vector2(), this, KnifeLoose, Random()));
     if (knife == nullptr)
         return nullptr;
