@@ -58,7 +58,6 @@ constexpr float kVolleyTearDamage = 25.0f;
 constexpr float kVolleyTearScale = 1.355f;
 constexpr int32_t kSplitTears = 6;
 constexpr float kSplitStep = 60.0f;
-constexpr int32_t kCrossLaserVariant = 1;
 constexpr int32_t kCrossLaserTimeout = 30;
 constexpr float kBlastDamage = 40.0f;
 // The blast radius of a 40-damage explosion.
@@ -368,7 +367,7 @@ void FireCrossLasers(Entity_Player& player)
     {
         const Vector2 start = player.Position + arm.Direction * 10.0f + lift;
         Entity_Laser* laser =
-            Entity_Laser::ShootAngle(kCrossLaserVariant, start, arm.Angle, kCrossLaserTimeout, lift, &player);
+            Entity_Laser::ShootAngle(LaserBeam, start, arm.Angle, kCrossLaserTimeout, lift, &player);
         if (laser == nullptr)
             continue;
         laser->DepthOffset = arm.Depth;

@@ -30,7 +30,6 @@ constexpr float kBombThrowDamage = 50.0f;
 constexpr float kBombThrowHeight = -33.0f;
 constexpr float kBombThrowFall = 1.2f;
 constexpr float kBombThrowFallSpread = 0.2f;
-constexpr int32_t kBombThrowWeaponType = 5;
 constexpr float kFlameThrowSpeed = 14.0f;
 constexpr float kFlameDamage = 23.0f;
 constexpr int32_t kFlameFrames = 60;
@@ -73,7 +72,7 @@ void ThrowBomb(Entity_Player& player, const Vector2& velocity)
     if (tear == nullptr)
         return;
     const int32_t eye = Random() % 2 == 0 ? -1 : 1;
-    const Entity_Player::TearParams params = player.GetTearHitParams(kBombThrowWeaponType, 1.0f, eye);
+    const Entity_Player::TearParams params = player.GetTearHitParams(WeaponTypeBombs, 1.0f, eye);
     tear->SetTearFlags(player.GetBombFlags() | params.TearFlags | TearFlagBit(TearFlagPoison) |
                        TearFlagBit(TearFlagDetonate));
     tear->SetCollisionDamage(player.Stats.Damage + kBombThrowDamage);

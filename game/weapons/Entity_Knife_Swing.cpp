@@ -43,10 +43,8 @@ constexpr int32_t kHitCountdown = 30;
 constexpr uint32_t kFlyDamage = 0x4000;
 constexpr int32_t kFlyCap = 30;
 constexpr int32_t kFlyForm = 0;
-constexpr int32_t kShieldType = 33;
-// The shields of these variants and below break at one swing.
+// Fire places of these variants and below break at one swing.
 constexpr int32_t kLastBreakableShield = 1;
-constexpr int32_t kUnpushedType = 17;
 constexpr int32_t kSwingSound = 252;
 constexpr int32_t kHitSound = 77;
 // Pickups a swing knocks into the owner's hands.
@@ -252,13 +250,13 @@ bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2&
     {
         if (!HitOnce(entity))
             return false;
-        if (entity.Type == kShieldType && entity.Variant <= kLastBreakableShield)
+        if (entity.Type == NpcFireplace && entity.Variant <= kLastBreakableShield)
         {
             entity.HitPoints = 1.0f;
             entity.TakeDamage(1000.0f, 0, source, kHitCountdown);
             return true;
         }
-        if (entity.Type == kUnpushedType || entity.IsDead())
+        if (entity.Type == NpcShopkeeper || entity.IsDead())
             return false;
         if (!entity.HasEntityFlags(EntityFlag::NoKnockback))
             entity.AddVelocity(Unit(entity.Position - origin) * force * 50.0f / (entity.Mass + 50.0f));

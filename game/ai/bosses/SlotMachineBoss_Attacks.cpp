@@ -16,6 +16,7 @@
 #include "core/ids/MonsterIds.h"
 #include "core/ids/SlotMachineIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "entity/VectorDirection.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int32_t kParticleDust = 95;
 constexpr uint32_t kPickShiftIdx = 35;
-constexpr int32_t kShotVariant = 7;
 constexpr uint64_t kFallingShotFlag = 0x2;
 constexpr float kDegrees = 0.0174532925f;
 constexpr float kTwoPi = 6.28318531f;
@@ -89,7 +89,7 @@ void BackToWalking(Entity_NPC& npc, int32_t state)
 Entity_NPC::ProjectileParams HeavyShot()
 {
     Entity_NPC::ProjectileParams params;
-    params.Variant = kShotVariant;
+    params.Variant = ProjectileStreak;
     params.HeightModifier = -80.0f;
     params.Scale = 1.6f;
     return params;
@@ -453,7 +453,7 @@ void Jump(Entity_NPC& npc)
             params.HeightModifier = -800.0f;
             params.FallingAccelModifier = 2.0f;
             params.Scale = 1.6f;
-            params.Variant = kShotVariant;
+            params.Variant = ProjectileStreak;
             params.BulletFlags = kFallingShotFlag;
             params.FallingSpeedModifier = 30.0f + 5.0f * RandomFloat();
             const float u = RandomFloat();

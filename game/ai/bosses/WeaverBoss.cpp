@@ -49,8 +49,6 @@ constexpr int32_t kRageStart = 400;
 constexpr int32_t kRagePerThreshold = 90;
 constexpr int32_t kMinionCap = 4;
 constexpr float kPi = 3.14159265f;
-constexpr int32_t kFirstNpcType = 10;
-constexpr int32_t kLastNpcType = 999;
 
 void PlayGlobal(int32_t sound, float volume, float pitch = 1.0f)
 {
@@ -486,7 +484,7 @@ bool BecomeWorm(Entity_NPC& boss)
 bool IsDoorShutter(const Entity* entity)
 {
     const auto* npc = Entity_NPC::From(entity);
-    return npc != nullptr && !npc->IsDead() && npc->Type >= kFirstNpcType && npc->Type <= kLastNpcType &&
+    return npc != nullptr && !npc->IsDead() && npc->Type >= EntNpcFirst && npc->Type <= EntNpcLast &&
            npc->Type != NpcWeaverBoss && npc->Type != NpcWeavingShooter && npc->CanShutDoors();
 }
 

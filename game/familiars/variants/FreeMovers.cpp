@@ -8,6 +8,7 @@
 #include "Math/Random.h"
 #include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
+#include "core/ids/MonsterIds.h"
 #include "core/ids/WeaponIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "entity/EntityList.h"
@@ -51,7 +52,6 @@ constexpr int32_t kBurstMonsters = 3;
 constexpr float kBurstFriction = 0.7f;
 constexpr int32_t kBurstAfterDamage = 666;
 constexpr int32_t kShortTrailFrames = 30;
-constexpr int32_t kReleasedMonsterType = 23;
 constexpr int32_t kReleasedMonsterSubType = 1;
 
 // Slows, then pushes each component one unit further from zero, and back off the room's edges.
@@ -79,7 +79,7 @@ void ReleaseCharmedMonster(Entity_Familiar& familiar)
 {
     const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(familiar.Position, 40.0f, false);
     Entity* monster =
-        ActiveRoom().Spawn(kReleasedMonsterType, 0, spot, Vector2(), &familiar, kReleasedMonsterSubType, Random());
+        ActiveRoom().Spawn(NpcChargingWorm, 0, spot, Vector2(), &familiar, kReleasedMonsterSubType, Random());
     if (monster == nullptr)
         return;
     monster->AddCharmed(-1);
@@ -199,7 +199,6 @@ constexpr float kAnchorShotRange = 150.0f;
 constexpr float kAnchorShotReachSquared = 40000.0f;
 constexpr float kAnchorShotSpeed = 5.0f;
 constexpr float kAnchorShotDamage = 2.0f;
-constexpr int32_t kAnchorTearVariant = 1;
 constexpr int32_t kPulseGridInterval = 7;
 constexpr float kPi = 3.14159265f;
 constexpr int32_t kSpittingBreeder = 99;
@@ -283,7 +282,7 @@ void AnchoredSniper(Entity_Familiar& familiar)
             sprite.FlipX = familiar.Position.X > enemy->Position.X;
             const Vector2 velocity = (enemy->Position + enemy->Velocity - familiar.Position).Resized(kAnchorShotSpeed);
             if (auto* tear = Entity_Tear::From(ActiveRoom().Spawn(
-                    EntTear, kAnchorTearVariant, familiar.Position, velocity, &familiar, 0, Random())))
+                    EntTear, TearBlood, familiar.Position, velocity, &familiar, 0, Random())))
             {
                 tear->CollisionDamage = tear->BaseDamage = kAnchorShotDamage;
                 const Entity* player = familiar.GetPlayer();

@@ -7,6 +7,7 @@
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/RoomIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
@@ -164,7 +165,6 @@ void LayerZeroCharger(Entity_Familiar& familiar)
 constexpr int32_t kEightWayInterval = 50;
 constexpr float kEightWaySpeed = 5.0f;
 constexpr float kEightWayDamage = 3.5f;
-constexpr int32_t kEightWayTearVariant = 1;
 constexpr float kDegrees = 57.29578f;
 
 // Shows the eighth of the ring it stands on and fires outward every 50 frames.
@@ -180,7 +180,7 @@ void EightWayShooter(Entity_Familiar& familiar)
         const float radians = (angle - 45.0f) / kDegrees;
         const Vector2 velocity(std::cos(radians) * kEightWaySpeed, std::sin(radians) * kEightWaySpeed);
         if (auto* tear = Entity_Tear::From(
-                ActiveRoom().Spawn(EntTear, kEightWayTearVariant, familiar.Position, velocity, &familiar, 0, Random())))
+                ActiveRoom().Spawn(EntTear, TearBlood, familiar.Position, velocity, &familiar, 0, Random())))
         {
             const bool power = player != nullptr && player->HoldsCollectible(CollectibleFamiliarPower);
             tear->CollisionDamage = tear->BaseDamage = kEightWayDamage * (power ? 2.0f : 1.0f);

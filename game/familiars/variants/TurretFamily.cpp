@@ -33,9 +33,7 @@ constexpr float kWeaponLift = 32.0f;
 constexpr float kLaserDepth = 3000.0f;
 constexpr int32_t kBeamTimeout = 5;
 constexpr int32_t kTechTimeout = 3;
-constexpr int32_t kBeamLaserVariant = 1;
 constexpr int32_t kUpgradedBeamLaserVariant = 9;
-constexpr int32_t kTechLaserVariant = 2;
 constexpr int32_t kMarkSlowFactor = 3;
 constexpr float kRingRadius = 5.0f;
 constexpr float kKnifePathSpeed = 0.05f;
@@ -291,7 +289,7 @@ Entity* Entity_Familiar::FireTurretBloodBeam(float angle, float distance)
     if (player == nullptr)
         return nullptr;
     const int32_t variant =
-        player->HasCollectible(CollectibleBeamUpgrade) ? kUpgradedBeamLaserVariant : kBeamLaserVariant;
+        player->HasCollectible(CollectibleBeamUpgrade) ? kUpgradedBeamLaserVariant : LaserBeam;
     const Vector2 direction = AngleVector(angle);
     Entity_Laser* laser = Entity_Laser::ShootAngle(
         variant, Position, angle, kBeamTimeout,
@@ -317,7 +315,7 @@ Entity* Entity_Familiar::FireTurretTechLaser(float angle, float distance)
         return nullptr;
     const Vector2 direction = AngleVector(angle);
     Entity_Laser* laser = Entity_Laser::ShootAngle(
-        kTechLaserVariant, Position, angle, kTechTimeout,
+        LaserLight, Position, angle, kTechTimeout,
         Vector2(direction.X * distance, direction.Y * distance - kWeaponLift), this);
     if (laser == nullptr)
         return nullptr;
