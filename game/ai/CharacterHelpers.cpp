@@ -113,7 +113,7 @@ Entity* Spawn(int32_t type, int32_t variant, const Vector2& position, const Vect
 
 Entity_NPC* SpawnNpc(int32_t type, int32_t variant, const Vector2& position, Entity* spawner)
 {
-    return dynamic_cast<Entity_NPC*>(Spawn(type, variant, position, Vector2(), spawner));
+    return Entity_NPC::From(Spawn(type, variant, position, Vector2(), spawner));
 }
 
 Entity* SpawnEffect(int32_t variant, const Vector2& position, Entity* spawner, int32_t timeout, float spriteScale)
@@ -151,7 +151,7 @@ void ThrowIntoArc(Entity_NPC& minion, const Vector2& from, const Vector2& spot, 
 
 void MakeLargeLob(Entity* shot, float accelDrop, float speedDrop)
 {
-    auto* projectile = dynamic_cast<Entity_Projectile*>(shot);
+    auto* projectile = Entity_Projectile::From(shot);
     if (projectile == nullptr)
         return;
     projectile->ProjectileFlags |= kShotArcs;
@@ -172,7 +172,7 @@ Entity_Laser* ShootAngle(int32_t variant, const Vector2& position, float angle, 
 
 void SetLaserAngle(Entity& laser, float angle)
 {
-    if (auto* beam = dynamic_cast<Entity_Laser*>(&laser))
+    if (auto* beam = laser.ToLaser())
         beam->SetAngle(angle);
 }
 

@@ -267,7 +267,7 @@ bool ConsoleWindowHost::SpawnEntity(int32_t type, int32_t variant, int32_t subty
     Entity* entity = g_Game->Spawn(type, variant, position, ZIRK::Math::Vector2(), nullptr, subtype, Random());
     if (entity == nullptr)
         return false;
-    if (auto* npc = dynamic_cast<Entity_NPC*>(entity); npc != nullptr && champion >= 0)
+    if (auto* npc = Entity_NPC::From(entity); npc != nullptr && champion >= 0)
         npc->Morph(npc->Type, npc->Variant, npc->SubType, champion);
     return entity->Type != 0;
 }

@@ -184,7 +184,7 @@ Entity* Game::Spawn(int32_t type, int32_t variant, const Vector2& position, cons
 Entity_NPC* Game::SpawnEntityDesc(const EntityDesc& desc, const Vector2& position, Entity* spawner)
 {
     Entity* entity = Spawn(desc.Type, desc.Variant, position, Vector2(), spawner, desc.SubType, Random());
-    auto* npc = dynamic_cast<Entity_NPC*>(entity);
+    auto* npc = Entity_NPC::From(entity);
     if (npc == nullptr)
         return nullptr;
     npc->HitPoints = desc.HitPoints;

@@ -25,8 +25,6 @@ constexpr int kFloorEndingFirstCutscene = 4;
 constexpr uint32_t kFloorEndingCutsceneCount = 11;
 constexpr int32_t kFloorEnding = 3;
 constexpr float kChallengeFadeoutSpeed = 0.04f;
-constexpr int32_t kFirstNpcType = 10;
-constexpr int32_t kLastNpcType = 999;
 
 bool AnyModEnabled()
 {
@@ -227,7 +225,7 @@ void Game::RemoveFriendsBeforeRewind()
     {
         if (entity == nullptr)
             continue;
-        const bool friendlyNpc = entity->Type >= kFirstNpcType && entity->Type <= kLastNpcType &&
+        const bool friendlyNpc = entity->Type >= EntNpcFirst && entity->Type <= EntNpcLast &&
                                  entity->HasEntityFlags(EntityFlag::Friendly);
         if (entity->Type == EntFamiliar || friendlyNpc)
             entity->Remove();

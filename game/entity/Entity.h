@@ -22,6 +22,16 @@
 #include "roomgrid/GridCollisionClass.h"
 
 class Entity;
+class Entity_Bomb;
+class Entity_Effect;
+class Entity_Familiar;
+class Entity_Knife;
+class Entity_Laser;
+class Entity_NPC;
+class Entity_Pickup;
+class Entity_Player;
+class Entity_Projectile;
+class Entity_Tear;
 class RoomGrid;
 struct PickupNeeds;
 struct SavedEntity;
@@ -179,6 +189,29 @@ public:
     // Takes its own fields back once the room spawned it again; the room's top-left corner and
     // size place what is scattered anew.
     virtual void RestoreSavedFields(const SavedEntity&, const ZIRK::Math::Vector2&, const ZIRK::Math::Vector2&) {}
+
+    // The entity as its kind, or null for another kind. Each kind answers with itself, so a
+    // subclass of a kind answers as that kind; the null-safe form is the kind's static From.
+    virtual Entity_Bomb* ToBomb() { return nullptr; }
+    virtual const Entity_Bomb* ToBomb() const { return nullptr; }
+    virtual Entity_Effect* ToEffect() { return nullptr; }
+    virtual const Entity_Effect* ToEffect() const { return nullptr; }
+    virtual Entity_Familiar* ToFamiliar() { return nullptr; }
+    virtual const Entity_Familiar* ToFamiliar() const { return nullptr; }
+    virtual Entity_Knife* ToKnife() { return nullptr; }
+    virtual const Entity_Knife* ToKnife() const { return nullptr; }
+    virtual Entity_Laser* ToLaser() { return nullptr; }
+    virtual const Entity_Laser* ToLaser() const { return nullptr; }
+    virtual Entity_NPC* ToNPC() { return nullptr; }
+    virtual const Entity_NPC* ToNPC() const { return nullptr; }
+    virtual Entity_Pickup* ToPickup() { return nullptr; }
+    virtual const Entity_Pickup* ToPickup() const { return nullptr; }
+    virtual Entity_Player* ToPlayer() { return nullptr; }
+    virtual const Entity_Player* ToPlayer() const { return nullptr; }
+    virtual Entity_Projectile* ToProjectile() { return nullptr; }
+    virtual const Entity_Projectile* ToProjectile() const { return nullptr; }
+    virtual Entity_Tear* ToTear() { return nullptr; }
+    virtual const Entity_Tear* ToTear() const { return nullptr; }
 
     // Rebuilds the grid collision points unless size and multipliers are unchanged.
     // multi (-1, -1) and points -1 take the configuration's values.

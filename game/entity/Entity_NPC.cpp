@@ -32,7 +32,7 @@ Entity_NPC* AsNPC(Entity* entity, const char* message)
 {
     if (entity == nullptr)
         return nullptr;
-    Entity_NPC* npc = dynamic_cast<Entity_NPC*>(entity);
+    Entity_NPC* npc = Entity_NPC::From(entity);
     if (npc == nullptr)
         Log(LOG_ASSERT, "%s", message);
     return npc;

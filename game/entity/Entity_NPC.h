@@ -18,6 +18,12 @@
 class Entity_NPC : public Entity
 {
 public:
+    Entity_NPC* ToNPC() override { return this; }
+    const Entity_NPC* ToNPC() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_NPC* From(Entity* entity) { return entity != nullptr ? entity->ToNPC() : nullptr; }
+    static const Entity_NPC* From(const Entity* entity) { return entity != nullptr ? entity->ToNPC() : nullptr; }
+
     static constexpr int32_t kStateInit = 0;
     static constexpr int32_t kStateAppear = 1;
     static constexpr int32_t kStateSpecialDeath = 17;

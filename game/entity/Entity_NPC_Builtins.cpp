@@ -24,7 +24,7 @@ Entity_NPC* Entity_NPC::ThrowSpider(const Vector2& position, Entity* spawner, co
     if (grid != nullptr)
         ActiveRoom().SetGridPathAt(grid->GetGridIndex(landing), kGridPathEmbers);
     Entity* entity = ActiveRoom().Spawn(type, 0, position, Vector2(), spawner, 0, Random());
-    auto* spider = dynamic_cast<Entity_NPC*>(entity);
+    auto* spider = Entity_NPC::From(entity);
     if (spider == nullptr)
         return nullptr;
     spider->State = kStateSpiderFlight;

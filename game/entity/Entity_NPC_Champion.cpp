@@ -417,7 +417,7 @@ void Entity_NPC::UpdateChampionColor()
                 const EntityList::EL& all = list->GetRoomList();
                 for (uint32_t i = 0; i < all.Count; ++i)
                 {
-                    auto* other = dynamic_cast<Entity_NPC*>(all.Data[i]);
+                    auto* other = Entity_NPC::From(all.Data[i]);
                     if (other != nullptr && other != this && other->IsActiveEnemy(false) &&
                         !(other->m_isChampion && other->m_championColor == 20))
                         other->HitPoints = std::min(other->HitPoints + 20.0f, other->MaxHitPoints);
@@ -438,7 +438,7 @@ void Entity_NPC::UpdateChampionColor()
                 const EntityList::EL& all = list->GetRoomList();
                 for (uint32_t i = 0; i < all.Count; ++i)
                 {
-                    auto* other = dynamic_cast<Entity_NPC*>(all.Data[i]);
+                    auto* other = Entity_NPC::From(all.Data[i]);
                     if (other == nullptr || other == this || !other->IsActiveEnemy(false) || other->IsBoss() ||
                         other->m_isChampion)
                         continue;
@@ -464,7 +464,7 @@ void Entity_NPC::UpdateGuardedChampion()
     const EntityList::EL& all = list->GetRoomList();
     for (uint32_t i = 0; i < all.Count; ++i)
     {
-        const auto* other = dynamic_cast<const Entity_NPC*>(all.Data[i]);
+        const auto* other = Entity_NPC::From(all.Data[i]);
         if (other == nullptr || !other->Exists() || other->Type < EntNpcFirst || other->Type > EntNpcLast ||
             !other->CanShutDoors() || (other->m_isChampion && other->m_championColor == 6))
             continue;

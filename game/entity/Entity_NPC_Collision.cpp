@@ -74,13 +74,13 @@ bool IsPlaying(const Entity& entity, const char* animation)
 
 int32_t StateOf(const Entity& entity)
 {
-    const auto* npc = dynamic_cast<const Entity_NPC*>(&entity);
+    const auto* npc = entity.ToNPC();
     return npc != nullptr ? npc->State : -1;
 }
 
 int32_t StateFrameOf(const Entity& entity)
 {
-    const auto* npc = dynamic_cast<const Entity_NPC*>(&entity);
+    const auto* npc = entity.ToNPC();
     return npc != nullptr ? npc->StateFrame : -1;
 }
 
@@ -135,7 +135,7 @@ bool Entity_NPC::HandleCollisionByRules(Entity* other, bool first)
         pair.TV = m_imitatedVariant;
     }
     // The type first: the cast would be paid for every pair of every frame.
-    if (const auto* mimic = pair.U == NpcMimic ? dynamic_cast<const Entity_NPC*>(other) : nullptr)
+    if (const auto* mimic = pair.U == NpcMimic ? Entity_NPC::From(other) : nullptr)
     {
         pair.U = mimic->m_imitatedType;
         pair.UV = mimic->m_imitatedVariant;

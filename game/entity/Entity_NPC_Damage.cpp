@@ -71,7 +71,7 @@ bool Entity_NPC::TakeDamage(float amount, uint32_t flags, EntityRef source, int3
             if (Entity* fly = ActiveRoom().Spawn(NpcFlyGuard, 0, at, Vector2(), this, 0, Random()))
             {
                 fly->SetSpawnerEntity(this);
-                if (auto* guard = dynamic_cast<Entity_NPC*>(fly))
+                if (auto* guard = Entity_NPC::From(fly))
                     guard->DiesOnPlayerTouch = true;
                 fly->Update();
             }

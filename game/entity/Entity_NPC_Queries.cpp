@@ -55,7 +55,7 @@ EntityList::EL Entity_NPC::QueryNPCsGroup(int32_t group) const
     return list->QueryRoomWhere([&](const Entity* entity) {
         if (!IsNpcType(entity->Type))
             return false;
-        const auto* npc = dynamic_cast<const Entity_NPC*>(entity);
+        const auto* npc = Entity_NPC::From(entity);
         return npc != nullptr && npc->GroupIdx == group;
     });
 }

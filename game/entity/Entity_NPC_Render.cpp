@@ -6,6 +6,7 @@
 #include "core/Run.h"
 #include "core/WindowLayout.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/MonsterIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
 #include "entity/NpcTraits.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr const char* kStatusEffectsPath = "gfx/StatusEffects.anm2";
 constexpr float kPulseSpeed = 0.2f;
 constexpr float kPulseGrowth = 0.15f;
-// The kind that leaves after-images while it dashes.
-constexpr int32_t kDashingType = 273;
 constexpr int32_t kStateDashing = 9;
 constexpr int kAfterImages = 7;
 // Items whose effect slows every enemy of the room.
@@ -88,7 +87,8 @@ void Entity_NPC::Render(const Vector2& offset)
         const float t = std::clamp(std::sin(static_cast<float>(ActiveRoom().RoomFrameCount()) * kPulseSpeed), 0.0f, 1.0f);
         m_sprite.Scale = scale * (1.0f + kPulseGrowth * t);
     }
-    if (Type == kDashingType && State == kStateDashing)
+    // The swarm boss leaves after-images while it dashes.
+    if (Type == NpcSplittingSwarmBoss && State == kStateDashing)
     {
         if (!m_exists || !Visible)
         {

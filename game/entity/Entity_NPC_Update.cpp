@@ -732,7 +732,7 @@ void Entity_NPC::SpreadGasOnDeath()
         return;
     for (Entity* other : list->QueryRadius(Position, kGasRadius, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))
     {
-        if (other != this && dynamic_cast<Entity_NPC*>(other) != nullptr &&
+        if (other != this && Entity_NPC::From(other) != nullptr &&
             static_cast<int32_t>(other->GetEntityCollisionClass()) > 1 && !other->IsInvincible() &&
             !other->IsDead() && !other->HasEntityFlags(EntityFlag::NotTargetable))
             other->AddEntityFlags(EntityFlag::GasOnDeath);

@@ -18,6 +18,12 @@ class Entity_Player;
 class Entity_Familiar : public Entity
 {
 public:
+    Entity_Familiar* ToFamiliar() override { return this; }
+    const Entity_Familiar* ToFamiliar() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_Familiar* From(Entity* entity) { return entity != nullptr ? entity->ToFamiliar() : nullptr; }
+    static const Entity_Familiar* From(const Entity* entity) { return entity != nullptr ? entity->ToFamiliar() : nullptr; }
+
     static constexpr int32_t kTrailCapacity = 60;
     static constexpr int32_t kOrbitLayers = 5;
 

@@ -170,7 +170,7 @@ bool Entity_Familiar::HandleEnemyContact(Entity& enemy)
             enemy.Kill();
         else if (Variant != FamiliarThrownCollector || FireCooldown == -1)
         {
-            const Entity_NPC* npc = dynamic_cast<const Entity_NPC*>(&enemy);
+            const Entity_NPC* npc = enemy.ToNPC();
             const bool needsVelocity = Variant == FamiliarAllyFly || Variant == FamiliarAllySpider;
             if (!Contains(kHarmlessToucherVariants, Variant) &&
                 (!needsVelocity || npc == nullptr || npc->CanBeDamagedFromVelocity(Velocity)))

@@ -170,7 +170,7 @@ void Entity_Familiar::FireSeededTear(int32_t direction)
     const float speedFactor = Draw(shots) * 0.6f + 0.7f;
     const Vector2 aim = DirectionToVector(direction);
     const Vector2 velocity = player->Velocity * kPlayerSpeedShare + aim * kShotSpeed * speedFactor;
-    auto* tear = dynamic_cast<Entity_Tear*>(
+    auto* tear = Entity_Tear::From(
         ActiveRoom().Spawn(EntTear, tearVariant, Position + aim * kShotSpeed, velocity, this, 0, Random()));
     if (tear != nullptr)
     {
@@ -212,7 +212,7 @@ void Entity_Familiar::HatchEgg()
     if (hatchling != nullptr)
     {
         hatchling->AddCharmed(-1);
-        if (auto* npc = dynamic_cast<Entity_NPC*>(hatchling); npc != nullptr && PlayerHolds(CollectibleFamiliarPower))
+        if (auto* npc = Entity_NPC::From(hatchling); npc != nullptr && PlayerHolds(CollectibleFamiliarPower))
             npc->MakeChampion(m_dropRNG.GetSeed());
         hatchling->MaxHitPoints *= kHatchlingHealth;
         hatchling->HitPoints *= kHatchlingHealth;

@@ -298,7 +298,7 @@ void Entity_Familiar::UpdateSpitter()
         const Entity* target = GetTarget();
         const Vector2 velocity =
             target != nullptr ? (target->Position - Position).Normalized() * kSpitSpeed : TargetPosition;
-        if (auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, 0, Position, velocity, this, 0, Random())))
+        if (auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, 0, Position, velocity, this, 0, Random())))
         {
             tear->FallingSpeed = 1.2f;
             const Entity* player = GetPlayer();

@@ -240,7 +240,7 @@ Entity* Entity_Familiar::FireProjectile(const Vector2& direction, bool charged)
             const float side = i == 0 ? -kDoubleShotSkew : kDoubleShotSkew;
             v = Vector2(velocity.X + side * velocity.Y, velocity.Y - side * velocity.X);
         }
-        auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, shot.TearVariant, Position, v, this, 0, Random()));
+        auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, shot.TearVariant, Position, v, this, 0, Random()));
         if (tear == nullptr)
             continue;
         tear->FallingSpeed = shot.FallingSpeed + RandomFloat() * kFallJitter;

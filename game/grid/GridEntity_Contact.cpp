@@ -3,6 +3,7 @@
 #include "core/RoomType.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/Run.h"
+#include "core/ids/MonsterIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
@@ -17,9 +18,7 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr uint64_t kFlagSpikeProof = 0x80000;
-// Kinds spared by fire or by the harmful poop.
-constexpr int32_t kFireProofType = 54;
-constexpr int32_t kHazardProofType = 28;
+// The swallower of this variant is spared by fire and by the harmful poop.
 constexpr int32_t kHazardProofVariant = 2;
 // Familiars that take player damage.
 constexpr int32_t kPlayerLikeFamiliarA = 62;
@@ -30,12 +29,12 @@ constexpr float kKnockBack = 4.0f;
 
 const Entity_Player* FirstPlayer()
 {
-    return Run::NumPlayers() > 0 ? dynamic_cast<const Entity_Player*>(Run::Player(0)) : nullptr;
+    return Run::NumPlayers() > 0 ? Entity_Player::From(Run::Player(0)) : nullptr;
 }
 
 bool IsHazardProof(const Entity& entity)
 {
-    return entity.Type == kHazardProofType && entity.Variant == kHazardProofVariant;
+    return entity.Type == NpcSwallower && entity.Variant == kHazardProofVariant;
 }
 
 // Steps 1 to 5 of the contact rules: who is spared before any damage is weighed.
@@ -50,7 +49,7 @@ bool IsSpared(const Entity& entity, const GridEntity::ContactDamage& damage)
     if ((damage.DamageFlags & GridEntity::kDamageFire) != 0)
     {
         const Entity_Player* first = FirstPlayer();
-        if (entity.Type == kFireProofType || IsHazardProof(entity) ||
+        if (entity.Type == NpcGlowingHopper || IsHazardProof(entity) ||
             (isPlayer && first != nullptr && first->GetEffects().HasCollectibleEffect(kFireProofEffect)))
             return true;
     }
@@ -104,7 +103,7 @@ bool GridEntity::HurtEntity(Entity& entity, const ContactDamage& damage)
     const float amount = TakesPlayerDamage(entity) ? static_cast<float>(damage.PlayerDamage) : damage.Damage;
     // A spike leaves the player's trail red, even when the player shrugs the hit off.
     if ((damage.DamageFlags & kDamageSpikes) != 0 && entity.Type == EntPlayer)
-        if (auto* player = dynamic_cast<Entity_Player*>(&entity))
+        if (auto* player = entity.ToPlayer())
             player->SetTrailColor(ColorMod::FromRGB(120.0f / 255.0f, 0.0f, 0.0f), true);
     if (entity.IsInvincible())
         return false;

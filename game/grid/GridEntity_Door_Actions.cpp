@@ -23,7 +23,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kDustType = 1000;
 constexpr float kRubbleSpeed = 8.0f;
 constexpr uint32_t kRubbleBase = 6;
 constexpr uint32_t kRubbleExtra = 5;
@@ -253,7 +252,7 @@ void GridEntity_Door::SpawnDust()
         const float angle = Unit() * 2.0f * std::numbers::pi_v<float>;
         const Vector2 position = centre + Vector2(std::cos(angle), std::sin(angle)) * r;
         const Vector2 velocity = d * -b + Vector2(-d.Y, d.X) * a;
-        Entity* cloud = ActiveRoom().Spawn(kDustType, EffectRockChip, position, velocity, nullptr, 0, seed);
+        Entity* cloud = ActiveRoom().Spawn(EntEffect, EffectRockChip, position, velocity, nullptr, 0, seed);
         float spin = Unit() * 10.0f + 2.0f;
         const uint32_t life = Random() % 15 + 15;
         if (cloud == nullptr)

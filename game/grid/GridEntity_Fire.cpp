@@ -139,7 +139,7 @@ void GridEntity_Fire::TryShoot()
         return;
     Entity* shot = ActiveRoom().Spawn(EntProjectile, 0, start, aim * 5.0f, nullptr, 0, Random());
     // A mod may have made it something else; then it keeps what it was spawned with.
-    if (auto* projectile = dynamic_cast<Entity_Projectile*>(shot))
+    if (auto* projectile = Entity_Projectile::From(shot))
         projectile->AddProjectileFlags(kRedShotFlag);
     ShotCooldown = kShotCooldown;
 }

@@ -51,7 +51,7 @@ constexpr int32_t kSpawnedKinds[][2] = {{EntEffect, EffectPoopBurst}, {EntEffect
 
 Entity_Player* FirstPlayer()
 {
-    return Run::NumPlayers() > 0 ? dynamic_cast<Entity_Player*>(Run::Player(0)) : nullptr;
+    return Run::NumPlayers() > 0 ? Entity_Player::From(Run::Player(0)) : nullptr;
 }
 
 bool Holds(const Entity_Player* player, int32_t trinket)
@@ -161,7 +161,7 @@ void GridEntity_Poop::LoadGraphics()
     SetCollisionClass(solid ? GridCollisionClass::Solid : GridCollisionClass::None);
     if (m_desc.Variant == Corn && m_desc.State < kStateBroken)
     {
-        if (auto* fly = dynamic_cast<Entity_NPC*>(SpawnAt(NpcCornFly, 0, 0, position, Vector2(), Random())))
+        if (auto* fly = Entity_NPC::From(SpawnAt(NpcCornFly, 0, 0, position, Vector2(), Random())))
             fly->State = 0;
     }
     if (m_desc.Variant == Red && m_desc.State >= kStateBroken)
@@ -277,7 +277,7 @@ void GridEntity_Poop::Update()
     {
         for (int32_t i = 0; i < Run::NumPlayers(); ++i)
         {
-            auto* other = dynamic_cast<Entity_Player*>(Run::Player(i));
+            auto* other = Entity_Player::From(Run::Player(i));
             if (other != nullptr && other->Position.Distance(GetPosition()) < other->Size + kAuraReach)
                 other->RefreshPoopBoost();
         }
@@ -433,7 +433,7 @@ void GridEntity_Poop::DropRainbow() const
     Records().IncreaseEventCounter(EventRainbowPoopBroken, 1);
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
-        if (auto* player = dynamic_cast<Entity_Player*>(Run::Player(i)))
+        if (auto* player = Entity_Player::From(Run::Player(i)))
             player->SetFullHearts();
     }
 }

@@ -36,7 +36,7 @@ void StartWaveWave()
 {
     ActiveRoom().SpawnWaveModeWave();
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
-        if (auto* player = dynamic_cast<Entity_Player*>(Run::Player(i)))
+        if (auto* player = Entity_Player::From(Run::Player(i)))
             player->RestartSpeedRampEffect();
 }
 

@@ -54,7 +54,7 @@ const char* StageSheet(int32_t backdrop)
 
 Entity_Player* FirstPlayer()
 {
-    return Run::NumPlayers() > 0 ? dynamic_cast<Entity_Player*>(Run::Player(0)) : nullptr;
+    return Run::NumPlayers() > 0 ? Entity_Player::From(Run::Player(0)) : nullptr;
 }
 
 bool HasTrinket(const Entity_Player* player, int32_t trinket)

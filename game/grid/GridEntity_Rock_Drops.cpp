@@ -37,7 +37,7 @@ constexpr int32_t kPathBroken = 900;
 
 Entity_Player* FirstPlayer()
 {
-    return Run::NumPlayers() > 0 ? dynamic_cast<Entity_Player*>(Run::Player(0)) : nullptr;
+    return Run::NumPlayers() > 0 ? Entity_Player::From(Run::Player(0)) : nullptr;
 }
 
 bool HasTrinket(const Entity_Player* player, int32_t trinket)
@@ -417,7 +417,7 @@ void GridEntity_Rock::DropAltSurprise(Breaking& breaking, int32_t altType) const
             if (shot == nullptr)
                 continue;
             // A mod may have made it something else; then it keeps what it was spawned with.
-            if (auto* projectile = dynamic_cast<Entity_Projectile*>(shot))
+            if (auto* projectile = Entity_Projectile::From(shot))
             {
                 projectile->FallingSpeed = -3.0f;
                 projectile->FallingAccel = 0.1f;

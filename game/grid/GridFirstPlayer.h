@@ -6,5 +6,5 @@
 // The first player, whom every grid rule asks; null while the run has none.
 inline Entity_Player* GridFirstPlayer()
 {
-    return Run::NumPlayers() > 0 ? dynamic_cast<Entity_Player*>(Run::Player(0)) : nullptr;
+    return Run::NumPlayers() > 0 ? Entity_Player::From(Run::Player(0)) : nullptr;
 }

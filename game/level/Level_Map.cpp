@@ -226,7 +226,7 @@ constexpr int32_t kSecretDoorRevealEffect = 36;
 
 Entity_Player* MapPlayer()
 {
-    return Run::NumPlayers() > 0 ? dynamic_cast<Entity_Player*>(Run::Player(0)) : nullptr;
+    return Run::NumPlayers() > 0 ? Entity_Player::From(Run::Player(0)) : nullptr;
 }
 
 // Held in any slot, borrowed, or among the passive items.

@@ -51,7 +51,7 @@ int32_t LayoutType(const RoomDescriptor& record)
 
 Entity_Player* FirstPlayer()
 {
-    return Run::NumPlayers() > 0 ? dynamic_cast<Entity_Player*>(Run::Player(0)) : nullptr;
+    return Run::NumPlayers() > 0 ? Entity_Player::From(Run::Player(0)) : nullptr;
 }
 
 // Whether trinket 84 counts as held, for the room being entered from the one left.

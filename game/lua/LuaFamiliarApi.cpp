@@ -13,7 +13,7 @@ using F = Entity_Familiar;
 
 Entity_Player* OwningPlayer(const F& familiar)
 {
-    return dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    return Entity_Player::From(familiar.GetPlayer());
 }
 
 // Moving to another player keeps the familiar in the orbit, follower and delayed lists it was in.
@@ -25,7 +25,7 @@ void MoveToPlayer(F& familiar, Entity_Player* player)
 // A shot that is not a tear (a familiar firing something else) reads as nil.
 Entity_Tear* FireProjectile(F& familiar, const ZIRK::Math::Vector2& direction, bool charged)
 {
-    return dynamic_cast<Entity_Tear*>(familiar.FireProjectile(direction, charged));
+    return Entity_Tear::From(familiar.FireProjectile(direction, charged));
 }
 
 } // namespace

@@ -69,7 +69,7 @@ bool Entity_Effect::WriteSavedFields(SavedEntity& record)
         return true;
     record.ExtraValue = LinkValue;
     // The rest of the chain lets go of its head, which leaves with the room.
-    if (auto* child = dynamic_cast<Entity_Effect*>(GetChild()))
+    if (auto* child = Entity_Effect::From(GetChild()))
     {
         child->LinkValue = -1;
         child->Update();

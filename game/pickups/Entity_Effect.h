@@ -26,6 +26,12 @@ enum class EffectFamily : uint8_t
 class Entity_Effect : public Entity
 {
 public:
+    Entity_Effect* ToEffect() override { return this; }
+    const Entity_Effect* ToEffect() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_Effect* From(Entity* entity) { return entity != nullptr ? entity->ToEffect() : nullptr; }
+    static const Entity_Effect* From(const Entity* entity) { return entity != nullptr ? entity->ToEffect() : nullptr; }
+
     // The parameters of a creep link laid by a familiar's chain.
     struct ChainParams
     {

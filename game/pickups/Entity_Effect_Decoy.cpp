@@ -113,7 +113,7 @@ void Entity_Effect::ShootWithPlayer(Entity_Player& player, int32_t direction)
     const int32_t variant = own != nullptr && own->Type == EntKnife && (own->Variant == KnifeClubBone || own->Variant == KnifeClubOther)
                                 ? own->Variant
                                 : KnifeClubBone;
-    auto* knife = dynamic_cast<Entity_Knife*>(
+    auto* knife = Entity_Knife::From(
         ActiveRoom().Spawn(EntKnife, variant, Position, Vector2(), this, KnifeSwing, Random()));
     if (knife == nullptr)
         return;

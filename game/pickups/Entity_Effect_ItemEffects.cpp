@@ -179,7 +179,7 @@ void Entity_Effect::CatchWithBall(Entity_Player& owner)
     {
         if (!enemy->IsVulnerableEnemy() || enemy->IsBoss() || enemy->HasEntityFlags(EntityFlag::Friendly))
             continue;
-        if (auto* npc = dynamic_cast<Entity_NPC*>(enemy))
+        if (auto* npc = Entity_NPC::From(enemy))
             owner.FriendBallEnemy = {npc->Type,     npc->Variant,   npc->SubType, npc->GetChampionColorIdx(),
                                      npc->HitPoints, npc->MaxHitPoints};
         enemy->Remove();
@@ -199,7 +199,7 @@ void Entity_Effect::ReleaseFromBall(Entity_Player& owner)
     {
         RoomServices& room = ActiveRoom();
         const Vector2 spot = room.FreePickupSpawnPosition(Position, 0.0f, false);
-        auto* npc = dynamic_cast<Entity_NPC*>(room.Spawn(held.Type, held.Variant, spot, Vector2(), nullptr,
+        auto* npc = Entity_NPC::From(room.Spawn(held.Type, held.Variant, spot, Vector2(), nullptr,
                                                          held.SubType, Random()));
         if (npc != nullptr)
         {

@@ -10,7 +10,7 @@ void CarryOrbTearFlags(Entity& effect, uint64_t flags)
 {
     if (effect.Type != EntEffect || effect.Variant != EffectTearOrb)
         return;
-    if (auto* orb = dynamic_cast<Entity_Effect*>(&effect))
+    if (auto* orb = effect.ToEffect())
         orb->Orb.TearFlags = flags;
 }
 
@@ -18,13 +18,13 @@ void LaunchThrownBomb(Entity& effect, int32_t state)
 {
     if (effect.Type != EntEffect || effect.Variant != EffectThrownBomb)
         return;
-    if (auto* bomb = dynamic_cast<Entity_Effect*>(&effect))
+    if (auto* bomb = effect.ToEffect())
         bomb->State = state;
 }
 
 void SetEffectRadii(Entity& effect, float minimum, float maximum)
 {
-    if (auto* ring = dynamic_cast<Entity_Effect*>(&effect))
+    if (auto* ring = effect.ToEffect())
         ring->SetRadii(minimum, maximum);
 }
 

@@ -13,6 +13,12 @@ class Entity_Player;
 class Entity_Pickup : public Entity
 {
 public:
+    Entity_Pickup* ToPickup() override { return this; }
+    const Entity_Pickup* ToPickup() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_Pickup* From(Entity* entity) { return entity != nullptr ? entity->ToPickup() : nullptr; }
+    static const Entity_Pickup* From(const Entity* entity) { return entity != nullptr ? entity->ToPickup() : nullptr; }
+
     Entity_Pickup();
     ~Entity_Pickup() override;
 

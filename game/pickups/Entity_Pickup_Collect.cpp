@@ -83,7 +83,7 @@ bool Entity_Pickup::HandleCollision(Entity* other, bool first)
 {
     if (const int32_t answer = LuaCallbacks::PrePickupCollision(this, other, first); answer != 0)
         return answer > 0;
-    auto* player = dynamic_cast<Entity_Player*>(other);
+    auto* player = Entity_Player::From(other);
     if (player != nullptr)
     {
         if (TouchCooldown > 0)
@@ -106,7 +106,7 @@ bool Entity_Pickup::HandleCollision(Entity* other, bool first)
     }
     if (other->Type == NpcCoinEater && Variant == PickupCoin)
     {
-        if (auto* eater = dynamic_cast<Entity_NPC*>(other))
+        if (auto* eater = Entity_NPC::From(other))
             AI_Type406_CollectCoin(*eater, *this);
         FinishTaken(nullptr, Price);
         return ResultNotTaken(other, true, false);

@@ -156,7 +156,7 @@ void Entity_Pickup::VanishOtherOptions()
     if (EntityList* list = ActiveRoom().RoomEntities(); list != nullptr)
         for (Entity* entity : list->QueryType(EntPickup, PickupCollectible, -1, false, false))
         {
-            auto* other = dynamic_cast<Entity_Pickup*>(entity);
+            auto* other = Entity_Pickup::From(entity);
             if (other == nullptr || other == this || !other->TheresOptionsPickup || other->SubType == 0)
                 continue;
             ActiveRoom().Spawn(EntEffect, EffectPoof, other->Position + Vector2(0, 10), Vector2(), nullptr, 0, Random());

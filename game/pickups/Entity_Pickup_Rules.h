@@ -20,7 +20,7 @@ constexpr int32_t kDateStickyNickels = 7;
 // The first player; null while no game runs.
 inline Entity_Player* FirstPlayer()
 {
-    return dynamic_cast<Entity_Player*>(Run::Player(0));
+    return Entity_Player::From(Run::Player(0));
 }
 
 inline bool FirstHasTrinket(int32_t trinket)

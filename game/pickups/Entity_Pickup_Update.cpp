@@ -335,7 +335,7 @@ void Entity_Pickup::UpdateAttraction()
         return;
     for (int32_t i = 1; i < Run::NumPlayers(); ++i)
     {
-        const auto* other = dynamic_cast<const Entity_Player*>(Run::Player(i));
+        const auto* other = Entity_Player::From(Run::Player(i));
         if (other != nullptr && other->BabySkin == 18)
             Velocity = (Velocity + UnitOrRaw(other->Position - Position) * 0.5f) * 0.8f;
     }

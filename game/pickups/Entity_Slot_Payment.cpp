@@ -38,7 +38,7 @@ bool IsFigure(int32_t variant)
 
 bool Entity_Slot::HandleCollision(Entity* other, bool)
 {
-    auto* player = dynamic_cast<Entity_Player*>(other);
+    auto* player = Entity_Player::From(other);
     if (player != nullptr && Variant != SlotCostume)
     {
         const bool ready = (State == kStateIdle && Timer <= 0 &&

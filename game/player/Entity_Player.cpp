@@ -34,7 +34,6 @@ constexpr int32_t kTrinket20Hits = 3;
 constexpr int32_t kDefaultChargeTimerMax = 30;
 constexpr int32_t kWeaponTears = 1;
 constexpr int32_t kReservedCostumes = 32;
-constexpr int32_t kLinkedTwinType = 17;
 constexpr int32_t kBigPlayerDailyId = 46;
 constexpr float kBigPlayerScale = 1.4f;
 constexpr float kBigSpriteScale = 3.0f;
@@ -276,7 +275,7 @@ void Entity_Player::ClearReferences()
 
 ColorMod Entity_Player::ComputeColor() const
 {
-    if (PlayerType == kLinkedTwinType)
+    if (PlayerType == PlayerTypeSoulHalf)
         return BaseColor * PlayerColor * TwinColor();
     return BaseColor * PlayerColor;
 }

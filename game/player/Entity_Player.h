@@ -33,6 +33,12 @@ class Entity_Tear;
 class Entity_Player : public Entity
 {
 public:
+    Entity_Player* ToPlayer() override { return this; }
+    const Entity_Player* ToPlayer() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_Player* From(Entity* entity) { return entity != nullptr ? entity->ToPlayer() : nullptr; }
+    static const Entity_Player* From(const Entity* entity) { return entity != nullptr ? entity->ToPlayer() : nullptr; }
+
     static constexpr int32_t kWeaponTypeCount = 11;
     static constexpr int32_t kLayerSlots = 13;
     static constexpr int32_t kTargetMarkerCount = 3;

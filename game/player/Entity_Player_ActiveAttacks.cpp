@@ -58,7 +58,6 @@ constexpr float kVolleyTearDamage = 25.0f;
 constexpr float kVolleyTearScale = 1.355f;
 constexpr int32_t kSplitTears = 6;
 constexpr float kSplitStep = 60.0f;
-constexpr int32_t kCrossLaserVariant = 1;
 constexpr int32_t kCrossLaserTimeout = 30;
 constexpr float kBlastDamage = 40.0f;
 // The blast radius of a 40-damage explosion.
@@ -368,7 +367,7 @@ void FireCrossLasers(Entity_Player& player)
     {
         const Vector2 start = player.Position + arm.Direction * 10.0f + lift;
         Entity_Laser* laser =
-            Entity_Laser::ShootAngle(kCrossLaserVariant, start, arm.Angle, kCrossLaserTimeout, lift, &player);
+            Entity_Laser::ShootAngle(LaserBeam, start, arm.Angle, kCrossLaserTimeout, lift, &player);
         if (laser == nullptr)
             continue;
         laser->DepthOffset = arm.Depth;
@@ -434,7 +433,7 @@ void RerollRoomEnemies()
     std::vector<Entity_NPC*> chosen;
     for (Entity* entity : RoomEntities())
     {
-        auto* npc = dynamic_cast<Entity_NPC*>(entity);
+        auto* npc = Entity_NPC::From(entity);
         if (npc != nullptr && npc->IsActiveEnemy(false) && !npc->HasMortalDamage() && !npc->IsDead() &&
             npc->SpawnerType == 0 && npc->CanReroll())
             chosen.push_back(npc);
@@ -482,7 +481,7 @@ void PetrifyRoom(Entity_Player& player)
     PlayActiveSound(ActiveAtkSoundPetrify);
     for (Entity* entity : RoomEntities())
     {
-        auto* npc = dynamic_cast<Entity_NPC*>(entity);
+        auto* npc = Entity_NPC::From(entity);
         // A body already dying or gone would split or turn twice.
         if (npc == nullptr || npc->HasEntityFlags(EntityFlag::Friendly) || npc->IsDead() || !npc->Exists())
             continue;

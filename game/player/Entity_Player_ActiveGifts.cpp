@@ -27,7 +27,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kWaveDifficulty = 2;
-constexpr int32_t kCoinPlayerType = 14;
 constexpr uint32_t kSelfHurtFlags = 0x42020;
 constexpr uint32_t kSelfHurtChallengeFlags = 0x42820;
 constexpr int32_t kSelfHurtCountdown = 30;
@@ -130,7 +129,7 @@ void OpenBox(Entity_Player& player, const ActiveUse& use)
 int32_t PaidCoins(const Entity_Player& player)
 {
     const bool bonus = player.HasCollectible(CollectibleExtraCoinDonation);
-    if (player.PlayerType != kCoinPlayerType)
+    if (player.PlayerType != PlayerTypeCoinHealth)
         return static_cast<int32_t>(Random() & 1) + 1 + (bonus ? 1 : 0);
     int32_t coins = bonus && Random() % 2 == 0 ? 1 : 0;
     float f = RandomFloat();

@@ -165,7 +165,7 @@ void RaiseOne(Entity_Player& player, const Vector2& at, RNG& rng)
         {
             raised->AddCharmed(-1);
             raised->Update();
-            if (auto* npc = dynamic_cast<Entity_NPC*>(raised))
+            if (auto* npc = Entity_NPC::From(raised))
                 npc->SetCanShutDoors(false);
             raised->MaxHitPoints *= 2.0f;
             raised->HitPoints = raised->MaxHitPoints;

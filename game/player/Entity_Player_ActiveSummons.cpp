@@ -197,7 +197,7 @@ void DoubleAllies(Entity_Player& player, const ActiveUse& use)
 void BefriendImagined(Entity* npc)
 {
     npc->AddCharmed(-1);
-    if (auto* monster = dynamic_cast<Entity_NPC*>(npc))
+    if (auto* monster = Entity_NPC::From(npc))
         monster->SetCanShutDoors(false);
     AI_Mirage_LoadFormSprite(npc->GetSprite(), npc->Type, npc->Variant, true);
     npc->Update();
@@ -206,7 +206,7 @@ void BefriendImagined(Entity* npc)
     constexpr int kMaxChainParts = 64;
     Entity* part = npc->GetLastParent();
     for (int steps = 0; part != nullptr && steps < kMaxChainParts; ++steps, part = part->GetChild())
-        if (part != npc && dynamic_cast<Entity_NPC*>(part) != nullptr)
+        if (part != npc && Entity_NPC::From(part) != nullptr)
             AI_Mirage_LoadFormSprite(part->GetSprite(), part->Type, part->Variant, true);
 }
 

@@ -19,14 +19,13 @@ namespace {
 
 // The achievement each player type waits for, by type; 0 for the types always open.
 constexpr int32_t kTypeAchievements[] = {0, 1, 2, 3, 209, 42, 67, 79, 80, 81, 82, 80, 108, 199, 251, 340, 390, 390};
-// The linked pair's second half is never drawn: it only exists beside its first half.
-constexpr int32_t kLastDrawnType = 16;
 
 int32_t EligibleTypes(int32_t* types)
 {
     int32_t count = 0;
     types[count++] = 0;
-    for (int32_t type = 1; type <= kLastDrawnType; ++type)
+    // The linked pair's second half is never drawn: it only exists beside its first half.
+    for (int32_t type = 1; type < PlayerTypeSoulHalf; ++type)
     {
         const int32_t achievement = kTypeAchievements[type];
         if (achievement == 0 || Run::IsAchievementUnlocked(achievement))

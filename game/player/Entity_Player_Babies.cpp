@@ -366,7 +366,7 @@ Vector2 Entity_Player::PullToward(const Vector2& center, const Vector2& from)
 void Entity_Player::DropBabyBomb()
 {
     Entity* spawned = ActiveRoom().Spawn(EntBomb, CoopBombTroll, Position, Vector2(), this, 0, Random());
-    if (auto* bomb = dynamic_cast<Entity_Bomb*>(spawned))
+    if (auto* bomb = Entity_Bomb::From(spawned))
         bomb->SetFlags(GetBombFlags());
 }
 

@@ -477,7 +477,7 @@ void FrightenRoom(Entity_Player& player)
     if (fly == nullptr)
         return;
     fly->AddCharmed(-1);
-    if (Entity_NPC* npc = dynamic_cast<Entity_NPC*>(fly))
+    if (Entity_NPC* npc = Entity_NPC::From(fly))
         npc->SetCanShutDoors(false);
     fly->Update();
 }
@@ -588,7 +588,7 @@ bool FromPlayerBomb(const EntityRef& source)
 {
     if (source.Type != EntBomb || (source.SpawnerType != EntPlayer && source.SpawnerType != EntFamiliar))
         return false;
-    const Entity_Bomb* bomb = dynamic_cast<const Entity_Bomb*>(source.GetEntity());
+    const Entity_Bomb* bomb = Entity_Bomb::From(source.GetEntity());
     return bomb != nullptr && bomb->IsFetus;
 }
 

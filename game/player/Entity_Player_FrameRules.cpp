@@ -229,7 +229,7 @@ void DropRainBombs(Entity_Player& player)
         return;
     const Vector2 at = ActiveRoom().RoomRandomSpawnPosition();
     Entity* spawned = ActiveRoom().Spawn(EntBomb, BombRuleRainVariant, at, Vector2(), &player, 0, Random());
-    if (auto* bomb = dynamic_cast<Entity_Bomb*>(spawned))
+    if (auto* bomb = Entity_Bomb::From(spawned))
         bomb->SetFlags(player.GetBombFlags());
 }
 
@@ -471,7 +471,7 @@ void KeepFormKnife(Entity_Player& player)
     if (!player.HasPlayerForm(PlayerFormRuleKnife) || player.FormKnife.Get() != nullptr)
         return;
     Entity* spawned = ActiveRoom().Spawn(EntKnife, 0, player.Position, Vector2(), &player, KnifeRuleFormSubType, Random());
-    auto* knife = dynamic_cast<Entity_Knife*>(spawned);
+    auto* knife = Entity_Knife::From(spawned);
     if (knife == nullptr)
         return;
     knife->SetParent(&player);

@@ -90,7 +90,7 @@ void BreatheMouthBeam(Entity_Player& player)
     const Entity_Player::TearParams params = player.GetTearHitParams(WeaponTypeTechLaser, 1.0f, eye);
     const Vector2 direction = BeamDirection(player);
     const float angle = direction.GetAngleDegrees();
-    auto* beam = dynamic_cast<Entity_Laser*>(player.MouthBeam.Get());
+    auto* beam = Entity_Laser::From(player.MouthBeam.Get());
     if (beam == nullptr && player.PickupBlockTimer > kBeamLeadFrames)
         StartMouthBeam(player, params, angle);
     else if (beam != nullptr)

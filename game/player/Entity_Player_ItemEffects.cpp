@@ -126,7 +126,7 @@ void DropShowerBomb(Entity_Player& player)
     if (shower == nullptr || shower->Cooldown % kBombShowerInterval != 0)
         return;
     Entity* spawned = ActiveRoom().Spawn(EntBomb, 0, player.Position, Vector2(), &player, 0, Random());
-    if (auto* bomb = dynamic_cast<Entity_Bomb*>(spawned))
+    if (auto* bomb = Entity_Bomb::From(spawned))
         bomb->SetFlags(player.GetBombFlags());
 }
 

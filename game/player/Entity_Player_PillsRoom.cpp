@@ -218,7 +218,7 @@ void ActiveStar(Entity_Player& player, const PillUse& use)
 void HeavyTear(Entity_Player& player, const PillUse&)
 {
     const Vector2 velocity = DirectionToVector(player.HeadDirection) * (10.0f * player.Stats.ShotSpeed);
-    auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, 0, player.Position, velocity, &player, 0, Random()));
+    auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, 0, player.Position, velocity, &player, 0, Random()));
     if (tear == nullptr)
         return;
     tear->SetCollisionDamage(kHeavyTearDamage);

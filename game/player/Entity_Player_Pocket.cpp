@@ -184,7 +184,7 @@ void Entity_Player::UsePocketPill(int32_t colour)
 {
     if (EntityList* list = ActiveRoom().RoomEntities())
         for (Entity* entity : list->GetUpdateList())
-            if (auto* familiar = dynamic_cast<Entity_Familiar*>(entity); familiar != nullptr && familiar->GetPlayer() == this)
+            if (auto* familiar = Entity_Familiar::From(entity); familiar != nullptr && familiar->GetPlayer() == this)
                 familiar->OnActiveItemUsed();
     Records().IncreaseEventCounter(EventPillsUsed, 1);
     MarkPillCollection();

@@ -273,7 +273,7 @@ void SummonCharmedEnemy(Entity_Player& player)
         return;
     npc->AddCharmed(-1);
     npc->Update();
-    if (Entity_NPC* charmed = dynamic_cast<Entity_NPC*>(npc))
+    if (Entity_NPC* charmed = Entity_NPC::From(npc))
         charmed->SetCanShutDoors(false);
     const EntityConfig* config = GetEntityConfig();
     const EntityConfig::Entity* record = config != nullptr ? config->GetEntity(type, 0, 0) : nullptr;
@@ -298,7 +298,7 @@ void BringFollowersAlong(Entity_Player& player)
         entity->Position = room.FreePickupSpawnPosition(player.Position, kFollowerRadius, true);
         if (entity->TargetPosition.Length() > kTargetSetDistance)
             entity->TargetPosition = entity->TargetPosition + (entity->Position - from);
-        if (Entity_NPC* npc = dynamic_cast<Entity_NPC*>(entity))
+        if (Entity_NPC* npc = Entity_NPC::From(entity))
         {
             npc->V1 = ZIRK::Math::Vector2();
             npc->V2 = ZIRK::Math::Vector2();

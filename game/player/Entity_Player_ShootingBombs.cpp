@@ -102,7 +102,7 @@ void Entity_Player::TryPlaceBomb()
     // A co-op baby pays from the first player's pocket.
     Entity_Player* payer = this;
     if (Variant == PlayerCoopBaby)
-        if (auto* first = dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny()))
+        if (auto* first = Entity_Player::From(Run::FirstPlayerIfAny()))
             payer = first;
     const bool golden = payer->Pocket.HasGoldenBomb();
     if ((payer->Pocket.GetNumBombs() <= 0 && !golden) || BombCooldown > 0)
@@ -110,7 +110,7 @@ void Entity_Player::TryPlaceBomb()
     BombCooldown = HasCollectible(CollectibleBombLayers) ? 0 : kBombCooldownFrames;
     const int32_t variant = GetBombVariant(0, false);
     Entity* spawned = ActiveRoom().Spawn(EntBomb, variant, Position, Velocity * 0.1f, this, 0, Random());
-    if (auto* bomb = dynamic_cast<Entity_Bomb*>(spawned))
+    if (auto* bomb = Entity_Bomb::From(spawned))
         bomb->SetFlags(GetBombFlags());
     if (!golden)
         payer->Pocket.AddBombs(-1);

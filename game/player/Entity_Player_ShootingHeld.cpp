@@ -68,7 +68,7 @@ Entity* Throw(Entity_Player& player, int32_t type, int32_t variant, const Vector
 
 void ThrowBomb(Entity_Player& player, const Vector2& velocity)
 {
-    auto* tear = dynamic_cast<Entity_Tear*>(Throw(player, EntTear, TearExplosive, velocity, 0));
+    auto* tear = Entity_Tear::From(Throw(player, EntTear, TearExplosive, velocity, 0));
     if (tear == nullptr)
         return;
     const int32_t eye = Random() % 2 == 0 ? -1 : 1;

@@ -87,7 +87,7 @@ void Entity_Player::UpdateBombCandle(bool shootHeld)
     if (++ShootCounterA <= kBombCandleFrames)
         return;
     ShootCounterA = 0;
-    if (auto* bomb = dynamic_cast<Entity_Bomb*>(
+    if (auto* bomb = Entity_Bomb::From(
             ActiveRoom().Spawn(EntBomb, BombPoop, Position, Velocity * 0.1f, this, 0, Random())))
         bomb->SetFlags(GetBombFlags() | (1ull << 29));
     Run::PlaySound(kBombCandleSound, 1.0f, 2, false, 1.0f);

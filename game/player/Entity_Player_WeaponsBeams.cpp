@@ -230,7 +230,7 @@ void FireSteeredRing(Entity_Player& player, const WeaponStep& step, int32_t vari
         DressSteeredRing(player, *ring);
         return;
     }
-    ring = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, variant, player.Position, Vector2(), &player,
+    ring = Entity_Laser::From(ActiveRoom().Spawn(EntLaser, variant, player.Position, Vector2(), &player,
                                                           LaserSubTypeDriftingRing, Random()));
     if (ring == nullptr)
         return;

@@ -1,12 +1,12 @@
 #include <cmath>
 
 #include "core/Run.h"
+#include "core/ids/EntityTypeIds.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
 
 namespace {
 
-constexpr int32_t kBabyVariant = 1;
 constexpr int32_t kPulsePriority = 1;
 
 } // namespace
@@ -60,7 +60,7 @@ bool Entity_Player::PlayedAndFinished(const CostumeEntry& entry, const std::stri
 
 void Entity_Player::PulseBabyFiringColor()
 {
-    if (Variant != kBabyVariant)
+    if (Variant != PlayerCoopBaby)
         return;
     const float a = 0.5f + 0.5f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
     SetColor(ColorMod(1.0f, 1.0f - 0.75f * a, 1.0f - a, 1.0f, 0.0f, 0.0f, 0.0f), 1, kPulsePriority, false, true);

@@ -166,7 +166,7 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
 Entity_Tear* Entity_Player::SpawnGuidedTear(int32_t subtype, uint64_t extraFlags)
 {
     const TearParams q = GetTearHitParams(WeaponTypeGuidedTear, 1.0f, EyeSide);
-    auto* tear = dynamic_cast<Entity_Tear*>(
+    auto* tear = Entity_Tear::From(
         ActiveRoom().Spawn(EntTear, q.TearVariant, Position + Vector2(0.0f, 5.0f), Vector2(), this, subtype, Random()));
     if (tear == nullptr)
         return nullptr;
@@ -187,7 +187,7 @@ Entity_Tear* Entity_Player::SpawnGuidedTear(int32_t subtype, uint64_t extraFlags
 
 void Entity_Player::FireGuidedTear(WeaponStep& step)
 {
-    auto* guided = dynamic_cast<Entity_Tear*>(WeaponEntity.Get());
+    auto* guided = Entity_Tear::From(WeaponEntity.Get());
     if (guided == nullptr)
     {
         if (Entity* held = WeaponEntity.Get())
@@ -223,7 +223,7 @@ void Entity_Player::KeepGuidedChain(Entity_Tear& guided, int32_t numTears)
         const TearParams q = GetTearHitParams(WeaponTypeGuidedTear, 1.0f, EyeSide);
         while (count < wanted)
         {
-            auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, q.TearVariant, Position + Vector2(0.0f, 5.0f),
+            auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, q.TearVariant, Position + Vector2(0.0f, 5.0f),
                                                                        Vector2(), this, 0, Random()));
             if (tear == nullptr)
                 break;
@@ -257,7 +257,7 @@ void Entity_Player::KeepGuidedSatellites(Entity_Tear& guided)
         const float r = 5.0f + 20.0f * RandomFloat();
         const float b = kTwoPi * RandomFloat();
         const Vector2 offset(r * std::cos(b), r * std::sin(b));
-        auto* tear = dynamic_cast<Entity_Tear*>(
+        auto* tear = Entity_Tear::From(
             ActiveRoom().Spawn(EntTear, q.TearVariant, Position + offset, Vector2(), this, kSatelliteSubType, Random()));
         if (tear == nullptr)
             continue;

@@ -64,7 +64,7 @@ void PreloadSounds(SFXManager& sounds, const int32_t (&ids)[3])
 // The ring laser that follows a blast of the ring item.
 void SpawnBlastRing(Entity_Player& player, Entity& blast, const Vector2& positionOffset, float damage)
 {
-    auto* ring = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, LaserLight, blast.Position, Vector2(), &player,
+    auto* ring = Entity_Laser::From(ActiveRoom().Spawn(EntLaser, LaserLight, blast.Position, Vector2(), &player,
                                                                 LaserSubTypeFollowingRing, Random()));
     if (ring == nullptr)
         return;
@@ -82,7 +82,7 @@ void SpawnBlastRing(Entity_Player& player, Entity& blast, const Vector2& positio
 
 Entity_Knife* Entity_Player::SpawnKnife(Entity* parent, int32_t variant, bool extraFlag, float rotationOffset)
 {
-    auto* knife = dynamic_cast<Entity_Knife*>(
+    auto* knife = Entity_Knife::From(
         ActiveRoom().Spawn(EntKnife, variant, Position, Vector2(), this, 0, Random()));
     if (knife == nullptr)
         return nullptr;
@@ -145,11 +145,11 @@ void Entity_Player::UpdateGuideBeam()
         Entity::SetTracked(TractorBeam, nullptr);
         return;
     }
-    auto* beam = dynamic_cast<Entity_Laser*>(held);
+    auto* beam = Entity_Laser::From(held);
     const bool fresh = beam == nullptr;
     if (fresh)
     {
-        beam = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, LaserGuide, Position, Vector2(), this, 0, Random()));
+        beam = Entity_Laser::From(ActiveRoom().Spawn(EntLaser, LaserGuide, Position, Vector2(), this, 0, Random()));
         if (beam == nullptr)
             return;
         beam->SetParent(this);
@@ -167,7 +167,7 @@ void Entity_Player::UpdateGuideBeam()
 Entity_Laser* Entity_Player::SpawnVoidRing(int32_t timeout)
 {
     Run::PlaySound(kVoidRingSound, 1.0f, 2, false, 1.0f);
-    auto* laser = dynamic_cast<Entity_Laser*>(
+    auto* laser = Entity_Laser::From(
         ActiveRoom().Spawn(EntLaser, LaserBeam, Position, Vector2(), this, LaserSubTypeFollowingRing, Random()));
     if (laser == nullptr)
         return nullptr;
@@ -195,7 +195,7 @@ void Entity_Player::DoZitEffect(const Vector2& direction)
     }
     const Vector2 velocity = (direction * 10.0f + GetTearMovementInheritance(direction)) * Stats.ShotSpeed;
     auto* tear =
-        dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, TearRegular, Position, velocity, this, 0, Random()));
+        Entity_Tear::From(ActiveRoom().Spawn(EntTear, TearRegular, Position, velocity, this, 0, Random()));
     if (tear == nullptr)
         return;
     ColorMod color;
@@ -268,7 +268,7 @@ void Entity_Player::QueueDelayedSound(int32_t sound, int32_t delay, float volume
 OwnerShot OwnerShotOf(Entity& owner, int32_t weaponType, float damageScale, int32_t displacement)
 {
     OwnerShot shot;
-    if (auto* player = dynamic_cast<Entity_Player*>(&owner))
+    if (auto* player = owner.ToPlayer())
     {
         const Entity_Player::TearParams params = player->GetTearHitParams(weaponType, damageScale, displacement);
         shot.Damage = params.TearDamage;
@@ -279,6 +279,6 @@ OwnerShot OwnerShotOf(Entity& owner, int32_t weaponType, float damageScale, int3
 
 ColorMod OwnerLaserColor(const Entity& owner)
 {
-    const auto* player = dynamic_cast<const Entity_Player*>(&owner);
+    const auto* player = owner.ToPlayer();
     return player != nullptr ? player->Stats.LaserColor : ColorMod();
 }

@@ -93,7 +93,7 @@ constexpr LaserSpot kLaserSpots[] = {
 Entity_Laser* SpawnRingLaser(Entity_Player& player, const Vector2& position, const Vector2& velocity, int32_t subtype)
 {
     const int32_t variant = player.HasCollectible(CollectibleBeam) ? LaserBeam : LaserLight;
-    auto* ring = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, variant, position, velocity, &player, subtype, Random()));
+    auto* ring = Entity_Laser::From(ActiveRoom().Spawn(EntLaser, variant, position, velocity, &player, subtype, Random()));
     if (ring == nullptr)
         return nullptr;
     ring->DepthOffset = kInFrontOfPlayer;
@@ -183,7 +183,7 @@ Entity_Laser* Entity_Player::FireCircleLaser(const Vector2& position, const Vect
 
 Entity_Knife* Entity_Player::FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype)
 {
-    auto* knife = dynamic_cast<Entity_Knife*>(
+    auto* knife = Entity_Knife::From(
         ActiveRoom().Spawn(EntKnife, 0, Position, Vector2(), this, subtype, Random()));
     if (knife == nullptr)
         return nullptr;
@@ -216,7 +216,7 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
     if (IsStrongBomb(variant))
         damage += 25.0f;
     // A higher tear height throws the bomb faster.
-    auto* bomb = dynamic_cast<Entity_Bomb*>(ActiveRoom().Spawn(
+    auto* bomb = Entity_Bomb::From(ActiveRoom().Spawn(
         EntBomb, variant, origin, v * (Stats.TearHeight / kDefaultTearHeight), this, 0, Random()));
     if (bomb == nullptr)
         return nullptr;

@@ -104,7 +104,7 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
     if ((fireFlags & kFireBallNotBomb) != 0 && params.TearVariant == TearTrailBomb)
         params.TearVariant = TearTrailRed;
 
-    auto* tear = dynamic_cast<Entity_Tear*>(
+    auto* tear = Entity_Tear::From(
         ActiveRoom().Spawn(EntTear, params.TearVariant, origin + velocity, velocity, this, 0, Random()));
     if (tear == nullptr)
         return nullptr;
@@ -147,7 +147,7 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
         coinShot.TearHeight -= 50.0f;
         coinShot.TearDamage *= 2.0f;
         coinShot.TearFlags |= TearFlagBit(TearFlagGridRebound);
-        if (auto* extra = dynamic_cast<Entity_Tear*>(
+        if (auto* extra = Entity_Tear::From(
                 ActiveRoom().Spawn(EntTear, TearEyeShot, origin + velocity, velocity, this, 0, Random())))
         {
             DressTear(*extra, coinShot, 0.2f * RandomFloat() - Stats.TearFallingSpeed);
@@ -190,7 +190,7 @@ void Entity_Player::FireEyeTearBurst(const Vector2& origin, const Vector2& veloc
         const float r = RandomFloat();
         const float a = 2.0f * static_cast<float>(M_PI) * RandomFloat();
         const Vector2 v = velocity + Vector2(std::cos(a), std::sin(a)) * (3.5f * r);
-        auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, q.TearVariant, origin + v, v, this, 0,
+        auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, q.TearVariant, origin + v, v, this, 0,
                                                                    Random()));
         if (tear == nullptr)
             continue;

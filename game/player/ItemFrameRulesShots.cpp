@@ -8,7 +8,7 @@ namespace ItemFrameRules {
 
 void SlowShotOnce(Entity& entity)
 {
-    auto* shot = dynamic_cast<Entity_Projectile*>(&entity);
+    auto* shot = entity.ToProjectile();
     if (shot == nullptr || shot->HasFlag(ProjectileSlowed))
         return;
     shot->Velocity = shot->Velocity * 0.5f;

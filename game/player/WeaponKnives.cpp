@@ -78,7 +78,7 @@ void WeaponKnives::Fire(Entity_Player& player, WeaponStep& step)
         return;
     }
     KeepExtraKnives(player);
-    auto* knife = dynamic_cast<Entity_Knife*>(player.WeaponEntity.Get());
+    auto* knife = Entity_Knife::From(player.WeaponEntity.Get());
     if (knife == nullptr)
     {
         RemoveTracked(player.WeaponEntity);
@@ -116,7 +116,7 @@ void WeaponKnives::HeldKnives(Entity_Player& player, Entity_Knife& main, Entity_
     int32_t count = 0;
     knives[count++] = &main;
     for (EntityHandle& handle : player.WeaponEntityExtras)
-        if (auto* extra = dynamic_cast<Entity_Knife*>(handle.Get()))
+        if (auto* extra = Entity_Knife::From(handle.Get()))
             knives[count++] = extra;
 }
 
@@ -169,7 +169,7 @@ void WeaponKnives::Throw(Entity_Player& player, Entity_Knife& knife, WeaponStep&
     }
     if (ThrowsExtras(player))
         for (EntityHandle& handle : player.WeaponEntityExtras)
-            if (auto* extra = dynamic_cast<Entity_Knife*>(handle.Get()))
+            if (auto* extra = Entity_Knife::From(handle.Get()))
                 ThrowExtra(player, *extra, fraction, range);
     step.Charge = 0;
 }
@@ -206,7 +206,7 @@ void WeaponKnives::Aim(Entity_Player& player, Entity_Knife& knife, const Vector2
     knife.Rotation = angle;
     knife.RotationOffset = 0.0f;
     for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
-        if (auto* extra = dynamic_cast<Entity_Knife*>(player.WeaponEntityExtras[i].Get()))
+        if (auto* extra = Entity_Knife::From(player.WeaponEntityExtras[i].Get()))
         {
             extra->Rotation = NormalizeAngle(angle + kExtraKnifeAngles[i]);
             extra->RotationOffset = 0.0f;
@@ -216,7 +216,7 @@ void WeaponKnives::Aim(Entity_Player& player, Entity_Knife& knife, const Vector2
 void WeaponKnives::FireSteered(Entity_Player& player, WeaponStep& step)
 {
     const uint64_t free = TearFlagBit(TearFlagGuided);
-    auto* knife = dynamic_cast<Entity_Knife*>(player.WeaponEntity.Get());
+    auto* knife = Entity_Knife::From(player.WeaponEntity.Get());
     if (knife == nullptr)
     {
         RemoveTracked(player.WeaponEntity);

@@ -41,7 +41,7 @@ float WeaponSwingExtras::ThrowFraction(int32_t charge, int32_t maxFireDelay)
 
 Entity_Knife* WeaponSwingExtras::Extra(Entity_Player& player, int32_t i)
 {
-    return dynamic_cast<Entity_Knife*>(player.WeaponEntityExtras[i].Get());
+    return Entity_Knife::From(player.WeaponEntityExtras[i].Get());
 }
 
 void WeaponSwingExtras::RemoveAll(Entity_Player& player)

@@ -109,7 +109,7 @@ void WeaponSwingHeld::Hurl(Entity_Player& player, const Entity_Knife& knife, con
     if (held == nullptr)
         return;
     held->Position = player.Position;
-    if (auto* bomb = dynamic_cast<Entity_Bomb*>(held))
+    if (auto* bomb = Entity_Bomb::From(held))
     {
         bomb->ClearEntityFlags(static_cast<uint64_t>(EntityFlag::KeepOnRoomChange));
         bomb->RenderZOffset = 0;

@@ -230,7 +230,7 @@ Vector2 Camera::ComputeLookOffset(const LookInputs& in)
 
 bool Camera::IsFlyingKnife(const Entity* weapon)
 {
-    const auto* knife = dynamic_cast<const Entity_Knife*>(weapon);
+    const auto* knife = Entity_Knife::From(weapon);
     return knife != nullptr && knife->IsFlying();
 }
 

@@ -34,7 +34,7 @@ void RoomPopulation::RecordDeath(const Entity& npc)
     record.Type = npc.Type;
     record.Variant = static_cast<uint16_t>(npc.Variant);
     record.SubType = static_cast<uint16_t>(npc.SubType);
-    if (const auto* monster = dynamic_cast<const Entity_NPC*>(&npc))
+    if (const auto* monster = npc.ToNPC())
         record.ChampionColor = monster->GetChampionColorIdx();
     record.Sequence = s_deathSequence++;
     AddRecentDeath(record);

@@ -13,6 +13,7 @@
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/GridIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
@@ -43,19 +44,6 @@ constexpr uint32_t kSpawnShiftIdx = 11;
 constexpr int kOneScreenWidth = 13;
 constexpr int kOneScreenHeight = 7;
 
-// Layout ids of the grid entities.
-constexpr int32_t kIdRock = 1000;
-constexpr int32_t kIdRockAlt = 1002;
-constexpr int32_t kIdTNT = 1300;
-constexpr int32_t kIdHarmfulPoop = 1490;
-constexpr int32_t kIdSpikes = 1930;
-constexpr int32_t kIdFirePlace = 1400;
-constexpr int32_t kIdRedFirePlace = 1410;
-constexpr int32_t kIdPit = 3000;
-constexpr int32_t kIdWeb = 1940;
-constexpr int32_t kIdTrapDoor = 9000;
-// Layouts spawn an effect through the last entity type.
-constexpr int32_t kIdEffect = 999;
 constexpr uint32_t kLayoutFlagKeepVariants = 1;
 constexpr uint32_t kLayoutFlagPlainGrid = 2;
 constexpr uint32_t kLayoutFlagTintedRockCell = 8;
@@ -105,7 +93,7 @@ GridId GridIdOf(int32_t id)
 
 bool IsEntityType(int32_t type)
 {
-    return type >= EntPlayer && type <= kIdEffect;
+    return type >= EntPlayer && type <= GridLayoutEffect;
 }
 
 // Whether the room keeps an entity of the kind when it is left and cleared: such an entity
@@ -349,12 +337,12 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
     const StepFacts facts = CurrentStepFacts();
     RNG rng;
     rng.SetSeed(seed, kResolveShiftIdx);
-    if (entry.Type == kIdFirePlace)
+    if (entry.Type == GridLayoutFireplace)
     {
         entry.Type = NpcFireplace;
         entry.Variant = rng.Next() % 40 == 0 ? 1 : 0;
     }
-    else if (entry.Type == kIdRedFirePlace)
+    else if (entry.Type == GridLayoutRedFireplace)
     {
         entry.Type = NpcFireplace;
         entry.Variant = 1;
@@ -376,13 +364,13 @@ void RoomPopulation::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint3
     const bool special = facts.Challenge != 0 || Run::IsDailyRun();
     const bool altPath = special && RunState().CurrentRunContext().AltPath;
     const bool open = special ? altPath : true;
-    if (entry.Type == kIdTrapDoor &&
+    if (entry.Type == GridLayoutTrapdoor &&
         (m_room.Type == ROOM_ANGEL ||
          (m_room.Type == ROOM_ERROR && (stage == 8 || stage == 9) &&
           ((rng.RandomInt(2) == 0 && open) || (special && altPath))) ||
          (stage >= 10 && facts.StageType != 0)))
     {
-        entry.Type = kIdEffect;
+        entry.Type = GridLayoutEffect;
         entry.Variant = EffectLightBeam;
     }
     ApplyRoomTypeVariant(entry);
@@ -440,18 +428,19 @@ bool RoomPopulation::SpawnLayoutEntry(int index, const RoomLayoutEntry& original
     rng.SetSeed(seed, kSpawnEntryShiftIdx);
     const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     const uint32_t flags = layout != nullptr ? layout->Flags : 0;
-    const bool tintedCell = (flags & kLayoutFlagTintedRockCell) != 0 && entry.Type == kIdRock && index == m_tintedRockIdx;
+    const bool tintedCell =
+        (flags & kLayoutFlagTintedRockCell) != 0 && entry.Type == GridLayoutRock && index == m_tintedRockIdx;
     if (!tintedCell)
     {
         VaryAlternateStageRock(entry, rng);
-        if (entry.Type == kIdTNT && rng.Next() % 10 == 0)
+        if (entry.Type == GridLayoutTnt && rng.Next() % 10 == 0)
         {
             entry.Type = NpcBarrel;
             entry.Variant = 0;
             entry.Subtype = 0;
         }
-        else if (entry.Type == kIdTrapDoor && !Floor().IsNextStageAvailable())
-            entry.Type = kIdWeb;
+        else if (entry.Type == GridLayoutTrapdoor && !Floor().IsNextStageAvailable())
+            entry.Type = GridLayoutWeb;
         else if (entry.Type == NpcShopkeeper && entry.Variant <= ShopkeeperGuy)
         {
             const uint32_t value = rng.Next();
@@ -470,8 +459,8 @@ void RoomPopulation::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) co
     const StepFacts facts = CurrentStepFacts();
     const RoomDescriptor* descriptor = m_room.GetDescriptor();
     const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
-    if (entry.Type < kIdRock || entry.Type > kIdRockAlt || layout == nullptr || layout->Type != ROOM_DEFAULT ||
-        facts.StageType != StageTypeThirdLook || rng.Next() % 10 != 0)
+    if (entry.Type < GridLayoutRock || entry.Type > GridLayoutRockAlt || layout == nullptr ||
+        layout->Type != ROOM_DEFAULT || facts.StageType != StageTypeThirdLook || rng.Next() % 10 != 0)
         return;
     switch (facts.Stage)
     {
@@ -480,13 +469,13 @@ void RoomPopulation::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) co
         entry.Variant = rng.RandomInt(40) == 0 ? 1 : 0;
         break;
     case 3: case 4:
-        entry.Type = kIdPit;
+        entry.Type = GridLayoutPit;
         break;
     case 5: case 6:
-        entry.Type = kIdSpikes;
+        entry.Type = GridLayoutSpikes;
         break;
     case 7: case 8:
-        entry.Type = kIdHarmfulPoop;
+        entry.Type = GridLayoutHarmfulPoop;
         break;
     default:
         break;
@@ -496,7 +485,7 @@ void RoomPopulation::VaryAlternateStageRock(RoomLayoutEntry& entry, RNG& rng) co
 bool RoomPopulation::SpawnLayoutEntity(int index, const RoomLayoutEntry& entry, RNG& rng)
 {
     RoomDescriptor* descriptor = m_room.GetDescriptor();
-    const int32_t type = entry.Type == kIdEffect ? EntEffect : entry.Type;
+    const int32_t type = entry.Type == GridLayoutEffect ? EntEffect : entry.Type;
     if (m_room.IsClear() && !SpawnsInClearRoom(type, entry.Variant))
         return false;
     if (GridEntity* grid = m_room.GetGridEntity(index))
@@ -523,7 +512,7 @@ bool RoomPopulation::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& ent
     const GridId id = GridIdOf(entry.Type);
     GridEntityType type = id.Type;
     uint32_t variant = id.Variant < 0 ? entry.Variant : static_cast<uint32_t>(id.Variant);
-    if (entry.Type == kIdRock && varied)
+    if (entry.Type == GridLayoutRock && varied)
     {
         const uint32_t roll = rng.RandomInt(1001);
         if (index == m_tintedRockIdx)
@@ -558,7 +547,7 @@ bool RoomPopulation::SpawnLayoutGridEntity(int index, const RoomLayoutEntry& ent
         if (descriptor != nullptr)
             ++descriptor->PoopCount;
     }
-    if (entry.Type == kIdPit && descriptor != nullptr)
+    if (entry.Type == GridLayoutPit && descriptor != nullptr)
         ++descriptor->PitsCount;
     GridEntity* grid = m_room.PutGridEntity(index, type);
     if (grid == nullptr)

@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint32_t kFlagAlternateBossMusic = 1u << 6;
 constexpr float kAmbientReach = 450.0f;
-constexpr int32_t kFirePlaceType = 33;
 constexpr float kFireLoudness = 0.6f;
 constexpr float kInsectLoudness = 0.35f;
 constexpr float kQuietInsectLoudness = 0.05f;
@@ -122,7 +121,7 @@ void RoomSoundscape::UpdateAmbientSounds()
             const Vector2 toEntity = entity->Position - at;
             const float distance = toEntity.Length();
             const float near = (1.0f - distance / kAmbientReach) * (1.0f - distance / kAmbientReach);
-            if (entity->Type == kFirePlaceType)
+            if (entity->Type == NpcFireplace)
                 fire += near * kFireLoudness;
             else if (IsInsect(entity->Type))
             {

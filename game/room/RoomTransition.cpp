@@ -90,7 +90,7 @@ void PlayTransitionSound(int32_t id, float volume = 1.0f)
 
 Entity_Player* FirstPlayer()
 {
-    return dynamic_cast<Entity_Player*>(Run::Player(0));
+    return Entity_Player::From(Run::Player(0));
 }
 
 } // namespace

@@ -119,7 +119,7 @@ void ForEachBeamLight(const Entity_Laser& laser, const Vector2& offset, Draw dra
 
 const Entity_Player* PlayerAt(int32_t index)
 {
-    return dynamic_cast<const Entity_Player*>(Run::Player(index));
+    return Entity_Player::From(Run::Player(index));
 }
 
 bool HasWarmGlow(const Entity_Player& player)
@@ -315,7 +315,7 @@ void RoomView::AddEntityLights(const Vector2& offset)
     EntityLight light;
     for (const Entity* entity : m_room.GetEntities()->GetRoomList())
     {
-        if (const auto* laser = dynamic_cast<const Entity_Laser*>(entity))
+        if (const auto* laser = Entity_Laser::From(entity))
         {
             if (laser->IsVisible())
             {

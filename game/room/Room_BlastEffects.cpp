@@ -126,7 +126,7 @@ void Room::FireTenWayBurst(const Vector2& position)
 
 void Room::BurstPoop(const Entity* source, const EntityRef& reference)
 {
-    const auto* bomb = dynamic_cast<const Entity_Bomb*>(source);
+    const auto* bomb = Entity_Bomb::From(source);
     const bool heals = source != nullptr && source->Type != EntEffect && source->Variant != EffectFallingBomb &&
                        bomb != nullptr && !bomb->IsFetus && CurrentStepFacts().Challenge != ChallengeNoPoopHealing;
     for (Entity* entity : GetEntities()->GetUpdateList())

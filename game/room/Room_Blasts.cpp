@@ -148,7 +148,7 @@ void Room::Blast(const Vector2& position, float damage, float radius, bool lineC
     if (damage >= 100.0f)
         Feedback().ShakeScreen(7 + static_cast<int32_t>(Random() % 7));
     const bool sparingPlayer = source != nullptr && source->Type == EntPlayer && !damageSource;
-    const auto* bomb = dynamic_cast<const Entity_Bomb*>(source);
+    const auto* bomb = Entity_Bomb::From(source);
     const int32_t challenge = CurrentStepFacts().Challenge;
     for (Entity* entity : GetEntities()->QueryRadius(position, radius, kAllPartitions))
     {

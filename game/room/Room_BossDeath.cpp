@@ -63,7 +63,7 @@ bool LosesHeartToTrinket()
 {
     if (!FirstPlayer::HasTrinket(TrinketFewerHearts))
         return false;
-    auto* player = dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+    auto* player = Entity_Player::From(Run::FirstPlayerIfAny());
     return player != nullptr && player->GetTrinketRNG(TrinketFewerHearts).Next() % 5 != 0;
 }
 
@@ -334,7 +334,7 @@ private:
     {
         if (!FirstPlayer::HasTrinket(TrinketFewerHearts))
             return false;
-        auto* player = dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+        auto* player = Entity_Player::From(Run::FirstPlayerIfAny());
         return player != nullptr && player->GetTrinketRNG(TrinketFewerHearts).Next() % 2 != 0;
     }
 

@@ -61,7 +61,7 @@ bool OpenMarkersUnderPlayer(Room& room, const Entity& player, int32_t item)
     const uint32_t count = entities.Count;
     for (uint32_t i = 0; i < count; ++i)
     {
-        auto* marker = dynamic_cast<Entity_Effect*>(entities.Data[i]);
+        auto* marker = Entity_Effect::From(entities.Data[i]);
         if (marker == nullptr || marker->Variant != EffectDigSpot || marker->State != 0 ||
             room.GetGridIndex(marker->Position) != cell)
             continue;
@@ -123,7 +123,7 @@ bool Room::RespawnRedPoopAt(int32_t cell)
 
 bool Room::OpenCrawlSpaceOrTrapdoor(Entity* player, int32_t item)
 {
-    auto* owner = dynamic_cast<Entity_Player*>(player);
+    auto* owner = Entity_Player::From(player);
     if (owner == nullptr)
         return false;
     if (OpenMarkersUnderPlayer(*this, *owner, item))

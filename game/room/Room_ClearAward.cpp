@@ -46,7 +46,7 @@ constexpr float kCopyLossFactor = 0.666f;
 
 int32_t FirstPlayerCopies(int32_t id)
 {
-    const auto* player = dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
+    const auto* player = Entity_Player::From(Run::FirstPlayerIfAny());
     return player != nullptr ? player->GetCollectibleNum(id) : 0;
 }
 
@@ -361,7 +361,7 @@ void Room::MarkAsChoice(Entity* first, Entity* second)
 {
     for (Entity* entity : {first, second})
     {
-        if (auto* pickup = dynamic_cast<Entity_Pickup*>(entity))
+        if (auto* pickup = Entity_Pickup::From(entity))
             pickup->TheresOptionsPickup = true;
     }
 }

@@ -41,7 +41,7 @@ void TurnIntoTear(Room& room, Entity& shot, Entity* player)
 {
     Entity* spawned =
         room.Spawn(EntTear, TearBlood, shot.Position - shot.Velocity, shot.Velocity * -1.0f, player, 0, Random());
-    if (auto* tear = dynamic_cast<Entity_Tear*>(spawned))
+    if (auto* tear = Entity_Tear::From(spawned))
     {
         tear->SetParent(player);
         tear->Scale = 1.0f;
@@ -112,7 +112,7 @@ void Room::UpdateStrangeAttractor(const Vector2& position)
             continue;
         if (!enemy)
         {
-            const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity);
+            const auto* pickup = Entity_Pickup::From(entity);
             if ((pickup != nullptr && pickup->Price != 0) ||
                 (IsAttractorProofChest(entity->Variant) && entity->SubType == 0))
                 continue;

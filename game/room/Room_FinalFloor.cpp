@@ -50,7 +50,6 @@ constexpr float kExitRowY = 280.0f;
 constexpr uint32_t kRandomPoolCount = 17;
 constexpr int32_t kReplacedPool = 16;
 constexpr int32_t kSubstitutePool = 25;
-constexpr int32_t kSlotPrizeVariant = 11;
 constexpr float kSlotDistance = 80.0f;
 constexpr float kRunEndTimeLimit = 36000.0f;
 
@@ -130,7 +129,7 @@ bool IsPlainRun()
 
 const Entity_Player* FirstEntityPlayer()
 {
-    return dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
+    return Entity_Player::From(Run::FirstPlayerIfAny());
 }
 
 } // namespace
@@ -443,7 +442,7 @@ private:
         if (std::abs(slot.X - hole.X) < 20.0f && hole.Y > slot.Y)
             slot.X += centre.X < slot.X ? -40.0f : 40.0f;
         m_room.PrepareAwardPosition(slot);
-        if (Entity* machine = ActiveRoom().Spawn(EntSlot, kSlotPrizeVariant, slot, Vector2(), nullptr, 0, m_rng.Next()))
+        if (Entity* machine = ActiveRoom().Spawn(EntSlot, SlotWaveDonation, slot, Vector2(), nullptr, 0, m_rng.Next()))
         {
             machine->AddEntityFlags(EntityFlag::Appearing);
             machine->Update();

@@ -45,7 +45,7 @@ void Room::ReplaceFreePickups(int32_t variant, Entity* spawner)
     const uint32_t count = entities.Count;
     for (uint32_t i = 0; i < count; ++i)
     {
-        auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]);
+        auto* pickup = Entity_Pickup::From(entities.Data[i]);
         if (pickup == nullptr || !IsFreeAndChangeable(*pickup))
             continue;
         const Vector2 position = pickup->Position;
@@ -63,7 +63,7 @@ void Room::CopyFreePickups(Entity* spawner)
     const uint32_t count = entities.Count;
     for (uint32_t i = 0; i < count; ++i)
     {
-        auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]);
+        auto* pickup = Entity_Pickup::From(entities.Data[i]);
         if (pickup == nullptr || !IsCopiedByRune(*pickup))
             continue;
         Spawn(EntPickup, pickup->Variant, FreePickupSpawnPosition(pickup->Position, 40.0f, false), Vector2(), spawner,
@@ -75,7 +75,7 @@ void Room::MakeRoomPickupsFree()
 {
     if (EntityList* list = GetEntities())
         for (Entity* entity : list->GetRoomList())
-            if (auto* pickup = dynamic_cast<Entity_Pickup*>(entity); pickup != nullptr && pickup->Price != 0)
+            if (auto* pickup = Entity_Pickup::From(entity); pickup != nullptr && pickup->Price != 0)
                 pickup->SetPrice(0);
 }
 
@@ -86,7 +86,7 @@ bool Room::MakeRandomPickupFree(RNG& rng)
     Entity_Pickup* priced[kMaxPricedPickups];
     int32_t count = 0;
     for (Entity* entity : GetEntities()->GetRoomList())
-        if (auto* pickup = dynamic_cast<Entity_Pickup*>(entity);
+        if (auto* pickup = Entity_Pickup::From(entity);
             pickup != nullptr && !pickup->IsDead() && pickup->Price != 0 && count < kMaxPricedPickups)
             priced[count++] = pickup;
     if (count == 0)
@@ -106,7 +106,7 @@ int32_t Room::ConvertFreePickups(Vector2* places, int32_t capacity, int32_t& pla
     const uint32_t count = entities.Count;
     for (uint32_t i = 0; i < count; ++i)
     {
-        auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]);
+        auto* pickup = Entity_Pickup::From(entities.Data[i]);
         if (pickup == nullptr || pickup->IsDead() || pickup->Price != 0)
             continue;
         if (pickup->Variant == PickupCollectible)

@@ -52,7 +52,6 @@ const Vector2 kCrawlSpaceCollectibleShift(10.0f, 30.0f);
 constexpr uint32_t kWaveDecorationVariant = 10;
 constexpr int kWaveDecorationRow = 4;
 constexpr int kWaveDecorationPath = 900;
-constexpr int32_t kSlotStartRoomVariant = 12;
 constexpr int kSlotStartRoomCell = 26;
 constexpr int32_t kStartRoomSlotCollectibles = 8;
 constexpr int32_t kGameFlagDevilRoomEntered = 6;
@@ -335,7 +334,7 @@ void Room::SpawnStartRoomSlot()
     const Entity_Player* player = FirstPlayer();
     if (player == nullptr || CollectiblesHeld(*player) <= kStartRoomSlotCollectibles)
         return;
-    ActiveRoom().Spawn(EntSlot, kSlotStartRoomVariant, GetGridPosition(kSlotStartRoomCell), Vector2(), nullptr, 0,
+    ActiveRoom().Spawn(EntSlot, SlotCostume, GetGridPosition(kSlotStartRoomCell), Vector2(), nullptr, 0,
                        m_descriptor->DecorationSeed);
 }
 

@@ -45,7 +45,7 @@ constexpr uint32_t kFillPoopLucky = 3;
 
 Entity_Player* FirstEntityPlayer()
 {
-    return dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+    return Entity_Player::From(Run::FirstPlayerIfAny());
 }
 
 int32_t MarkRewardSubtype(int32_t variant)

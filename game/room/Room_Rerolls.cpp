@@ -35,7 +35,7 @@ void ForEachPickup(Room& room, Visit visit)
     const auto& entities = room.GetEntities()->GetRoomList();
     const uint32_t count = entities.Count;
     for (uint32_t i = 0; i < count; ++i)
-        if (auto* pickup = dynamic_cast<Entity_Pickup*>(entities.Data[i]); pickup != nullptr && !pickup->IsDead())
+        if (auto* pickup = Entity_Pickup::From(entities.Data[i]); pickup != nullptr && !pickup->IsDead())
             visit(room, *pickup);
 }
 
@@ -213,7 +213,7 @@ void Room::RerollRoomPickups(Entity* player)
 {
     if (GetType() == ROOM_SHOP)
         ShopReshuffle(true, true);
-    auto* owner = dynamic_cast<Entity_Player*>(player);
+    auto* owner = Entity_Player::From(player);
     ForEachPickup(*this, [owner](Room& current, Entity_Pickup& pickup) {
         if (IsPedestal(pickup) && pickup.Price != 0)
             PriceAgain(current, pickup);
@@ -320,7 +320,7 @@ void Room::ReleaseStoredPickups(const std::vector<StoredPickup>& store, Entity* 
     for (const StoredPickup& stored : store)
     {
         const Vector2 at = FreePickupSpawnPosition(player->Position, 0.0f, false);
-        auto* pickup = dynamic_cast<Entity_Pickup*>(Spawn(stored.Type, stored.Variant, at, Vector2(), player,
+        auto* pickup = Entity_Pickup::From(Spawn(stored.Type, stored.Variant, at, Vector2(), player,
                                                                 stored.SubType, static_cast<uint32_t>(stored.Seed)));
         if (pickup == nullptr)
             continue;

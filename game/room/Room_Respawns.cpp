@@ -36,7 +36,7 @@ void Room::RespawnRoomEnemies()
 
 bool Room::RerollEnemy(Entity* entity)
 {
-    auto* npc = dynamic_cast<Entity_NPC*>(entity);
+    auto* npc = Entity_NPC::From(entity);
     if (npc == nullptr || entity->Type < EntNpcFirst || entity->Type > EntNpcLast || !npc->CanReroll())
         return false;
     const EntityConfig* config = GetEntityConfig();

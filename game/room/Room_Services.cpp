@@ -153,7 +153,7 @@ void Room::AddRoomBoss()
 
 void Room::TriggerRoomBossDeath(Entity* boss)
 {
-    if (auto* npc = dynamic_cast<Entity_NPC*>(boss))
+    if (auto* npc = Entity_NPC::From(boss))
         TriggerBossDeath(*npc);
 }
 

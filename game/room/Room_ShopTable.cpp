@@ -102,7 +102,7 @@ int32_t Room::GetWaveShopItemKind(uint32_t value)
 
 int32_t Room::GetShopItemPrice(int32_t variant, int32_t subtype) const
 {
-    const auto* player = dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
+    const auto* player = Entity_Player::From(Run::FirstPlayerIfAny());
     int32_t base = kWarePrice;
     if (variant == PickupCollectible && Type != ROOM_DEVIL && Type != ROOM_BLACK_MARKET)
         base = kPedestalPrice;
@@ -258,7 +258,7 @@ void Room::ShopRestockFull()
     // Elsewhere the restock rerolls the room's items as the first player's die would.
     if (Type != ROOM_SHOP && Type != ROOM_BLACK_MARKET)
     {
-        if (auto* first = dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny()))
+        if (auto* first = Entity_Player::From(Run::FirstPlayerIfAny()))
             first->UseActiveItem(CollectibleCardReroll, false, true, false, true);
         return;
     }
@@ -272,7 +272,7 @@ void Room::ShopRestockFull()
     Log(LOG_INFO, "SpawnRNG seed: %u\n", m_descriptor->SpawnSeed);
     for (Entity* entity : m_entityList.GetRoomList())
     {
-        const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity);
+        const auto* pickup = Entity_Pickup::From(entity);
         if (pickup != nullptr && pickup->Price != 0)
             entity->Remove();
     }
@@ -298,7 +298,7 @@ void Room::RestockWareAt(int32_t index, int32_t subtype, uint32_t draw)
         grid->Destroy(true);
     for (Entity* entity : m_entityList.GetRoomList())
     {
-        auto* pickup = dynamic_cast<Entity_Pickup*>(entity);
+        auto* pickup = Entity_Pickup::From(entity);
         if (pickup == nullptr || (entity->Position - centre).LengthSquared() >= kNearWareSquared)
             continue;
         pickup->Position = FindFreePickupSpawnPosition(centre, 10.0f, false);

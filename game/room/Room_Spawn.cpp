@@ -108,7 +108,7 @@ void Room::SpawnColoredParticles(const Vector2& position, int32_t variant, int32
             continue;
         effect->SetColor(color, -1, 255, false, true);
         if (height != kKeepOwnHeight)
-            if (auto* flying = dynamic_cast<Entity_Effect*>(effect))
+            if (auto* flying = Entity_Effect::From(effect))
                 flying->m_height = height;
         effect->Update();
     }

@@ -66,7 +66,7 @@ float UnitDraw()
 
 const Entity_Player* FirstPlayerBody()
 {
-    return dynamic_cast<const Entity_Player*>(Run::FirstPlayerIfAny());
+    return Entity_Player::From(Run::FirstPlayerIfAny());
 }
 
 // Copies of the deal item the first player has in any form: owned, as its zodiac's pick, or
@@ -424,7 +424,7 @@ bool Room::TrySpawnStartRoomSecret()
     Feedback().ShakeScreen(kStartRoomPrizeShake);
     for (Entity* entity : m_entityList.GetRoomList())
     {
-        auto* effect = dynamic_cast<Entity_Effect*>(entity);
+        auto* effect = Entity_Effect::From(entity);
         if (effect != nullptr && effect->Variant == EffectStartRoomSecret)
             effect->State = 1;
     }

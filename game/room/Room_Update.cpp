@@ -14,6 +14,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomRuleIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity.h"
 #include "entity/EntityFlag.h"
 #include "entity/Entity_NPC.h"
@@ -42,7 +43,6 @@ constexpr int32_t kDifficultyWave = 2;
 constexpr int32_t kDifficultyWaveHard = 3;
 constexpr float kFallingEffectY = -10.0f;
 constexpr float kWaterRise = 0.1f;
-constexpr int32_t kBombShowerVariant = 3;
 constexpr int32_t kBombShowerEvery = 5;
 constexpr int32_t kWaveWaveHold = 19;
 constexpr int32_t kWaveFinalStage = 7;
@@ -238,7 +238,7 @@ void Room::UpdateBombRain()
     {
         // The position draws first, then the seed.
         const Vector2 position = GetRandomSpawnPosition();
-        ActiveRoom().Spawn(EntBomb, kBombShowerVariant, position, Vector2(), nullptr, 0, Random());
+        ActiveRoom().Spawn(EntBomb, BombDropped, position, Vector2(), nullptr, 0, Random());
     }
     --m_bombRainTimer;
 }
@@ -439,7 +439,7 @@ void Room::UpdatePressurePlates()
     // Fire places the plates kept burning (variants 1 and 3) turn into their plain kinds.
     for (Entity* entity : m_entityList.GetRoomList())
     {
-        auto* npc = dynamic_cast<Entity_NPC*>(entity);
+        auto* npc = Entity_NPC::From(entity);
         if (npc == nullptr || npc->Type != NpcFireplace || (npc->Variant != FireplaceRed && npc->Variant != FireplacePurple))
             continue;
         npc->Morph(NpcFireplace, npc->Variant - 1, 0, -1);

@@ -100,7 +100,7 @@ Difficulty WaveDifficulty(int32_t wave, bool hard)
 // A living non-boss enemy spawned in this very frame whose kind may be a champion.
 Entity_NPC* WaveChampionCandidate(Entity* entity)
 {
-    auto* npc = dynamic_cast<Entity_NPC*>(entity);
+    auto* npc = Entity_NPC::From(entity);
     if (npc == nullptr || !npc->IsActiveEnemy(false) || npc->IsBoss() || npc->GetFrameCount() != 0 ||
         npc->GetConfig() == nullptr || !npc->GetConfig()->Champion)
         return nullptr;

@@ -51,7 +51,6 @@ struct CauseRule
     int32_t Flag;
     int Portrait;
 };
-constexpr int32_t kSourceTypeBomb = 4;
 constexpr int kBombPortrait = 65;
 constexpr CauseRule kCauseRules[] = {
     {0x80, 66}, {0x10000, 117}, {0x200, 67}, {0x1000, 113}, {0x2, 68},
@@ -105,7 +104,7 @@ DeathScreen::Portrait DeathScreen::ChoosePortrait(const EntityConfig& config, co
     }
     if (portrait == -1 && killer.SpawnerType == 0)
     {
-        if (killer.Type == kSourceTypeBomb)
+        if (killer.Type == EntBomb)
             portrait = kBombPortrait;
         else
             for (const CauseRule& rule : kCauseRules)

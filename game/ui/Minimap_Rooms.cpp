@@ -104,7 +104,6 @@ constexpr Ranked kDefaultHeart{0, "IconHeart", 1};
 constexpr Ranked kChestIcons[] = {{52, "IconSpikedChest", 0}, {51, "IconStoneChest", 1}, {69, "IconSack", 2},
                                   {50, "IconChest", 3},       {54, "IconChest", 3},      {360, "IconRedChest", 4},
                                   {53, "IconEternalChest", 5}, {60, "IconGoldChest", 6}};
-constexpr int32_t kBatteryVariant = 90;
 
 const Ranked* Find(const Ranked* table, size_t count, int32_t value)
 {
@@ -165,7 +164,7 @@ PickupKinds ReadPickupKinds(const RoomDescriptor& room)
                 int32_t Variant;
                 PickupKind Kind;
             } kPlain[] = {{PickupCoin, KindCoin}, {PickupKey, KindKey},   {PickupBomb, KindBomb},
-                          {PickupPill, KindPill}, {kBatteryVariant, KindBattery}, {PickupCollectible, KindItem},
+                          {PickupPill, KindPill}, {PickupBattery, KindBattery}, {PickupCollectible, KindItem},
                           {PickupCard, KindCard}, {PickupTrinket, KindTrinket}};
             for (const auto& plain : kPlain)
                 if (plain.Variant == variant)

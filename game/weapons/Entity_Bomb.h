@@ -11,6 +11,12 @@
 class Entity_Bomb : public Entity
 {
 public:
+    Entity_Bomb* ToBomb() override { return this; }
+    const Entity_Bomb* ToBomb() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_Bomb* From(Entity* entity) { return entity != nullptr ? entity->ToBomb() : nullptr; }
+    static const Entity_Bomb* From(const Entity* entity) { return entity != nullptr ? entity->ToBomb() : nullptr; }
+
     void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
     void Update() override;
     void Render(const ZIRK::Math::Vector2& offset) override;

@@ -18,7 +18,7 @@ bool Has(uint64_t flags, eTearFlagBit bit)
 
 bool IsFiredBomb(const Entity& entity)
 {
-    const auto* bomb = dynamic_cast<const Entity_Bomb*>(&entity);
+    const auto* bomb = entity.ToBomb();
     return bomb != nullptr && bomb->IsFetus;
 }
 

@@ -23,7 +23,6 @@ constexpr float kRandomUnit = 2.3283064e-10f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr uint32_t kExplosionDamageFlags = 4;
-constexpr int32_t kBombPickupSubType = 1;
 constexpr Vector2 kExtraBlastOffsets[] = {
     {-40, 0}, {-80, 0}, {40, 0}, {80, 0}, {0, -40}, {0, -80}, {0, 40}, {0, 80},
 };
@@ -97,7 +96,7 @@ void Entity_Bomb::Explode()
         Entity* player = Run::FirstPlayerIfAny();
         if (SpawnerType == EntPlayer && player != nullptr && player->HoldsTrinket(TrinketBombRefund) &&
             player->TrinketChanceRNG(TrinketBombRefund)->RandomInt(10) == 0)
-            ActiveRoom().Spawn(EntPickup, PickupBomb, Position, Vector2(), nullptr, kBombPickupSubType, Random());
+            ActiveRoom().Spawn(EntPickup, PickupBomb, Position, Vector2(), nullptr, BombOne, Random());
         return;
     }
     SplitFired();
@@ -180,7 +179,7 @@ Entity_Bomb* Entity_Bomb::SpawnSplit(int32_t variant, const Vector2& position, c
                                      Entity* spawner, uint64_t flags)
 {
     auto* child =
-        dynamic_cast<Entity_Bomb*>(ActiveRoom().Spawn(EntBomb, variant, position, velocity, spawner, 0, Random()));
+        Entity_Bomb::From(ActiveRoom().Spawn(EntBomb, variant, position, velocity, spawner, 0, Random()));
     if (child != nullptr)
         child->Flags = flags;
     return child;

@@ -196,7 +196,7 @@ void Entity_Bomb::SteerFired()
     Entity* parent = GetParent();
     if (Has(Flags, TearFlagRideOwnerBeam) && parent != nullptr && parent->Type == EntPlayer)
     {
-        if (const auto* beam = dynamic_cast<const Entity_Laser*>(parent->GetTractorBeam()))
+        if (const auto* beam = Entity_Laser::From(parent->GetTractorBeam()))
         {
             const float angle = beam->AngleDegrees * 0.017453292f;
             const Vector2 along(std::cos(angle), std::sin(angle));

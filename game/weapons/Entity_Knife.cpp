@@ -28,9 +28,8 @@ constexpr float kPathOffsetSpread = 50.0f;
 constexpr int32_t kHitCountdown = 30;
 constexpr int32_t kHeavyClub = 2;
 // Targets that block thrown weapons without being enemies.
-constexpr int32_t kKnifeTargetTypes[] = {33, 245, 292};
+constexpr int32_t kKnifeTargetTypes[] = {NpcFireplace, NpcGoldenStatue, NpcBarrel};
 
-constexpr int32_t kShieldTargetType = 33;
 constexpr uint32_t kFlyDamageFlag = 0x4000;
 constexpr int32_t kFlyForm = 0;
 constexpr int32_t kMaxBlueFlies = 30;
@@ -233,7 +232,7 @@ bool Entity_Knife::HandleCollision(Entity* other, bool low)
     uint64_t flags = TearFlags;
     const float damage = GetOwnedHitDamage(owner, flags);
     other->TakeDamage(damage, HitDamageFlags(owner), EntityRef::FromEntity(this), kHitCountdown);
-    if (other->Type == kShieldTargetType)
+    if (other->Type == NpcFireplace)
         return true;
     Entity_Tear::ApplyTearFlagEffects(other, flags, this, damage);
     if (IsClub() && (Variant != kHeavyClub || Random() % 4 == 0))

@@ -13,6 +13,12 @@
 class Entity_Knife : public Entity
 {
 public:
+    Entity_Knife* ToKnife() override { return this; }
+    const Entity_Knife* ToKnife() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_Knife* From(Entity* entity) { return entity != nullptr ? entity->ToKnife() : nullptr; }
+    static const Entity_Knife* From(const Entity* entity) { return entity != nullptr ? entity->ToKnife() : nullptr; }
+
     static constexpr int32_t kMaxHits = 64;
 
     void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;

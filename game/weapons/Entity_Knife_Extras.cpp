@@ -69,7 +69,7 @@ void Entity_Knife::ShootExtras()
 Entity_Knife* Entity_Knife::SpawnPathKnife(const Vector2& position)
 {
     auto* knife =
-        dynamic_cast<Entity_Knife*>(ActiveRoom().Spawn(EntKnife, 0, position, Vector2(), this, KnifeLoose, Random()));
+        Entity_Knife::From(ActiveRoom().Spawn(EntKnife, 0, position, Vector2(), this, KnifeLoose, Random()));
     if (knife == nullptr)
         return nullptr;
     knife->PositionOffset = Vector2(0.0f, -10.0f);
@@ -155,7 +155,7 @@ void Entity_Knife::CarryRingLaser(Entity& owner)
         return;
     if (Entity* old = RingLaser.Get())
         old->Remove();
-    auto* ring = dynamic_cast<Entity_Laser*>(
+    auto* ring = Entity_Laser::From(
         ActiveRoom().Spawn(EntLaser, LaserLight, Position, Vector2(), &owner, LaserSubTypeFollowingRing, Random()));
     SetTracked(RingLaser, ring);
     if (ring == nullptr)
@@ -173,7 +173,7 @@ void Entity_Knife::CarryRingLaser(Entity& owner)
 
 void Entity_Knife::FadeRingLaser()
 {
-    auto* ring = dynamic_cast<Entity_Laser*>(RingLaser.Get());
+    auto* ring = Entity_Laser::From(RingLaser.Get());
     if (ring == nullptr)
         return;
     // The ring fades out and spreads over its last eight frames once the club is back.

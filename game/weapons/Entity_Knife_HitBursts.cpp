@@ -67,7 +67,7 @@ void Entity_Knife::SpawnSpearSpray(const Vector2& from, Entity& owner, const Bon
     {
         const float angle = RandomFloat() * 2.0f * std::numbers::pi_v<float>;
         const Vector2 velocity = Vector2(std::cos(angle), std::sin(angle)) * shot.Speed;
-        auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, TearBlood, from, velocity, &owner, 0, Random()));
+        auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, TearBlood, from, velocity, &owner, 0, Random()));
         if (tear == nullptr)
             continue;
         // A spray tear hits for two thirds of the club, a quarter more or less.

@@ -99,7 +99,7 @@ void Entity_Knife::SpawnHitEffects(const Vector2& from, const Vector2& to, float
 void Entity_Knife::SpawnBoneTear(const Vector2& at, const Vector2& velocity, Entity* owner, const BoneShot& fall,
                                  uint64_t flags)
 {
-    auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, TearBone, at, velocity, owner, 0, Random()));
+    auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, TearBone, at, velocity, owner, 0, Random()));
     if (tear == nullptr)
         return;
     tear->GetSprite().ReplaceSpritesheet(0, "gfx/tears_brokenbone.png");

@@ -49,7 +49,7 @@ void Entity_Knife::UpdateClubLasers()
 
 void Entity_Knife::LinkTechLaser(Entity& owner)
 {
-    auto* link = dynamic_cast<Entity_Laser*>(TechLaser.Get());
+    auto* link = Entity_Laser::From(TechLaser.Get());
     if (link == nullptr)
     {
         link = Entity_Laser::ShootAngle(LaserLight, owner.Position, (Position - owner.Position).GetAngleDegrees(), -1,
@@ -71,7 +71,7 @@ void Entity_Knife::LinkTechLaser(Entity& owner)
 
 void Entity_Knife::SpawnSwingLaser(Entity_Knife& sweep, Entity& owner, float radius, float reach) const
 {
-    auto* ring = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, LaserLight, sweep.Position, Vector2(), &owner,
+    auto* ring = Entity_Laser::From(ActiveRoom().Spawn(EntLaser, LaserLight, sweep.Position, Vector2(), &owner,
                                                                LaserSubTypeFollowingRing, Random()));
     if (ring == nullptr)
         return;

@@ -43,10 +43,8 @@ constexpr int32_t kHitCountdown = 30;
 constexpr uint32_t kFlyDamage = 0x4000;
 constexpr int32_t kFlyCap = 30;
 constexpr int32_t kFlyForm = 0;
-constexpr int32_t kShieldType = 33;
-// The shields of these variants and below break at one swing.
+// Fire places of these variants and below break at one swing.
 constexpr int32_t kLastBreakableShield = 1;
-constexpr int32_t kUnpushedType = 17;
 constexpr int32_t kSwingSound = 252;
 constexpr int32_t kHitSound = 77;
 // Pickups a swing knocks into the owner's hands.
@@ -135,7 +133,7 @@ void Entity_Knife::SpawnSwingCopy()
         float offset = 4.0f;
         if (const Entity* player = AsPlayer(holder))
             offset = std::max(-23.75f - player->ShotStatsNow().TearHeight, 0.0f) + 4.0f;
-        auto* sweep = dynamic_cast<Entity_Knife*>(
+        auto* sweep = Entity_Knife::From(
             ActiveRoom().Spawn(EntKnife, Variant, holder->Position, Vector2(), this, KnifeSwing, Random()));
         if (sweep != nullptr)
         {
@@ -203,7 +201,7 @@ void Entity_Knife::UpdateSwingKnife()
     Entity* player = AsPlayer(owner);
     if (!struck || player == nullptr || !player->HoldsCollectible(CollectibleFocusCharge))
         return;
-    auto* held = dynamic_cast<Entity_Knife*>(player->GetActiveWeaponEntity());
+    auto* held = Entity_Knife::From(player->GetActiveWeaponEntity());
     if (held == nullptr || !held->IsClub() || held->SubType != KnifeHeld)
         return;
     if (!held->SwingHit)
@@ -252,13 +250,13 @@ bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2&
     {
         if (!HitOnce(entity))
             return false;
-        if (entity.Type == kShieldType && entity.Variant <= kLastBreakableShield)
+        if (entity.Type == NpcFireplace && entity.Variant <= kLastBreakableShield)
         {
             entity.HitPoints = 1.0f;
             entity.TakeDamage(1000.0f, 0, source, kHitCountdown);
             return true;
         }
-        if (entity.Type == kUnpushedType || entity.IsDead())
+        if (entity.Type == NpcShopkeeper || entity.IsDead())
             return false;
         if (!entity.HasEntityFlags(EntityFlag::NoKnockback))
             entity.AddVelocity(Unit(entity.Position - origin) * force * 50.0f / (entity.Mass + 50.0f));
@@ -282,7 +280,7 @@ bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2&
     }
     if (entity.Type == EntBomb)
     {
-        const auto* bomb = dynamic_cast<const Entity_Bomb*>(&entity);
+        const auto* bomb = entity.ToBomb();
         const bool ownFlying = bomb != nullptr && owner != nullptr && bomb->GetParent() == owner && bomb->IsFetus &&
                                bomb->PositionOffset.Y < 0.0f;
         if (!ownFlying && HitOnce(entity))
@@ -297,7 +295,7 @@ bool Entity_Knife::SwingHitsEntity(Entity& entity, Entity* owner, const Vector2&
     }
     if (entity.Type == EntTear && owner != nullptr && entity.GetParent() == owner)
     {
-        const auto* tear = dynamic_cast<const Entity_Tear*>(&entity);
+        const auto* tear = entity.ToTear();
         if (tear != nullptr && HasTearFlag(tear->TearFlags, TearFlagGuided) && HitOnce(entity))
             entity.Velocity = Unit(entity.Position - Position) * force * 1.25f;
         return false;

@@ -6,6 +6,7 @@
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/MonsterIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
@@ -14,11 +15,8 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-// Parent kinds whose beams sound like the light beam or the wide one.
-constexpr int32_t kLightBeamParentType = 60;
-constexpr int32_t kWideBeamParentType = 84;
+// Parent kinds whose beams sound soft.
 constexpr int32_t kSoftBeamParentTypes[] = {43, 49};
-constexpr int32_t kQuietLightBeamParentType = 201;
 
 int32_t ThickBeamSound(const Entity* parent, float& volume)
 {
@@ -32,9 +30,9 @@ int32_t ThickBeamSound(const Entity* parent, float& volume)
     for (int32_t type : kSoftBeamParentTypes)
         if (parent->Type == type)
             return SoundBeamFireSoft;
-    if (parent->Type == kLightBeamParentType)
+    if (parent->Type == NpcTurningEye)
         return SoundLightBeamFire;
-    if (parent->Type == kWideBeamParentType)
+    if (parent->Type == NpcTransformingBoss)
         return SoundWideBeamFire;
     return SoundBeamFire;
 }
@@ -97,7 +95,7 @@ Entity_Laser* Entity_Laser::ShootAngle(int32_t variant, const Vector2& position,
                                        const Vector2& offset, Entity* source)
 {
     auto* laser =
-        dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(EntLaser, variant, position, Vector2(), source, 0, Random()));
+        Entity_Laser::From(ActiveRoom().Spawn(EntLaser, variant, position, Vector2(), source, 0, Random()));
     if (laser == nullptr)
         return nullptr;
     laser->Timeout = timeout;
@@ -164,7 +162,7 @@ void Entity_Laser::PlayFireSound() const
             volume = 0.6f;
             sound = parent->SubType == 0 ? sound : -1;
         }
-        else if (parent != nullptr && parent->Type == kQuietLightBeamParentType)
+        else if (parent != nullptr && parent->Type == NpcSweepingTurret)
         {
             volume = 0.4f;
             frameDelay = 30;

@@ -17,6 +17,12 @@ class RoomGrid;
 class Entity_Laser : public Entity
 {
 public:
+    Entity_Laser* ToLaser() override { return this; }
+    const Entity_Laser* ToLaser() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_Laser* From(Entity* entity) { return entity != nullptr ? entity->ToLaser() : nullptr; }
+    static const Entity_Laser* From(const Entity* entity) { return entity != nullptr ? entity->ToLaser() : nullptr; }
+
     void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
     void Update() override;
     void UpdateMovement() override;

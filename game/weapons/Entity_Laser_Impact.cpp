@@ -4,6 +4,7 @@
 #include "core/StepFacts.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/MonsterIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
@@ -24,9 +25,6 @@ constexpr int32_t kImpactBounce = 4;
 constexpr int32_t kSparkVariant = 70;
 // Light beams of this subtype make no splash.
 constexpr int32_t kSplashlessSubType = 4;
-// The link beams of this parent kind, fired by the spawner kind below, glow apart.
-constexpr int32_t kLinkParentType = 39;
-constexpr int32_t kLinkSpawnerType = 265;
 constexpr int32_t kLongBeamSpawner = 410;
 constexpr float kPi = 3.14159265f;
 
@@ -63,7 +61,7 @@ void Entity_Laser::SpawnImpactEffect(bool fromSplit)
             look = kImpactBounce;
         else if (Variant == LaserBurstBeam)
             look = kImpactBurst;
-        else if (parent != nullptr && parent->Type == kLinkParentType && parent->SpawnerType == kLinkSpawnerType)
+        else if (parent != nullptr && parent->Type == NpcAxisLaserShooter && parent->SpawnerType == NpcLaserLinkBoss)
             look = kImpactLinked;
         else
             look = kImpactGlow;

@@ -4,6 +4,8 @@
 #include "core/StepFacts.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/MonsterIds.h"
+#include "core/ids/SteeredFamiliarIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
@@ -14,15 +16,11 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-// The familiars a player's beam splits at: in two parallel beams, or in four coloured ones.
-constexpr int32_t kTwinSplitFamiliarVariant = 101;
-constexpr int32_t kColorSplitFamiliarVariant = 123;
 constexpr float kTwinGap = 5.0f;
 constexpr int32_t kBounceSubType = 4;
 constexpr int32_t kProbeCount = 60;
 constexpr float kProbeReach = 20.0f;
-// A boss whose beams bounce softer the nearer their end lies.
-constexpr int32_t kSoftBounceParentType = 260;
+// In this form the peeling boss's beams bounce softer the nearer their end lies.
 constexpr int32_t kSoftBounceParentForm = 2;
 constexpr float kSoftBounceReach = 250.0f;
 constexpr float kLeastBounceDistance = 10.0f;
@@ -83,9 +81,9 @@ void Entity_Laser::FinishSampledBeam()
     const bool player = SpawnerType == EntPlayer;
     const bool familiar = SpawnerType == EntFamiliar;
     bool split = false;
-    if ((player || (familiar && SpawnerVariant != kColorSplitFamiliarVariant)) && !MultidimensionalTouched)
+    if ((player || (familiar && SpawnerVariant != FamiliarPrism)) && !MultidimensionalTouched)
         split = SplitTwoWay();
-    if ((player || (familiar && SpawnerVariant != kTwinSplitFamiliarVariant)) && !ColorSplitTouched)
+    if ((player || (familiar && SpawnerVariant != FamiliarTearDoubler)) && !ColorSplitTouched)
         split = SplitFourWay() || split;
     if (!split && HasTearFlag(TearFlags, TearFlagGridRebound))
         Bounce();
@@ -96,7 +94,7 @@ void Entity_Laser::FinishSampledBeam()
 Entity_Laser* Entity_Laser::RefreshChild(EntityHandle& slot, const Vector2& at, float angle, const ColorMod& colour,
                                          bool twin)
 {
-    auto* child = dynamic_cast<Entity_Laser*>(slot.Get());
+    auto* child = Entity_Laser::From(slot.Get());
     if (child == nullptr)
     {
         child = ShootAngle(Variant, at, angle, Timeout, PositionOffset, GetParent());
@@ -157,7 +155,7 @@ bool Entity_Laser::SplitTwoWay()
 {
     Vector2 crossing;
     Vector2 u;
-    if (!m_path.FindFamiliarCrossing(crossing, u, kTwinSplitFamiliarVariant))
+    if (!m_path.FindFamiliarCrossing(crossing, u, FamiliarTearDoubler))
     {
         RemoveChildren(TwinSplitLasers, 2);
         Entity* impact = GetChild();
@@ -183,7 +181,7 @@ bool Entity_Laser::SplitFourWay()
 {
     Vector2 crossing;
     Vector2 u;
-    if (!m_path.FindFamiliarCrossing(crossing, u, kColorSplitFamiliarVariant))
+    if (!m_path.FindFamiliarCrossing(crossing, u, FamiliarPrism))
     {
         RemoveChildren(ColorSplitLasers, 4);
         return false;
@@ -216,11 +214,11 @@ void Entity_Laser::Bounce()
     const Vector2 d = last - samples[n - 2];
     float k = 2.0f;
     if (const Entity* parent = GetParent();
-        parent != nullptr && parent->Type == kSoftBounceParentType && parent->SubType == kSoftBounceParentForm)
+        parent != nullptr && parent->Type == NpcPeelingBoss && parent->SubType == kSoftBounceParentForm)
         k = 1.0f + std::min(Position.Distance(last), kSoftBounceReach) / kSoftBounceReach;
     const Vector2 r = d - normal * (k * d.Dot(normal));
     const float angle = std::atan2(r.Y, r.X) * 180.0f / 3.14159265f;
-    auto* bounce = dynamic_cast<Entity_Laser*>(BounceLaser.Get());
+    auto* bounce = Entity_Laser::From(BounceLaser.Get());
     bool made = false;
     if (bounce == nullptr)
     {

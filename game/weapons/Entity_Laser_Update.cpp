@@ -8,6 +8,8 @@
 #include "core/StepFacts.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarIds.h"
+#include "core/ids/MonsterIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
@@ -26,11 +28,10 @@ constexpr float kFadeGone = 0.08f;
 constexpr float kLightBeamJitter = 3.0f;
 // Beams of these parent kinds follow a path of samples.
 constexpr int32_t kSampledParentTypes[] = {62, 263, 268, 410};
-constexpr int32_t kSampledParentWithSubType = 260;
+// And those of the peeling boss in this form.
 constexpr int32_t kSampledParentForm = 2;
 // Beams of this spawner kind reach at least a minimum length.
 constexpr int32_t kLongBeamSpawner = 410;
-constexpr int32_t kTurretFamiliarVariant = 120;
 // A player's wide beam ends this far short of its end point when judged against its start.
 constexpr float kWideBeamEndInset = 50.0f;
 
@@ -113,10 +114,10 @@ bool Entity_Laser::MaySampleAfterParent() const
     for (int32_t type : kSampledParentTypes)
         if (parent->Type == type)
             return true;
-    if (parent->Type == kSampledParentWithSubType && parent->SubType == kSampledParentForm)
+    if (parent->Type == NpcPeelingBoss && parent->SubType == kSampledParentForm)
         return true;
     if (parent->Type == EntFamiliar)
-        return parent->Variant == kTurretFamiliarVariant || HasTearFlag(TearFlags, TearFlagSeekTarget);
+        return parent->Variant == FamiliarTurret || HasTearFlag(TearFlags, TearFlagSeekTarget);
     return IsActiveRotating;
 }
 

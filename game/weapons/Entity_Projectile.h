@@ -52,6 +52,12 @@ constexpr uint64_t ProjectileFlag(eProjectileFlag bit)
 class Entity_Projectile : public Entity
 {
 public:
+    Entity_Projectile* ToProjectile() override { return this; }
+    const Entity_Projectile* ToProjectile() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_Projectile* From(Entity* entity) { return entity != nullptr ? entity->ToProjectile() : nullptr; }
+    static const Entity_Projectile* From(const Entity* entity) { return entity != nullptr ? entity->ToProjectile() : nullptr; }
+
     void Init(int32_t type, int32_t variant, int32_t subtype, uint32_t seed) override;
     void Update() override;
     void UpdateMovement() override;

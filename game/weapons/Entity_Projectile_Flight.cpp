@@ -502,7 +502,7 @@ void ReflectAsTear(Entity_Projectile& projectile, const Entity& ring)
 {
     const int32_t eye = static_cast<int32_t>(Random() & 1u) * 2 - 1;
     const FirstPlayerShot params = FirstPlayerShotOf(WeaponTypeTears, 1.0f, eye);
-    auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, TearRegular, projectile.Position,
+    auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, TearRegular, projectile.Position,
                                                                 projectile.Velocity * -1.0f, &projectile, 0, Random()));
     if (tear == nullptr)
         return;
@@ -536,7 +536,7 @@ bool Entity_Projectile::ReflectOffLasers()
     bool reflected = false;
     for (int32_t i = 0; i < count; ++i)
     {
-        const auto* ring = dynamic_cast<const Entity_Laser*>(rings[i]);
+        const auto* ring = Entity_Laser::From(rings[i]);
         if (ring == nullptr || ring->Radius <= ring->Position.Distance(Position))
             continue;
         m_laserReflectChecked = true;
@@ -554,7 +554,7 @@ bool Entity_Projectile::BatBackAsTear(Entity& owner, const Vector2& velocity)
     if (Height <= kLowestBattedShot)
         return false;
     Remove();
-    auto* tear = dynamic_cast<Entity_Tear*>(
+    auto* tear = Entity_Tear::From(
         ActiveRoom().Spawn(EntTear, BattedTearVariant(Variant), Position, velocity, &owner, 0, Random()));
     if (tear == nullptr)
         return true;
@@ -698,7 +698,7 @@ void Entity_Projectile::UpdateMovement()
 Entity_Projectile* Entity_Projectile::SpawnChild(const Vector2& position, const Vector2& velocity, Entity* spawner,
                                                  bool copySpawner)
 {
-    auto* child = dynamic_cast<Entity_Projectile*>(
+    auto* child = Entity_Projectile::From(
         ActiveRoom().Spawn(EntProjectile, Variant, position, velocity, spawner, 0, Random()));
     if (child != nullptr && copySpawner)
     {

@@ -27,7 +27,6 @@ constexpr float kBlastRadius = 60.0f;
 constexpr uint32_t kBlastDamageFlags = 4;
 constexpr uint32_t kHeavyHitDamageFlags = 2;
 constexpr int32_t kHitCountdown = 30;
-constexpr int32_t kPennySubType = 1;
 constexpr int32_t kBurstChildren = 4;
 
 void SetBaseColor(Entity& entity, const ColorMod& color)
@@ -103,7 +102,7 @@ void Entity_Projectile::StrikePlayer(Entity& player)
     for (int32_t i = 0; i < dropped; ++i)
     {
         const Vector2 velocity = RandomVector() * (RandomFloat() * 5.0f + 2.0f);
-        ActiveRoom().Spawn(EntPickup, PickupCoin, Position, velocity, nullptr, kPennySubType, Random());
+        ActiveRoom().Spawn(EntPickup, PickupCoin, Position, velocity, nullptr, CoinPenny, Random());
     }
     player.GainCoins(-dropped);
 }

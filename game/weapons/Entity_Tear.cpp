@@ -372,7 +372,7 @@ void Entity_Tear::ChangeVariant(int32_t variant)
 Entity_Tear* Entity_Tear::SpawnCopy(Entity* spawner)
 {
     const int32_t variant = GetTearVariantTraits(Variant).ScattersShots ? Variant : TearCopy;
-    auto* copy = dynamic_cast<Entity_Tear*>(
+    auto* copy = Entity_Tear::From(
         ActiveRoom().Spawn(EntTear, variant, Position, Velocity, spawner, SubType, m_dropRNG.GetSeed()));
     if (copy == nullptr)
         return nullptr;

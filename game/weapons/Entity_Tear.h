@@ -16,6 +16,12 @@
 class Entity_Tear : public Entity
 {
 public:
+    Entity_Tear* ToTear() override { return this; }
+    const Entity_Tear* ToTear() const override { return this; }
+    // The entity as this kind, null for null or another kind.
+    static Entity_Tear* From(Entity* entity) { return entity != nullptr ? entity->ToTear() : nullptr; }
+    static const Entity_Tear* From(const Entity* entity) { return entity != nullptr ? entity->ToTear() : nullptr; }
+
     // The Index values of the entities the tear has hit, sorted, in a fixed array: a tear that
     // passes through more enemies than this forgets none it holds and records no new one.
     class HitList

@@ -181,7 +181,7 @@ void Entity_Tear::SteerChildChain()
             radius *= childAge / kChildGrowFrames;
         if (child->Friction != 0.0f)
             child->Velocity += (Position + Vector2::FromAngle(angle) * radius - child->Position) / child->Friction;
-        auto* tear = dynamic_cast<Entity_Tear*>(child);
+        auto* tear = Entity_Tear::From(child);
         if (tear == nullptr)
             continue;
         tear->BaseScale = tear->Scale = std::max(Scale * 0.5f, kMinScale);

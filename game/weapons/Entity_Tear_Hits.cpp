@@ -170,7 +170,7 @@ bool Entity_Tear::HandleCollision(Entity* other, bool first)
     if (!explosive)
     {
         const bool passObstacleWalker = HasTearFlag(TearFlagPassObstacles) && other->Type == NpcInvulnerableWalker;
-        const auto* npc = dynamic_cast<const Entity_NPC*>(other);
+        const auto* npc = Entity_NPC::From(other);
         const bool blocked = other->IsEnemy() && !HasTearFlag(TearFlagPassEnemies) && !passObstacleWalker &&
                              npc != nullptr && !npc->CanBeDamagedFromVelocity(Velocity);
         if (!blocked)
@@ -286,7 +286,7 @@ bool Entity_Tear::DecideFate(Entity* other, bool explosive)
         if (HasTearFlag(TearFlagPierceWhileStronger) && !HasTearFlag(TearFlagPassEnemies) &&
             !HasTearFlag(TearFlagGuided) && !passObstacleWalker)
         {
-            const auto* npc = dynamic_cast<const Entity_NPC*>(other);
+            const auto* npc = Entity_NPC::From(other);
             const bool damageable = npc == nullptr || npc->CanBeDamagedFromVelocity(Velocity);
             if (CollisionDamage > other->HitPoints && damageable)
             {
@@ -389,7 +389,7 @@ void Entity_Tear::ApplyTearFlagEffects(Entity* hit, uint64_t flags, Entity* sour
             hit->AddGoldFreeze(ref, 90);
         if (has(TearFlagDoubleKnockback) && !hit->HasEntityFlags(EntityFlag::NoKnockback) && source != nullptr)
         {
-            const auto* tear = dynamic_cast<const Entity_Tear*>(source);
+            const auto* tear = Entity_Tear::From(source);
             hit->AddVelocity(KnockbackOf(*hit, *source, tear != nullptr ? tear->KnockbackMultiplier : 1.0f));
         }
         if (has(TearFlagMark))

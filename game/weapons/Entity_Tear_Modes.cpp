@@ -47,7 +47,7 @@ void AimBeam(Entity& laser, const Vector2& from, const Vector2& to, const Vector
 {
     const Vector2 d = to - from;
     laser.GetSprite().SetRotation(d.GetAngleDegrees() - 90.0f);
-    if (auto* beam = dynamic_cast<Entity_Laser*>(&laser))
+    if (auto* beam = laser.ToLaser())
         beam->SetMaxDistance(d.Length());
     laser.Position = from - laserOffset;
 }
@@ -88,7 +88,7 @@ void Entity_Tear::UpdateLinkLaser()
                 if (Entity* laser = TearOutside::FireTechLaser(*player, Position, 0, direction, Random() % 2 == 0))
                 {
                     laser->SubType = kLinkLaserSubType;
-                    if (auto* beam = dynamic_cast<Entity_Laser*>(laser))
+                    if (auto* beam = Entity_Laser::From(laser))
                         beam->TearFlags = TearFlagBit(TearFlagPassObstacles);
                     laser->SetColor(ColorMod(0.0f, 0.0f, 0.0f, 0.7f, 0.667f, 0.667f, 0.824f), -1, 255, false, true);
                     laser->SetParent(this);
@@ -146,7 +146,7 @@ void Entity_Tear::UpdateCarriedLaser()
         laser->SetParent(this);
         laser->SetCollisionDamage(CollisionDamage * 0.33f);
         CopyColorTo(*laser);
-        if (auto* beam = dynamic_cast<Entity_Laser*>(laser))
+        if (auto* beam = Entity_Laser::From(laser))
         {
             beam->SetMaxDistance(kCarriedLaserReach);
             beam->TearFlags = TearFlags & ~(TearFlagBit(TearFlagCircleOwner) | TearFlagBit(TearFlagGridRebound) |
@@ -238,7 +238,7 @@ void Entity_Tear::BurstHover()
             if (laser == nullptr)
                 continue;
             laser->GetSprite().SetScale(Vector2(Scale * 0.5f, 1.0f));
-            if (auto* beam = dynamic_cast<Entity_Laser*>(laser))
+            if (auto* beam = Entity_Laser::From(laser))
                 beam->TearFlags = flags;
             laser->SetCollisionDamage(CollisionDamage * 0.5f);
             CopyColorTo(*laser);

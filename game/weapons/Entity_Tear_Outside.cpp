@@ -25,7 +25,7 @@ bool HasTearChainWeapon(const Entity& player)
 
 void EnrageMirage(Entity& npc)
 {
-    if (auto* mirage = dynamic_cast<Entity_NPC*>(&npc))
+    if (auto* mirage = npc.ToNPC())
         AI_Mirage_Enrage(*mirage);
 }
 

@@ -277,7 +277,7 @@ void Entity_Tear::SpawnCrossSplit(bool bouncedNow)
         flags &= ~TearFlagBit(TearFlagDetonate);
     for (const Vector2& velocity : directions)
     {
-        auto* tear = dynamic_cast<Entity_Tear*>(
+        auto* tear = Entity_Tear::From(
             ActiveRoom().Spawn(Type, Variant, Position - Velocity, velocity, GetParent(), 0, Random()));
         if (tear == nullptr)
             continue;
@@ -319,7 +319,7 @@ void Entity_Tear::SpawnSideSplit(bool floatingBounce)
         flags &= ~TearFlagBit(TearFlagDetonate);
     for (const Vector2& velocity : directions)
     {
-        auto* tear = dynamic_cast<Entity_Tear*>(
+        auto* tear = Entity_Tear::From(
             ActiveRoom().Spawn(EntTear, TearRegular, Position - Velocity, velocity, GetParent(), 0, Random()));
         if (tear == nullptr)
             continue;
@@ -354,7 +354,7 @@ void Entity_Tear::SpawnShards(bool floatingBounce)
     for (int32_t i = 0; i < 2; ++i)
     {
         const Vector2 velocity = Vector2::FromAngle(RandomAngle()) * speed;
-        auto* tear = dynamic_cast<Entity_Tear*>(
+        auto* tear = Entity_Tear::From(
             ActiveRoom().Spawn(EntTear, Variant, Position - Velocity, velocity, GetParent(), 0, Random()));
         if (tear == nullptr)
             continue;
@@ -458,7 +458,7 @@ Entity* Entity_Tear::SpawnScatterShot(Entity* player, float angle)
         }
         return laser;
     }
-    auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, TearBlood, Position,
+    auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, TearBlood, Position,
                                                                direction * (shotSpeed * 10.0f), GetParent(), 0, Random()));
     if (tear == nullptr)
         return nullptr;

@@ -60,7 +60,7 @@ Entity_NPC* FirstWalkerOnCord()
 {
     for (Entity* entity : TetheredWalkers())
     {
-        auto* walker = dynamic_cast<Entity_NPC*>(entity);
+        auto* walker = Entity_NPC::From(entity);
         if (walker != nullptr && walker->State == kWalkerOnCord)
             return walker;
     }
@@ -187,7 +187,7 @@ void Barf(Entity_NPC& npc)
     Sound(npc, SoundBossBurst);
     Entity* spawned = ActiveRoom().Spawn(NpcLeapingBurrower, 0, npc.Position + Vector2(-15.0f, 1.0f), Vector2(), &npc, 0,
                                          Random());
-    auto* burrower = dynamic_cast<Entity_NPC*>(spawned);
+    auto* burrower = Entity_NPC::From(spawned);
     if (burrower == nullptr)
         return;
     burrower->TargetPosition = FreeSpotNear(npc.Position + Vector2(-100.0f, 0.0f), 0.0f);
@@ -225,7 +225,7 @@ void ResetWalkerTimers(Entity_NPC& npc)
     npc.I1 = 0;
     for (Entity* entity : TetheredWalkers())
     {
-        auto* walker = dynamic_cast<Entity_NPC*>(entity);
+        auto* walker = Entity_NPC::From(entity);
         if (walker == nullptr || walker->StateFrame >= kWalkerTimerReset)
             continue;
         walker->StateFrame = 0;

@@ -169,7 +169,7 @@ void PlacePlayersBelow(const Entity_NPC& npc)
 {
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
-        auto* player = dynamic_cast<Entity_Player*>(Run::Player(i));
+        auto* player = Entity_Player::From(Run::Player(i));
         if (player == nullptr)
             continue;
         Vector2 spot(npc.Position.X, kPlayerRow);
@@ -556,7 +556,7 @@ void AI_Type78_Companion(Entity_NPC& npc)
         npc.SetEntityCollisionClass(EntityCollisionClass::None);
         npc.State = kStateBeat;
     }
-    const auto* heart = dynamic_cast<const Entity_NPC*>(npc.GetParent());
+    const auto* heart = Entity_NPC::From(npc.GetParent());
     if (heart == nullptr)
     {
         npc.Kill();

@@ -355,7 +355,7 @@ void Spit(Entity_NPC& head)
         head.FireProjectiles(head.Position + Vector2(0.0f, -20.0f), Vector2(8.0f, 6.0f), 9, Entity_NPC::ProjectileParams());
         return;
     }
-    auto* shot = dynamic_cast<Entity_Projectile*>(
+    auto* shot = Entity_Projectile::From(
         head.FireBossProjectiles(1, TargetOf(head), 10.0f, Entity_NPC::ProjectileParams()));
     if (shot == nullptr)
         return;
@@ -417,7 +417,7 @@ void TrackingBeam(Entity_NPC& head, float aimDegrees)
 {
     if (BeamCountdown(head) <= 20)
         return;
-    auto* laser = dynamic_cast<Entity_Laser*>(head.GetEntityRef());
+    auto* laser = Entity_Laser::From(head.GetEntityRef());
     const bool fresh = laser == nullptr;
     if (fresh)
     {
@@ -471,7 +471,7 @@ void BeamAttack(Entity_NPC& head, Entity_NPC& tail)
 {
     const Vector2 d = head.CalcTargetPosition(0.0f) - head.Position;
     const float aimDegrees = std::atan2(d.Y, d.X) * kDegreesPerRadian;
-    const auto* held = dynamic_cast<const Entity_Laser*>(head.GetEntityRef());
+    const auto* held = Entity_Laser::From(head.GetEntityRef());
     const float facing = held != nullptr ? held->AngleDegrees : aimDegrees;
     if (head.StateFrame == 0)
     {

@@ -117,7 +117,7 @@ void BuildChain(Entity_NPC& npc)
     uint32_t count = 0;
     for (Entity* entity : same)
     {
-        auto* other = dynamic_cast<Entity_NPC*>(entity);
+        auto* other = Entity_NPC::From(entity);
         if (other != nullptr && other != &npc && other->GetParent() == nullptr && other->GetChild() == nullptr &&
             !other->IsDead() && count < kMostCandidates)
             candidates[count++] = other;
@@ -136,7 +136,7 @@ void BuildChain(Entity_NPC& npc)
     }
     for (; linked < kSegments; ++linked)
     {
-        auto* segment = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(npc.Type, npc.Variant, npc.Position, Vector2(), &npc,
+        auto* segment = Entity_NPC::From(ActiveRoom().Spawn(npc.Type, npc.Variant, npc.Position, Vector2(), &npc,
                                                                       npc.SubType, Random()));
         if (segment == nullptr)
             break;
@@ -150,7 +150,7 @@ void DressSegments(Entity_NPC& head)
     Entity* segment = &head;
     for (int32_t k = 0; k < kSegments && segment != nullptr; ++k, segment = segment->GetChild())
     {
-        auto* npc = dynamic_cast<Entity_NPC*>(segment);
+        auto* npc = Entity_NPC::From(segment);
         if (npc == nullptr)
             break;
         const SegmentLook& look = kSegmentLooks[k];
@@ -478,7 +478,7 @@ const WalkSet* HoldBomb(Entity_NPC& npc)
         }
         return &kWalkSad;
     }
-    if (auto* bomb = dynamic_cast<Entity_Bomb*>(held))
+    if (auto* bomb = Entity_Bomb::From(held))
     {
         bomb->SetExplosionCountdown(0);
         bomb->Update();
@@ -497,7 +497,7 @@ void SpitBomb(Entity_NPC& npc, Entity& held)
     npc.PlaySound(SoundWormShot, 1.2f, 2, false, 1.0f);
     held.Velocity = v;
     held.Position = npc.Position + v;
-    if (auto* bomb = dynamic_cast<Entity_Bomb*>(&held))
+    if (auto* bomb = held.ToBomb())
     {
         Restart(bomb->GetSprite(), "Pulse");
         bomb->SetExplosionCountdown(18);
@@ -513,7 +513,7 @@ void Spit(Entity_NPC& npc)
     if (Entity* held = npc.GetEntityRef())
     {
         HoldStill(npc, *held);
-        if (auto* bomb = dynamic_cast<Entity_Bomb*>(held))
+        if (auto* bomb = Entity_Bomb::From(held))
             bomb->SetExplosionCountdown(24);
         if (npc.GetSprite().IsEventTriggered("Shoot"))
             SpitBomb(npc, *held);

@@ -148,7 +148,7 @@ void BringPlayersBelow(Entity_NPC& npc)
         return;
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
-        auto* player = dynamic_cast<Entity_Player*>(Run::Player(i));
+        auto* player = Entity_Player::From(Run::Player(i));
         if (player == nullptr)
             continue;
         Vector2 spot(npc.Position.X, kPlayerRow);
@@ -248,7 +248,7 @@ void SpawnPair(Entity_NPC& npc, int32_t type, const Vector2& offset, const Vecto
     {
         Entity* minion = ActiveRoom().Spawn(type, 0, npc.Position + Vector2(offset.X * side, offset.Y), velocity, &npc, 0,
                                             Random());
-        auto* fly = dynamic_cast<Entity_NPC*>(minion);
+        auto* fly = Entity_NPC::From(minion);
         if (!flies || fly == nullptr)
             continue;
         fly->DiesOnPlayerTouch = true;

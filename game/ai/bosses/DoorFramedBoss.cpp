@@ -93,7 +93,7 @@ void BecomeFoot(Entity_NPC& npc)
     int32_t order = 0;
     for (Entity* entity : parts)
     {
-        auto* part = dynamic_cast<Entity_NPC*>(entity);
+        auto* part = Entity_NPC::From(entity);
         if (part == nullptr || part == &npc || part->GetParent() != nullptr)
             continue;
         part->Morph(part->Type, part->Variant, npc.SubType, -1);
@@ -107,7 +107,7 @@ void PlacePlayers()
 {
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
-        auto* player = dynamic_cast<Entity_Player*>(Run::Player(i));
+        auto* player = Entity_Player::From(Run::Player(i));
         if (player == nullptr)
             continue;
         Vector2 spot = kPlayerSpot;

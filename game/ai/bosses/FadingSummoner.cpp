@@ -110,7 +110,7 @@ void SummonMinion(Entity_NPC& npc, const Counts& counts)
     {
         npc.I2 = 0;
         const int32_t type = npc.SubType == FadingSummonerSecondForm ? NpcAxisTripleSpitter : NpcAxisSpitter;
-        if (auto* minion = dynamic_cast<Entity_NPC*>(SpawnAround(npc, type, 0)))
+        if (auto* minion = Entity_NPC::From(SpawnAround(npc, type, 0)))
             minion->GroupIdx = npc.Index;
     }
     if (npc.GetSprite().IsFinished(""))
@@ -221,7 +221,7 @@ void ChooseSpin(const Entity_NPC& npc, int32_t minions, int32_t& delay, float& s
         return;
     for (Entity* entity : list->QueryType(EntLaser, -1, -1, false, false))
     {
-        const auto* laser = dynamic_cast<const Entity_Laser*>(entity);
+        const auto* laser = Entity_Laser::From(entity);
         if (laser == nullptr || !laser->IsActiveRotating || laser->RotationSpd == 0.0f)
             continue;
         const Entity* parent = laser->GetParent();

@@ -110,7 +110,7 @@ void MoveGroupCentre(Entity_NPC& leader)
     }
     if (leader.GroupIdx == 1)
     {
-        if (Entity_NPC* parent = dynamic_cast<Entity_NPC*>(leader.GetParent()))
+        if (Entity_NPC* parent = Entity_NPC::From(leader.GetParent()))
             leader.V1 = parent->Position;
     }
 }
@@ -118,7 +118,7 @@ void MoveGroupCentre(Entity_NPC& leader)
 // Moves a member's phase two units away from its nearest neighbour's.
 void SpreadPhase(Entity_NPC& member, const EntityList::EL& group)
 {
-    const auto* nearest = dynamic_cast<const Entity_NPC*>(group.FindNearest(&member, member.Position.X, member.Position.Y));
+    const auto* nearest = Entity_NPC::From(group.FindNearest(&member, member.Position.X, member.Position.Y));
     if (nearest == nullptr)
         return;
     const float raw = static_cast<float>(nearest->I1 - member.I1) * 2.0f * kPi / 1000.0f;

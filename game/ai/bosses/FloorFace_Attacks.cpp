@@ -94,7 +94,7 @@ void ReleaseFly(Entity_NPC& npc, const Formation& formation)
 {
     const float t = RandomFloat() * 2.0f * kPi;
     const Vector2 at = npc.Position + Vector2(9.5f * std::cos(t), -10.0f + 9.5f * std::sin(t));
-    auto* fly = dynamic_cast<Entity_NPC*>(Spawn(NpcWeavingFly, 0, at, Vector2(), &npc));
+    auto* fly = Entity_NPC::From(Spawn(NpcWeavingFly, 0, at, Vector2(), &npc));
     if (fly == nullptr)
         return;
     fly->ClearEntityFlags(EntityFlag::Appearing);
@@ -260,7 +260,7 @@ void ThrowHead(Entity_NPC& npc)
     const Vector2 around = npc.Position + Vector2((8.0f * u - 3.0f) / 0.65f, 0.0f);
     const Vector2 at = ActiveRoom().FreePickupSpawnPosition(around, 0.0f, true);
     const Vector2 towards = UnitOrZero(FirstPlayerPosition(at) - at) * 3.0f;
-    auto* head = dynamic_cast<Entity_NPC*>(Spawn(NpcHoleRiser, HoleRiserFromMouth, at, towards, &npc));
+    auto* head = Entity_NPC::From(Spawn(NpcHoleRiser, HoleRiserFromMouth, at, towards, &npc));
     if (head == nullptr)
         return;
     head->SetEntityCollisionClass(EntityCollisionClass::None);

@@ -17,6 +17,7 @@
 #include "core/ids/MonsterIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
@@ -44,7 +45,6 @@ constexpr int32_t kJumpEarlyLanding = 3;
 constexpr int32_t kMostHeaps = 8;
 constexpr uint32_t kCreepDamage = 0x200;
 constexpr uint64_t kShotSpin = 0x200000;
-constexpr int32_t kShotVariant = 3;
 constexpr int32_t kRingMode = 9;
 constexpr float kSuckReach = 600.0f;
 constexpr float kSuckPull = 0.9f;
@@ -226,7 +226,7 @@ void SpinningRing(Entity_NPC& npc)
     params.Scale = 1.5f;
     params.BulletFlags |= kShotSpin;
     params.CircleAngle = 0.05f * static_cast<float>(npc.GetFrameCount());
-    params.Variant = kShotVariant;
+    params.Variant = ProjectileBone;
     npc.FireProjectiles(npc.Position, Vector2(5.0f, 4.0f), kRingMode, params);
 }
 
@@ -240,7 +240,7 @@ void SprayShot(Entity_NPC& npc)
     params.FallingSpeedModifier = -40.0f;
     params.FallingAccelModifier = 2.0f;
     params.Scale = 0.5f + RandomFloat();
-    params.Variant = kShotVariant;
+    params.Variant = ProjectileBone;
     const Vector2 spread = RandomUnit() * k;
     const Vector2 d = TargetPositionNow(npc) - npc.Position;
     const Vector2 velocity = spread * RandomFloat() + d * 0.025f + TargetVelocity(npc) * 0.6f;
@@ -358,7 +358,7 @@ void ShotShower(Entity_NPC& npc)
     t.Y = std::min(t.Y, npc.Position.Y - 80.0f);
     Entity_NPC::ProjectileParams params;
     params.Scale = 0.5f + RandomFloat();
-    params.Variant = kShotVariant;
+    params.Variant = ProjectileBone;
     npc.FireBossProjectiles(30, t, 15.0f, params);
 }
 

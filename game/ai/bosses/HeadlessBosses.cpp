@@ -249,7 +249,7 @@ void ShedderShoots(Entity_NPC& npc)
     if (npc.SubType == 0)
     {
         Entity* shot = npc.FireBossProjectiles(1, TargetPositionOf(npc), 10.0f, Entity_NPC::ProjectileParams());
-        if (auto* projectile = dynamic_cast<Entity_Projectile*>(shot))
+        if (auto* projectile = Entity_Projectile::From(shot))
         {
             projectile->ProjectileFlags |= kShotArcsAndHeavy;
             projectile->Scale = 1.6f;
@@ -310,7 +310,7 @@ void ShedderSummonsHeadless(Entity_NPC& npc, int32_t frameBefore)
         const Vector2 o = Vector2(npc.GetSprite().FlipX ? -40.0f : 40.0f, 0.0f) + RandomUnit() * 10.0f;
         for (const Vector2& at : {npc.Position + o, npc.Position - o})
         {
-            if (auto* fly = dynamic_cast<Entity_NPC*>(Spawn(NpcFlyGuard, 0, at, Vector2(), &npc)))
+            if (auto* fly = Entity_NPC::From(Spawn(NpcFlyGuard, 0, at, Vector2(), &npc)))
             {
                 fly->DiesOnPlayerTouch = true;
                 fly->ClearEntityFlags(EntityFlag::Appearing);

@@ -74,7 +74,7 @@ bool AnyPlayerFalling()
 {
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
-        const auto* player = dynamic_cast<const Entity_Player*>(Run::Player(i));
+        const auto* player = Entity_Player::From(Run::Player(i));
         if (player != nullptr && player->GetPitFallState() != kPitNone && player->GetPitFallState() != kPitClimbingOut)
             return true;
     }
@@ -118,7 +118,7 @@ Entity* RandomPlayer()
 void Detonate(Entity& bomb, const Vector2& at)
 {
     bomb.Position = at;
-    if (auto* asBomb = dynamic_cast<Entity_Bomb*>(&bomb))
+    if (auto* asBomb = bomb.ToBomb())
         asBomb->SetExplosionCountdown(0);
     bomb.Update();
     bomb.Remove();
@@ -240,7 +240,7 @@ void ScaleFrameDamage(Entity& entity, float factor, uint32_t sparedFlag)
 void AllPlayersMayFallIn(Entity_NPC& hole)
 {
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
-        if (auto* player = dynamic_cast<Entity_Player*>(Run::Player(i)))
+        if (auto* player = Entity_Player::From(Run::Player(i)))
             AI_HoleDweller_PlayerFallIn(*player, hole);
 }
 
@@ -377,7 +377,7 @@ void SpitBall(Entity_NPC& npc, const Vector2& v, int32_t subtype)
     if (ball == nullptr)
         return;
     ball->ClearEntityFlags(EntityFlag::Appearing);
-    if (auto* asNpc = dynamic_cast<Entity_NPC*>(ball))
+    if (auto* asNpc = Entity_NPC::From(ball))
         asNpc->SetScale(1.5f);
 }
 
@@ -586,7 +586,7 @@ bool BomberMayComeOut(const Entity_NPC& hole)
 
 void LetBomberOut(Entity_NPC& hole)
 {
-    auto* bomber = dynamic_cast<Entity_NPC*>(
+    auto* bomber = Entity_NPC::From(
         ActiveRoom().Spawn(NpcBombThrower, 0, hole.Position, Vector2(), hole.GetParent(), 0, Random()));
     if (bomber == nullptr)
         return;
@@ -710,7 +710,7 @@ void ThrowBomb(Entity_NPC& hole, const Vector2& at, const Vector2& velocity)
     if (bomb == nullptr)
         return;
     bomb->ClearEntityFlags(EntityFlag::Appearing);
-    if (auto* asBomb = dynamic_cast<Entity_Bomb*>(bomb))
+    if (auto* asBomb = Entity_Bomb::From(bomb))
         asBomb->SetFlags(flags);
 }
 
@@ -879,7 +879,7 @@ int32_t AI_HoleDweller_SwallowBombs(Entity_NPC& hole)
     int32_t swallowed = 0;
     for (Entity* entity : QueryAll(EntBomb, -1))
     {
-        auto* bomb = dynamic_cast<Entity_Bomb*>(entity);
+        auto* bomb = Entity_Bomb::From(entity);
         if (bomb == nullptr || bomb->PitfallState != kPitNone || !InsideHole(hole, bomb->Position))
             continue;
         StartFall(*bomb);
@@ -896,7 +896,7 @@ void AI_HoleDweller_CatchBomb(Entity_NPC& npc)
     const Vector2 mouth = npc.Position + Vector2(0.0f, 30.0f);
     for (Entity* entity : QueryAll(EntBomb, -1))
     {
-        auto* bomb = dynamic_cast<Entity_Bomb*>(entity);
+        auto* bomb = Entity_Bomb::From(entity);
         if (bomb == nullptr || (bomb->Position - mouth).Length() >= npc.Size * 0.5f || bomb->PitfallState != kPitNone ||
             bomb->Velocity.Y >= -0.1f)
             continue;
@@ -917,7 +917,7 @@ void AI_HoleDweller_HoldSwallowed(Entity_NPC& npc)
     for (int32_t i = 0; i < kLongestChain && link != nullptr && link != &npc; ++i, link = link->GetChild())
     {
         link->SetEntityCollisionClass(EntityCollisionClass::None);
-        const auto* bomb = dynamic_cast<const Entity_Bomb*>(link);
+        const auto* bomb = Entity_Bomb::From(link);
         if (bomb != nullptr && bomb->PitfallState == kPitFallen)
         {
             link->Position = npc.Position;

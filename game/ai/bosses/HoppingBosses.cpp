@@ -179,7 +179,7 @@ void Taunt(Entity_NPC& npc)
     else if (npc.Type == NpcLaserHopperBoss && npc.Variant == BossFormSecond && npc.StateFrame == 29)
     {
         Entity* shot = npc.FireBossProjectiles(1, TargetPositionOf(npc), 10.0f, Entity_NPC::ProjectileParams());
-        if (auto* projectile = dynamic_cast<Entity_Projectile*>(shot))
+        if (auto* projectile = Entity_Projectile::From(shot))
         {
             projectile->FallingAccel = -0.3f;
             projectile->ProjectileFlags |= kHeavyArcFlags;
@@ -294,7 +294,7 @@ void ReleaseFlies(Entity_NPC& npc)
     const Vector2 velocities[4] = {{5.0f, 0.0f}, {-5.0f, 0.0f}, {0.0f, 5.0f}, {0.0f, -5.0f}};
     for (int32_t i = 0; i < n; ++i)
     {
-        auto* fly = dynamic_cast<Entity_NPC*>(
+        auto* fly = Entity_NPC::From(
             Spawn(NpcSpittingFly, 0, npc.Position + RandomUnit() * npc.Size, velocities[i], &npc));
         if (fly != nullptr)
             fly->DiesOnPlayerTouch = true;

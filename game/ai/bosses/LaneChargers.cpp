@@ -49,7 +49,7 @@ Vector2 TargetVelocityOf(Entity_NPC& npc)
 void Lob(Entity_NPC& npc)
 {
     npc.PlaySound(SoundLobShot, 1.0f, 2, false, 1.0f);
-    auto* shot = dynamic_cast<Entity_Projectile*>(
+    auto* shot = Entity_Projectile::From(
         npc.FireBossProjectiles(1, TargetPositionOf(npc), 10.0f, Entity_NPC::ProjectileParams()));
     if (shot == nullptr)
         return;

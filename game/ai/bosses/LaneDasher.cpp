@@ -232,7 +232,7 @@ void SendCopy(Entity_NPC& npc, const Frame& f)
     ++npc.I2;
     if (InOpenArena())
         y = RandomFloat() * (f.BR.Y - 320.0f - 80.0f) + 360.0f;
-    auto* copy = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(npc.Type, npc.Variant, Vector2(x, y), Vector2(), &npc,
+    auto* copy = Entity_NPC::From(ActiveRoom().Spawn(npc.Type, npc.Variant, Vector2(x, y), Vector2(), &npc,
                                                               0, Random()));
     if (copy == nullptr)
         return;

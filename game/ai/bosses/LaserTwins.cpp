@@ -92,7 +92,7 @@ bool PartnerAvailable(const Entity_NPC& npc)
 
 Entity_NPC* Partner(const Entity_NPC& npc)
 {
-    return dynamic_cast<Entity_NPC*>(npc.GetChild());
+    return Entity_NPC::From(npc.GetChild());
 }
 
 int32_t Direction(const Vector2& v)
@@ -146,7 +146,7 @@ void BackToIdleWithPartner(Entity_NPC& npc)
 void SpawnTwin(Entity_NPC& npc)
 {
     const float a = RandomFloat() * 360.0f;
-    auto* twin = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(npc.Type, npc.Variant,
+    auto* twin = Entity_NPC::From(ActiveRoom().Spawn(npc.Type, npc.Variant,
                                                                npc.Position + Vector2::FromAngle(a) * 40.0f,
                                                                npc.Velocity, &npc, npc.SubType, Random()));
     if (twin == nullptr || npc.Type != NpcLaserTwin)
@@ -401,7 +401,7 @@ Entity_Laser* FireLaser(Entity_NPC& npc, int32_t d, int32_t timeout)
 
 Entity_Laser* HeldLaser(const Entity_NPC& npc)
 {
-    return dynamic_cast<Entity_Laser*>(npc.GetEntityRef());
+    return Entity_Laser::From(npc.GetEntityRef());
 }
 
 void FaceForAttack(Entity_NPC& npc, int32_t d)

@@ -218,7 +218,7 @@ void Leap(Entity_NPC& npc)
 
 void SpawnHalf(Entity_NPC& npc, const Vector2& offset)
 {
-    auto* copy = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(npc.Type, npc.Variant, npc.Position + offset, Vector2(),
+    auto* copy = Entity_NPC::From(ActiveRoom().Spawn(npc.Type, npc.Variant, npc.Position + offset, Vector2(),
                                                               &npc, 0, Random()));
     if (copy == nullptr)
         return;

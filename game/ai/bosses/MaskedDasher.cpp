@@ -87,7 +87,7 @@ Entity_NPC* FirstFreeHeart(const Entity_NPC& npc)
     const EntityList::EL hearts = npc.QueryNPCsType(NpcMaskHeart, -1);
     for (Entity* entity : hearts)
     {
-        auto* heart = dynamic_cast<Entity_NPC*>(entity);
+        auto* heart = Entity_NPC::From(entity);
         if (heart != nullptr && heart->GetChild() == nullptr)
             return heart;
     }

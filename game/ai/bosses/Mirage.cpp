@@ -155,7 +155,7 @@ void ForEachLinked(Entity_NPC& npc, Visit&& visit)
 
 Entity_NPC* CompanionOf(const Entity_NPC& npc)
 {
-    return dynamic_cast<Entity_NPC*>(npc.GetEntityRef());
+    return Entity_NPC::From(npc.GetEntityRef());
 }
 
 // 0 below a fifth of full health, one more per fifth, 5 only at full health. Without a

@@ -86,7 +86,7 @@ CompanionMatch FindCompanion(int32_t type, int32_t variant, bool downwards)
 
 Entity_NPC* SpawnPart(Entity_NPC& npc, int32_t type, int32_t variant, const Vector2& position)
 {
-    return dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(type, variant, position, Vector2(), &npc, 0, Random()));
+    return Entity_NPC::From(ActiveRoom().Spawn(type, variant, position, Vector2(), &npc, 0, Random()));
 }
 
 Vector2 Turned(const Vector2& v, float degrees)

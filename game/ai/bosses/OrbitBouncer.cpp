@@ -97,7 +97,7 @@ void SetUpBoss(Entity_NPC& npc)
     for (int32_t i = 0; i < kOrbiters; ++i)
     {
         const Vector2 at = npc.Position + AtAngle(static_cast<float>(i) / kOrbiters * 360.0f) * kOrbitRadius;
-        auto* orbiter = dynamic_cast<Entity_NPC*>(Spawn(NpcOrbitBouncer, OrbitBouncerOrbiter, at, Vector2(), &npc));
+        auto* orbiter = Entity_NPC::From(Spawn(NpcOrbitBouncer, OrbitBouncerOrbiter, at, Vector2(), &npc));
         if (orbiter == nullptr)
             continue;
         orbiter->SetParent(&npc);
@@ -166,7 +166,7 @@ void SendPillars(Entity_NPC& npc)
         for (int32_t i = 0; i < kOrbiters; ++i)
         {
             const Vector2 velocity = AtAngle(static_cast<float>(i) / kOrbiters * 360.0f + a0) * 10.0f;
-            auto* pillar = dynamic_cast<Entity_NPC*>(Spawn(NpcOrbitBouncer, OrbitBouncerPillar, npc.Position, velocity, &npc));
+            auto* pillar = Entity_NPC::From(Spawn(NpcOrbitBouncer, OrbitBouncerPillar, npc.Position, velocity, &npc));
             if (pillar == nullptr)
                 continue;
             pillar->SetParent(&npc);

@@ -364,7 +364,7 @@ bool LeavesOrbit(const Entity_NPC& guard, const Entity_NPC* boss)
 void Orbit(Entity_NPC& npc)
 {
     npc.GetSprite().Play("Float", false);
-    Entity_NPC* boss = dynamic_cast<Entity_NPC*>(npc.GetParent());
+    Entity_NPC* boss = Entity_NPC::From(npc.GetParent());
     if (boss != nullptr)
     {
         const float slots = OrbitSlots(npc, *boss);

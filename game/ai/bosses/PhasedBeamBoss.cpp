@@ -18,6 +18,7 @@
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
@@ -46,7 +47,6 @@ constexpr uint64_t kShotCurveLeft = 0x40000;
 constexpr uint64_t kShotCurveRight = 0x80000;
 constexpr uint64_t kShotWiggle = 0x10000;
 constexpr uint64_t kShotFastCurve = 0x42000;
-constexpr int32_t kShotVariantGlowing = 4;
 constexpr int32_t kSweepFirst = 1000;
 constexpr int32_t kSweepSecond = 2000;
 constexpr int32_t kSweepEnd = 3000;
@@ -162,7 +162,7 @@ void Retaliate(Entity_NPC& npc)
     Entity_NPC::ProjectileParams params;
     params.FallingSpeedModifier = -0.1f;
     params.FallingAccelModifier = -0.1f;
-    params.Variant = kShotVariantGlowing;
+    params.Variant = ProjectileTear;
     if (second && Random() % 10 == 0)
     {
         params.Variant = 0;
@@ -214,7 +214,7 @@ void SummonFlies(Entity_NPC& npc)
         int32_t subtype = 1;
         const int32_t type = SummonType(npc, subtype);
         const Vector2 direction = Direction(angle);
-        auto* fly = dynamic_cast<Entity_NPC*>(
+        auto* fly = Entity_NPC::From(
             Spawn(type, 0, npc.Position + direction * 15.0f, direction * 3.0f, &npc, subtype));
         if (fly == nullptr)
             continue;
@@ -392,7 +392,7 @@ void SecondPhaseRing(Entity_NPC& npc)
         params.Scale = 1.5f;
         if (npc.Variant == PhasedBeamBaseForm)
         {
-            params.Variant = kShotVariantGlowing;
+            params.Variant = ProjectileTear;
             if (npc.I1 == 0)
             {
                 params.BulletFlags |= kShotWiggle;
@@ -420,7 +420,7 @@ void BaseWave(Entity_NPC& npc, int32_t j)
 {
     Entity_NPC::ProjectileParams params;
     params.CircleAngle = npc.V1.X;
-    params.Variant = kShotVariantGlowing;
+    params.Variant = ProjectileTear;
     params.FallingSpeedModifier = -0.1f;
     params.FallingAccelModifier = -0.06f;
     params.CurvingStrength = 0.002f;
@@ -477,7 +477,7 @@ void SecondFormWave(Entity_NPC& npc)
         }
         else
         {
-            params.Variant = kShotVariantGlowing;
+            params.Variant = ProjectileTear;
         }
         npc.FireProjectiles(Vector2(npc.Position.X, npc.Position.Y + 20.0f), Direction(angle) * 7.0f, 0, params);
     }

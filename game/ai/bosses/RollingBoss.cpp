@@ -12,6 +12,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
 #include "entity/RoomServices.h"
@@ -40,7 +41,6 @@ constexpr uint32_t kCreepHit = 0x8;
 constexpr uint32_t kBlastHit = 0x4;
 constexpr uint64_t kInterpolationPass = static_cast<uint64_t>(EntityFlag::InterpolationUpdate);
 constexpr uint64_t kFanShotFlags = 0x20000;
-constexpr int32_t kFanShotVariant = 3;
 constexpr int32_t kLaserVariant = 6;
 
 bool Finished(Entity_NPC& npc)
@@ -266,7 +266,7 @@ void FanVolley(Entity_NPC& npc)
         params.Scale = 0.5f + FreshFraction();
         params.BulletFlags |= kFanShotFlags;
         params.Color.SetColorize(0.8f, 1.0f, 0.85f, 1.0f);
-        params.Variant = kFanShotVariant;
+        params.Variant = ProjectileBone;
         npc.FireProjectiles(npc.Position, Vector2(std::cos(a), std::sin(a)) * 8.0f, 0, params);
     }
     npc.V1.X += 9.0f * npc.V1.Y;

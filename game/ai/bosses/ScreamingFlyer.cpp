@@ -164,7 +164,7 @@ void Spiders(Entity_NPC& npc)
 void Land(Entity_NPC& npc)
 {
     npc.SetEntityCollisionClass(EntityCollisionClass::All);
-    if (auto* ring = dynamic_cast<Entity_Effect*>(Spawn(EntEffect, EffectCrackRing, npc.Position, Vector2(), &npc)))
+    if (auto* ring = Entity_Effect::From(Spawn(EntEffect, EffectCrackRing, npc.Position, Vector2(), &npc)))
     {
         ring->SetTimeout(20);
         ring->SetRadii(npc.Size, npc.Size + 75.0f);

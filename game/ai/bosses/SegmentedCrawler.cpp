@@ -95,7 +95,7 @@ void LinkToChain(Entity_NPC& npc)
     const EntityList::EL same = npc.QueryNPCsType(npc.Type, -1);
     for (uint32_t i = same.Count; i-- > 0;)
     {
-        auto* s = dynamic_cast<Entity_NPC*>(same.Get(i));
+        auto* s = Entity_NPC::From(same.Get(i));
         if (s == nullptr || s == &npc || s->GetParent() == &npc || s->GetChild() != nullptr)
             continue;
         if ((s->Position - npc.Position).Length() < kLinkReach && !IsAncestorOf(npc, *s))
@@ -141,7 +141,7 @@ void SetUp(Entity_NPC& npc)
         npc.GetSprite().Play("WalkHeadDown", false);
         for (Entity* down = &npc; down != nullptr; down = down->GetChild())
         {
-            if (auto* segment = dynamic_cast<Entity_NPC*>(down))
+            if (auto* segment = Entity_NPC::From(down))
                 segment->GroupIdx = npc.Index;
         }
     }
@@ -397,7 +397,7 @@ void BurstChain(Entity_NPC& npc)
     positions[count++] = npc.Position;
     npc.I2 = 1;
     auto take = [&](Entity* segment) {
-        auto* part = dynamic_cast<Entity_NPC*>(segment);
+        auto* part = Entity_NPC::From(segment);
         if (part == nullptr)
             return;
         part->I2 = 1;

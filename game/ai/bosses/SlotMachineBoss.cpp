@@ -75,7 +75,7 @@ float BaseLimitOf(const Entity_NPC& npc)
 
 int32_t CoinValueOf(const Entity* entity)
 {
-    const auto* coin = dynamic_cast<const Entity_Pickup*>(entity);
+    const auto* coin = Entity_Pickup::From(entity);
     return coin != nullptr ? coin->GetCoinValue() : 0;
 }
 
@@ -133,7 +133,7 @@ void PlaceTurrets(Entity_NPC& npc, const SlotMachineFrame& frame)
     {
         if (!RoomHasDoorSlot(slot))
             continue;
-        auto* turret = dynamic_cast<Entity_NPC*>(
+        auto* turret = Entity_NPC::From(
             ActiveRoom().Spawn(NpcWallTurret, 0, ActiveRoom().RoomDoorPosition(slot), Vector2(), &npc, 0, Random()));
         if (turret == nullptr)
             continue;
@@ -184,7 +184,7 @@ void StartDying(Entity_NPC& npc)
                 entity->Die();
             else if (entity->CanShutDoors())
                 entity->Kill();
-            else if (auto* turret = dynamic_cast<Entity_NPC*>(entity); turret != nullptr && turret->Type == NpcWallTurret)
+            else if (auto* turret = Entity_NPC::From(entity); turret != nullptr && turret->Type == NpcWallTurret)
                 turret->State = kStateStanding;
         }
     }
@@ -895,7 +895,7 @@ void OpenPair(const EntityList::EL& turrets, int32_t firing, int32_t opening, bo
     const uint32_t count = turrets.Count;
     if (count == 0)
         return;
-    auto* chosen = dynamic_cast<Entity_NPC*>(turrets.Get(Random() % count));
+    auto* chosen = Entity_NPC::From(turrets.Get(Random() % count));
     if (chosen == nullptr)
         return;
     Entity_NPC* opposite = AI_Type294_FindOpposite(chosen, turrets);

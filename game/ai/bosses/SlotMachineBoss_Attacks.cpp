@@ -16,6 +16,7 @@
 #include "core/ids/MonsterIds.h"
 #include "core/ids/SlotMachineIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "entity/VectorDirection.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int32_t kParticleDust = 95;
 constexpr uint32_t kPickShiftIdx = 35;
-constexpr int32_t kShotVariant = 7;
 constexpr uint64_t kFallingShotFlag = 0x2;
 constexpr float kDegrees = 0.0174532925f;
 constexpr float kTwoPi = 6.28318531f;
@@ -89,7 +89,7 @@ void BackToWalking(Entity_NPC& npc, int32_t state)
 Entity_NPC::ProjectileParams HeavyShot()
 {
     Entity_NPC::ProjectileParams params;
-    params.Variant = kShotVariant;
+    params.Variant = ProjectileStreak;
     params.HeightModifier = -80.0f;
     params.Scale = 1.6f;
     return params;
@@ -120,7 +120,7 @@ void PayOut(Entity_NPC& npc, const SlotMachineFrame& frame)
         {
             Entity_NPC* prize = ThrowPrize(npc, payout.Kind);
             const uint32_t j = static_cast<uint32_t>(s / payout.Interval - 1);
-            auto* turret = dynamic_cast<Entity_NPC*>(frame.Turrets.Get(j));
+            auto* turret = Entity_NPC::From(frame.Turrets.Get(j));
             if (prize == nullptr)
                 continue;
             if (payout.Kind == SlotPrizeKey && turret != nullptr)
@@ -223,7 +223,7 @@ Entity_NPC* ThrowPrize(Entity_NPC& npc, int32_t kind)
     const RoomGrid* grid = Grid();
     const Vector2 spot = grid != nullptr ? grid->GetRandomPosition(0.0f) : npc.Position;
     const Vector2 at = ActiveRoom().FreePickupSpawnPosition(spot, 0.0f, false);
-    auto* prize = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(NpcSlotPrize, kind, at, RandomVector(), &npc, 0, Random()));
+    auto* prize = Entity_NPC::From(ActiveRoom().Spawn(NpcSlotPrize, kind, at, RandomVector(), &npc, 0, Random()));
     return prize;
 }
 
@@ -453,7 +453,7 @@ void Jump(Entity_NPC& npc)
             params.HeightModifier = -800.0f;
             params.FallingAccelModifier = 2.0f;
             params.Scale = 1.6f;
-            params.Variant = kShotVariant;
+            params.Variant = ProjectileStreak;
             params.BulletFlags = kFallingShotFlag;
             params.FallingSpeedModifier = 30.0f + 5.0f * RandomFloat();
             const float u = RandomFloat();

@@ -55,7 +55,7 @@ void Piece(Entity_NPC& npc, int32_t type, const Vector2& at, const Vector2& velo
 
 void ThrowSpiderTo(Entity_NPC& npc, const Vector2& p)
 {
-    auto* spider = dynamic_cast<Entity_NPC*>(Spawn(NpcSpider, 0, p, Vector2(), &npc));
+    auto* spider = Entity_NPC::From(Spawn(NpcSpider, 0, p, Vector2(), &npc));
     if (spider == nullptr)
         return;
     ThrowIntoArc(*spider, npc.Position, p, 10.0f);
@@ -142,13 +142,13 @@ void PairTwins(Entity_NPC& npc)
     Entity_NPC* partner = nullptr;
     for (Entity* entity : npc.QueryNPCsType(npc.Type, BossFormSecond))
     {
-        auto* other = dynamic_cast<Entity_NPC*>(entity);
+        auto* other = Entity_NPC::From(entity);
         if (other != nullptr && other != &npc && other->I1 == kTwinUnpaired)
             partner = other;
     }
     if (partner == nullptr)
     {
-        partner = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(npc.Type, BossFormSecond,
+        partner = Entity_NPC::From(ActiveRoom().Spawn(npc.Type, BossFormSecond,
                                                                Vector2(npc.Position.X - npc.Size * 0.5f, npc.Position.Y),
                                                                Vector2(), &npc, npc.SubType, Random()));
     }

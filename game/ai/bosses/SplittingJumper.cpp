@@ -111,7 +111,7 @@ void PieceBounces(Entity_NPC& npc)
 // The heavy green lob of the laser forms that fire boss projectiles.
 void MakeHeavyLob(Entity* shot)
 {
-    auto* projectile = dynamic_cast<Entity_Projectile*>(shot);
+    auto* projectile = Entity_Projectile::From(shot);
     if (projectile == nullptr)
         return;
     projectile->ProjectileFlags |= kShotArcs;

@@ -78,7 +78,7 @@ Entity_NPC* First(Entity_NPC& npc, int32_t variant)
 {
     for (Entity* entity : npc.QueryNPCsType(NpcSplittingSwarmBoss, variant))
     {
-        if (auto* found = dynamic_cast<Entity_NPC*>(entity))
+        if (auto* found = Entity_NPC::From(entity))
             return found;
     }
     return nullptr;

@@ -176,7 +176,7 @@ void Stomp(Entity_NPC& npc)
 void ThrowSpiderToCell(Entity_NPC& npc)
 {
     const Vector2 cell = FreeSpotNear(npc.Position, 100.0f);
-    auto* spider = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(NpcSpider, 0, cell, Vector2(), &npc, 0, Random()));
+    auto* spider = Entity_NPC::From(ActiveRoom().Spawn(NpcSpider, 0, cell, Vector2(), &npc, 0, Random()));
     ActiveRoom().SetGridPathAt(CellAt(cell), kSpiderCell);
     if (spider == nullptr)
         return;
@@ -192,7 +192,7 @@ void ThrowSpiderToCell(Entity_NPC& npc)
 void LaunchHopper(Entity_NPC& npc, const Vector2& target)
 {
     auto* hopper =
-        dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(NpcHopper, 1, npc.Position, Vector2(), &npc, 0, Random()));
+        Entity_NPC::From(ActiveRoom().Spawn(NpcHopper, 1, npc.Position, Vector2(), &npc, 0, Random()));
     if (hopper == nullptr)
         return;
     hopper->TargetPosition = target;
@@ -225,7 +225,7 @@ void RaiseLimb(Entity_NPC& npc)
     if (const Entity* first = Run::Player(0); first != nullptr && (first->Position - p).Length() < 70.0f)
         p = FreeSpotNear(first->Position, 70.0f);
     auto* limb =
-        dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(npc.Type, npc.Variant, p, Vector2(), &npc, 0, Random()));
+        Entity_NPC::From(ActiveRoom().Spawn(npc.Type, npc.Variant, p, Vector2(), &npc, 0, Random()));
     if (limb == nullptr)
         return;
     // It stomps at once, and the health bar leaves it out.
@@ -391,7 +391,7 @@ void ReleaseFlies(Entity_NPC& npc, const Vector2& p)
     const Vector2 side(v.Y * 0.4f, v.X * 0.4f);
     for (const Vector2& velocity : {v + side, v - side})
     {
-        auto* fly = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(NpcFlyGuard, 0, npc.Position, velocity, &npc, 0, Random()));
+        auto* fly = Entity_NPC::From(ActiveRoom().Spawn(NpcFlyGuard, 0, npc.Position, velocity, &npc, 0, Random()));
         if (fly == nullptr)
             continue;
         fly->ClearEntityFlags(EntityFlag::Appearing);

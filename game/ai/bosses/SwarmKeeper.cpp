@@ -123,7 +123,7 @@ void Choose(Entity_NPC& npc)
 
 void GroupFly(Entity_NPC& npc, const Vector2& at)
 {
-    auto* fly = dynamic_cast<Entity_NPC*>(Spawn(NpcFlyGuard, 0, at, Vector2(), &npc));
+    auto* fly = Entity_NPC::From(Spawn(NpcFlyGuard, 0, at, Vector2(), &npc));
     if (fly == nullptr)
         return;
     fly->GroupIdx = npc.Index;
@@ -196,7 +196,7 @@ void AttackTwo(Entity_NPC& npc)
     }
     static constexpr int32_t kKinds[3] = {NpcFlyGuard, NpcSplittingFly, NpcSpittingFly};
     const int32_t kind = kKinds[npc.SubType >= 0 && npc.SubType <= BossFormThird ? npc.SubType : 0];
-    auto* fly = dynamic_cast<Entity_NPC*>(Spawn(kind, 0, Vector2(npc.Position.X, npc.Position.Y + 20.0f), Vector2(), &npc));
+    auto* fly = Entity_NPC::From(Spawn(kind, 0, Vector2(npc.Position.X, npc.Position.Y + 20.0f), Vector2(), &npc));
     if (fly == nullptr)
         return;
     fly->ClearEntityFlags(EntityFlag::Appearing);
@@ -214,7 +214,7 @@ void AttackThree(Entity_NPC& npc)
     npc.PlaySound(SoundBossFling, 1.0f, 2, false, ChampionPitch(npc));
     for (Entity* member : npc.QueryNPCsGroup(npc.Index))
     {
-        auto* fly = dynamic_cast<Entity_NPC*>(member);
+        auto* fly = Entity_NPC::From(member);
         if (fly == nullptr)
             continue;
         fly->SetParent(nullptr);

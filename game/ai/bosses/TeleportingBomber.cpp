@@ -98,7 +98,7 @@ int32_t CountOf(int32_t type, int32_t variant, bool cached)
 
 int32_t FirstPlayerPitfall()
 {
-    const auto* player = dynamic_cast<const Entity_Player*>(Run::Player(0));
+    const auto* player = Entity_Player::From(Run::Player(0));
     return player != nullptr ? player->GetPitFallState() : kPitNone;
 }
 
@@ -228,7 +228,7 @@ void MakeThrownBomb(Entity* bomb)
 {
     if (bomb == nullptr)
         return;
-    if (auto* asBomb = dynamic_cast<Entity_Bomb*>(bomb))
+    if (auto* asBomb = Entity_Bomb::From(bomb))
         asBomb->SetFlags(1ull << TearFlagFire);
     bomb->SetColor(ColorMod(1.0f, 0.5f, 0.2f, 1.0f, 0.0f, 0.0f, 0.0f), -1, 255, false, true);
     bomb->SetCollisionDamage(1.0f);
@@ -326,7 +326,7 @@ void Summon(Entity_NPC& npc)
     const float aim = std::atan2(toTarget.Y, toTarget.X) * 180.0f / kPi;
     for (int32_t i = 0; i < count; ++i)
     {
-        auto* hole = dynamic_cast<Entity_NPC*>(
+        auto* hole = Entity_NPC::From(
             Spawn(NpcSwallowingHole, far ? HoleCarrying : HolePlain, npc.Position, Vector2(), &npc));
         if (hole == nullptr)
             continue;
@@ -496,7 +496,7 @@ void SwallowPlayers(Entity_NPC& hole)
 {
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
-        auto* player = dynamic_cast<Entity_Player*>(Run::Player(i));
+        auto* player = Entity_Player::From(Run::Player(i));
         if (player == nullptr || !IsOverHole(hole, *player) || !CanFallIn(*player) ||
             player->GetPitFallState() != kPitNone)
             continue;
@@ -585,7 +585,7 @@ void Carry(Entity_NPC& hole, Entity_Player* player)
 void Hold(Entity_NPC& hole)
 {
     hole.Friction *= 0.8f;
-    auto* player = dynamic_cast<Entity_Player*>(hole.GetParent());
+    auto* player = Entity_Player::From(hole.GetParent());
     if (hole.Variant == HoleCarrying)
         Carry(hole, player);
     if (PlayerHeld(player))

@@ -72,7 +72,7 @@ void Crossfade(int32_t track)
 // A player's hit points: its hearts of every kind, in halves.
 int32_t HitPointsOf(const Entity& entity)
 {
-    const auto* player = dynamic_cast<const Entity_Player*>(&entity);
+    const auto* player = entity.ToPlayer();
     if (player == nullptr)
         return static_cast<int32_t>(entity.HitPoints);
     const PlayerHealth& health = player->Health;

@@ -44,7 +44,7 @@ bool IsFirstForm(const Entity_NPC& npc)
 
 Entity_NPC* FirstOf(const EntityList::EL& found)
 {
-    return found.Count > 0 ? dynamic_cast<Entity_NPC*>(found.Get(0)) : nullptr;
+    return found.Count > 0 ? Entity_NPC::From(found.Get(0)) : nullptr;
 }
 
 Entity_NPC* FindHand(const Entity_NPC& npc, int32_t variant)
@@ -54,7 +54,7 @@ Entity_NPC* FindHand(const Entity_NPC& npc, int32_t variant)
 
 Entity_Player* FirstPlayer()
 {
-    return dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+    return Entity_Player::From(Run::FirstPlayerIfAny());
 }
 
 // The frame count of the current animation and its current frame, -1 without animation data.

@@ -45,13 +45,13 @@ const Offsets& OffsetsOf(const Entity_NPC& hand)
 Entity_NPC* FindBody(const Entity_NPC& hand)
 {
     const EntityList::EL found = hand.QueryNPCsType(NpcWallBoss, WallBossBody);
-    return found.Count > 0 ? dynamic_cast<Entity_NPC*>(found.Get(0)) : nullptr;
+    return found.Count > 0 ? Entity_NPC::From(found.Get(0)) : nullptr;
 }
 
 Entity_NPC* FindOtherHand(const Entity_NPC& hand)
 {
     const EntityList::EL found = hand.QueryNPCsType(NpcWallBoss, 3 - hand.Variant);
-    return found.Count > 0 ? dynamic_cast<Entity_NPC*>(found.Get(0)) : nullptr;
+    return found.Count > 0 ? Entity_NPC::From(found.Get(0)) : nullptr;
 }
 
 void HurtBodyOnDeath(Entity_NPC& hand, Entity_NPC* body)
@@ -124,7 +124,7 @@ void Impact(Entity_NPC& hand, int32_t shake, int32_t wave, float radius, int32_t
     hand.TargetPosition = hand.Position;
     hand.Friction *= 0.1f;
     Run::ShakeScreen(shake);
-    if (auto* effect = dynamic_cast<Entity_Effect*>(CharacterHelpers::Spawn(EntEffect, wave, hand.Position, Vector2(), &hand)))
+    if (auto* effect = Entity_Effect::From(CharacterHelpers::Spawn(EntEffect, wave, hand.Position, Vector2(), &hand)))
     {
         effect->SetParent(&hand);
         effect->SetRadii(hand.Size, radius);

@@ -266,7 +266,7 @@ void VomitShot(Entity_NPC& face)
     const Vector2 rs = RandomUnit();
     const Vector2 w = UnitOrZero(Vector2(rs.X * (1.0f + RandomFloat()), rs.Y));
     const Vector2 at = face.Position + Vector2(0.0f, 30.0f) + w * (1.0f + 30.0f * RandomFloat());
-    auto* shot = dynamic_cast<Entity_Projectile*>(Spawn(EntProjectile, 0, at, velocity, &face));
+    auto* shot = Entity_Projectile::From(Spawn(EntProjectile, 0, at, velocity, &face));
     if (shot == nullptr)
         return;
     shot->SetColor(ColorMod(0.5f, 0.5f, 0.5f, 1.0f, 166.0f / 255.0f, 104.0f / 255.0f, 41.0f / 255.0f), -1, 255, false, true);

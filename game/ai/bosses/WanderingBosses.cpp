@@ -68,7 +68,7 @@ void AttackOne(Entity_NPC& npc)
     npc.PlaySound(SoundMonsterSummon, 0.8f, 2, false, 1.0f);
     npc.PlaySound(SoundBossGurgle, 1.0f, 2, false, 1.0f);
     const float side = npc.GetSprite().FlipX ? -1.0f : 1.0f;
-    if (auto* worm = dynamic_cast<Entity_NPC*>(Spawn(NpcChargingWorm, 0, npc.Position + Vector2(30.0f * side, 0.0f), Vector2(), &npc)))
+    if (auto* worm = Entity_NPC::From(Spawn(NpcChargingWorm, 0, npc.Position + Vector2(30.0f * side, 0.0f), Vector2(), &npc)))
     {
         worm->State = kWormCharging;
         worm->V1 = Vector2(side, 0.0f);

@@ -49,8 +49,6 @@ constexpr int32_t kRageStart = 400;
 constexpr int32_t kRagePerThreshold = 90;
 constexpr int32_t kMinionCap = 4;
 constexpr float kPi = 3.14159265f;
-constexpr int32_t kFirstNpcType = 10;
-constexpr int32_t kLastNpcType = 999;
 
 void PlayGlobal(int32_t sound, float volume, float pitch = 1.0f)
 {
@@ -71,7 +69,7 @@ void Poof(const Vector2& at)
 
 Entity_NPC* SpawnMinion(Entity_NPC& boss, const Vector2& at, const Vector2& velocity)
 {
-    auto* minion = dynamic_cast<Entity_NPC*>(Spawn(NpcWeavingShooter, 0, at, velocity, &boss));
+    auto* minion = Entity_NPC::From(Spawn(NpcWeavingShooter, 0, at, velocity, &boss));
     if (minion == nullptr)
         return nullptr;
     minion->ClearEntityFlags(EntityFlag::Appearing);
@@ -277,7 +275,7 @@ void ThrowRing(Entity_NPC& boss)
         {
             const float a = 0.25f * kPi * static_cast<float>(k);
             const Vector2 v(22.4f * std::cos(a), 16.0f * std::sin(a));
-            auto* thrown = dynamic_cast<Entity_NPC*>(
+            auto* thrown = Entity_NPC::From(
                 Spawn(NpcAxisLaserShooter, AxisMoverSpat, boss.Position + v, v, &boss, AxisThrownByWeaverBoss));
             if (thrown == nullptr)
                 continue;
@@ -341,7 +339,7 @@ void AimedShot(Entity_NPC& boss)
 
 void ReleaseHeld(Entity_NPC& boss)
 {
-    if (auto* held = dynamic_cast<Entity_NPC*>(boss.GetChild()))
+    if (auto* held = Entity_NPC::From(boss.GetChild()))
     {
         held->SetParent(nullptr);
         MarkLoose(*held);
@@ -356,7 +354,7 @@ void SprayLooseMinion(Entity_NPC& boss)
         UnitOrZero(boss.CalcTargetPosition(0.0f) - boss.Position).Rotated(RandomFloat() * 180.0f - 90.0f);
     const Vector2 at = boss.Position + d * 20.0f;
     const Vector2 velocity = d * (5.0f + 5.0f * RandomFloat());
-    auto* minion = dynamic_cast<Entity_NPC*>(Spawn(NpcWeavingShooter, 0, at, velocity, &boss));
+    auto* minion = Entity_NPC::From(Spawn(NpcWeavingShooter, 0, at, velocity, &boss));
     if (minion != nullptr)
     {
         minion->ClearEntityFlags(EntityFlag::Appearing);
@@ -429,7 +427,7 @@ void DressSegment(Entity_NPC& segment, int32_t index, float z, float shadow, flo
 
 Entity_NPC* SpawnSegment(Entity_NPC& head)
 {
-    auto* segment = dynamic_cast<Entity_NPC*>(
+    auto* segment = Entity_NPC::From(
         Spawn(head.Type, head.Variant, head.Position, Vector2(), &head, head.SubType));
     if (segment != nullptr)
         segment->ClearEntityFlags(EntityFlag::Appearing);
@@ -485,8 +483,8 @@ bool BecomeWorm(Entity_NPC& boss)
 
 bool IsDoorShutter(const Entity* entity)
 {
-    const auto* npc = dynamic_cast<const Entity_NPC*>(entity);
-    return npc != nullptr && !npc->IsDead() && npc->Type >= kFirstNpcType && npc->Type <= kLastNpcType &&
+    const auto* npc = Entity_NPC::From(entity);
+    return npc != nullptr && !npc->IsDead() && npc->Type >= EntNpcFirst && npc->Type <= EntNpcLast &&
            npc->Type != NpcWeaverBoss && npc->Type != NpcWeavingShooter && npc->CanShutDoors();
 }
 
@@ -518,7 +516,7 @@ void MaybeTakeMinion(Entity_NPC& boss)
         if (!IsMinionOf(entity, boss) || pick-- > 0)
             continue;
         boss.SetChild(entity);
-        if (auto* minion = dynamic_cast<Entity_NPC*>(entity))
+        if (auto* minion = Entity_NPC::From(entity))
             AI_Type308_SpreadSiblings(*minion);
         return;
     }

@@ -206,7 +206,7 @@ void Throw(Entity_NPC& npc)
 {
     const Vector2 velocity(npc.V1.X * 16.0f * 1.4f, npc.V1.Y * 16.0f);
     Entity* thrown = Spawn(npc.Type, AxisLaserShooterThrown, npc.Position, velocity, &npc, AxisThrownBoomerang);
-    auto* copy = dynamic_cast<Entity_NPC*>(thrown);
+    auto* copy = Entity_NPC::From(thrown);
     if (copy == nullptr)
         return;
     copy->State = Entity_NPC::kStateInit;

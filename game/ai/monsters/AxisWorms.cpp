@@ -140,7 +140,7 @@ Entity* FindClimbable(const Entity_NPC& npc)
     float best = 0.0f;
     for (Entity* entity : all)
     {
-        const auto* burrower = dynamic_cast<const Entity_NPC*>(entity);
+        const auto* burrower = Entity_NPC::From(entity);
         if (burrower == nullptr || burrower->State != kStateRaised)
             continue;
         const float d = (entity->Position - npc.Position).LengthSquared();

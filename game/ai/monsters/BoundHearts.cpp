@@ -48,7 +48,7 @@ Entity_NPC* FirstUnbound(const Entity_NPC& npc, int32_t type, bool wantsParent)
     const EntityList::EL found = npc.QueryNPCsType(type, -1);
     for (Entity* entity : found)
     {
-        auto* other = dynamic_cast<Entity_NPC*>(entity);
+        auto* other = Entity_NPC::From(entity);
         if (other == nullptr || other == &npc)
             continue;
         if ((wantsParent ? other->GetParent() : other->GetChild()) == nullptr)

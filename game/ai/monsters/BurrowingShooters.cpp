@@ -161,7 +161,7 @@ void ShootOnce(Entity_NPC& npc)
     {
         Entity* lob = npc.FireBossProjectiles(1, at, 10.0f, Entity_NPC::ProjectileParams());
         MakeLargeLob(lob);
-        if (auto* projectile = dynamic_cast<Entity_Projectile*>(lob))
+        if (auto* projectile = Entity_Projectile::From(lob))
             projectile->Height -= kLobLift;
         return;
     }
@@ -180,7 +180,7 @@ void ShootOnce(Entity_NPC& npc)
 
 void ShockRing(Entity_NPC& npc)
 {
-    auto* ring = dynamic_cast<Entity_Effect*>(Spawn(EntEffect, EffectCrackRing, npc.Position, Vector2(), &npc));
+    auto* ring = Entity_Effect::From(Spawn(EntEffect, EffectCrackRing, npc.Position, Vector2(), &npc));
     if (ring != nullptr)
     {
         ring->SetParent(&npc);

@@ -173,7 +173,7 @@ void LeapsUp(Entity_NPC& npc)
 // The caught player is let go in the floor's first room.
 void ReturnCaughtPlayer()
 {
-    if (auto* player = dynamic_cast<Entity_Player*>(Run::Player(0)))
+    if (auto* player = Entity_Player::From(Run::Player(0)))
     {
         player->ControlsEnabled = true;
         player->SetEntityCollisionClass(EntityCollisionClass::All);

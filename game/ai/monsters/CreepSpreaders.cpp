@@ -46,7 +46,7 @@ Entity_Effect* MakeCreep(Entity_NPC& npc, const Vector2& at, int32_t timeout)
     spawned->SetParent(&npc);
     spawned->GetSprite().Scale = Vector2(2.0f, 2.0f);
     spawned->Update();
-    return dynamic_cast<Entity_Effect*>(spawned);
+    return Entity_Effect::From(spawned);
 }
 
 // The black stain a grown creep leaves as it reaches its full size.
@@ -66,7 +66,7 @@ void TendOwnCreep(Entity_NPC& npc)
 {
     for (Entity* entity : npc.QueryNPCsType(EntEffect, EffectBlackCreep))
     {
-        auto* creep = dynamic_cast<Entity_Effect*>(entity);
+        auto* creep = Entity_Effect::From(entity);
         if (creep == nullptr || creep->GetParent() != &npc)
             continue;
         const int32_t timeout = creep->GetTimeout();

@@ -47,7 +47,7 @@ constexpr int32_t kFlyForm = 1;
 
 Entity_Player* FirstPlayerBody()
 {
-    return dynamic_cast<Entity_Player*>(Run::FirstPlayerIfAny());
+    return Entity_Player::From(Run::FirstPlayerIfAny());
 }
 
 // The first player's count of distinct fly items taken; 0 without a player.

@@ -107,7 +107,7 @@ void FlyInRing(Entity_NPC& npc, int32_t index, int32_t count)
     else
     {
         npc.TargetPosition = parent->TargetPosition;
-        if (const auto* leader = dynamic_cast<const Entity_NPC*>(parent))
+        if (const auto* leader = Entity_NPC::From(parent))
             npc.V1.Y = leader->V1.Y;
     }
     // Without any fly found the slot angle stays as it was.

@@ -84,7 +84,7 @@ void OpenMouth(Entity_NPC& npc, const Vector2& aim)
     npc.GetSprite().FlipX = npc.Position.X > aim.X;
     if (Entity* old = LivingChild(npc))
         old->Remove();
-    auto* mouth = dynamic_cast<Entity_NPC*>(ActiveRoom().Spawn(npc.Type, npc.Variant, aim, Vector2(), &npc,
+    auto* mouth = Entity_NPC::From(ActiveRoom().Spawn(npc.Type, npc.Variant, aim, Vector2(), &npc,
                                                                MarkTeleporterMouth, npc.GetDropRNG().Next()));
     if (mouth == nullptr)
         return;
@@ -116,7 +116,7 @@ void DecideAttack(Entity_NPC& npc, const Entity& target)
 // Whether the mark may take the teleporter: its cell's centre in centre when it may.
 bool IsUsableMark(const Entity_NPC& npc, const RoomGrid& grid, const Entity& mark, Vector2& centre)
 {
-    const auto* effect = dynamic_cast<const Entity_Effect*>(&mark);
+    const auto* effect = mark.ToEffect();
     const int32_t cell = grid.GetGridIndex(mark.Position);
     if (effect == nullptr || cell < 0)
         return false;

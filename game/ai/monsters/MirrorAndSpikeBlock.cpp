@@ -43,13 +43,13 @@ constexpr int32_t kPoofSubType = 2;
 
 int32_t FireDelayOf(const Entity* entity)
 {
-    const auto* player = dynamic_cast<const Entity_Player*>(entity);
+    const auto* player = Entity_Player::From(entity);
     return player != nullptr ? player->Stats.FireDelay : 0;
 }
 
 int32_t HeadDirectionOf(const Entity* entity)
 {
-    const auto* player = dynamic_cast<const Entity_Player*>(entity);
+    const auto* player = Entity_Player::From(entity);
     return player != nullptr ? player->GetHeadDirection() : kFacingDown;
 }
 

@@ -108,7 +108,7 @@ void Wait(Entity_NPC& npc)
 // A monster of a kind that may be a champion is one exactly when its spawner is.
 void PassOnChampionState(const Entity_NPC& npc, Entity& monster)
 {
-    auto* brought = dynamic_cast<Entity_NPC*>(&monster);
+    auto* brought = monster.ToNPC();
     const EntityConfig* store = GetEntityConfig();
     const EntityConfig::Entity* record =
         store != nullptr ? store->GetEntity(monster.Type, monster.Variant, 0) : nullptr;

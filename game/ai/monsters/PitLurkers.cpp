@@ -101,7 +101,7 @@ void SetUpLurker(Entity_NPC& npc)
         segment->ShadowSize = 0.0f;
         segment->RenderZOffset = -100;
         segment->Visible = false;
-        if (auto* link = dynamic_cast<Entity_NPC*>(segment))
+        if (auto* link = Entity_NPC::From(segment))
             link->V1.X = static_cast<float>(k);
     }
     npc.ClearEntityFlags(EntityFlag::Appearing);

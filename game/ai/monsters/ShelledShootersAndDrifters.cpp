@@ -40,7 +40,6 @@ constexpr float kFireReach = 1000.0f;
 constexpr int32_t kShotSoundFrame = 6;
 // Sprite units to world units.
 constexpr float kSpriteUnit = 0.65f;
-constexpr int32_t kPuffSubType = 1;
 
 constexpr float kDrifterPush = 0.45f;
 // The drifter goes once the doors have held no longer than this.
@@ -141,7 +140,7 @@ void Puff(Entity_NPC& npc)
     const AnmFrame* null = npc.GetSprite().OverlayAnimation.GetNullFrame("PoofPos");
     const Vector2 at =
         npc.Position + (null != nullptr ? Vector2(null->XPosition, null->YPosition) / kSpriteUnit : Vector2());
-    Entity* puff = ActiveRoom().Spawn(EntEffect, EffectBloodBurst, at, Vector2(), nullptr, kPuffSubType, Random());
+    Entity* puff = ActiveRoom().Spawn(EntEffect, EffectBloodBurst, at, Vector2(), nullptr, BloodBurstTiny, Random());
     if (puff == nullptr)
         return;
     puff->GetSprite().Scale = Vector2(0.75f, 0.75f);

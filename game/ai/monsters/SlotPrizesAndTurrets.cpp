@@ -219,7 +219,7 @@ Entity_NPC* TurretForKey(const Entity_NPC& key)
     Entity_NPC* found = nullptr;
     for (Entity* entity : QueryRoom(NpcWallTurret, false))
     {
-        auto* turret = dynamic_cast<Entity_NPC*>(entity);
+        auto* turret = Entity_NPC::From(entity);
         if (turret != nullptr && turret->I1 == key.I1)
             found = turret;
     }
@@ -246,7 +246,7 @@ void FlyToTurret(Entity_NPC& npc)
 
 void FlyToBoss(Entity_NPC& npc)
 {
-    auto* boss = dynamic_cast<Entity_NPC*>(QueryRoom(NpcSlotMachineBoss, false).FindNearest(nullptr, npc.Position.X, npc.Position.Y));
+    auto* boss = Entity_NPC::From(QueryRoom(NpcSlotMachineBoss, false).FindNearest(nullptr, npc.Position.X, npc.Position.Y));
     if (boss == nullptr)
     {
         npc.Remove();
@@ -352,7 +352,7 @@ void AI_Type406_AddCoins(Entity_NPC& npc, int32_t coins)
 
 void AI_Type406_CollectCoin(Entity_NPC& npc, Entity& touched)
 {
-    const auto* coin = dynamic_cast<const Entity_Pickup*>(&touched);
+    const auto* coin = touched.ToPickup();
     if (coin == nullptr)
         return;
     AI_Type406_AddCoins(npc, coin->GetCoinValue());
@@ -531,7 +531,7 @@ Entity_NPC* AI_Type294_FindOpposite(const Entity_NPC* npc, const EntityList::EL&
     const int32_t wanted = OppositeSlot(npc->I1);
     for (Entity* entity : turrets)
     {
-        auto* turret = dynamic_cast<Entity_NPC*>(entity);
+        auto* turret = Entity_NPC::From(entity);
         if (turret != nullptr && turret->I1 == wanted)
             return turret;
     }

@@ -11,6 +11,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
 #include "entity/RoomServices.h"
@@ -28,8 +29,6 @@ constexpr float kTwoPi = 6.2831853f;
 constexpr float kOverkillLimit = -25.0f;
 constexpr uint32_t kBurstChance = 300;
 constexpr float kReleaseReach = 300.0f;
-// The bomb the fleeing burster drops.
-constexpr int32_t kBurstBombVariant = 3;
 constexpr uint32_t kBlastHitFlags = 4;
 
 void Walk(Entity_NPC& npc)
@@ -184,7 +183,7 @@ void BursterDies(Entity_NPC& npc)
     else if (npc.Variant == WandererSecond)
     {
         npc.FireProjectiles(npc.Position, Vector2(7.0f, 0.0f), 7, Entity_NPC::ProjectileParams());
-        Spawn(EntBomb, kBurstBombVariant, npc.Position, Vector2(), &npc);
+        Spawn(EntBomb, BombDropped, npc.Position, Vector2(), &npc);
     }
     else if (npc.HitPoints > -10.0f)
     {
@@ -221,7 +220,7 @@ void TryRelease(Entity_NPC& npc)
     const bool worm = npc.Type == NpcFleeingSpawner && npc.Variant == WandererSecond;
     const int32_t type =
         worm ? static_cast<int32_t>(NpcChargingWorm) : static_cast<int32_t>(spiders ? NpcSpider : NpcFlyGuard);
-    if (auto* minion = dynamic_cast<Entity_NPC*>(Spawn(type, worm ? WandererSecond : 0, npc.Position, Vector2(), &npc)))
+    if (auto* minion = Entity_NPC::From(Spawn(type, worm ? WandererSecond : 0, npc.Position, Vector2(), &npc)))
     {
         minion->DiesOnPlayerTouch = true;
         minion->ClearEntityFlags(EntityFlag::Appearing);

@@ -159,7 +159,7 @@ void ReflectBossShot(Entity_NPC& npc)
     const EntityList::EL near = list->QueryRadius(npc.Position, npc.Size, static_cast<uint32_t>(EntityPartition::EnemyProjectile));
     for (Entity* entity : near)
     {
-        auto* shot = dynamic_cast<Entity_Projectile*>(entity);
+        auto* shot = Entity_Projectile::From(entity);
         if (shot == nullptr || shot->SpawnerType != NpcWeaverBoss || !shot->HasFlag(ProjectileDeathCreepRed))
             continue;
         npc.TakeDamage(npc.MaxHitPoints, 0, EntityRef::FromEntity(shot), 30);
@@ -185,7 +185,7 @@ void Die(Entity_NPC& npc, const Vector2& d, bool orbiting)
     if (parent != nullptr && parent->Type == NpcWeaverBoss)
         parent->I1 += kParentTallyStep;
     Entity* mover = Spawn(NpcAxisLaserShooter, AxisMoverSpat, npc.Position, MajorAxisToward(d) * 12.0f, &npc, AxisMoverSpatSubType);
-    if (auto* spat = dynamic_cast<Entity_NPC*>(mover))
+    if (auto* spat = Entity_NPC::From(mover))
     {
         spat->State = Entity_NPC::kStateInit;
         spat->Update();
@@ -237,7 +237,7 @@ void AI_Type308_SpreadSiblings(Entity_NPC& npc)
     const EntityList::EL all = npc.QueryNPCsType(NpcWeavingShooter, -1);
     for (Entity* entity : all)
     {
-        auto* other = dynamic_cast<Entity_NPC*>(entity);
+        auto* other = Entity_NPC::From(entity);
         if (other == nullptr || other->GetParent() != parent || parent->GetChild() == other || other->IsDead() ||
             count >= kMaxSiblings)
             continue;

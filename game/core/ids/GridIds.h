@@ -30,3 +30,20 @@ enum eGridGiantBook : int32_t
 {
     GiantBookRainbowPoop = 29,
 };
+
+// The ids of a room layout's entries that stand for grid entities; below them are entity types.
+enum eGridLayoutId : int32_t
+{
+    // The last entity type of a layout, which spawns an effect.
+    GridLayoutEffect = 999,
+    GridLayoutRock = 1000,
+    GridLayoutRockAlt = 1002,
+    GridLayoutTnt = 1300,
+    GridLayoutFireplace = 1400,
+    GridLayoutRedFireplace = 1410,
+    GridLayoutHarmfulPoop = 1490,
+    GridLayoutSpikes = 1930,
+    GridLayoutWeb = 1940,
+    GridLayoutPit = 3000,
+    GridLayoutTrapdoor = 9000,
+};

@@ -73,7 +73,7 @@ void Dropper(Entity_Familiar& familiar)
         effect = ActiveRoom().Spawn(EntEffect, EffectDroppedHeart, familiar.Position, Vector2(), &familiar, 0, Random());
     else
     {
-        if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()))
+        if (auto* player = Entity_Player::From(familiar.GetPlayer()))
             player->GetEffects().AddCollectibleEffect(CollectibleDropperBoost);
         effect = ActiveRoom().Spawn(EntEffect, EffectDroppedBoost, familiar.Position, Vector2(), nullptr, 0, Random());
     }
@@ -92,7 +92,7 @@ void BlockAnswerer(Entity_Familiar& familiar)
         sprite.Play("Idle", false);
         if (familiar.Variant == FamiliarBookCarrier)
         {
-            if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()))
+            if (auto* player = Entity_Player::From(familiar.GetPlayer()))
                 player->UseActiveItem(CollectibleBookUse, false, true, false, true);
             Feedback().PlayGiantBook(kBookEntry, 0);
         }
@@ -119,7 +119,7 @@ void Gamble(Entity_Familiar& familiar)
     }
     else if (kind == 1)
     {
-        if (auto* first = dynamic_cast<Entity_Player*>(Run::Player(0)))
+        if (auto* first = Entity_Player::From(Run::Player(0)))
             first->SetActiveCharge(first->Actives.ActiveCharge + 1);
         sprite.Play("Act", true);
         ++familiar.Coins;

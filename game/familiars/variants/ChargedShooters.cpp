@@ -270,7 +270,7 @@ Entity* FireRingLaser(Entity_Familiar& f, const Vector2& u, int32_t laserVariant
     if (player == nullptr || player->IsDead())
         return nullptr;
     const Vector2 velocity = CarriedVelocity(*player, u) * player->ShotStatsNow().ShotSpeed;
-    auto* laser = dynamic_cast<Entity_Laser*>(
+    auto* laser = Entity_Laser::From(
         ActiveRoom().Spawn(EntLaser, laserVariant, f.Position, velocity, player, CopierRingSubType, Random()));
     if (laser == nullptr)
         return nullptr;
@@ -405,7 +405,7 @@ void UpdateKnifeMimic(Entity_Familiar& f)
     Entity_Player* player = AsPlayer(f.GetPlayer());
     if (player == nullptr || player->IsDead())
         return;
-    auto* knife = dynamic_cast<Entity_Knife*>(f.GetLinkedWeapon());
+    auto* knife = Entity_Knife::From(f.GetLinkedWeapon());
     if (knife == nullptr)
     {
         knife = HoldCopiedKnife(f, *player, 0.0f);

@@ -169,7 +169,7 @@ void PickNearestCoin(Entity_Familiar& familiar)
     for (Entity* entity :
          list->QueryRadius(familiar.Position, kCoinSearchRange, static_cast<uint32_t>(EntityPartition::PickupOrSlot)))
     {
-        const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity);
+        const auto* pickup = Entity_Pickup::From(entity);
         if (pickup == nullptr || pickup->Variant != CoinEaterCoinVariant || pickup->IsDead() || pickup->IsShopItem())
             continue;
         const float distance = pickup->Position.DistanceSquared(familiar.Position);

@@ -171,7 +171,7 @@ void ChooseTarget(Entity_Familiar& familiar)
     float best = kSearchSquared;
     for (Entity* entity : list->QueryType(EntPickup, -1, -1, false, false))
     {
-        const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity);
+        const auto* pickup = Entity_Pickup::From(entity);
         if (pickup == nullptr || !pickup->Exists() || pickup->IsDead() || pickup->IsShopItem() ||
             !IsWanted(familiar, *pickup))
             continue;

@@ -21,7 +21,7 @@ constexpr eProjectileFlag kDeflectClearedFlags[] = {
 
 void Entity_Familiar::DeflectShot(Entity& shot)
 {
-    auto* projectile = dynamic_cast<Entity_Projectile*>(&shot);
+    auto* projectile = shot.ToProjectile();
     if (projectile == nullptr || (projectile->ProjectileFlags & ProjectileFlag(ProjectileSparesPlayers)) != 0)
         return;
     const AnmLayerState* layer = m_sprite.GetLayer(0);

@@ -1,5 +1,6 @@
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/TearFlagIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/VectorDirection.h"
 #include "familiars/Entity_Familiar.h"
 #include "player/Entity_Player.h"
@@ -10,7 +11,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kThinLaserVariant = 2;
 constexpr int32_t kThinLaserTimeout = 3;
 constexpr float kLaserDamage = 3.5f;
 constexpr float kFrontDepth = 3000.0f;
@@ -26,7 +26,7 @@ Entity* Entity_Familiar::FireLaser(const Vector2& direction)
         return nullptr;
     const float power = PlayerHolds(CollectibleFamiliarPower) ? 2.0f : 1.0f;
     Entity_Laser* laser = nullptr;
-    auto* player = dynamic_cast<Entity_Player*>(owner);
+    auto* player = Entity_Player::From(owner);
     if (Variant == FamiliarWeaponCopier && player != nullptr)
     {
         laser = player->FireTechLaser(Position, 0, direction, false, true);
@@ -41,7 +41,7 @@ Entity* Entity_Familiar::FireLaser(const Vector2& direction)
     {
         const float angle = 90.0f * static_cast<float>(Vector::ToDirection(direction)) - 180.0f;
         laser = Entity_Laser::ShootAngle(
-            kThinLaserVariant, Position, angle, kThinLaserTimeout,
+            LaserLight, Position, angle, kThinLaserTimeout,
             Vector2(2.0f * direction.X - 9.0f * direction.Y, -8.0f - 2.0f * direction.X - 23.0f), this);
         if (laser == nullptr)
             return nullptr;

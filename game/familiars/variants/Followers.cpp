@@ -2,6 +2,7 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/TearFlagIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
@@ -102,7 +103,6 @@ constexpr float kSpotShotSpeed = 8.0f;
 constexpr float kSpotShotDamage = 3.0f;
 constexpr float kSpotShotScale = 0.9f;
 constexpr float kSpotShotFall = 1.2f;
-constexpr int32_t kSpotTearVariant = 1;
 constexpr int32_t kLineModeShots = 3;
 constexpr float kAuraRange = 150.0f;
 constexpr int32_t kAuraSlowFrames = 2;
@@ -130,7 +130,7 @@ Entity* LastEnemyInSight(Entity_Familiar& familiar)
 void FireSpotterTear(Entity_Familiar& familiar, const Entity& enemy)
 {
     const Vector2 way = (enemy.Position - familiar.Position).Normalized();
-    auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(EntTear, kSpotTearVariant, familiar.Position,
+    auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, TearBlood, familiar.Position,
                                                                 way * kSpotShotSpeed, &familiar, 0, Random()));
     if (tear == nullptr)
         return;
@@ -204,7 +204,7 @@ void SlowingAura(Entity_Familiar& familiar)
             if (enemy->IsVulnerableEnemy())
                 enemy->AddSlowing(EntityRef::FromEntity(&familiar), kAuraSlowFrames, kAuraSlowValue, color);
             // Each enemy shot is halved once, however long it stays near.
-            auto* shot = enemy->Type == EntProjectile ? dynamic_cast<Entity_Projectile*>(enemy) : nullptr;
+            auto* shot = enemy->Type == EntProjectile ? Entity_Projectile::From(enemy) : nullptr;
             if (shot != nullptr && !shot->HasFlag(ProjectileSlowed))
             {
                 shot->Velocity *= 0.5f;
@@ -258,6 +258,6 @@ bool RegisterAll()
 
 void Entity_Familiar::TakePlayersTargetPlace()
 {
-    if (auto* player = dynamic_cast<Entity_Player*>(GetPlayer()))
+    if (auto* player = Entity_Player::From(GetPlayer()))
         SetTracked(player->TargetStandIns[0], this);
 }

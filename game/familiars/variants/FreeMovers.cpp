@@ -8,6 +8,7 @@
 #include "Math/Random.h"
 #include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/FamiliarIds.h"
+#include "core/ids/MonsterIds.h"
 #include "core/ids/WeaponIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "entity/EntityList.h"
@@ -51,7 +52,6 @@ constexpr int32_t kBurstMonsters = 3;
 constexpr float kBurstFriction = 0.7f;
 constexpr int32_t kBurstAfterDamage = 666;
 constexpr int32_t kShortTrailFrames = 30;
-constexpr int32_t kReleasedMonsterType = 23;
 constexpr int32_t kReleasedMonsterSubType = 1;
 
 // Slows, then pushes each component one unit further from zero, and back off the room's edges.
@@ -79,11 +79,11 @@ void ReleaseCharmedMonster(Entity_Familiar& familiar)
 {
     const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(familiar.Position, 40.0f, false);
     Entity* monster =
-        ActiveRoom().Spawn(kReleasedMonsterType, 0, spot, Vector2(), &familiar, kReleasedMonsterSubType, Random());
+        ActiveRoom().Spawn(NpcChargingWorm, 0, spot, Vector2(), &familiar, kReleasedMonsterSubType, Random());
     if (monster == nullptr)
         return;
     monster->AddCharmed(-1);
-    if (auto* npc = dynamic_cast<Entity_NPC*>(monster))
+    if (auto* npc = Entity_NPC::From(monster))
         npc->SetCanShutDoors(false);
     monster->Update();
 }
@@ -199,7 +199,6 @@ constexpr float kAnchorShotRange = 150.0f;
 constexpr float kAnchorShotReachSquared = 40000.0f;
 constexpr float kAnchorShotSpeed = 5.0f;
 constexpr float kAnchorShotDamage = 2.0f;
-constexpr int32_t kAnchorTearVariant = 1;
 constexpr int32_t kPulseGridInterval = 7;
 constexpr float kPi = 3.14159265f;
 constexpr int32_t kSpittingBreeder = 99;
@@ -282,8 +281,8 @@ void AnchoredSniper(Entity_Familiar& familiar)
             sprite.Play("Attack", true);
             sprite.FlipX = familiar.Position.X > enemy->Position.X;
             const Vector2 velocity = (enemy->Position + enemy->Velocity - familiar.Position).Resized(kAnchorShotSpeed);
-            if (auto* tear = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(
-                    EntTear, kAnchorTearVariant, familiar.Position, velocity, &familiar, 0, Random())))
+            if (auto* tear = Entity_Tear::From(ActiveRoom().Spawn(
+                    EntTear, TearBlood, familiar.Position, velocity, &familiar, 0, Random())))
             {
                 tear->CollisionDamage = tear->BaseDamage = kAnchorShotDamage;
                 const Entity* player = familiar.GetPlayer();
@@ -371,7 +370,7 @@ void HidingBouncer(Entity_Familiar& familiar)
 // Hurts the enemies round it and raises its player's damage while the two are close.
 void DamagingAura(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     EntityList* list = ActiveRoom().RoomEntities();
     if (player != nullptr && list != nullptr && familiar.IsFrame(kAuraInterval, familiar.Index))
     {
@@ -407,7 +406,7 @@ Vector2 AimOf(const Entity_Player& player)
 // Circles its player on the side it aims at and burns the way there with thin lasers.
 void AimingCircler(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     if (player == nullptr)
         return;
     familiar.OrbitAngleOffset =
@@ -494,7 +493,7 @@ void Entity_Familiar::HitAsSpinner(Entity& other, float multiplier)
     if (!npc || !struck || HitSet.Contains(other.Index))
         return;
     HitSet.Insert(other.Index);
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return;
     const AnmLayerState* layer = m_sprite.GetLayer(0);

@@ -22,7 +22,7 @@ void DrawPlayersHead(const Entity_Familiar& familiar, Entity_Player& player, con
 // holds up an item whose picture is not shown yet.
 void DrawOrbitingHead(Entity_Familiar& familiar, const Vector2& position)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     if (player == nullptr)
         return;
     familiar.Visible =
@@ -32,7 +32,7 @@ void DrawOrbitingHead(Entity_Familiar& familiar, const Vector2& position)
 
 void DrawStationaryHead(Entity_Familiar& familiar, const Vector2& position)
 {
-    if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()))
+    if (auto* player = Entity_Player::From(familiar.GetPlayer()))
         DrawPlayersHead(familiar, *player, position);
 }
 

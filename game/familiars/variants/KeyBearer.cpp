@@ -49,7 +49,7 @@ void Unlock(Entity_Familiar& bearer, GridEntity_Door& door)
     door.PlayStateAnimation();
     door.Open();
     bearer.Remove();
-    if (auto* first = dynamic_cast<Entity_Player*>(Run::Player(0)))
+    if (auto* first = Entity_Player::From(Run::Player(0)))
         for (int32_t half : kKeyHalves)
             first->RemoveCollectible(half);
 }

@@ -141,7 +141,7 @@ void Entity_Familiar::ChooseLocustGoal()
         TargetPosition = RandomRoomSpot(Position, Size);
     if (kind.TrailEffect == 0 || ActiveRoom().IsRoomClear() || !IsFrame(kTrailInterval, Index))
         return;
-    auto* trail = dynamic_cast<Entity_Effect*>(
+    auto* trail = Entity_Effect::From(
         ActiveRoom().Spawn(EntEffect, kind.TrailEffect, Position, Vector2(), GetPlayer(), 0, Random()));
     if (trail == nullptr)
         return;

@@ -7,6 +7,7 @@
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/RoomIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/EntityList.h"
 #include "entity/EntityPartition.h"
 #include "entity/RoomServices.h"
@@ -47,7 +48,7 @@ void OrbitAndShoot(Entity_Familiar& familiar)
 // The player keeps where this orbital stands from it, as the ring offset of the step.
 void OrbitPublishingOffset(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     if (player == nullptr)
     {
         familiar.Orbit();
@@ -164,7 +165,6 @@ void LayerZeroCharger(Entity_Familiar& familiar)
 constexpr int32_t kEightWayInterval = 50;
 constexpr float kEightWaySpeed = 5.0f;
 constexpr float kEightWayDamage = 3.5f;
-constexpr int32_t kEightWayTearVariant = 1;
 constexpr float kDegrees = 57.29578f;
 
 // Shows the eighth of the ring it stands on and fires outward every 50 frames.
@@ -179,8 +179,8 @@ void EightWayShooter(Entity_Familiar& familiar)
     {
         const float radians = (angle - 45.0f) / kDegrees;
         const Vector2 velocity(std::cos(radians) * kEightWaySpeed, std::sin(radians) * kEightWaySpeed);
-        if (auto* tear = dynamic_cast<Entity_Tear*>(
-                ActiveRoom().Spawn(EntTear, kEightWayTearVariant, familiar.Position, velocity, &familiar, 0, Random())))
+        if (auto* tear = Entity_Tear::From(
+                ActiveRoom().Spawn(EntTear, TearBlood, familiar.Position, velocity, &familiar, 0, Random())))
         {
             const bool power = player != nullptr && player->HoldsCollectible(CollectibleFamiliarPower);
             tear->CollisionDamage = tear->BaseDamage = kEightWayDamage * (power ? 2.0f : 1.0f);
@@ -249,14 +249,14 @@ void AnchoredBlocker(Entity_Familiar& familiar)
 // come without being counted (a mod's, say): the count stops at zero.
 void LeaveBlueFlyCount(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     if (player != nullptr && familiar.SubType == 0 && player->GetNumBlueFlies() > 0)
         player->RemoveBlueFly();
 }
 
 void ClearOrbitalOffset(Entity_Familiar& familiar)
 {
-    if (auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer()))
+    if (auto* player = Entity_Player::From(familiar.GetPlayer()))
         player->OrbitalOffset = Vector2();
 }
 

@@ -50,7 +50,7 @@ void Reroll(Entity_Familiar& familiar, Entity_Pickup& pickup)
     }
     pickup.FamiliarRerolled = true;
     const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(pickup.Position, kCopySpread, false);
-    auto* copy = dynamic_cast<Entity_Pickup*>(
+    auto* copy = Entity_Pickup::From(
         ActiveRoom().Spawn(EntPickup, pickup.Variant, spot, Vector2(), &familiar, 0, Random()));
     if (copy == nullptr)
         return;
@@ -67,7 +67,7 @@ void RerollPickupsAround(Entity_Familiar& familiar)
     for (Entity* entity : list->QueryRadius(familiar.Position, familiar.Size,
                                             static_cast<uint32_t>(EntityPartition::PickupOrSlot)))
     {
-        auto* pickup = entity->Type == EntPickup ? dynamic_cast<Entity_Pickup*>(entity) : nullptr;
+        auto* pickup = entity->Type == EntPickup ? Entity_Pickup::From(entity) : nullptr;
         if (pickup == nullptr || !IsRerollable(*pickup))
             continue;
         Reroll(familiar, *pickup);

@@ -161,7 +161,7 @@ void FanTear(const Entity_Familiar& prism, Entity_Tear& tear)
     }
     for (const FanRow& row : kFan)
     {
-        auto* copy = dynamic_cast<Entity_Tear*>(ActiveRoom().Spawn(tear.Type, tear.Variant, tear.Position, tear.Velocity,
+        auto* copy = Entity_Tear::From(ActiveRoom().Spawn(tear.Type, tear.Variant, tear.Position, tear.Velocity,
                                                                     tear.GetSpawnerEntity(), tear.SubType,
                                                                     tear.InitSeed));
         if (copy == nullptr)
@@ -180,7 +180,7 @@ void FanBomb(Entity_Bomb& bomb)
 {
     for (const FanRow& row : kFan)
     {
-        auto* copy = dynamic_cast<Entity_Bomb*>(ActiveRoom().Spawn(bomb.Type, bomb.Variant, bomb.Position, bomb.Velocity,
+        auto* copy = Entity_Bomb::From(ActiveRoom().Spawn(bomb.Type, bomb.Variant, bomb.Position, bomb.Velocity,
                                                                     bomb.GetSpawnerEntity(), bomb.SubType,
                                                                     bomb.InitSeed));
         if (copy == nullptr)
@@ -228,7 +228,7 @@ void FanLaser(const Entity_Familiar& prism, Entity_Laser& laser)
     Entity* player = prism.GetPlayer();
     for (int32_t j = 0; j < kFanCount; ++j)
     {
-        auto* copy = dynamic_cast<Entity_Laser*>(ActiveRoom().Spawn(laser.Type, laser.Variant, laser.Position,
+        auto* copy = Entity_Laser::From(ActiveRoom().Spawn(laser.Type, laser.Variant, laser.Position,
                                                                      laser.Velocity, player, laser.SubType, Random()));
         if (copy == nullptr)
             continue;
@@ -245,7 +245,7 @@ void FanKnife(Entity_Knife& knife)
     const Entity* owner = knife.GetOwnerPlayer();
     for (const FanRow& row : kFan)
     {
-        auto* copy = dynamic_cast<Entity_Knife*>(
+        auto* copy = Entity_Knife::From(
             ActiveRoom().Spawn(EntKnife, knife.Variant, knife.Position, Vector2(), &knife, KnifeLoose, Random()));
         if (copy == nullptr)
             continue;

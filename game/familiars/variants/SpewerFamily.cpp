@@ -166,7 +166,7 @@ void Entity_Familiar::SpawnEffectChainStep(const Vector2& position, const Vector
     const RoomGrid* grid = CurrentStepFacts().Grid;
     if (remaining < 1 || grid == nullptr || !grid->IsPositionInRoom(position, 0.0f))
         return;
-    auto* link = dynamic_cast<Entity_Effect*>(
+    auto* link = Entity_Effect::From(
         ActiveRoom().Spawn(EntEffect, variant, position, Vector2(), familiar, 0, Random()));
     if (link == nullptr)
         return;

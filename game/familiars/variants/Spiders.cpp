@@ -191,7 +191,7 @@ void LayWhenDue(Entity_Familiar& breeder)
         return;
     if (--breeder.State >= 0)
         return;
-    const auto* player = dynamic_cast<const Entity_Player*>(breeder.GetPlayer());
+    const auto* player = Entity_Player::From(breeder.GetPlayer());
     breeder.State = HasSwarmPower(player) ? static_cast<int32_t>(Random() % 210) + 120
                                           : static_cast<int32_t>(Random() % 300) + 150;
     if (player == nullptr)
@@ -244,7 +244,7 @@ void SpiderBreeder(Entity_Familiar& breeder)
 // stops at zero.
 void LeaveBlueSpiderCount(Entity_Familiar& spider)
 {
-    auto* player = dynamic_cast<Entity_Player*>(spider.GetPlayer());
+    auto* player = Entity_Player::From(spider.GetPlayer());
     if (player != nullptr && player->GetNumBlueSpiders() > 0)
         player->RemoveBlueSpider();
 }

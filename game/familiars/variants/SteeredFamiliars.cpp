@@ -100,7 +100,7 @@ void ShowLaserPose(Entity_Familiar& familiar)
 
 void SteeredLaser(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     Vector2 input;
     // A player without control steers nothing, but the familiar still fires.
     if (player != nullptr && player->AreControlsEnabled())
@@ -132,7 +132,7 @@ void SteeredLaser(Entity_Familiar& familiar)
 
 void SteeredPusher(Entity_Familiar& familiar)
 {
-    auto* player = dynamic_cast<Entity_Player*>(familiar.GetPlayer());
+    auto* player = Entity_Player::From(familiar.GetPlayer());
     const Vector2 input = player != nullptr ? FireInput(*player) : Vector2();
     if (familiar.CollidesWithGrid())
         familiar.Velocity *= kGridDamping;

@@ -118,7 +118,7 @@ void GrabPickup(Entity_Familiar& familiar)
     for (Entity* entity : list->QueryRadius(familiar.Position, familiar.Size,
                                             static_cast<uint32_t>(EntityPartition::PickupOrSlot)))
     {
-        const auto* pickup = dynamic_cast<const Entity_Pickup*>(entity);
+        const auto* pickup = Entity_Pickup::From(entity);
         if (pickup != nullptr && pickup->Exists() && !pickup->IsDead() && IsCarriedKind(pickup->Variant) &&
             !pickup->IsShopItem())
         {

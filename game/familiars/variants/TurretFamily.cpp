@@ -33,9 +33,7 @@ constexpr float kWeaponLift = 32.0f;
 constexpr float kLaserDepth = 3000.0f;
 constexpr int32_t kBeamTimeout = 5;
 constexpr int32_t kTechTimeout = 3;
-constexpr int32_t kBeamLaserVariant = 1;
 constexpr int32_t kUpgradedBeamLaserVariant = 9;
-constexpr int32_t kTechLaserVariant = 2;
 constexpr int32_t kMarkSlowFactor = 3;
 constexpr float kRingRadius = 5.0f;
 constexpr float kKnifePathSpeed = 0.05f;
@@ -111,7 +109,7 @@ void Entity_Familiar::UpdateVariant120()
         if (cell >= 0 && cell < kGridCells)
             ActiveRoom().SetGridPathAt(cell, kBlockedPath);
     }
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (SubType == 0)
     {
         const char* appear = "Appear";
@@ -216,7 +214,7 @@ void Entity_Familiar::FireTurretMarks(Entity_Player& player, float angle, int32_
     const bool fourWay = player.HasCollectible(CollectibleTurretFourWay);
     const int32_t lifeSpan = (tears + 4) * 10;
     auto mark = [&](const Vector2& velocity, int32_t subtype, Entity* parent) {
-        auto* effect = dynamic_cast<Entity_Effect*>(
+        auto* effect = Entity_Effect::From(
             ActiveRoom().Spawn(EntEffect, EffectTurretMark, Position, velocity, this, subtype, Random()));
         if (effect == nullptr)
             return effect;
@@ -287,11 +285,11 @@ void Entity_Familiar::FireTurretTears(Entity_Player& player, float angle, const 
 
 Entity* Entity_Familiar::FireTurretBloodBeam(float angle, float distance)
 {
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return nullptr;
     const int32_t variant =
-        player->HasCollectible(CollectibleBeamUpgrade) ? kUpgradedBeamLaserVariant : kBeamLaserVariant;
+        player->HasCollectible(CollectibleBeamUpgrade) ? kUpgradedBeamLaserVariant : LaserBeam;
     const Vector2 direction = AngleVector(angle);
     Entity_Laser* laser = Entity_Laser::ShootAngle(
         variant, Position, angle, kBeamTimeout,
@@ -312,12 +310,12 @@ Entity* Entity_Familiar::FireTurretBloodBeam(float angle, float distance)
 
 Entity* Entity_Familiar::FireTurretTechLaser(float angle, float distance)
 {
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return nullptr;
     const Vector2 direction = AngleVector(angle);
     Entity_Laser* laser = Entity_Laser::ShootAngle(
-        kTechLaserVariant, Position, angle, kTechTimeout,
+        LaserLight, Position, angle, kTechTimeout,
         Vector2(direction.X * distance, direction.Y * distance - kWeaponLift), this);
     if (laser == nullptr)
         return nullptr;
@@ -335,10 +333,10 @@ Entity* Entity_Familiar::FireTurretTechLaser(float angle, float distance)
 
 Entity* Entity_Familiar::FireTurretKnife(float angle, float distance)
 {
-    auto* player = dynamic_cast<Entity_Player*>(GetPlayer());
+    auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return nullptr;
-    auto* knife = dynamic_cast<Entity_Knife*>(ActiveRoom().Spawn(
+    auto* knife = Entity_Knife::From(ActiveRoom().Spawn(
         EntKnife, 0, Position + AngleVector(angle) * distance, Vector2(), this, KnifeLoose, Random()));
     if (knife == nullptr)
         return nullptr;

@@ -159,7 +159,7 @@ void Walker(Entity_Familiar& familiar)
 // Keeps pace with its player: it walks twice the player's speed and brakes near its goal.
 void PacedWalker(Entity_Familiar& familiar)
 {
-    const auto* player = dynamic_cast<const Entity_Player*>(familiar.GetPlayer());
+    const auto* player = Entity_Player::From(familiar.GetPlayer());
     if (player == nullptr)
         return;
     Vector2 goal = player->Position;
