@@ -115,7 +115,7 @@ TEST_F(KnifeSwingTest, ASweepThatHitsOnlyAnEnemyChargesTheFocusOnceForTheHeldClu
         m_world.Player.Stats.DeadEyeCharge = 0;
         Entity_Knife* held = Knife(1, KnifeHeld, m_world.Player.Position);
         ASSERT_NE(held, nullptr);
-        m_world.Player.ActiveWeaponEntity = EntityHandle(held);
+        Entity::SetTracked(m_world.Player.ActiveWeaponEntity, held);
         Entity_Knife* sweep = Knife(1, KnifeSwing, Vector2(200, 280));
         ASSERT_NE(sweep, nullptr);
         sweep->Swing();
