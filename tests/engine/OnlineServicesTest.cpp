@@ -279,7 +279,9 @@ TEST_F(OnlineServicesTest, AnEmptyFileIsSharedAndDownloadedButAVanishedOneIsNot)
             },
             &shared));
         if (c.RemovedFirst)
+        {
             ASSERT_TRUE(ZIRK::Platform::GetRemoteStorage()->FileDelete("empty.dat"));
+        }
         RunOnlineClientCallbacks();
         EXPECT_EQ(shared.Success, c.Shared);
         EXPECT_EQ(shared.Ugc != 0, c.Shared);

@@ -68,7 +68,9 @@ inline void ExpectEachBossRoomLoadsAndRuns(std::vector<RoomConfig::Room>& layout
         EXPECT_GT(bosses, 0) << "room " << layout.Variant << " comes with its boss";
         // The room takes its boss id from its boss's record: it must be the id the floor asked for.
         if (std::find(named.begin(), named.end(), layout.Subtype) != named.end())
+        {
             EXPECT_EQ(room.GetRoom().GetBossID(), layout.Subtype) << "room " << layout.Variant;
+        }
         for (int frame = 0; frame < 300; ++frame)
         {
             room.Player().HitPoints = room.Player().MaxHitPoints;

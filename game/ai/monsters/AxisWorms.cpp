@@ -526,7 +526,7 @@ void LayTrail(Entity_NPC& npc)
         const float r2 = RandomFloat();
         npc.PlaySound(SoundEffectFart, 0.5f + 0.3f * r1, 2, false, 1.0f + 0.3f * r2);
     }
-    Entity* trail = Spawn(EntEffect, slick ? EffectSlipperyCreep : EffectSplash, npc.Position, Vector2(), &npc);
+    Entity* trail = Spawn(EntEffect, slick ? int32_t{EffectSlipperyCreep} : int32_t{EffectSplash}, npc.Position, Vector2(), &npc);
     if (trail == nullptr)
         return;
     trail->GetSprite().Scale = Vector2(1.23f, 1.23f);

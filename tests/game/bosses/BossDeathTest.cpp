@@ -51,7 +51,9 @@ TEST(BossDeathTest, TheFormChangerHandsItsDeathToTheRoomAfterItsSequence)
     {
         world.Step();
         if (frames == 100)
+        {
             EXPECT_EQ(world.GetRoom().GetAliveBossesCount(), 1) << "still standing in its flashes";
+        }
     }
     EXPECT_GT(frames, 180) << "five flashes and ten scream loops come first";
     for (int settle = 0; settle < 90 && boss->Exists(); ++settle)

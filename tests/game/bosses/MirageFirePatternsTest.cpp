@@ -295,7 +295,9 @@ TEST(MirageFirePatternsTest, EveryPatternFiresItsRowOfTheTable)
         for (const Entity_Projectile* shot : shots)
         {
             if (c.Speed > 0.0f)
+            {
                 EXPECT_NEAR(shot->Velocity.Length(), c.Speed, 1e-3f) << int(c.Pattern);
+            }
             EXPECT_FLOAT_EQ(shot->GetColor().Colorize[0], c.Red) << int(c.Pattern);
             EXPECT_FLOAT_EQ(shot->GetColor().Colorize[1], c.Green) << int(c.Pattern);
             flags |= shot->ProjectileFlags;

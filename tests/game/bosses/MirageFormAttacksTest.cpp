@@ -413,9 +413,13 @@ TEST(MirageFormAttacksTest, WithoutHealthLeftEveryExtraAttackRollSucceeds)
         EXPECT_EQ(counter.Runs(), 4) << c.Type;
         EXPECT_EQ(npc->State, c.StateAfter) << c.Type << "." << c.Variant << " choice " << c.Choice;
         if (c.Playing != nullptr)
+        {
             EXPECT_EQ(Current(*npc), c.Playing) << c.Type << " choice " << c.Choice;
+        }
         if (c.Type != 28 && c.Type != 74)
+        {
             EXPECT_EQ(npc->StateFrame, c.Type == 20 || c.Type == 43 ? 5 : 0) << c.Type;
+        }
         const bool leapSound = (c.Type == 20 || c.Type == 43) && c.StateAfter == 6;
         EXPECT_EQ(world.CountSounds(14), leapSound ? 1u : 0u) << c.Type;
         if (c.Type == 65 && c.StateAfter == 6)

@@ -312,7 +312,9 @@ TEST(MirageTest, TheDoorFramedFormRisesWithItsGroanAndKeepsTheBossesHealth)
     ASSERT_EQ(world.CountSounds(101), 1u);
     for (const auto& sound : world.Sounds)
         if (sound.Id == 101)
+        {
             EXPECT_EQ(sound.Delay, 45);
+        }
     EXPECT_FLOAT_EQ(npc->HitPoints, 320.0f);
     EXPECT_FLOAT_EQ(npc->MaxHitPoints, 640.0f);
     EXPECT_EQ(world.Living(1000, 15).size(), 1u) << "the change shows its effect";

@@ -140,7 +140,9 @@ TEST_F(PlayerLooksRunTest, ThreeCostumedItemsChangeThePlayersLookAndEachTypeHasI
         player = g_Game->GetPlayer(0);
         ASSERT_NE(player, nullptr);
         if (type != kRandomizedType)
+        {
             EXPECT_EQ(player->PlayerType, type);
+        }
         char name[32];
         std::snprintf(name, sizeof(name), "type-%02d", type);
         const Picture look = SaveWindowPicture(name);

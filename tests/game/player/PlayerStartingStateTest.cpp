@@ -279,7 +279,9 @@ TEST_F(PlayerStartingStateTest, AChallengeAndADateHandOutTheirPocketItems)
         player->GiveStartingItems();
         EXPECT_EQ(player->Inventory.PocketItems[0].Id, c.Slot);
         if (c.Slot != 0)
+        {
             EXPECT_EQ(player->Inventory.PocketItems[0].IsCard, c.IsCard);
+        }
         EXPECT_EQ(m_run.ForcedEffects, c.Identified ? std::vector<int32_t>{2} : std::vector<int32_t>{});
         EXPECT_EQ(m_worldServices.Identified, c.Identified ? std::vector<int32_t>{6} : std::vector<int32_t>{});
     }

@@ -543,7 +543,9 @@ TEST(RoomTransitionTest, EveryBossAndPlayerTypeHasItsPicturesBuilt)
     for (const auto& [key, record] : GetEntityConfig()->GetRecords())
     {
         if (record.Boss && record.BossId > 0)
+        {
             EXPECT_EQ(transition.GetBossPortrait(record.BossId).ID, record.BossId) << record.Name;
+        }
     }
     ASSERT_TRUE(PlayerConfig::Load("players.xml", false));
     for (int32_t type = 0; type < 18; ++type)

@@ -166,7 +166,9 @@ TEST(OlderProgressImportTest, TheFuzzSeedsAreWholeFilesOfEachVersion)
         EXPECT_EQ(record.SaveCount, 7u) << "read to its end";
         EXPECT_EQ(record.Achievements[5], 1);
         if (seed.Logged != nullptr)
+        {
             EXPECT_TRUE(log.Contains(seed.Logged));
+        }
     }
 }
 

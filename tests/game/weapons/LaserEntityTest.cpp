@@ -268,7 +268,9 @@ TEST_F(LaserEntityTest, APlayersHeldBeamCutShortByARockTurnsItsImpactAlongItsLas
         SCOPED_TRACE(testing::Message() << "angle " << c.Angle << " rock " << c.RockColumn);
         frame += 10; // the grid's collision map is refreshed once a frame
         if (c.RockColumn >= 0)
+        {
             ASSERT_TRUE(m_world.GetRoom().SpawnGridEntity(Cell(c.RockColumn, 4), GridEntityType::Rock, 0, 1, 0));
+        }
         m_world.Player.Position = start;
         Entity_Laser* laser = Beam(LaserBeam, start, c.Angle, 0, &m_world.Player);
         ASSERT_NE(laser, nullptr);
