@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "RoutineWorld.h"
 #include "ai/bosses/BossRoutines.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity_NPC.h"
+#include "weapons/Entity_Projectile.h"
 
 namespace wall_face_test {
 
@@ -207,13 +210,23 @@ TEST(WallFaceTest, TheLeapRaisesTheFace280AndTheVomitBringsItBack)
         ++away;
     }
     EXPECT_EQ(face->I1, 3);
-    const size_t before = world.Living(9).size();
+    const std::vector<Entity*> earlier = world.Living(9);
     RunState(*face, 10);
     EXPECT_EQ(face->State, 3);
     EXPECT_FLOAT_EQ(face->TargetPosition.Y, 155.0f);
     // Odd frames 43 to 65: twelve bursts of three.
-    EXPECT_EQ(world.Living(9).size() - before, 36u);
+    const std::vector<Entity*> shots = world.Living(9);
+    EXPECT_EQ(shots.size() - earlier.size(), 36u);
     EXPECT_EQ(world.CountSounds(308), 12u);
+    for (Entity* entity : shots)
+    {
+        if (std::find(earlier.begin(), earlier.end(), entity) != earlier.end())
+            continue;
+        const Entity_Projectile* shot = Entity_Projectile::From(entity);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->Variant, ProjectileSpit) << "the vomit is spit, twice the size";
+        EXPECT_FLOAT_EQ(shot->Scale, 2.0f);
+    }
 }
 
 TEST(WallFaceTest, HandsPassTheirHitsToTheFaceAndNeverDie)
