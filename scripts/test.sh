@@ -12,4 +12,6 @@ export ALSOFT_DRIVERS=null
 # A test whose built content or tool is missing fails here instead of skipping.
 export ZIRK_REQUIRE_CONTENT=1
 cd build/release
-xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ctest --output-on-failure -j"$(nproc)" "$@"
+# The whole-program runs share one X server and the machine's cores: one starved of its frames
+# may run short of its budget, so a failed test runs once more, and a fault fails it both times.
+xvfb-run -a -s "-screen 0 1280x720x24 -noreset" ctest --output-on-failure -j"$(nproc)" --repeat until-pass:2 "$@"

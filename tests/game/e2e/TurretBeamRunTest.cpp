@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "ZIRK.h"
 #include "app/Game.h"
@@ -60,7 +61,13 @@ TEST_F(TurretBeamRunTest, ATurningEyeFiresItsBeamAtThePlayer)
         RunFrame();
         beam = BeamOf(eye);
     }
-    ASSERT_NE(beam, nullptr) << "the eye fired no beam";
+    const Entity_NPC* left = Entity_NPC::From(held.Get());
+    ASSERT_NE(beam, nullptr) << "the eye fired no beam; the eye "
+                             << (left == nullptr ? std::string("is gone")
+                                                 : "stands in state " + std::to_string(left->State) + " facing " +
+                                                       std::to_string(left->V1.X) + ", flags " +
+                                                       std::to_string(left->GetEntityFlags()))
+                             << ", the run " << (g_Game->IsPaused() ? "paused" : "running");
     const Vector2 toPlayer = player->Position - eye->Position;
     const float wanted = std::atan2(toPlayer.Y, toPlayer.X) * kDegrees;
     float off = std::fmod(beam->AngleDegrees - wanted + 540.0f, 360.0f) - 180.0f;
