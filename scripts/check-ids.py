@@ -4,10 +4,12 @@ numbers. Exits 1 on either of:
 
 - a local id constant: a const or constexpr integer set to a decimal number whose name says it
   is an id: it begins with one of the prefixes below (kCollectible..., kEffect..., kSound...) or
-  holds an id word anywhere (kLaserItem, kNoDoorChallenge), unless the name ends in a quantity
-  word (kEffectCount, kSoundDelayFrames) or counts something for the id (kCoinsForTrinket);
+  holds an id word anywhere (kLaserItem, kNoDoorChallenge, kPoofSubType, kLastPlayerType,
+  greenPill), unless the name ends in a quantity word (kEffectCount, kSoundDelayFrames) or counts
+  something for the id (kCoinsForTrinket), or the number is -1 (a wildcard: any subtype);
 - a bare-number kind test: a name ending in Type, Variant or SubType (a field, a local, a getter
-  call) compared with a number other than 0 and -1, or a `case N:` in a switch on such a name;
+  call) compared with a number other than 0 and -1, or a `case N:` in a switch whose expression
+  names a type or variant (`switch (subtypeClass)`), in the ids headers' helpers as anywhere;
 - a bare-number run id: a name ending in Challenge, Achievement or BossId compared with a number
   other than 0 and -1 (`challenge == 32`, `GetChallenge() == 32`, `BossID == 55`), a `case N:` in
   a switch on such a name, or a call whose name holds Achievement or Challenge given a number
@@ -30,7 +32,9 @@ IDS_DIR = "game/core/ids/"
 PREFIXES = ("Collectible|Trinket|Item|Effect|Challenge|Achievement|EntityType|Type|Variant|Card|Pill|"
             "Rune|Sound|Music|Seed|Npc|Pickup|Familiar|Boss|Backdrop|RoomType|Stage|Costume|Curse")
 # Id words a constant's name may hold anywhere, as a word of its own.
-ID_WORDS = "Item|Trinket|Collectible|Card|Pill|Achievement|Challenge|Boss"
+ID_WORDS = "Item|Trinket|Collectible|Card|Pill|Achievement|Challenge|Boss|Id|ID|Type|Variant|SubType|Subtype"
+# Names that hold one of these words are sizes and bounds, wherever the word stands (kMaxRoomType).
+QUANTITY_WORD = re.compile(r"(?:Count|Max|Min|Size|Shift|Tries)(?![a-z])")
 QUANTITY = ("Count|Counts|Capacity|Slots|Rows|Cap|Frames|Tries|Shift|ShiftIdx|Mask|Interval|Time|"
             "Cooldown|Hits|Spread|Redraws|Partition|Priority|Flags|Countdown|Timer|Seed|Delay|Size|"
             "Limit|Max|Min|Chance|Weight|Offset|Radius|Speed|Duration|Bits|Row|Stages|Types|Colours")
@@ -40,7 +44,7 @@ CONSTANT = re.compile(
 ID_CONSTANT = re.compile(r"^\s*(?:constexpr\s+(?:std::)?u?int\d*_t\s+)?(k?[A-Z]\w*)\s*=\s*(-?\d+)\s*[,;]")
 ANY_ID_CONSTANT = re.compile(
     r"^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr|const)\s+(?:std::)?(?:u?int(?:8|16|32|64)?_t|int|unsigned|long|size_t)\s+"
-    r"(k\w*?(?:" + ID_WORDS + r")(?![a-z])\w*)\s*(?:=|\{)\s*(-?\d+)\s*[;}]")
+    r"([A-Za-z_]\w*?(?:" + ID_WORDS + r")(?![a-z])\w*)\s*(?:=|\{)\s*(-?\d+)\s*[;}]")
 # "kCoinsForTrinket", "kHitsPerChallenge": a count that the id needs, not the id; "kShiftTrinket": the
 # shift index of the id's random numbers; "kHeldItemLayer", "kLargeItemTablesVersion": a part of
 # what the id shows or a file format, not the id.
@@ -51,7 +55,7 @@ KIND = r"(?:\b(?:\w+(?:\(\))?(?:\.|->))*\w*(?:Type|Variant|SubType|type|variant|
 NUMBER = r"(-?\d+)(?![\w.])"
 KIND_LEFT = re.compile(KIND + r"\s*(?:==|!=|<=|>=|<|>)\s*" + NUMBER)
 KIND_RIGHT = re.compile(r"(?<![\w.])" + NUMBER + r"\s*(?:==|!=|<=|>=|<|>)\s*" + KIND)
-SWITCH = re.compile(r"\bswitch\s*\(\s*[\w.>\-]*?" + KIND + r"\s*\)")
+SWITCH = re.compile(r"\bswitch\s*\([^)]*(?i:type|variant)")
 CASE = re.compile(r"\bcase\s+(-?\d+)\s*:")
 RUN_ID = r"(?:\b(?:\w+(?:\(\))?(?:\.|->))*\w*(?:Challenge|challenge|Achievement|achievement|BossI[dD]|bossI[dD])\b(?:\(\))?)"
 RUN_ID_LEFT = re.compile(RUN_ID + r"\s*(?:==|!=|<=|>=|<|>)\s*" + NUMBER)
@@ -83,7 +87,7 @@ def code_lines(text):
 
 
 def is_quantity(name):
-    return re.search(r"(?:" + QUANTITY + r")$", name) is not None
+    return re.search(r"(?:" + QUANTITY + r")$", name) is not None or QUANTITY_WORD.search(name) is not None
 
 
 def local_constants(rel, lines):
@@ -94,7 +98,7 @@ def local_constants(rel, lines):
             match = ANY_ID_CONSTANT.match(line)
             if match and (FOR_ID.search(match.group(1)) or NOT_ID.search(match.group(1))):
                 continue
-        if match and not is_quantity(match.group(1)):
+        if match and not is_quantity(match.group(1)) and int(match.group(2)) != -1:
             found.append((rel, number, match.group(1), int(match.group(2))))
     return found
 
@@ -204,11 +208,11 @@ def scan(root):
     for rel in game_files(root):
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
             lines = list(code_lines(handle.read()))
+        tests += kind_tests(rel, lines)
         if rel.startswith(IDS_DIR):
             named += header_ids(rel, lines)
             continue
         constants += local_constants(rel, lines)
-        tests += kind_tests(rel, lines)
         run_ids += run_id_tests(rel, lines)
         bits += tear_flag_bits(rel, lines)
     return constants, tests, run_ids, bits, named

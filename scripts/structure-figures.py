@@ -22,16 +22,21 @@ heuristic below says what it counts, so two checkouts compare fairly.
   "type", "variant" or "subtype" in any case (a field, a local, `x->Type`, `GetVariant()`) and
   whose other side is an integer literal other than 0 and -1; and `case N:` (N not 0 or -1) in
   the body of a `switch` whose expression names such a value.
-- File-local id constants: `const` or `constexpr` integer constants initialised with an integer
-  literal whose name holds Id, ID, Type, Variant, SubType, Subtype, Item, Collectible, Trinket,
-  Card, Pill, Challenge or Achievement (as a word: "Idx" is not "Id"), and none of Count, Max,
-  Min, Size, Shift or Tries, outside game/core/ids/.
+- File-local id constants: the local id constants that scripts/check-ids.py (the copy beside
+  this script, so two checkouts are read alike) finds outside game/core/ids/, less the lines that
+  the checkout's scripts/ids-allow.txt lets pass with a reason (a path cost, a layer): a `const`
+  or `constexpr` integer set to a bare number whose name holds an id word (Id, Type, Variant,
+  SubType, Item, Collectible, Trinket, Card, Pill, Challenge, Achievement, Boss, as a word: "Idx"
+  is not "Id") or begins with an id prefix (kEffect..., kSound...), unless a quantity word
+  (Count, Max, Min, Frames, Slots ...) or a count for the id (kCoinsForTrinket) says it is no id,
+  or the number is -1 (a wildcard).
 - dynamic_cast: occurrences of `dynamic_cast<` in game/ outside game/entity/.
 - Room and Entity_Player: the member functions and the data members that the class body in
   game/room/Room.h and game/player/Entity_Player.h declares at its own level (nested types and
   inline bodies skipped; static constants not counted as data members).
 """
 import argparse
+import importlib.util
 import os
 import re
 import sys
@@ -51,12 +56,6 @@ KIND_TEST = re.compile(
     rf"|(?<![\w.])({NUMBER})\s*(?:==|!=|<=|>=|<|>)\s*({KIND_NAME})(?![\w(])")
 SWITCH = re.compile(r"\bswitch\s*\(([^)]*(?:\([^)]*\)[^)]*)*)\)\s*\{")
 CASE = re.compile(r"\bcase\s+(" + NUMBER + r")\s*:")
-ID_WORDS = r"(?:Id|ID|Type|Variant|SubType|Subtype|Item|Collectible|Trinket|Card|Pill|Challenge|Achievement)"
-ID_CONSTANT = re.compile(
-    r"\b(?:constexpr|const)\s+(?:unsigned\s+|signed\s+)?(?:u?int(?:8|16|32|64)_t|int|long|short|size_t|unsigned)\s+"
-    rf"(\w*{ID_WORDS}(?![a-z])\w*)\s*(?:=\s*|\{{\s*)({NUMBER})\b")
-# Names that hold these are sizes and shifts, not ids.
-NOT_ID = re.compile(r"Count|Max|Min|Size|Shift|Tries")
 
 
 def strip(text):
@@ -268,16 +267,26 @@ def kind_tests(root, files):
     return found
 
 
+def load_ids_check():
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-ids.py")
+    spec = importlib.util.spec_from_file_location("check_ids", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
 def id_constants(root, files):
+    ids = load_ids_check()
+    allowed = ids.read_allow(os.path.join(root, "scripts", "ids-allow.txt"))
     found = []
     for rel in files:
-        if rel.startswith("game/core/ids/"):
+        if rel.startswith(ids.IDS_DIR):
             continue
-        code = strip(read(root, rel))
-        for match in ID_CONSTANT.finditer(code):
-            if NOT_ID.search(match.group(1)):
-                continue
-            found.append((rel, code.count("\n", 0, match.start()) + 1, match.group(1)))
+        text = read(root, rel)
+        raw = text.splitlines()
+        for _, number, name, _ in ids.local_constants(rel, list(ids.code_lines(text))):
+            if not any(path == rel and allowed_text in raw[number - 1] for path, allowed_text in allowed):
+                found.append((rel, number, name))
     return found
 
 

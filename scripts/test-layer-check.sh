@@ -32,6 +32,10 @@ game/entity/Entity.cpp|bool IsExtraBoss(int32_t BossID) { return BossID == 55; }
 game/room/Room.cpp|bool ExtraUnlocked() { return Run::IsAchievementUnlocked(320); }|ids
 game/player/Entity_Player.cpp|uint64_t ExtraTearFlags(uint64_t tearFlags) { return tearFlags & ~(1ull << 28); }|ids
 game/familiars/Entity_Familiar.cpp|constexpr uint64_t kExtraFlags = TearFlagBit(28);|ids
+game/ai/monsters/MirrorAndSpikeBlock.cpp|constexpr int32_t kPoofSubType = 2;|ids
+game/familiars/variants/Orbitals.cpp|constexpr int32_t kLastFamiliarVariant = 130;|ids
+game/core/ids/EffectIds.h|constexpr bool IsExtraEffect(int32_t variant) { return variant == 42; }|ids
+game/pickups/Entity_Pickup_Init.cpp|int32_t ExtraTable(int32_t subtypeClass) { switch (subtypeClass) { case 7: return 1; default: return 0; } }|ids
 '
 
 failed=0

@@ -29,7 +29,6 @@ constexpr int32_t kFirstCostumeRoll = 553;
 // Enough rolls to find a passive item in any table that has a few.
 constexpr int32_t kMaxCostumeRolls = 10000;
 constexpr StageID kWaveRoomsSlot = 18;
-constexpr int32_t kDefaultRoomType = 1;
 // The collectible that holds a second active item.
 constexpr int32_t kSecondActiveHolder = 534;
 constexpr int32_t kSoundFrameDelay = 2;
@@ -243,7 +242,7 @@ bool ConsoleWindowHost::EnterDefaultRoom(int32_t variant)
         return false;
     const Level& level = g_Game->GetLevel();
     const StageID slot = GetStageID(level.GetStage(), level.GetStageType());
-    return EnterLayout(g_Game->GetRoomConfig().GetRoomByStageTypeAndVariant(slot, kDefaultRoomType, variant));
+    return EnterLayout(g_Game->GetRoomConfig().GetRoomByStageTypeAndVariant(slot, ROOM_DEFAULT, variant));
 }
 
 void ConsoleWindowHost::SpawnGridEntity(int32_t type, int32_t variant, int32_t index)
@@ -438,7 +437,7 @@ std::vector<ConsoleHost::RoomEntry> ConsoleWindowHost::GetRooms(const std::strin
         return rooms;
     const Level& level = g_Game->GetLevel();
     StageID slot = GetStageID(level.GetStage(), level.GetStageType());
-    int32_t type = kDefaultRoomType;
+    int32_t type = ROOM_DEFAULT;
     if (!typeName.empty())
     {
         slot = level.GetStageType() == StageTypeAlternative ? kWaveRoomsSlot : 0;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "core/ids/EntityTypeIds.h"
+
 class Entity_NPC;
 
 // The behaviour routine of each NPC type. Every monster and boss family registers its
@@ -12,8 +14,8 @@ class NpcRoutineTable
 public:
     using Routine = void (*)(Entity_NPC& npc);
 
-    static constexpr int32_t kFirstType = 10;
-    static constexpr int32_t kLastType = 999;
+    static constexpr int32_t kFirstType = EntNpcFirst;
+    static constexpr int32_t kLastType = EntNpcLast;
 
     // False, with a message, for a type outside 10..999, a null routine, or a type that
     // already has one (two families claiming one type is a build mistake).

@@ -37,11 +37,6 @@ constexpr float kPowerFactor = 2.0f;
 constexpr int32_t kDasherDashing = 1;
 constexpr float kDasherPlainSpeed = 15.0f;
 constexpr float kDasherMostFactor = 2.0f;
-// The blue fly's subtypes after its first hit.
-constexpr int32_t kFlySubtypeBlast = 1;
-constexpr int32_t kFlySubtypePoison = 2;
-constexpr int32_t kFlySubtypeSlow = 3;
-constexpr int32_t kFlySubtypeDouble = 4;
 constexpr int32_t kFlyPoisonFrames = 40;
 constexpr int32_t kFlySlowFrames = 300;
 constexpr float kStatusDamage = 2.0f;
@@ -51,7 +46,6 @@ constexpr float kBlastPerPower = 25.0f;
 constexpr float kBlastRadius = 75.0f;
 constexpr uint32_t kBlastDamageFlags = 4;
 constexpr uint32_t kFamiliarDamageFlags = 0x40;
-constexpr int32_t kSpinnerVariant = 127;
 // The chains drawn from a familiar to its player: the links (sprite layers 1 on) and the sag
 // of the chain's middle.
 struct ChainLook
@@ -142,7 +136,7 @@ bool Entity_Familiar::HandleCollision(Entity* other, bool first)
     if (other->IsEnemy() && other->HasEntityFlags(EntityFlag::Friendly))
         return true;
     TouchWithOwnRule(*other);
-    if (Variant == kSpinnerVariant)
+    if (Variant == FamiliarSpinner)
         HitAsSpinner(*other, DamageMultiplier());
     if (TouchAsReroller(*other))
         return true;
@@ -203,19 +197,19 @@ void Entity_Familiar::BlowUpAsBlueFly(Entity& enemy, float multiplier)
     const EntityRef source = EntityRef::FromEntity(this);
     switch (SubType)
     {
-    case kFlySubtypeBlast:
+    case BlueFlyBlast:
         ActiveRoom().BombDamageFrom(Position, (multiplier - 1.0f) * kBlastPerPower + kBlastBase, kBlastRadius, this,
                                     kBlastDamageFlags);
         if (Entity* blast = ActiveRoom().Spawn(EntEffect, EffectExplosion, Position, Vector2(), nullptr, 0, Random()))
             blast->Update();
         break;
-    case kFlySubtypePoison:
+    case BlueFlyPoison:
         enemy.AddPoison(source, kFlyPoisonFrames, kStatusDamage);
         break;
-    case kFlySubtypeSlow:
+    case BlueFlySlow:
         enemy.AddSlowing(source, kFlySlowFrames, 0.9f, SlowingColor());
         break;
-    case kFlySubtypeDouble:
+    case BlueFlyDouble:
         enemy.TakeDamage(CollisionDamage * multiplier, 0, source, kTouchHitCountdown);
         break;
     default:

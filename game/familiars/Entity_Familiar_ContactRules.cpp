@@ -28,7 +28,6 @@ constexpr int32_t kBookPause = 150;
 constexpr int32_t kCloudPause = 210;
 constexpr int32_t kCloudSound = 37;
 constexpr int32_t kHeartAfterShots = 10;
-constexpr int32_t kHeartSubType = 4;
 constexpr float kHeartSpread = 40.0f;
 constexpr int32_t kStatusFrames[] = {60, 40, 50, 150, 150, -150, 40, -150};
 constexpr float kStatusDamage = 2.0f;
@@ -166,7 +165,7 @@ void Entity_Familiar::AfterShotBlocked()
             const Vector2 near = player != nullptr
                                      ? ActiveRoom().FreePickupSpawnPosition(player->Position, kHeartSpread, false)
                                      : Position;
-            ActiveRoom().Spawn(EntPickup, PickupHeart, near, Vector2(), this, kHeartSubType, Random());
+            ActiveRoom().Spawn(EntPickup, PickupHeart, near, Vector2(), this, HeartEternal, Random());
         }
         break;
     case FamiliarBurstingOrbital:

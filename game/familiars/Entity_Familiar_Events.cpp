@@ -21,8 +21,6 @@ namespace {
 
 // What a familiar drops for cleared rooms: the pickup and the share of rooms that pay, the
 // second share while the first player holds the power item. A subtype of -1 is drawn.
-// The card payer draws its card only once the room pays.
-constexpr int32_t kDrawnOnPaySubType = -2;
 struct Payout
 {
     int32_t Variant;
@@ -34,7 +32,7 @@ struct Payout
 constexpr Payout kPayouts[] = {
     {20, PickupBomb, 0, 0.35f, 0.42f}, {21, PickupCoin, 0, 0.5f, 0.57f},   {22, PickupHeart, 2, 0.35f, 0.42f},
     {23, PickupHeart, 3, 0.18f, 0.22f}, {57, -1, -1, 0.18f, 0.22f},       {112, 70, 0, 0.35f, 0.42f},
-    {114, 69, 0, 0.18f, 0.22f}, {91, PickupCard, kDrawnOnPaySubType, 0.18f, 0.22f},
+    {114, 69, 0, 0.18f, 0.22f}, {91, PickupCard, DropCardOnPay, 0.18f, 0.22f},
 };
 // The random kind of variant 57: its pickup variant and how many subtypes it draws from.
 struct KindRow
@@ -108,7 +106,7 @@ void Entity_Familiar::PayOut(int32_t variant, int32_t subtype, float chance)
         return;
     if (variant == PickupHeart && PlayerHoldsTrinket(TrinketFewerHearts) && Random() % 5 != 0)
         return;
-    if (subtype == kDrawnOnPaySubType)
+    if (subtype == DropCardOnPay)
         subtype = Pools().DrawCard(m_dropRNG.Next(), false, true, true);
     const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, false);
     RNG seeds;

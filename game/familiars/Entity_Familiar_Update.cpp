@@ -6,6 +6,7 @@
 
 #include "Math/Random.h"
 #include "core/LuaCallbacks.h"
+#include "core/ids/CoopIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/FamiliarIds.h"
@@ -25,7 +26,6 @@ constexpr int32_t kAppearEffectAt = 3;
 // Hit windows: the interval after which an entity hit can be hit again.
 constexpr int32_t kSlowHitVariants[] = {14, 15, 16, 17, 42, 43, 46, 47, 56, 63, 71, 72, 75, 79, 128};
 constexpr int32_t kSlowHitInterval = 14;
-constexpr int32_t kSpinHitVariant = 127;
 constexpr int32_t kSpinHitInterval = 7;
 constexpr int32_t kHitInterval = 2;
 constexpr int32_t kKeptHitVariants[] = {24, 102};
@@ -36,7 +36,6 @@ constexpr float kBlockerGravity = 0.8f;
 constexpr int32_t kFormInterval = 300;
 // The inner layer holds three; a fourth makes the yielding kind leave.
 constexpr int32_t kInnerLayerRoom = 4;
-constexpr int32_t kYieldingVariant = 33;
 
 template <size_t N>
 bool Contains(const int32_t (&list)[N], int32_t value)
@@ -48,7 +47,7 @@ int32_t HitInterval(int32_t variant)
 {
     if (Contains(kSlowHitVariants, variant))
         return kSlowHitInterval;
-    return variant == kSpinHitVariant ? kSpinHitInterval : kHitInterval;
+    return variant == FamiliarSpinner ? kSpinHitInterval : kHitInterval;
 }
 
 } // namespace
@@ -105,12 +104,12 @@ void Entity_Familiar::MakeRoomOnInnerLayer()
             familiar->GetPlayer() != GetPlayer())
             continue;
         ++count;
-        if (yielding == nullptr && familiar->Variant == kYieldingVariant)
+        if (yielding == nullptr && familiar->Variant == CoopFamiliarKeptChild)
             yielding = familiar;
     }
     if (count < kInnerLayerRoom)
         return;
-    if (Variant == kYieldingVariant)
+    if (Variant == CoopFamiliarKeptChild)
         Remove();
     else if (yielding != nullptr)
         yielding->Remove();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Math/Vector2.h"
+#include "core/ids/FamiliarIds.h"
 
 class Entity_Familiar;
 
@@ -20,9 +21,9 @@ public:
     using Leaving = void (*)(Entity_Familiar& familiar);
 
     // Variants run from 1 to 130; 900 is the anchored blocker, kept in the last row.
-    static constexpr int32_t kFirstVariant = 1;
-    static constexpr int32_t kLastVariant = 130;
-    static constexpr int32_t kBlockerVariant = 900;
+    static constexpr int32_t kFirstVariant = FamiliarFirstVariant;
+    static constexpr int32_t kLastVariant = FamiliarLastVariant;
+    static constexpr int32_t kBlockerVariant = FamiliarAnchoredBlocker;
 
     // False, with a message, for a variant outside the table, a null routine, or a variant
     // that already has one (two families claiming one variant is a build mistake).

@@ -18,8 +18,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr uint64_t kFlagSpikeProof = 0x80000;
-// The swallower of this variant is spared by fire and by the harmful poop.
-constexpr int32_t kHazardProofVariant = 2;
 // Familiars that take player damage.
 constexpr int32_t kPlayerLikeFamiliarA = 62;
 constexpr int32_t kPlayerLikeFamiliarB = 67;
@@ -34,7 +32,7 @@ const Entity_Player* FirstPlayer()
 
 bool IsHazardProof(const Entity& entity)
 {
-    return entity.Type == NpcSwallower && entity.Variant == kHazardProofVariant;
+    return entity.Type == NpcSwallower && entity.Variant == SwallowerHazardProof;
 }
 
 // Steps 1 to 5 of the contact rules: who is spared before any damage is weighed.

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr uint32_t kPropShift = 35;
-constexpr uint32_t kWaveProp = 10;
 constexpr int32_t kWaveBackdrop = 20;
 constexpr int32_t kPropTries = 20;
 
@@ -82,7 +81,7 @@ void GridEntity_Decoration::LoadProp()
     RNG rng;
     rng.SetSeed(ActiveRoom().RoomDecorationSeed() + static_cast<uint32_t>(m_gridIndex), kPropShift);
     const int32_t backdrop = ActiveRoom().CurrentBackdropType();
-    if (IsWaveRun() && (m_desc.Variant == kWaveProp || backdrop == kWaveBackdrop))
+    if (IsWaveRun() && (m_desc.Variant == DecorationWaveProp || backdrop == kWaveBackdrop))
     {
         m_sprite.Load("gfx/grid/props_12_wave.anm2", true);
         m_sprite.PlayRandom(rng.Next());

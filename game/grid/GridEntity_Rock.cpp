@@ -122,7 +122,7 @@ void GridEntity_Rock::SetAnimByType()
         Anim = m_desc.State == kStateCracked ? "ss_broken" : "superspecial";
         break;
     default:
-        if (m_desc.Variant >= kBigRockVariant)
+        if (m_desc.Variant >= RockBigPartBase)
             Anim = "big";
         break;
     }
@@ -155,7 +155,7 @@ void GridEntity_Rock::SetBigRockFrame(int32_t frame)
     if (frame >= 0)
     {
         Anim = "big";
-        SetVariant(kBigRockVariant + static_cast<uint32_t>(frame));
+        SetVariant(RockBigPartBase + static_cast<uint32_t>(frame));
     }
     else
     {
@@ -167,7 +167,7 @@ void GridEntity_Rock::SetBigRockFrame(int32_t frame)
 
 int32_t GridEntity_Rock::GetBigRockFrame() const
 {
-    return m_desc.Variant >= kBigRockVariant ? static_cast<int32_t>(m_desc.Variant - kBigRockVariant) : -1;
+    return m_desc.Variant >= RockBigPartBase ? static_cast<int32_t>(m_desc.Variant - RockBigPartBase) : -1;
 }
 
 int32_t GridEntity_Rock::GetAltRockType()

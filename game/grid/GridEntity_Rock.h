@@ -17,8 +17,6 @@ public:
     static constexpr int32_t kStateBroken = 2;
     static constexpr int32_t kStateLit = 3;
     static constexpr int32_t kStateCracked = 4;
-    // Variant of a big-rock part: this plus its big-rock frame.
-    static constexpr uint32_t kBigRockVariant = 1000;
     static constexpr int32_t kMaxRubble = 2;
 
     void PostInit() override;

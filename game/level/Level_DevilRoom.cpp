@@ -20,8 +20,6 @@ constexpr int32_t kLayoutTries = 10;
 constexpr int32_t kMaxDifficulty = 10;
 constexpr StageID kWaveStageSet = 18;
 constexpr int32_t kLastDevilStage = 8;
-constexpr int32_t kSpecialVariant = 100;
-constexpr int32_t kLastPlainVariant = 99;
 
 // Floor state flags the slot entities set: one of variant 5 destroyed, one of variant 4 or
 // of variant 5 paid out a collectible and left.
@@ -136,8 +134,8 @@ const RoomConfig::Room* Level::DrawDevilAngelLayout(RoomConfig& config, const Fl
                                                     int32_t type, bool special)
 {
     const StageID stageSet = inputs.Difficulty >= 2 ? kWaveStageSet : 0;
-    const int32_t minVariant = special ? kSpecialVariant : 0;
-    const int32_t maxVariant = special ? kSpecialVariant : kLastPlainVariant;
+    const int32_t minVariant = special ? DealRoomLayoutSpecial : 0;
+    const int32_t maxVariant = special ? DealRoomLayoutSpecial : DealRoomLayoutLastPlain;
     const RoomConfig::Room* layout = nullptr;
     for (int32_t attempt = 0; attempt < kLayoutTries; ++attempt)
     {

@@ -34,9 +34,6 @@ constexpr int32_t kFirstWaveDifficulty = 2;
 // The run's state flags of the two surprise-miniboss variant ranges already used.
 constexpr int32_t kFirstMinibossRangeFlag = 15;
 constexpr int32_t kSecondMinibossRangeFlag = 16;
-constexpr int32_t kFirstMinibossVariant = 2040;
-constexpr int32_t kSecondMinibossVariant = 2140;
-constexpr int32_t kDevilMinibossVariant = 2300;
 constexpr int32_t kCustomRoom = -3;
 
 bool IsSecretType(int32_t type)
@@ -130,16 +127,16 @@ const RoomConfig::Room* Level::ChooseSurpriseMiniboss(RoomDescriptor& record, Ro
     rng.SetSeed(record.SpawnSeed, kShiftIdx1516);
     const uint32_t seed = rng.Next();
     const RoomConfig::Room& data = *record.Data;
-    int32_t first = kDevilMinibossVariant;
+    int32_t first = MinibossLayoutDevil;
     if (data.Type != ROOM_DEVIL)
     {
         first = record.SurpriseMinibossVariant;
         if (first == 0)
         {
-            first = RunState().RunStateFlag(kFirstMinibossRangeFlag) ? kSecondMinibossVariant : kFirstMinibossVariant;
+            first = RunState().RunStateFlag(kFirstMinibossRangeFlag) ? MinibossLayoutSecondRange : MinibossLayoutFirstRange;
             record.SurpriseMinibossVariant = first;
         }
-        RunState().SetRunStateFlag(first == kFirstMinibossVariant ? kFirstMinibossRangeFlag : kSecondMinibossRangeFlag,
+        RunState().SetRunStateFlag(first == MinibossLayoutFirstRange ? kFirstMinibossRangeFlag : kSecondMinibossRangeFlag,
                              true);
     }
     record.OverrideData = config.GetRandomRoom(seed, true, 0, ROOM_MINIBOSS, data.Shape, first, first + 9, 1,

@@ -8,6 +8,7 @@
 #include "room/Room.h"
 #include "room/RoomConfig.h"
 #include "room/RoomHost.h"
+#include "roomgrid/GridEntityType.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr int32_t kCustomRoomIdx = -3;
 constexpr int32_t kFirstOffGridIdx = -9;
 constexpr int32_t kLastGridSlot = 127;
 constexpr int32_t kDoorSlots = 8;
-constexpr int32_t kLastGridEntityType = 22;
 constexpr int32_t kHardDifficulty = 2;
 
 bool IsRoomIndex(int32_t index)
@@ -30,7 +30,7 @@ bool IsValidRoom(const RoomDescriptor& room)
 {
     const bool cellsKnown = std::all_of(room.SavedGrid.begin(), room.SavedGrid.end(), [](const GridEntity::Desc& cell) {
         const auto type = static_cast<int32_t>(cell.Type);
-        return type >= 0 && type <= kLastGridEntityType;
+        return type >= 0 && type <= static_cast<int32_t>(GridEntityType::RockSuperSpecial);
     });
     return cellsKnown && (room.GridIndex == -1 || IsRoomIndex(room.GridIndex)) &&
            (room.SafeGridIndex == -1 || IsRoomIndex(room.SafeGridIndex)) && room.ListIndex >= -1 &&

@@ -8,6 +8,7 @@
 #include "core/ids/EffectFamilyIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/GridIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/RoomType.h"
 #include "core/ids/SoundIds.h"
@@ -43,7 +44,6 @@ enum CarrierState : int32_t
 
 constexpr int32_t kDestroyedGridState = 2;
 constexpr int32_t kSpentTntState = 4;
-constexpr int32_t kBlastStatueVariant = 1;
 // Fire places past the first two kinds are the ones the carrier blows out.
 constexpr int32_t kLastPlainFireplace = 1;
 
@@ -175,7 +175,7 @@ void Entity_Effect::ChooseCarrierTarget()
         bool taken = false;
         if (kind == GridEntityType::RockTinted || kind == GridEntityType::RockAlt ||
             kind == GridEntityType::RockSuperSpecial || (kind == GridEntityType::TNT && gridEntity->GetState() < kSpentTntState) ||
-            (kind == GridEntityType::Statue && gridEntity->GetVariant() == kBlastStatueVariant))
+            (kind == GridEntityType::Statue && gridEntity->GetVariant() == StatueBlastable))
             taken = consider(CarryBlast, at);
         else if (kind == GridEntityType::Door && !static_cast<GridEntity_Door*>(gridEntity)->IsOpen())
         {

@@ -18,7 +18,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kDecoyKnifeSubType = 10;
 constexpr int32_t kDecoyBreak = 12;
 // Touching something only breaks a decoy past its first ten frames.
 constexpr int32_t kDecoyGraceFrames = 10;
@@ -104,7 +103,7 @@ bool Entity_Effect::IsDecoyHit() const
 void Entity_Effect::ShootWithPlayer(Entity_Player& player, int32_t direction)
 {
     const Vector2 aim = DirectionVector(direction);
-    if (SubType != kDecoyKnifeSubType)
+    if (SubType != DecoyShootsKnives)
     {
         player.FireTear(Position, aim * (player.Stats.ShotSpeed * 10.0f), false, false, false);
         return;

@@ -8,6 +8,7 @@
 #include "core/ids/EffectFamilyIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/GridIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr int32_t kGameFlagLightTravel = 19;
 constexpr int32_t kBossRoomStartChallenge = ChallengeBossRoomStart;
 constexpr int32_t kSpecialRoomIndex = -2;
-constexpr int32_t kSpecialPoopVariant = 6;
 constexpr int32_t kPoopGoneState = 4;
 constexpr int32_t kHoleTransitionAnimation = 11;
 
@@ -270,7 +270,7 @@ bool Entity_Effect::UpdatePoopGlow()
         return true;
     const GridEntity* poop = ActiveRoom().GridEntityInCell(State);
     const bool stays = poop != nullptr && poop->GetType() == GridEntityType::Poop &&
-                       poop->GetVariant() == kSpecialPoopVariant && poop->GetState() < kPoopGoneState;
+                       poop->GetVariant() == PoopWhite && poop->GetState() < kPoopGoneState;
     if (!stays)
     {
         PlayIfPresent("Disappear", true);

@@ -4,14 +4,15 @@
 
 #include "animation/AnmLayerFrame.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/RoomIds.h"
 
 using ZIRK::Math::Vector2;
 
 namespace {
 
 // The stage and stage type whose flames burn red.
-constexpr int32_t kRedFlameStage = 11;
-constexpr int32_t kRedFlameStageType = 0;
+constexpr int32_t kRedFlameStage = StageEleven;
+constexpr int32_t kRedFlameStageType = StageTypeFirstLook;
 
 } // namespace
 
@@ -37,7 +38,7 @@ bool Entity_Effect::GiveLight(const EntityLight::Facts& facts, EntityLight& ligh
         return frame != nullptr &&
                light.Give(EntityLight::Tint(0.4f, 0.7f, 1.0f, 6.4f * frame->Color.Tint[3]), 1.0f, withOffset, 2.0f);
     }
-    case EffectRedGlow:
+    case EffectFlyingDroplet:
         return light.Give(EntityLight::Tint(1.0f, 0.5f, 0.5f, IsDead() ? 0.25f : 1.0f) * spriteColor, 0.3f, Position,
                           0.0f);
     case EffectFire:

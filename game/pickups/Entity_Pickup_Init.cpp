@@ -123,10 +123,10 @@ int32_t Entity_Pickup::ChooseRandomVariant(int32_t subtypeClass, float roll) con
 {
     switch (subtypeClass)
     {
-    case 1: return PickRow(kClassOne, roll);
-    case 2: return PickRow(kClassTwo, roll);
-    case 3: return PickRow(kClassThree, roll);
-    case 4: return PickRow(kClassFour, roll);
+    case RandomClassPlain: return PickRow(kClassOne, roll);
+    case RandomClassWithChests: return PickRow(kClassTwo, roll);
+    case RandomClassNoCoins: return PickRow(kClassThree, roll);
+    case RandomClassNoTrinkets: return PickRow(kClassFour, roll);
     default: return PickRow(kGeneral, roll);
     }
 }

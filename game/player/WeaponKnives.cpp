@@ -24,7 +24,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kTwinEyedPlayerType = 14;
 // The extra knives of the back-shot and four-way items sit at these angles from the main one.
 constexpr float kExtraKnifeAngles[Entity_Player::kExtraKnifeCount] = {180.0f, 90.0f, -90.0f};
 constexpr int32_t kMaxTrailingKnives = 16;
@@ -187,7 +186,7 @@ void WeaponKnives::ThrowExtra(Entity_Player& player, Entity_Knife& extra, float 
             copy(offset);
         extra.RotationOffset = 5.0f;
     }
-    else if (player.HasCollectible(CollectibleTripleShot) || player.PlayerType == kTwinEyedPlayerType)
+    else if (player.HasCollectible(CollectibleTripleShot) || player.PlayerType == PlayerTypeUnlucky)
         for (float offset : {-8.0f, 8.0f})
             copy(offset);
 }

@@ -50,9 +50,6 @@ constexpr uint32_t kLayoutFlagTintedRockCell = 8;
 constexpr int32_t kDifficultyWave = 2;
 constexpr int32_t kDifficultyWaveHard = 3;
 constexpr uint32_t kCurseLabyrinth = 1u << 1;
-constexpr int32_t kSlotDonationVariant = 3;
-// A super-secret layout of this subtype holds the donation slot.
-constexpr int32_t kDonationLayoutSubtype = 3;
 constexpr int32_t kSpecialDateKin = 7;
 constexpr int kDoorReach = 3;
 constexpr uint32_t kTrinketPoopShiftIdx = 13;
@@ -395,8 +392,8 @@ void RoomPopulation::ApplyRoomTypeVariant(RoomLayoutEntry& entry) const
         entry.Variant = PickupEternalChest;
     const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     if (entry.Type == EntSlot && m_room.Type == ROOM_SUPERSECRET && layout != nullptr &&
-        layout->Subtype == kDonationLayoutSubtype)
-        entry.Variant = kSlotDonationVariant;
+        layout->Subtype == SuperSecretLayoutFortune)
+        entry.Variant = SlotFortune;
 }
 
 bool RoomPopulation::IsAwayFromDoors(int index) const

@@ -6,6 +6,7 @@
 #include "audio/SFXManager.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/FloorFaceIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/Run.h"
 #include "entity/Entity.h"
@@ -27,7 +28,6 @@ constexpr float kAmbientReach = 450.0f;
 constexpr float kFireLoudness = 0.6f;
 constexpr float kInsectLoudness = 0.35f;
 constexpr float kQuietInsectLoudness = 0.05f;
-constexpr int32_t kQuietInsectType = 296;
 constexpr int32_t kInsectTypes[] = {13, 14, 18, 25, 61, 80, 96, 214, 222, 249, 256, 281, 296};
 // Below this the loop is stopped rather than played softly.
 constexpr float kAmbientSilence = 0.01f;
@@ -126,7 +126,7 @@ void RoomSoundscape::UpdateAmbientSounds()
             else if (IsInsect(entity->Type))
             {
                 ++count;
-                insects += near * (entity->Type == kQuietInsectType ? kQuietInsectLoudness : kInsectLoudness);
+                insects += near * (entity->Type == NpcWeavingFly ? kQuietInsectLoudness : kInsectLoudness);
                 const Vector2 unit = distance > 0.0f ? toEntity * (1.0f / distance) : toEntity;
                 const float denominator =
                     std::max(entity->Velocity.Dot(unit) + kPitchSpeedOffset, kMinPitchDenominator);

@@ -40,9 +40,6 @@ constexpr float kMinibossPickupSpeed = 5.0f;
 // The champion colours whose extra heart is a soul heart.
 constexpr int32_t kSoulHeartColorA = 3;
 constexpr int32_t kSoulHeartColorB = 6;
-constexpr int32_t kMinibossFBombSubtype = 3;
-constexpr int32_t kMinibossChestVariant = 2;
-constexpr int32_t kChampionVariant = 1;
 // Bookkeeping slot of the miniboss that stands for the sixth kind.
 constexpr int32_t kSixthMiniboss = 6;
 
@@ -54,8 +51,8 @@ bool IsWaveMode(int32_t difficulty)
 bool IsMiniboss(const Entity& boss)
 {
     return (boss.Type >= NpcMinibossA && boss.Type <= NpcMinibossG) ||
-           (boss.Type == NpcSplittingCharger && boss.Variant == kChampionVariant) ||
-           (boss.Type == NpcTeleportingChaser && boss.Variant == kMinibossChestVariant);
+           (boss.Type == NpcSplittingCharger && boss.Variant == MinibossChampion) ||
+           (boss.Type == NpcTeleportingChaser && boss.Variant == MinibossWithChest);
 }
 
 // With the fewer-hearts trinket a heart survives one draw in five.
@@ -213,7 +210,7 @@ private:
                 DropSplitPrize();
                 return;
             }
-            if (m_boss.Type == NpcMinibossA && m_boss.Variant == kMinibossChestVariant)
+            if (m_boss.Type == NpcMinibossA && m_boss.Variant == MinibossWithChest)
             {
                 SpawnPickup(PickupTrinket, FreeSpotNearBoss(), Vector2(), TrinketRedChests);
                 Run::UnlockAchievement(AchievementMinibossCard);
@@ -234,7 +231,7 @@ private:
 
     void DropMinibossPrize()
     {
-        const bool champion = m_boss.Variant == kChampionVariant;
+        const bool champion = m_boss.Variant == MinibossChampion;
         bool collectible = m_rng.RandomInt(4) == 0;
         if (!collectible)
             collectible = m_rng.RandomInt(7) == 0 && champion;
@@ -303,7 +300,7 @@ private:
     {
         if (m_boss.Type == NpcMinibossF)
         {
-            SpawnPickup(PickupBomb, m_boss.Position, Vector2(), kMinibossFBombSubtype);
+            SpawnPickup(PickupBomb, m_boss.Position, Vector2(), BombTroll);
             return;
         }
         const int32_t variant = MinibossPickupVariant();
@@ -340,7 +337,7 @@ private:
 
     void BookMiniboss()
     {
-        if (m_boss.Type == NpcTeleportingChaser || (m_boss.Type == NpcMinibossA && m_boss.Variant == kMinibossChestVariant))
+        if (m_boss.Type == NpcTeleportingChaser || (m_boss.Type == NpcMinibossA && m_boss.Variant == MinibossWithChest))
             Records().AddBeatenMiniBoss(kSixthMiniboss);
         else if (m_boss.Type >= NpcMinibossA && m_boss.Type <= NpcMinibossG)
             Records().AddBeatenMiniBoss(m_boss.Type - NpcMinibossA);

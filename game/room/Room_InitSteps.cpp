@@ -12,6 +12,7 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/GridIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SeedEffectIds.h"
@@ -49,7 +50,6 @@ constexpr int kBackwardsDoorSlot = 3;
 constexpr int32_t kLevelFlagStartRoomSecret = 16;
 constexpr int32_t kPortalUnset = -99999;
 const Vector2 kCrawlSpaceCollectibleShift(10.0f, 30.0f);
-constexpr uint32_t kWaveDecorationVariant = 10;
 constexpr int kWaveDecorationRow = 4;
 constexpr int kWaveDecorationPath = 900;
 constexpr int kSlotStartRoomCell = 26;
@@ -228,7 +228,7 @@ void Room::SpawnWaveDecorations(const RoomConfig::Room& layout, RNG& rng)
         const int index = GetGridIndex(FindFreePickupSpawnPosition(base, 0.0f, false));
         if (index < 0 || m_gridEntities[index] != nullptr)
             continue;
-        SpawnGridEntity(index, GridEntityType::Decoration, kWaveDecorationVariant, rng.Next(), 0);
+        SpawnGridEntity(index, GridEntityType::Decoration, DecorationWaveProp, rng.Next(), 0);
         SetGridPath(index, kWaveDecorationPath);
     }
 }

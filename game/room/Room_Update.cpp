@@ -10,6 +10,7 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/GridIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/RoomRuleIds.h"
@@ -35,7 +36,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr int32_t kPathDecayFrames = 3;
-constexpr uint32_t kPlainPlateVariant = 0;
 constexpr int32_t kMaxBloodPerFrame = 32;
 constexpr float kBloodSpeed = 5.0f;
 constexpr float kTwoPi = 6.28318530718f;
@@ -427,7 +427,7 @@ void Room::UpdatePressurePlates()
     {
         const GridEntity* entity = m_gridEntities[index].get();
         if (entity == nullptr || entity->GetType() != GridEntityType::PressurePlate ||
-            entity->GetVariant() != kPlainPlateVariant)
+            entity->GetVariant() != PlatePlain)
             continue;
         ++plates;
         unpressed += entity->GetState() == 0 ? 1 : 0;

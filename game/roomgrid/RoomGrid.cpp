@@ -1,4 +1,5 @@
 #include "roomgrid/RoomGrid.h"
+#include "core/ids/GridIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@ constexpr float kFarSquaredDistance = 1000000.0f;
 constexpr int kLastShape = 12;
 // Path values from which a cell blocks.
 constexpr int kBlockingPath = 999;
-constexpr uint32_t kHarmfulPoopVariant = 1;
 constexpr int kMarkPath = 900;
 constexpr int kMarkDecay = 100;
 
@@ -172,7 +172,7 @@ bool RoomGrid::IsHarmless(int index) const
     case GridEntityType::TNT:
         return true;
     case GridEntityType::Poop:
-        return m_cells[index].EntityVariant == kHarmfulPoopVariant;
+        return m_cells[index].EntityVariant == PoopRed;
     default:
         return false;
     }
@@ -190,7 +190,7 @@ bool RoomGrid::IsCrushable(int index) const
     case GridEntityType::RockSuperSpecial:
         return true;
     case GridEntityType::Poop:
-        return m_cells[index].EntityVariant != kHarmfulPoopVariant || IsHarmless(index);
+        return m_cells[index].EntityVariant != PoopRed || IsHarmless(index);
     default:
         return IsHarmless(index);
     }

@@ -6,6 +6,7 @@
 #include "System/TrophyManager.h"
 #include "app/Manager.h"
 #include "core/ids/AchievementIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
 #include "save/PersistentGameData.h"
 #include "save/ProgressRules.h"
@@ -136,7 +137,7 @@ void PersistentGameData::RunCounterRules()
 
 int32_t PersistentGameData::GetCompletionCounterIndex(int32_t base, int32_t playerType)
 {
-    if (playerType >= kFirstSharedPlayerType && playerType <= kLastPlayerType)
+    if (playerType >= PlayerTypeBoneHalf && playerType <= PlayerTypeLast)
     {
         for (size_t kind = 0; kind < std::size(kCompletionBases); ++kind)
             if (kCompletionBases[kind] == base)
@@ -151,7 +152,7 @@ int32_t PersistentGameData::GetCompletionCounterIndex(int32_t base, int32_t play
 
 void PersistentGameData::SetCompletionMark(int32_t base, int32_t playerType, bool hard)
 {
-    if (playerType > kLastPlayerType)
+    if (playerType > PlayerTypeLast)
         return;
     const int32_t index = GetCompletionCounterIndex(base, playerType);
     if (index <= 0 || index >= kCounterCount)

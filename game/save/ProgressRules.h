@@ -33,8 +33,6 @@ constexpr CounterRule kCounterRules[] = {
 // Completion kinds: base counters, and the shared counter of player types 16 and 17 for each.
 constexpr int32_t kCompletionBases[] = {27, 41, 55, 69, 83, 97, 116, 130, 144, 159, 173};
 constexpr int32_t kSharedCompletionCounters[] = {203, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213};
-constexpr int32_t kFirstSharedPlayerType = 16;
-constexpr int32_t kLastPlayerType = 17;
 // Player type -> column after the base (-1: no column).
 constexpr int32_t kCompletionColumns[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 8, 3, 11, 12, 13};
 

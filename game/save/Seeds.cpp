@@ -10,6 +10,7 @@
 #include "System/Log.h"
 #include "System/Sha1.h"
 #include "app/Manager.h"
+#include "core/ids/SeedEffectIds.h"
 #include "save/SeedText.h"
 #include "save/SeedValues.h"
 
@@ -201,7 +202,7 @@ int32_t Seeds::GetSeedEffect(std::string_view text, bool defaultLanguage)
     ComputeSha1(digest, padded, kTextLength);
     for (const SeedValues::SpecialCode& code : SeedValues::kSpecialCodes)
     {
-        if (code.Id == SeedValues::kLanguageBoundId && !defaultLanguage)
+        if (code.Id == SeedGarbledNames && !defaultLanguage)
             continue;
         if (std::memcmp(code.Digest, digest, kSha1DigestSize) == 0)
             return code.Id;

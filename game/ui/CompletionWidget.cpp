@@ -1,5 +1,6 @@
 #include "ui/CompletionWidget.h"
 
+#include "core/ids/EntityTypeIds.h"
 #include "ui/MenuHost.h"
 #include "save/PersistentGameData.h"
 #include "ui/MenuInput.h"
@@ -37,7 +38,7 @@ int CompletionWidget::ReadMarks(const PersistentGameData& data, int playerType, 
     for (int kind = 0; kind < kKindCount; ++kind)
     {
         int mark = 0;
-        if (playerType >= 0 && playerType <= kLastPlayerType)
+        if (playerType >= 0 && playerType <= PlayerTypeLast)
             mark = static_cast<int>(
                 data.GetEventCounter(PersistentGameData::GetCompletionCounterIndex(kBaseCounters[kind], playerType)));
         marks[kLayers[kind]] = mark;

@@ -11,7 +11,6 @@ class CompletionWidget
 {
 public:
     static constexpr int kKindCount = 10;
-    static constexpr int kLastPlayerType = 17;
 
     void Load(bool pauseVariant);
     // Reads the marks on even frames only; the owner sets PlayerType before.

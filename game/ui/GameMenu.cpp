@@ -6,6 +6,7 @@
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ProceduralImageBase.h"
 #include "Graphics/RenderTargetStack.h"
+#include "core/ids/EntityTypeIds.h"
 #include "mods/ModManager.h"
 #include "save/GameState.h"
 #include "save/RunSeedsRecord.h"
@@ -23,7 +24,6 @@ constexpr const char* kDisappear = "Dissapear";
 constexpr int kPortraitLayer = 0;
 constexpr int kDifficultyLayer = 2;
 // Characters past this one come from mods, whose portraits the card does not hold.
-constexpr int32_t kLastCardCharacter = 17;
 constexpr int32_t kFramesPerSecond = 30;
 // Where the card's centre stands on the game page.
 const ZIRK::Math::Vector2 kCardCentre(72.0f, 124.0f);
@@ -176,14 +176,14 @@ void GameMenu::DrawCard()
     {
         m_card.SetFrame("Character", 0.0f);
         if (AnmLayerState* portrait = m_card.GetLayer(kPortraitLayer))
-            portrait->Visible = player <= kLastCardCharacter;
-        if (player >= 0 && player <= kLastCardCharacter)
+            portrait->Visible = player <= PlayerTypeLast;
+        if (player >= 0 && player <= PlayerTypeLast)
             m_card.SetLayerFrame(kPortraitLayer, player);
         m_card.SetLayerFrame(kDifficultyLayer, g_MenuHost->GetGameState().Difficulty);
         m_card.Render(kImageCentre);
     }
     // A mod's character brings its own portrait, drawn over the card's empty one.
-    if (player > kLastCardCharacter)
+    if (player > PlayerTypeLast)
         g_ModManager.RenderPlayerPortrait(player, kImageCentre, ColorMod(), 1.0f);
     ZIRK::Graphics::Font& font = g_MenuFrame->LanguageFont();
     const auto write = [&](const AnmFrame* at, const std::string& text, float dx, float dy) {

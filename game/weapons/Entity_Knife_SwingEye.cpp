@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "Math/Random.h"
+#include "core/ids/EffectFamilyIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PlayerCollectibleIds.h"
@@ -11,7 +12,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kEyeShotSubType = 10;
 constexpr float kEyeShotSpeed = 3.0f;
 // Luck shortens the odds down to this floor.
 constexpr int32_t kEyeShotOdds = 15;
@@ -27,7 +27,7 @@ void Entity_Knife::SpawnSwingEyeShot(const Entity_Knife& sweep, Entity& holder) 
     if (Random() % static_cast<uint32_t>(odds) != 0)
         return;
     Entity* eye = ActiveRoom().Spawn(EntEffect, EffectEyeShot, sweep.Position,
-                                     Vector2::FromAngle(sweep.Rotation) * kEyeShotSpeed, &holder, kEyeShotSubType,
+                                     Vector2::FromAngle(sweep.Rotation) * kEyeShotSpeed, &holder, DecoyShootsKnives,
                                      Random());
     if (eye == nullptr)
         return;

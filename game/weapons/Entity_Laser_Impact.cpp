@@ -15,16 +15,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-// The impact's looks: a light beam's splash, a thick beam's glow, a burst's, a linked beam's,
-// and the wide bouncing beam's.
-constexpr int32_t kImpactLight = 0;
-constexpr int32_t kImpactGlow = 1;
-constexpr int32_t kImpactBurst = 2;
-constexpr int32_t kImpactLinked = 3;
-constexpr int32_t kImpactBounce = 4;
-constexpr int32_t kSparkVariant = 70;
-// Light beams of this subtype make no splash.
-constexpr int32_t kSplashlessSubType = 4;
 constexpr int32_t kLongBeamSpawner = 410;
 constexpr float kPi = 3.14159265f;
 
@@ -50,21 +40,21 @@ bool GlowsAtItsEnd(int32_t variant)
 void Entity_Laser::SpawnImpactEffect(bool fromSplit)
 {
     int32_t look = -1;
-    if (Variant == LaserLight && SubType != kSplashlessSubType)
-        look = kImpactLight;
+    if (Variant == LaserLight && SubType != LaserSubTypeLink)
+        look = ImpactLight;
     else if (SubType == LaserSubTypeBeam &&
              (GlowsAtItsEnd(Variant) ||
               (Variant == LaserWideBeam && (SpawnerType == EntPlayer || SpawnerType == kLongBeamSpawner))))
     {
         const Entity* parent = GetParent();
         if (Variant == LaserWideBeam && HasTearFlag(TearFlags, TearFlagGridRebound) && !fromSplit)
-            look = kImpactBounce;
+            look = ImpactBounce;
         else if (Variant == LaserBurstBeam)
-            look = kImpactBurst;
+            look = ImpactBurst;
         else if (parent != nullptr && parent->Type == NpcAxisLaserShooter && parent->SpawnerType == NpcLaserLinkBoss)
-            look = kImpactLinked;
+            look = ImpactLinked;
         else
-            look = kImpactGlow;
+            look = ImpactGlow;
     }
     if (look < 0)
         return;
@@ -73,7 +63,7 @@ void Entity_Laser::SpawnImpactEffect(bool fromSplit)
         return;
     SetChild(impact);
     impact->SetParent(this);
-    if (look == kImpactLight)
+    if (look == ImpactLight)
     {
         // Each splash lies at its own quarter turn, mirrored or not.
         impact->GetSprite().SetFlipX((Random() & 1) != 0);
@@ -81,7 +71,7 @@ void Entity_Laser::SpawnImpactEffect(bool fromSplit)
     }
     impact->SetColor(m_sprite.Color, -1, 255, false, true);
     impact->Visible = Visible;
-    if (look != kImpactLight)
+    if (look != ImpactLight)
         impact->DepthOffset = DepthOffset + 5.0f;
     else if (SubType == LaserSubTypeFollowingRing)
         impact->DepthOffset = -5.0f;
@@ -118,7 +108,7 @@ void Entity_Laser::PlaceImpactEffect()
         if (Variant != LaserWideBeam)
             impact->GetSprite().Scale = Vector2(s, t);
         else
-            impact->GetSprite().Scale = impact->SubType == kImpactBounce ? Vector2(s, s) : Vector2(3.0f * s, 2.0f * t);
+            impact->GetSprite().Scale = impact->SubType == ImpactBounce ? Vector2(s, s) : Vector2(3.0f * s, 2.0f * t);
         const Entity* bounce = BounceLaser.Get();
         if (bounce != nullptr && bounce->Position.Y > Position.Y)
         {
@@ -170,7 +160,7 @@ void Entity_Laser::ThrowSparks()
     const float angle = IntoHalfTurns((samples[n - 2] - samples[n - 1]).GetAngleDegrees() + spread * 180.0f - 90.0f);
     const Vector2 at = samples[n - 1] + Vector2(std::cos(around), std::sin(around)) * distance * 20.0f;
     Entity* spark =
-        ActiveRoom().Spawn(EntEffect, kSparkVariant, at, Vector2::FromAngle(angle) * speed, nullptr, 0, seed);
+        ActiveRoom().Spawn(EntEffect, EffectFlyingDroplet, at, Vector2::FromAngle(angle) * speed, nullptr, 0, seed);
     if (spark == nullptr)
         return;
     spark->PositionOffset = PositionOffset;

@@ -17,7 +17,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr float kTwinGap = 5.0f;
-constexpr int32_t kBounceSubType = 4;
 constexpr int32_t kProbeCount = 60;
 constexpr float kProbeReach = 20.0f;
 // In this form the peeling boss's beams bounce softer the nearer their end lies.
@@ -144,7 +143,7 @@ void Entity_Laser::DropImpactAfterSplit()
     BounceLaser = EntityHandle();
     Entity* impact = GetChild();
     if (impact != nullptr && impact->Type == EntEffect && impact->Variant == EffectAttachedLoopAlt &&
-        impact->SubType == kBounceSubType)
+        impact->SubType == ImpactBounce)
     {
         impact->Remove();
         SpawnImpactEffect(true);
@@ -162,7 +161,7 @@ bool Entity_Laser::SplitTwoWay()
         if (impact == nullptr)
             SpawnImpactEffect(false);
         else if (BounceLaser.Get() != nullptr && impact->Type == EntEffect && impact->Variant == EffectAttachedLoopAlt &&
-                 impact->SubType != kBounceSubType && Variant == LaserWideBeam)
+                 impact->SubType != ImpactBounce && Variant == LaserWideBeam)
         {
             impact->Remove();
             SpawnImpactEffect(false);

@@ -21,7 +21,6 @@ namespace {
 
 constexpr float kLinkReach = 350.0f;
 constexpr float kLinkReachSquared = 129600.0f;
-constexpr int32_t kLinkLaserSubType = 4;
 constexpr float kCarriedLaserReach = 30.0f;
 constexpr int32_t kStickFrames = 90;
 constexpr int32_t kClingFrames = 1800;
@@ -87,7 +86,7 @@ void Entity_Tear::UpdateLinkLaser()
                 const Vector2 direction = (partner->Position + partner->PositionOffset - from).Normalized();
                 if (Entity* laser = TearOutside::FireTechLaser(*player, Position, 0, direction, Random() % 2 == 0))
                 {
-                    laser->SubType = kLinkLaserSubType;
+                    laser->SubType = LaserSubTypeLink;
                     if (auto* beam = Entity_Laser::From(laser))
                         beam->TearFlags = TearFlagBit(TearFlagPassObstacles);
                     laser->SetColor(ColorMod(0.0f, 0.0f, 0.0f, 0.7f, 0.667f, 0.667f, 0.824f), -1, 255, false, true);

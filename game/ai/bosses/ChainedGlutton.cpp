@@ -211,7 +211,7 @@ void DropPoop(Entity_NPC& tail, int32_t cell)
                          standing != GridEntityType::Web;
     if (blocked || CurrentStepFacts().RoomType == kRoomWithoutPoop)
         return;
-    ActiveRoom().SpawnGridEntityAt(cell, GridEntityType::Poop, PoopDropped, tail.GetDropRNG().Next(), 0);
+    ActiveRoom().SpawnGridEntityAt(cell, GridEntityType::Poop, PoopRed, tail.GetDropRNG().Next(), 0);
 }
 
 void DropHeart(Entity_NPC& tail, const Vector2& centre)
@@ -373,7 +373,7 @@ int CountDroppedPoop()
     for (int cell = 0; grid != nullptr && cell < grid->GetSize(); ++cell)
     {
         const GridEntity* entity = ActiveRoom().GridEntityInCell(cell);
-        count += entity != nullptr && entity->GetType() == GridEntityType::Poop && entity->GetVariant() == PoopDropped ? 1 : 0;
+        count += entity != nullptr && entity->GetType() == GridEntityType::Poop && entity->GetVariant() == PoopRed ? 1 : 0;
     }
     return count;
 }

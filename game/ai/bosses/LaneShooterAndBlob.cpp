@@ -32,7 +32,6 @@ constexpr int32_t kDirectionRight = 2;
 constexpr float kTwoPi = 6.2831853f;
 // The blob's Variant: tens digit the generation, units digit the line.
 constexpr int32_t kGenerationStep = 10;
-constexpr int32_t kLastSplittingVariant = 30;
 constexpr float kLowerHalfTop = 320.0f;
 
 // Type 50.
@@ -223,7 +222,7 @@ void AI_Type51(Entity_NPC& npc)
         BlobSetsUp(npc);
         return;
     }
-    if (npc.IsDead() && npc.Variant < kLastSplittingVariant)
+    if (npc.IsDead() && npc.Variant < SplittingBlobFinalGeneration)
         BlobSplits(npc);
     // In the open arena the boss keeps to the room's lower part.
     if (CurrentStepFacts().RoomBossID == BossWithoutWalls && npc.Position.Y < kLowerHalfTop)

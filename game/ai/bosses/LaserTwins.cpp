@@ -13,6 +13,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/SoundIds.h"
+#include "core/ids/WeaponIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
 #include "entity/RoomServices.h"
@@ -35,7 +36,6 @@ constexpr int32_t kStateSweep = 11;
 constexpr int32_t kStateBurst = 12;
 constexpr int32_t kStateSummonWalker = 13;
 constexpr int32_t kStateSummonShooter = 14;
-constexpr int32_t kLaserVariant = 6;
 constexpr int32_t kRageFrames = 120;
 constexpr float kRageGap = 300.0f;
 constexpr float kLoopDamageFactor = 1.5f;
@@ -392,7 +392,7 @@ void Roll(Entity_NPC& npc)
 
 Entity_Laser* FireLaser(Entity_NPC& npc, int32_t d, int32_t timeout)
 {
-    Entity_Laser* laser = ShootAngle(kLaserVariant, npc.Position, LaserAngle(d), timeout, kLaserLooks[d].Offset, &npc);
+    Entity_Laser* laser = ShootAngle(LaserWideBeam, npc.Position, LaserAngle(d), timeout, kLaserLooks[d].Offset, &npc);
     if (laser == nullptr)
         return nullptr;
     laser->DepthOffset = d == kDirUp ? -10.0f : 3000.0f;

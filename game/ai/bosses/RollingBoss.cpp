@@ -41,7 +41,6 @@ constexpr uint32_t kCreepHit = 0x8;
 constexpr uint32_t kBlastHit = 0x4;
 constexpr uint64_t kInterpolationPass = static_cast<uint64_t>(EntityFlag::InterpolationUpdate);
 constexpr uint64_t kFanShotFlags = 0x20000;
-constexpr int32_t kLaserVariant = 6;
 
 bool Finished(Entity_NPC& npc)
 {
@@ -336,7 +335,7 @@ void FireLaser(Entity_NPC& npc, int32_t side)
 {
     const float shift = side == 0 ? -35.0f : (side == 2 ? 35.0f : 0.0f);
     const float angle = std::fmod(90.0f * static_cast<float>(side) + 180.0f, 360.0f);
-    Entity_Laser* laser = ShootAngle(kLaserVariant, npc.Position, angle, 30, Vector2(shift, -30.0f), &npc);
+    Entity_Laser* laser = ShootAngle(LaserWideBeam, npc.Position, angle, 30, Vector2(shift, -30.0f), &npc);
     if (laser == nullptr)
         return;
     laser->DepthOffset = side == 1 || side == 3 ? -10.0f : 3000.0f;

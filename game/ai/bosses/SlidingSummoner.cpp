@@ -153,7 +153,7 @@ void WhistleUp(Entity_NPC& npc)
 {
     if (npc.SubType == SlidingSummonerPoops)
     {
-        if (PutPoop(npc, FreeSpotNear(npc.Position, 60.0f), PoopDropped))
+        if (PutPoop(npc, FreeSpotNear(npc.Position, 60.0f), PoopRed))
             ++npc.I2;
     }
     else if (npc.SubType == SlidingSummonerSpiders)

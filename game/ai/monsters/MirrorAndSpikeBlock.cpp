@@ -37,7 +37,6 @@ constexpr uint64_t kNoShooting = kFearOrShrink;
 constexpr float kLineWidth = 20.0f;
 constexpr float kSlideReach = 200.0f;
 constexpr float kHomingSlide = 2.7225f;
-constexpr int32_t kPoofSubType = 2;
 
 // ---- The mirror walker ----
 
@@ -287,7 +286,7 @@ void DieAsBlock(Entity_NPC& npc)
 {
     MarkLayoutSpawnSpent(npc);
     if (npc.Variant != SpikeBlockHoming)
-        Spawn(EntEffect, EffectPoof, npc.Position, Vector2(), &npc, kPoofSubType);
+        Spawn(EntEffect, EffectPoof, npc.Position, Vector2(), &npc, PoofMedium);
 }
 
 } // namespace

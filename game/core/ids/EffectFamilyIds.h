@@ -73,3 +73,9 @@ enum eWalkingFlySubType : int32_t
     WalkingFlyOnFoot = 0,
     WalkingFlyInFlight = 1,
 };
+
+// The decoy and eye-shot subtype that shoots knives instead of tears.
+enum eDecoySubType : int32_t
+{
+    DecoyShootsKnives = 10,
+};

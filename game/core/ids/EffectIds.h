@@ -105,6 +105,15 @@ enum eMonsterEffectVariant : int32_t
     EffectSpitBurst = 110,
 };
 
+// Poof subtypes, by size.
+enum ePoofSubType : int32_t
+{
+    PoofSmall = 1,
+    PoofMedium = 2,
+    PoofLarge = 3,
+    PoofLargest = 4,
+};
+
 // Gib subtypes.
 enum eGibSubType : int32_t
 {
@@ -114,55 +123,12 @@ enum eGibSubType : int32_t
     GibEye = 3,
 };
 
-// The creep effect variants that belong to the players.
-constexpr bool IsPlayerCreepEffect(int32_t variant)
-{
-    switch (variant)
-    {
-    case 32: case 37: case 44: case 45: case 46: case 53: case 54: case 78: case 90: case 92: case 93:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Effects a blast puts out.
-constexpr bool IsBlastFragileEffect(int32_t variant)
-{
-    return variant == 21 || variant == 33 || variant == EffectWormGib || variant == 64;
-}
-
-// Effects a room keeps while it is left, whoever spawned them.
-constexpr bool IsAlwaysKeptEffect(int32_t variant)
-{
-    return variant == 39 || variant == EffectTrapdoorMarker || variant == 76 || variant == EffectLink;
-}
-
-// Debris a room keeps only when it was cleared or when nothing spawned the debris.
-constexpr bool IsKeptDebrisEffect(int32_t variant)
-{
-    switch (variant)
-    {
-    case 21: case 33: case EffectWormGib: case 64: case 65: case EffectSettlingDust: case 69:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Kept debris that is scattered anew over the room when it comes back.
-constexpr bool IsScatteredDebrisEffect(int32_t variant)
-{
-    return IsKeptDebrisEffect(variant) && variant != EffectSettlingDust;
-}
-
 // Effect variants named for the light they give.
 enum eEffectLightVariant : int32_t
 {
     EffectBlueFlame = 10,
     EffectOrangeFlame = 52,
     EffectGlowingMote = 65,
-    EffectRedGlow = 70,
     EffectRedPulse = 71,
     // Gives a light in its sprite's colour only with a subtype.
     EffectSpark = 104,
@@ -315,3 +281,50 @@ enum eBloodBurstSize : int32_t
     BloodBurstMedium = 3,
     BloodBurstLarge = 4,
 };
+
+// The creep effect variants that belong to the players.
+constexpr bool IsPlayerCreepEffect(int32_t variant)
+{
+    switch (variant)
+    {
+    case EffectGrowingCreep: case EffectGrowingCreepAlt: case EffectPlayerCreep: case EffectSlowingCreepAlt:
+    case EffectBurningCreep: case EffectCreep: case EffectIceCreep: case EffectGrowingCreepThird:
+    case EffectHarmlessCreep: case EffectSmallCreep: case EffectPentagram:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Effects a blast puts out.
+constexpr bool IsBlastFragileEffect(int32_t variant)
+{
+    return variant == EffectCrawlingInsect || variant == EffectAmbientFly || variant == EffectWormGib ||
+           variant == EffectWalkingFly;
+}
+
+// Effects a room keeps while it is left, whoever spawned them.
+constexpr bool IsAlwaysKeptEffect(int32_t variant)
+{
+    return variant == EffectLightBeam || variant == EffectTrapdoorMarker || variant == EffectFloorButton ||
+           variant == EffectLink;
+}
+
+// Debris a room keeps only when it was cleared or when nothing spawned the debris.
+constexpr bool IsKeptDebrisEffect(int32_t variant)
+{
+    switch (variant)
+    {
+    case EffectCrawlingInsect: case EffectAmbientFly: case EffectWormGib: case EffectWalkingFly:
+    case EffectDriftingMote: case EffectSettlingDust: case EffectGnat:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Kept debris that is scattered anew over the room when it comes back.
+constexpr bool IsScatteredDebrisEffect(int32_t variant)
+{
+    return IsKeptDebrisEffect(variant) && variant != EffectSettlingDust;
+}

@@ -75,6 +75,20 @@ enum eNpcType : int32_t
     NpcBombThrower = 404,
 };
 
+// Miniboss variants: the champion one (the splitting charger's is a miniboss), and the one whose
+// death leaves a chest (the teleporting chaser's is a miniboss).
+enum eMinibossVariant : int32_t
+{
+    MinibossChampion = 1,
+    MinibossWithChest = 2,
+};
+
+// The swallower that fire and the harmful poop spare.
+enum eSwallowerVariant : int32_t
+{
+    SwallowerHazardProof = 2,
+};
+
 // Golden statue variants.
 enum eGoldenStatueVariant : int32_t
 {
@@ -129,6 +143,8 @@ enum ePlayerType : int32_t
     PlayerTypeGhost = 10,
     PlayerTypeBoneHalf = 16,
     PlayerTypeSoulHalf = 17,
+    // The highest player type.
+    PlayerTypeLast = PlayerTypeSoulHalf,
 
     // Characters whose statistics differ from the plain one's beyond the per-type tables.
     PlayerTypeQuick = 2,

@@ -33,6 +33,11 @@ enum eFamiliarKind : int32_t
     FamiliarThrownCollector = 130,
     FamiliarAnchoredBlocker = 900,
     FamiliarAnchoredSniper = 115,
+    // Hits on a short interval while it spins, and is no blue fly.
+    FamiliarSpinner = 127,
+    // The range of the numbered variants, the anchored blocker aside.
+    FamiliarFirstVariant = 1,
+    FamiliarLastVariant = FamiliarThrownCollector,
 };
 
 // Subtypes with a meaning of their own for single variants: the copied shot of the changing
@@ -44,6 +49,23 @@ enum eFamiliarSubType : int32_t
     FamiliarDroppedSubType = 1,
     FamiliarStandingSubType = 1,
     FamiliarSpottingSubType = 1,
+    // Waits for the room's first frames before it moves.
+    FamiliarWaitingSubType = 1,
+};
+
+// What a blue fly does after its first hit.
+enum eBlueFlySubType : int32_t
+{
+    BlueFlyBlast = 1,
+    BlueFlyPoison = 2,
+    BlueFlySlow = 3,
+    BlueFlyDouble = 4,
+};
+
+// A drop table's card subtype that is drawn only once the room pays out.
+enum eFamiliarDropSubType : int32_t
+{
+    DropCardOnPay = -2,
 };
 
 // The items whose holding changes what familiars do.

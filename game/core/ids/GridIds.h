@@ -11,18 +11,40 @@ enum eAltRock : int32_t
     AltRockFourth = 4,
 };
 
-// Decoration variants of the crawl space: its ladder pieces.
+// Decoration variants of the crawl space: its ladder pieces. In a wave run the first one is the
+// wave's prop instead.
 enum eDecorationVariant : int32_t
 {
     DecorationLadderFirst = 10,
+    DecorationWaveProp = 10,
     DecorationLadderSecond = 20,
     DecorationLadderThird = 30,
 };
 
-// The poop kind the chained boss's tail lays.
+// Poop variants: the red one hurts on contact (the chained boss's tail lays it); the white one
+// hides a way out.
 enum ePoopVariant : int32_t
 {
-    PoopDropped = 1,
+    PoopRed = 1,
+    PoopWhite = 6,
+};
+
+// The pressure plate that only opens the room.
+enum ePlateVariant : int32_t
+{
+    PlatePlain = 0,
+};
+
+// The statue that a blast breaks.
+enum eStatueVariant : int32_t
+{
+    StatueBlastable = 1,
+};
+
+// A big rock's parts take this variant plus their frame in the big rock.
+enum eRockVariant : int32_t
+{
+    RockBigPartBase = 1000,
 };
 
 // The giant-book page a broken rainbow pile shows.

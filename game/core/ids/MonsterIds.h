@@ -778,3 +778,15 @@ enum eLaserTwins : int32_t
 {
     NpcLaserTwin = 410,
 };
+
+// The charging worm a familiar lets loose.
+enum eChargingWormSubType : int32_t
+{
+    ReleasedWormSubType = 1,
+};
+
+// The splitting blob's variant holds its generation in the tens; from this one on it splits no more.
+enum eSplittingBlobVariant : int32_t
+{
+    SplittingBlobFinalGeneration = 30,
+};

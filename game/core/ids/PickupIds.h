@@ -40,31 +40,6 @@ enum ePickupSubType : int32_t
     HeartBlended = 6,
 };
 
-// Pickups a reroll of the floor's pickups leaves alone.
-constexpr bool KeepsVariantOnPickupReroll(int32_t variant)
-{
-    return variant == PickupCollectible || variant == 340 || variant == 370 || variant == 380;
-}
-
-// Chests the attractor leaves closed where they stand.
-constexpr bool IsAttractorProofChest(int32_t variant)
-{
-    return variant == PickupChest || variant == PickupLockedChest || variant == 360;
-}
-
-// Chests and pedestals: empty (subtype 0) once opened or taken.
-constexpr bool IsContainerPickup(int32_t variant)
-{
-    switch (variant)
-    {
-    case PickupChest: case 51: case 52: case PickupCountingChest: case 54: case PickupLockedChest:
-    case PickupCollectible: case 360:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Slot variants (entity type 6).
 enum eSlotVariant : int32_t
 {
@@ -122,9 +97,14 @@ enum ePickupKindSubType : int32_t
     BombTroll = 3,
     BombGolden = 4,
     BombMegaTroll = 5,
-    // The subtypes of a random pickup that choose its table.
-    RandomClassFirst = 1,
-    RandomClassLast = 4,
+    // The subtypes of a random pickup that choose a narrower table than the general one: no chests,
+    // chests but no collectible, no coins, neither chests nor trinkets.
+    RandomClassPlain = 1,
+    RandomClassWithChests = 2,
+    RandomClassNoCoins = 3,
+    RandomClassNoTrinkets = 4,
+    RandomClassFirst = RandomClassPlain,
+    RandomClassLast = RandomClassNoTrinkets,
     ChestOpened = 0,
     ChestClosed = 1,
     // The collectible the fixed collectible always holds.
@@ -322,3 +302,29 @@ enum eSuperSecretHeartLayout : int32_t
     SuperSecretLayoutWaveEternal = 24,
     SuperSecretLayoutWaveHalf = 25,
 };
+
+// Pickups a reroll of the floor's pickups leaves alone.
+constexpr bool KeepsVariantOnPickupReroll(int32_t variant)
+{
+    return variant == PickupCollectible || variant == PickupBigChest || variant == PickupTrophy ||
+           variant == PickupBed;
+}
+
+// Chests the attractor leaves closed where they stand.
+constexpr bool IsAttractorProofChest(int32_t variant)
+{
+    return variant == PickupChest || variant == PickupLockedChest || variant == PickupEternalChest;
+}
+
+// Chests and pedestals: empty (subtype 0) once opened or taken.
+constexpr bool IsContainerPickup(int32_t variant)
+{
+    switch (variant)
+    {
+    case PickupChest: case PickupBombChest: case PickupSpikedChest: case PickupCountingChest: case PickupHiddenChest:
+    case PickupLockedChest: case PickupCollectible: case PickupEternalChest:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -57,6 +57,7 @@ enum eStage : int32_t
 // Stage types.
 enum eStageType : int32_t
 {
+    StageTypeFirstLook = 0,
     // The other two looks of a floor; the third brings its own monster looks, hazards and darkness.
     StageTypeSecondLook = 1,
     StageTypeThirdLook = 2,
@@ -103,6 +104,28 @@ enum eDoubleBossLayout : int32_t
 {
     DoubleBossLayoutFirst = 3700,
     DoubleBossLayoutLast = 3849,
+};
+
+// Layout variants of the devil and angel rooms: the plain ones up to the last, and the special one.
+enum eDealRoomLayout : int32_t
+{
+    DealRoomLayoutLastPlain = 99,
+    DealRoomLayoutSpecial = 100,
+};
+
+// The super-secret layout subtype whose slot is always the fortune slot.
+enum eSuperSecretLayoutSubType : int32_t
+{
+    SuperSecretLayoutFortune = 3,
+};
+
+// Layout variants of the miniboss rooms: the first of the two ranges the run alternates between,
+// and the devil's miniboss.
+enum eMinibossLayout : int32_t
+{
+    MinibossLayoutFirstRange = 2040,
+    MinibossLayoutSecondRange = 2140,
+    MinibossLayoutDevil = 2300,
 };
 
 // Treasure room layout subtypes that a richer layout, one subtype above, may replace.

@@ -59,3 +59,12 @@ enum eEffectTrinket : int32_t
     // Makes the players' creep larger.
     TrinketLargerCreep = 106,
 };
+
+// Trinkets whose tear flags are rows of the item rules.
+enum eRuleTrinket : int32_t
+{
+    TrinketThrobbingTears = 9,
+    TrinketWavingTears = 10,
+    TrinketLoopingTears = 11,
+    TrinketTurningTears = 26,
+};

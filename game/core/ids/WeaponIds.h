@@ -142,6 +142,31 @@ enum eLaserSubType : int32_t
     LaserSubTypeDriftingRing = 1,
     LaserSubTypeFlyingRing = 2,
     LaserSubTypeFollowingRing = 3,
+    // The light beam that joins two linked tears: it leaves no splash where it ends.
+    LaserSubTypeLink = 4,
+};
+
+// The spots on a player that a fired laser starts from, by their row in the player's spot table.
+enum eLaserSpot : int32_t
+{
+    MuzzleSpotHeld = 1,
+    // Flickers now and then.
+    MuzzleSpotFlicker = 2,
+    MuzzleSpotHeldBeam = 3,
+    MuzzleSpotMouth = 4,
+    MuzzleSpotBack = 5,
+    MuzzleSpotGuide = 6,
+};
+
+// The looks of a beam's impact effect, kept as the effect's subtype: a light beam's splash, a
+// thick beam's glow, a burst's, a linked beam's, and the wide bouncing beam's.
+enum eLaserImpactSubType : int32_t
+{
+    ImpactLight = 0,
+    ImpactGlow = 1,
+    ImpactBurst = 2,
+    ImpactLinked = 3,
+    ImpactBounce = 4,
 };
 
 // The knife variants that swing as clubs.

@@ -2,6 +2,7 @@
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/FamiliarFamilyIds.h"
+#include "core/ids/GridIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/RoomIds.h"
@@ -30,7 +31,6 @@ constexpr int32_t kGambleEvery = 900;
 constexpr int32_t kGambleSurely = 1800;
 constexpr int32_t kGiftsBeforeFreezing = 2;
 constexpr int32_t kFreezeAtLeast = -40;
-constexpr int32_t kPoopVariant = 6;
 
 // One of three clouds, by a draw: a poisoning, a pushing or a charming one.
 void LetCloudGo(Entity_Familiar& familiar)
@@ -162,7 +162,7 @@ void PoopLayer(Entity_Familiar& familiar)
                           kind == GridEntityType::Web;
         if (open && CurrentStepFacts().RoomType != RoomTypeWithoutClamp)
         {
-            ActiveRoom().SpawnGridEntityAt(cell, GridEntityType::Poop, kPoopVariant, familiar.GetDropRNG().Next(), 0);
+            ActiveRoom().SpawnGridEntityAt(cell, GridEntityType::Poop, PoopWhite, familiar.GetDropRNG().Next(), 0);
             ActiveRoom().ButterBeanFart(familiar.Position, kPushRadius, familiar.GetPlayer(), false);
         }
         Run::PlaySound(kBlockSound, 1.0f, 2, false, 1.0f);

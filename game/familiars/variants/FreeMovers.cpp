@@ -46,13 +46,11 @@ constexpr float kCirclerReach = 50.0f;
 constexpr float kCirclerPull = 0.3f;
 constexpr float kCirclerFriction = 0.7f;
 constexpr int32_t kCirclerLaserInterval = 3;
-constexpr int32_t kCirclerLaserOffsetId = 2;
 constexpr float kCirclerLaserShare = 0.1f;
 constexpr int32_t kBurstMonsters = 3;
 constexpr float kBurstFriction = 0.7f;
 constexpr int32_t kBurstAfterDamage = 666;
 constexpr int32_t kShortTrailFrames = 30;
-constexpr int32_t kReleasedMonsterSubType = 1;
 
 // Slows, then pushes each component one unit further from zero, and back off the room's edges.
 void BounceWander(Entity_Familiar& familiar)
@@ -79,7 +77,7 @@ void ReleaseCharmedMonster(Entity_Familiar& familiar)
 {
     const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(familiar.Position, 40.0f, false);
     Entity* monster =
-        ActiveRoom().Spawn(NpcChargingWorm, 0, spot, Vector2(), &familiar, kReleasedMonsterSubType, Random());
+        ActiveRoom().Spawn(NpcChargingWorm, 0, spot, Vector2(), &familiar, ReleasedWormSubType, Random());
     if (monster == nullptr)
         return;
     monster->AddCharmed(-1);
@@ -418,7 +416,7 @@ void AimingCircler(Entity_Familiar& familiar)
     familiar.GetSprite().Rotation = NormalizeAngle(outward.GetAngleDegrees() - 90.0f);
     if (!familiar.IsFrame(kCirclerLaserInterval, 0))
         return;
-    Entity_Laser* laser = player->FireTechLaser(familiar.Position, kCirclerLaserOffsetId, outward, false, true);
+    Entity_Laser* laser = player->FireTechLaser(familiar.Position, MuzzleSpotFlicker, outward, false, true);
     if (laser == nullptr)
         return;
     laser->PositionOffset = Vector2(0.0f, -10.0f);

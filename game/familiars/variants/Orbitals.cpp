@@ -29,7 +29,6 @@ constexpr int32_t kLaunchState = 0;
 constexpr int32_t kChargerLayer = 1;
 constexpr float kChargerRange = 200.0f;
 constexpr int32_t kChargerInterval = 13;
-constexpr int32_t kWaitingFlySubtype = 1;
 constexpr int32_t kWaitingFlyRoomFrames = 60;
 constexpr float kLaunchFriction = 0.96f;
 constexpr float kPowerScale = 1.25f;
@@ -131,7 +130,7 @@ void BlueFly(Entity_Familiar& familiar)
     else
     {
         const bool waiting =
-            familiar.SubType == kWaitingFlySubtype && ActiveRoom().RoomFrameCount() < kWaitingFlyRoomFrames;
+            familiar.SubType == FamiliarWaitingSubType && ActiveRoom().RoomFrameCount() < kWaitingFlyRoomFrames;
         if (waiting)
         {
             familiar.SetTarget(nullptr);
@@ -154,7 +153,7 @@ void BlueFly(Entity_Familiar& familiar)
 
 void LayerZeroCharger(Entity_Familiar& familiar)
 {
-    if (familiar.SubType == kWaitingFlySubtype)
+    if (familiar.SubType == FamiliarWaitingSubType)
         familiar.PickEnemyTarget(kChargerRange, kChargerInterval);
     ChargeOrReturn(familiar);
     if (familiar.GetTarget() == nullptr && familiar.TargetPosition.Distance(familiar.Position) < 20.0f)

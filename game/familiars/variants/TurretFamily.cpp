@@ -33,7 +33,6 @@ constexpr float kWeaponLift = 32.0f;
 constexpr float kLaserDepth = 3000.0f;
 constexpr int32_t kBeamTimeout = 5;
 constexpr int32_t kTechTimeout = 3;
-constexpr int32_t kUpgradedBeamLaserVariant = 9;
 constexpr int32_t kMarkSlowFactor = 3;
 constexpr float kRingRadius = 5.0f;
 constexpr float kKnifePathSpeed = 0.05f;
@@ -288,8 +287,8 @@ Entity* Entity_Familiar::FireTurretBloodBeam(float angle, float distance)
     auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return nullptr;
-    const int32_t variant =
-        player->HasCollectible(CollectibleBeamUpgrade) ? kUpgradedBeamLaserVariant : LaserBeam;
+    const int32_t variant = player->HasCollectible(CollectibleBeamUpgrade) ? static_cast<int32_t>(LaserPaleBeam)
+                                                                             : static_cast<int32_t>(LaserBeam);
     const Vector2 direction = AngleVector(angle);
     Entity_Laser* laser = Entity_Laser::ShootAngle(
         variant, Position, angle, kBeamTimeout,
