@@ -2,6 +2,7 @@
 
 #include "System/Log.h"
 #include "core/RoomType.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/PoolServices.h"
 #include "items/ItemConfig.h"
@@ -78,7 +79,7 @@ void Entity_Pickup::ChooseShopItem(RNG& rng, int32_t& variant, int32_t& subtype)
         variant = PickupCard;
         subtype = Pools().DrawCard(seed, true, false, false);
     }
-    if (FirstPlayerType() == PlayerTypeFlyHearts && variant == PickupHeart)
+    if (FirstPlayerType() == PlayerTypeUnlucky && variant == PickupHeart)
     {
         variant = rng.RandomInt(2) == 0 ? PickupKey : PickupBomb;
         subtype = 1;

@@ -8,6 +8,7 @@
 #include "core/WindowLayout.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/EntityList.h"
 #include "items/ItemConfig.h"
@@ -80,7 +81,7 @@ void Entity_Pickup::Update()
 bool Entity_Pickup::UpdateBeforeBase()
 {
     Entity_Player* first = FirstPlayer();
-    if (Variant == PickupHeart && Price == 0 && first != nullptr && first->PlayerType == PlayerTypeFlyHearts)
+    if (Variant == PickupHeart && Price == 0 && first != nullptr && first->PlayerType == PlayerTypeUnlucky)
     {
         const int32_t index = SubType - HeartFull;
         const int32_t flies = index >= 0 && index <= static_cast<int32_t>(HeartBone) - static_cast<int32_t>(HeartFull) ? GetHeartPickupValue(index) : 1;

@@ -51,7 +51,7 @@ void Entity_Laser::SpawnImpactEffect(bool fromSplit)
             look = ImpactBounce;
         else if (Variant == LaserBurstBeam)
             look = ImpactBurst;
-        else if (parent != nullptr && parent->Type == NpcAxisLaserShooter && parent->SpawnerType == NpcLaserLinkBoss)
+        else if (parent != nullptr && parent->Type == NpcAxisLaserShooter && parent->SpawnerType == NpcRollingBoss)
             look = ImpactLinked;
         else
             look = ImpactGlow;

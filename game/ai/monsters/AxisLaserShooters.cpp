@@ -74,7 +74,7 @@ void WearLinkLook(Entity_NPC& npc)
 void SetUp(Entity_NPC& npc)
 {
     npc.State = kStateWander;
-    if (npc.SpawnerType == NpcLaserLinkBoss)
+    if (npc.SpawnerType == NpcRollingBoss)
     {
         if (npc.Type == NpcAxisLaserShooter && npc.Variant == 0)
             WearLinkLook(npc);

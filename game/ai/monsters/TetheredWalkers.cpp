@@ -41,7 +41,7 @@ bool IsFaint(const Entity_NPC& npc)
 
 bool StartsFree(const Entity_NPC& npc)
 {
-    return IsFaint(npc) && npc.SpawnerType == NpcLaserLinkBoss && npc.SpawnerVariant == TetherFreeingBossFrees;
+    return IsFaint(npc) && npc.SpawnerType == NpcRollingBoss && npc.SpawnerVariant == TetherFreeingBossFrees;
 }
 
 void SetFaintSplat(Entity_NPC& npc)

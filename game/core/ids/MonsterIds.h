@@ -364,12 +364,6 @@ enum eAxisThrownSubType : int32_t
     AxisThrownStraight = 1,
 };
 
-// The boss whose laser shooters wear its linked look.
-enum eAxisLaserLinkType : int32_t
-{
-    NpcLaserLinkBoss = 265,
-};
-
 enum eMirrorWalkerVariant : int32_t
 {
     // Lobs a fan, then waits before it shoots again.
@@ -735,7 +729,7 @@ enum ePeelingBossType : int32_t
 {
     // Guarded in its skin until its guards are gone, then slides along the top wall.
     NpcPeelingBoss = 260,
-    // Leaps, rolls, sprays lobbed fans and spits out laser shooters.
+    // Leaps, rolls, sprays lobbed fans and spits out laser shooters, which wear its linked look.
     NpcRollingBoss = 265,
 };
 

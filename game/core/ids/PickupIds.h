@@ -191,7 +191,6 @@ enum ePickupRuleItem : int32_t
     TrinketMoreCoins = 84,
     TrinketMoreBatteries = 72,
     TrinketFreeShop = 13,
-    PlayerTypeFlyHearts = 14,
     PlayerTypeMoreSoulHearts = 5,
 };
 
