@@ -97,6 +97,8 @@ public:
     Level& GetLevel() { return *m_level; }
     PlayerManager& GetPlayerManager() { return m_players; }
     RoomTransition& GetRoomTransition() { return *m_transition; }
+    int32_t GetFrameCount() const { return m_frameCount; }
+    void SetFrameCount(int32_t frames) { m_frameCount = frames; }
     int32_t GetHallucinationCountdown() const { return m_hallucinationCountdown; }
     int32_t GetHallucinationDuration() const { return m_hallucinationDuration; }
 
@@ -131,7 +133,7 @@ public:
             m_transition->Update();
             return;
         }
-        ++FrameCount;
+        ++m_frameCount;
         GetRoom().Update();
         UpdateDarkness();
     }
@@ -140,7 +142,6 @@ public:
     Entity_Player Player;
     int32_t Difficulty = 0;
     int32_t Challenge = 0;
-    int32_t FrameCount = 0;
     // Where the sounds the run is asked to play are written down; null keeps none.
     std::vector<PlayedSound>* Played = nullptr;
 
@@ -157,7 +158,7 @@ private:
         explicit RunAnswers(FloorWorld& world) : m_world(world) {}
 
         bool HasGame() const override { return true; }
-        int32_t FrameCount() const override { return m_world.FrameCount; }
+        int32_t FrameCount() const override { return m_world.m_frameCount; }
         int32_t Stage() const override { return m_world.m_level->GetStage(); }
         int32_t StageType() const override { return m_world.m_level->GetStageType(); }
         bool IsPaused() const override { return m_world.m_transition->State != RoomTransition::STATE_IDLE; }
@@ -218,9 +219,47 @@ private:
             return m_world.m_level->GetRoomByIdx(index).VisitedCount;
         }
         bool IsRoomIndexClear(int32_t index) const override { return m_world.m_level->GetRoomByIdx(index).IsClear(); }
+        bool IsRoomIndexChallengeDone(int32_t index) const override
+        {
+            return m_world.m_level->GetRoomByIdx(index).GetChallengeDone();
+        }
+        int32_t WaveTreasureRoomIndex() const override { return m_world.m_level->GetSpecialTreasureRoomIndex(); }
+        int32_t WaveModeWave() const override { return m_world.m_level->GetWaveModeWave(); }
+        bool LevelHasBossChallenge() const override { return m_world.m_level->HasBossChallenge(); }
+        int32_t DungeonReturnRoomIndex() const override { return m_world.m_level->GetDungeonReturnRoomIndex(); }
+        void SetDungeonReturn(const ZIRK::Math::Vector2& position, int32_t index) override
+        {
+            m_world.m_level->SetDungeonReturn(position, index);
+        }
         bool IsAmbushActive() const override { return m_world.m_ambush.IsActive(); }
         bool LevelStateFlag(int32_t flag) const override { return m_world.m_level->GetStateFlag(flag); }
         void SetLevelStateFlag(int32_t flag, bool on) override { m_world.m_level->SetStateFlag(flag, on); }
+        ZIRK::Math::Vector2 EnterPosition() const override { return m_world.m_level->GetEnterPosition(); }
+        int32_t EnterDoor() const override { return m_world.m_level->GetEnterDoor(); }
+        uint32_t FloorDungeonPlacementSeed() const override { return m_world.m_level->GetDungeonPlacementSeed(); }
+        int32_t QueryRoomTypeIndex(int32_t type, RNG& rng) override
+        {
+            return m_world.m_level->QueryRoomTypeIndex(type, false, rng);
+        }
+        int32_t QueryRoomTypeIndexOf(int32_t type, bool visited, RNG& rng) override
+        {
+            return m_world.m_level->QueryRoomTypeIndex(type, visited, rng);
+        }
+        int32_t StartingRoomIndex() const override { return m_world.m_level->GetStartingRoomIndex(); }
+        bool IsNextStageAvailable() const override { return m_world.m_level->IsNextStageAvailable(); }
+        int32_t NonCompleteRoomIndex() override { return m_world.m_level->GetNonCompleteRoomIndex(); }
+        void ClearRoomFlags(int32_t index, uint32_t bits) override { m_world.m_level->GetRoomByIdx(index).Flags &= ~bits; }
+        int32_t PortalRoomIndex(int32_t slot) const override { return m_world.m_level->GetPortalRoomIndex(slot); }
+        void SetHeartPicked() override { m_world.m_level->SetHeartPicked(); }
+        void RecordRedHeartDamage() override
+        {
+            m_world.m_level->SetRedHeartDamage();
+            m_world.GetRoom().SetRedHeartDamage();
+        }
+        void UncoverHiddenDoor(int32_t index, int32_t slot) override { m_world.m_level->UncoverHiddenDoor(index, slot); }
+        void UpdateLevelVisibility() override { m_world.m_level->UpdateVisibility(); }
+        void SetLeaveDoor(int32_t slot) override { m_world.m_level->SetLeaveDoor(slot); }
+        void SetPortal(int32_t slot, int32_t index) override { m_world.m_level->SetPortal(slot, index); }
 
     private:
         FloorWorld& m_world;
@@ -380,6 +419,7 @@ private:
     std::vector<MetBoss> m_metBosses;
     std::set<int32_t> m_unlocked;
     std::bitset<kStateFlagCount> m_stateFlags;
+    int32_t m_frameCount = 0;
     int32_t m_hallucinationCountdown = 0;
     int32_t m_hallucinationDuration = 0;
     int32_t m_screenShakeCountdown = 0;
