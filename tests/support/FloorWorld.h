@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "BuildDir.h"
@@ -40,6 +41,7 @@
 #include "room/RoomConfig.h"
 #include "room/RoomHost.h"
 #include "room/RoomTransition.h"
+#include "room/RoomsXmlReader.h"
 
 // A headless running room over the bundled content, built from the floors below the program
 // alone: a floor with its room of 15 by 9 cells described by a record of this fixture, one
@@ -51,7 +53,15 @@
 class FloorWorld
 {
 public:
-    FloorWorld()
+    // How the fixture starts: its player standing in a described room of 15 by 9 cells, or only
+    // the content (the bosses' colours too) and an empty room, as a bare game holds it.
+    enum class Start
+    {
+        PlayerInRoom,
+        EmptyRoom,
+    };
+
+    explicit FloorWorld(Start start = Start::PlayerInRoom)
         : m_factory(std::make_unique<EntityFactory>()), m_level(std::make_unique<Level>()),
           m_transition(std::make_unique<RoomTransition>()), m_runHost(*this), m_world(*this), m_program(*this),
           m_floor(*this), m_floorChanges(*this), m_pools(*this), m_feedback(*this), m_records(*this),
@@ -73,6 +83,11 @@ public:
         auto* room = new Room();
         room->SetEntityFactory(m_factory.get());
         m_level->SetCurrentRoom(room);
+        if (start == Start::EmptyRoom)
+        {
+            m_config.LoadBossColors("bosscolors.xml");
+            return;
+        }
         room->SetGridSize(15, 9);
         room->SetDescriptor(&Descriptor);
         Player.Init(1, 0, 0, 1);
@@ -94,11 +109,19 @@ public:
     FloorWorld& operator=(const FloorWorld&) = delete;
 
     Room& GetRoom() { return *m_level->GetCurrentRoom(); }
+    EntityConfig& Config() { return m_config; }
     Level& GetLevel() { return *m_level; }
     PlayerManager& GetPlayerManager() { return m_players; }
     RoomTransition& GetRoomTransition() { return *m_transition; }
     int32_t GetFrameCount() const { return m_frameCount; }
     void SetFrameCount(int32_t frames) { m_frameCount = frames; }
+    // The sound effects the room's entities ask after; empty until a test loads some.
+    SFXManager& GetSounds() { return m_sounds; }
+    void SetDebugFlag(int32_t flag, bool on)
+    {
+        if (flag >= 1 && flag <= kDebugFlagCount)
+            m_debugFlags.set(static_cast<size_t>(flag - 1), on);
+    }
     int32_t GetHallucinationCountdown() const { return m_hallucinationCountdown; }
     int32_t GetHallucinationDuration() const { return m_hallucinationDuration; }
 
@@ -106,6 +129,20 @@ public:
                   const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed)
     {
         return GetRoom().Spawn(type, variant, position, velocity, spawner, subtype, seed);
+    }
+    // The room laid out from a room file, as the debug start enters one; a file that cannot be
+    // read gives a blank one-cell layout.
+    void EnterDebugRoom(const std::string& roomFile)
+    {
+        const RoomLayout& layout = LoadCustomRoomFile(roomFile.c_str());
+        RoomDescriptor& descriptor = m_level->GetCurrentRoomDesc();
+        descriptor = RoomDescriptor();
+        descriptor.Data = &layout;
+        descriptor.AllowedDoors = static_cast<uint8_t>(layout.Doors);
+        descriptor.SpawnSeed = Random();
+        descriptor.DecorationSeed = Random();
+        descriptor.AwardSeed = Random();
+        GetRoom().Init(&layout, &descriptor);
     }
     // The game keeps each boss once, and never those no one may imitate.
     void AddEncounteredBoss(int32_t type, int32_t variant)
@@ -164,6 +201,10 @@ private:
         bool IsPaused() const override { return m_world.m_transition->State != RoomTransition::STATE_IDLE; }
         int32_t Challenge() const override { return m_world.Challenge; }
         int32_t Difficulty() const override { return m_world.Difficulty; }
+        bool HasDebugFlag(int32_t flag) const override
+        {
+            return flag >= 1 && flag <= kDebugFlagCount && m_world.m_debugFlags.test(static_cast<size_t>(flag - 1));
+        }
         bool HasHallucination() const override { return m_world.m_hallucinationCountdown > 0; }
         void ShakeScreen(int32_t frames) override { m_world.m_screenShakeCountdown = frames; }
         int32_t NumPlayers() const override { return m_world.m_players.GetNumPlayers(); }
@@ -173,11 +214,13 @@ private:
         bool IsAchievementUnlocked(int32_t id) const override { return m_world.m_unlocked.count(id) != 0; }
         bool CanUnlockAchievement(int32_t id) const override { return m_world.m_unlocked.count(id) == 0; }
         void UnlockAchievement(int32_t id) override { m_world.m_unlocked.insert(id); }
-        void PlaySound(int id, float volume, int delay, bool, float pitch) override
+        void PlaySound(int id, float volume, int delay, bool loop, float pitch) override
         {
             if (m_world.Played != nullptr)
                 m_world.Played->push_back({id, volume, delay, pitch});
+            m_world.m_sounds.Play(id, volume, delay, loop, pitch);
         }
+        void StopSound(int id) override { m_world.m_sounds.Stop(id); }
 
     private:
         FloorWorld& m_world;
@@ -384,7 +427,8 @@ private:
         FloorWorld& m_world;
     };
 
-    static constexpr int32_t kStateFlagCount = 64;
+    static constexpr int32_t kStateFlagCount = 44;
+    static constexpr int32_t kDebugFlagCount = 11;
     // The darkness comes in over 21 frames and lifts over 30.
     static constexpr float kDarkenStep = 1.0f / 21.0f;
     static constexpr float kLightenStep = 1.0f / 30.0f;
@@ -419,6 +463,7 @@ private:
     std::vector<MetBoss> m_metBosses;
     std::set<int32_t> m_unlocked;
     std::bitset<kStateFlagCount> m_stateFlags;
+    std::bitset<kDebugFlagCount> m_debugFlags;
     int32_t m_frameCount = 0;
     int32_t m_hallucinationCountdown = 0;
     int32_t m_hallucinationDuration = 0;
