@@ -12,6 +12,7 @@
 #include "room/Room.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
+#include "level/Level.h"
 
 namespace {
 

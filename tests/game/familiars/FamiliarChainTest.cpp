@@ -5,6 +5,7 @@
 
 #include "CapturedLog.h"
 #include "FamiliarWorld.h"
+#include "player/PlayerManager.h"
 
 // The player's follower chain, delayed chain and orbit layers, built from the familiars'
 // Parent and Child slots and their layer numbers.

@@ -11,6 +11,7 @@
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Bomb.h"
 #include "FlagBit.h"
+#include "player/PlayerManager.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "weapons/Entity_Projectile.h"
 #include "weapons/Entity_Tear.h"
 #include "FlagBit.h"
+#include "player/PlayerManager.h"
 
 namespace {
 
