@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "FloorWorld.h"
 #include "Math/Random.h"
-#include "PlayWorld.h"
-#include "SoundRecordingHost.h"
-#include "app/GameRunHost.h"
-#include "core/Run.h"
 #include "entity/EntityList.h"
+#include "entity/EntityFlag.h"
 #include "entity/Entity_NPC.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -18,7 +16,7 @@ inline ZIRK::Math::Vector2 CellCentre(int column, int row)
     return ZIRK::Math::Vector2(40.0f + 40.0f * static_cast<float>(column), 120.0f + 40.0f * static_cast<float>(row));
 }
 
-// A headless room for the monster routines: the play world's room of 15 by 9 cells with its one
+// A headless room for the monster routines: the floor world's room of 15 by 9 cells with its one
 // player (moved where a test wants it), the global generator seeded, and a record of the sounds
 // the run plays. Spawned entities are read back from the room's list.
 class RoutineWorld
@@ -30,31 +28,25 @@ public:
     {
         SeedRandom(seed);
         // A room seen before rolls no champions, so that only the routines act.
-        m_play.Descriptor.VisitedCount = 2;
-        m_recorder.Played = &Sounds;
-        Run::Install(&m_recorder);
-    }
-    // The game's own host again, which outlives every world.
-    ~RoutineWorld()
-    {
-        static GameRunHost gameHost;
-        Run::Install(&gameHost);
+        m_floor.Descriptor.VisitedCount = 2;
+        m_floor.Played = &Sounds;
     }
     RoutineWorld(const RoutineWorld&) = delete;
     RoutineWorld& operator=(const RoutineWorld&) = delete;
 
-    Game& GetGame() { return m_play.GetGame(); }
-    Room& GetRoom() { return m_play.GetRoom(); }
+    // The run around the room: its spawns, difficulty, challenge, floor and transitions.
+    FloorWorld& GetFloor() { return m_floor; }
+    Room& GetRoom() { return m_floor.GetRoom(); }
     const RoomGrid& Grid() { return GetRoom().GetGrid(); }
     EntityList& List() { return *GetRoom().GetEntities(); }
-    Entity_Player& Player() { return m_play.Player; }
-    RoomDescriptor& Descriptor() { return m_play.Descriptor; }
+    Entity_Player& Player() { return m_floor.Player; }
+    RoomDescriptor& Descriptor() { return m_floor.Descriptor; }
 
     Entity_NPC* SpawnNpc(int32_t type, int32_t variant, ZIRK::Math::Vector2 position, int32_t subtype = 0,
                          Entity* spawner = nullptr)
     {
-        return dynamic_cast<Entity_NPC*>(
-            GetGame().Spawn(type, variant, position, ZIRK::Math::Vector2(), spawner, subtype, ++m_spawnSeed));
+        return Entity_NPC::From(
+            m_floor.Spawn(type, variant, position, ZIRK::Math::Vector2(), spawner, subtype, ++m_spawnSeed));
     }
     // An NPC past its appear sequence, its set-up frame run.
     Entity_NPC* SpawnAwake(int32_t type, int32_t variant, ZIRK::Math::Vector2 position, int32_t subtype = 0)
@@ -70,7 +62,7 @@ public:
     void Step(int frames = 1)
     {
         for (int i = 0; i < frames; ++i)
-            GetGame().Update();
+            m_floor.Update();
     }
     // The live entities of a type (and variant, -1 any) in the room.
     std::vector<Entity*> Living(int32_t type, int32_t variant = -1)
@@ -95,7 +87,6 @@ public:
     std::vector<PlayedSound> Sounds;
 
 private:
-    PlayWorld m_play;
-    SoundRecordingHost m_recorder;
+    FloorWorld m_floor;
     uint32_t m_spawnSeed = 5000;
 };

@@ -3,17 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "PlayedSound.h"
 #include "app/GameRunHost.h"
 #include "core/Run.h"
-
-// A sound the run was asked to play, as the test sees it.
-struct PlayedSound
-{
-    int32_t Id = 0;
-    float Volume = 0.0f;
-    int32_t Delay = 0;
-    float Pitch = 0.0f;
-};
 
 // The game's own answers, with every sound written down before it plays.
 class SoundRecordingHost final : public RunHost

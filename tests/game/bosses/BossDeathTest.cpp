@@ -40,7 +40,7 @@ TEST(BossDeathTest, TheFormChangerHandsItsDeathToTheRoomAfterItsSequence)
 {
     CapturedLog log;
     RoutineWorld world(63);
-    world.GetGame().AddEncounteredBoss(20, 0);
+    world.GetFloor().AddEncounteredBoss(20, 0);
     Entity_NPC* boss = world.SpawnAwake(412, 0, CellCentre(7, 2));
     ASSERT_NE(boss, nullptr);
     world.Step(30);

@@ -250,7 +250,7 @@ TEST(ChainedGluttonTest, ASwallowedBombBurstsInsideAfter37FramesOrIsSpatByTheSpi
         ASSERT_TRUE(chain.Whole());
         chain.Head->SpawnerType = c.SpawnerType;
         world.Player().Position = CellCentre(11, 4);
-        Entity* bomb = world.GetGame().Spawn(4, 0, chain.Head->Position, Vector2(), nullptr, 0, 5);
+        Entity* bomb = world.GetFloor().Spawn(4, 0, chain.Head->Position, Vector2(), nullptr, 0, 5);
         ASSERT_NE(bomb, nullptr);
         // As the collision handler leaves a bomb the charging head ran into.
         bomb->Visible = false;

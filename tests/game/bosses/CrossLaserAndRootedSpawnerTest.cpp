@@ -52,8 +52,8 @@ TEST(CrossLaserBossTest, ItDropsWhatItsOwnKindDealsAndKeepsTheRest)
     Entity_NPC* other = world.SpawnAwake(kCrossLaser, 0, CellCentre(2, 2));
     ASSERT_TRUE(boss != nullptr && other != nullptr);
     EXPECT_EQ(boss->State, 4);
-    Entity* ownBomb = world.GetGame().Spawn(4, 3, CellCentre(2, 6), Vector2(), other, 0, 5);
-    Entity* playerBomb = world.GetGame().Spawn(4, 3, CellCentre(3, 6), Vector2(), &world.Player(), 0, 6);
+    Entity* ownBomb = world.GetFloor().Spawn(4, 3, CellCentre(2, 6), Vector2(), other, 0, 5);
+    Entity* playerBomb = world.GetFloor().Spawn(4, 3, CellCentre(3, 6), Vector2(), &world.Player(), 0, 6);
     ASSERT_TRUE(ownBomb != nullptr && playerBomb != nullptr);
     const struct
     {
@@ -250,7 +250,7 @@ TEST(RootedSpawnerBossTest, ItsOwnMinionsNearItArePushedAwayButNotTheAnchors)
         RoutineWorld world(43);
         Entity_NPC* boss = world.SpawnAwake(kRooted, 0, CellCentre(7, 1));
         ASSERT_NE(boss, nullptr);
-        Entity* minion = world.GetGame().Spawn(c.Type, 0, boss->Position + Vector2(c.Distance, 0.0f), Vector2(), boss, 0, 3);
+        Entity* minion = world.GetFloor().Spawn(c.Type, 0, boss->Position + Vector2(c.Distance, 0.0f), Vector2(), boss, 0, 3);
         ASSERT_NE(minion, nullptr);
         world.Step();
         boss->Position = boss->TargetPosition;

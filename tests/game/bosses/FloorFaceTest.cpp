@@ -276,7 +276,7 @@ TEST(FloorFaceTest, TenShotsInTheRoomKeepTheFaceConcaveAndNineLetItGoNowAndThen)
         face->GetSprite().Play("MovingConcave", true);
         world.Player().Position = face->Position + Vector2(200.0f, 0.0f);
         for (int i = 0; i < shots; ++i)
-            world.GetGame().Spawn(9, 0, CellCentre(1 + i, 7), Vector2(), nullptr, 0, 900u + static_cast<uint32_t>(i));
+            world.GetFloor().Spawn(9, 0, CellCentre(1 + i, 7), Vector2(), nullptr, 0, 900u + static_cast<uint32_t>(i));
         ASSERT_EQ(world.Living(9).size(), static_cast<size_t>(shots));
         int updates = 0;
         while (face->State == 16 && updates < 200)

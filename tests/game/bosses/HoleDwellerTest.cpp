@@ -7,8 +7,8 @@
 #include "CapturedLog.h"
 #include "RoomDigest.h"
 #include "RoutineWorld.h"
-#include "app/Manager.h"
 #include "ai/bosses/BossRoutines.h"
+#include "core/Run.h"
 #include "entity/Entity_NPC.h"
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Bomb.h"
@@ -65,7 +65,7 @@ void FinishAnimation(Entity_NPC& npc)
 
 Entity_Bomb* Bomb(RoutineWorld& world, Vector2 at, Vector2 velocity = Vector2())
 {
-    return dynamic_cast<Entity_Bomb*>(world.GetGame().Spawn(4, 3, at, velocity, nullptr, 0, 77));
+    return dynamic_cast<Entity_Bomb*>(world.GetFloor().Spawn(4, 3, at, velocity, nullptr, 0, 77));
 }
 
 TEST(HoleDwellerTest, ItAppearsWithAFlatEllipseAndALoudRise)
@@ -710,11 +710,9 @@ TEST(HoleDwellerTest, AnOpeningHoleMayLetTheBomberOutOnceItsAchievementIsUnlocke
     for (const auto& c : cases)
     {
         RoutineWorld world(37);
-        PersistentGameData& data = g_Manager->GetPersistentGameData();
-        data.SetReadOnly(false);
         if (c.Unlocked)
-            data.UnlockAchievement(33);
-        ASSERT_EQ(data.IsAchievementUnlocked(33), c.Unlocked);
+            Run::UnlockAchievement(33);
+        ASSERT_EQ(Run::IsAchievementUnlocked(33), c.Unlocked);
         world.Player().Position = CellCentre(1, 1);
         Entity_NPC* body = Body(world, CellCentre(1, 7));
         ASSERT_NE(body, nullptr);

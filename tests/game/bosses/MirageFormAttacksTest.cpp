@@ -10,7 +10,6 @@
 #include "ai/bosses/MirageParts.h"
 #include "core/LuaCallbacks.h"
 #include "entity/Entity_NPC.h"
-#include "lua/LuaCallbacks.h"
 
 namespace mirage_form_attacks_test {
 
@@ -34,7 +33,7 @@ public:
         s_runs = 0;
         Dispatcher::Install(&Count);
     }
-    ~RunCounter() { LuaCallbacks::InstallWalks(); }
+    ~RunCounter() { Dispatcher::Install(nullptr); }
     RunCounter(const RunCounter&) = delete;
     RunCounter& operator=(const RunCounter&) = delete;
     int Runs() const { return s_runs; }

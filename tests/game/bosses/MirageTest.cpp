@@ -11,7 +11,6 @@
 #include "Math/Random.h"
 #include "ai/bosses/BossRoutines.h"
 #include "animation/ColorMod.h"
-#include "app/Game.h"
 #include "entity/Entity_NPC.h"
 #include "weapons/Entity_Tear.h"
 
@@ -69,7 +68,7 @@ Entity_NPC* InOwnForm(RoutineWorld& world, Vector2 at = CellCentre(7, 4))
 // The boss wearing the only boss the run met, frames well away from the next change.
 Entity_NPC* InForm(RoutineWorld& world, int32_t type, int32_t variant, uint32_t seed)
 {
-    world.GetGame().AddEncounteredBoss(type, variant);
+    world.GetFloor().AddEncounteredBoss(type, variant);
     Entity_NPC* npc = Mirage(world);
     if (npc == nullptr)
         return nullptr;
@@ -169,8 +168,8 @@ TEST(MirageTest, WithNoBossMetItKeepsItsOwnFormAndSaysSo)
 TEST(MirageTest, OneChangeInTenGoesBackToItsOwnFormAndNoOtherRepeatsTheFormWorn)
 {
     RoutineWorld world(6);
-    world.GetGame().AddEncounteredBoss(20, 0);
-    world.GetGame().AddEncounteredBoss(43, 0);
+    world.GetFloor().AddEncounteredBoss(20, 0);
+    world.GetFloor().AddEncounteredBoss(43, 0);
     Entity_NPC* npc = Mirage(world);
     ASSERT_NE(npc, nullptr);
     int own = 0;
@@ -202,8 +201,8 @@ TEST(MirageTest, TheFirstDrawOfTheSeedDecidesTheFirstForm)
     for (const auto& c : cases)
     {
         RoutineWorld world(7);
-        world.GetGame().AddEncounteredBoss(20, 0);
-        world.GetGame().AddEncounteredBoss(43, 0);
+        world.GetFloor().AddEncounteredBoss(20, 0);
+        world.GetFloor().AddEncounteredBoss(43, 0);
         Entity_NPC* npc = Mirage(world);
         ASSERT_NE(npc, nullptr);
         SeedRandom(c.Seed);
@@ -296,7 +295,7 @@ TEST(MirageTest, SomeFormsAreWornInAVariantOfTheirOwn)
 TEST(MirageTest, TheDoorFramedFormRisesWithItsGroanAndKeepsTheBossesHealth)
 {
     RoutineWorld world(10);
-    world.GetGame().AddEncounteredBoss(45, 0);
+    world.GetFloor().AddEncounteredBoss(45, 0);
     Entity_NPC* npc = Mirage(world);
     ASSERT_NE(npc, nullptr);
     npc->MaxHitPoints = 640.0f;
@@ -413,7 +412,7 @@ TEST(MirageTest, ARazorTearEnragesItInsteadOfKillingIt)
     Entity_NPC* npc = InOwnForm(world);
     ASSERT_NE(npc, nullptr);
     npc->MirageStateBits = Bits(33, 0, 444, 12);
-    auto* razor = dynamic_cast<Entity_Tear*>(world.GetGame().Spawn(2, 9, npc->Position, Vector2(), nullptr, 0, 5));
+    auto* razor = dynamic_cast<Entity_Tear*>(world.GetFloor().Spawn(2, 9, npc->Position, Vector2(), nullptr, 0, 5));
     ASSERT_NE(razor, nullptr);
     EXPECT_TRUE(razor->HandleCollision(npc, true));
     EXPECT_FALSE(razor->Exists());
@@ -543,7 +542,7 @@ TEST(MirageTest, KilledInAFormItClearsTheRoomAndDiesThroughFlashesAndAScream)
     ASSERT_EQ(npc->FormType, 20);
     Entity_NPC* minion = world.SpawnAwake(10, 0, CellCentre(12, 6));
     ASSERT_NE(minion, nullptr);
-    Entity* shot = world.GetGame().Spawn(9, 0, CellCentre(3, 6), Vector2(1.0f, 0.0f), nullptr, 0, 9);
+    Entity* shot = world.GetFloor().Spawn(9, 0, CellCentre(3, 6), Vector2(1.0f, 0.0f), nullptr, 0, 9);
     ASSERT_NE(shot, nullptr);
     npc->TakeDamage(npc->HitPoints + 10.0f, 0, EntityRef::FromEntity(&world.Player()), 0);
     // The hit kills it after its routine ran; its next frame turns the death into the sequence.
@@ -566,9 +565,9 @@ TEST(MirageTest, KilledInAFormItClearsTheRoomAndDiesThroughFlashesAndAScream)
     for (; frames < 400 && npc->MiragePhase == kPhaseFlashes; ++frames)
     {
         world.Step();
-        const int32_t countdown = world.GetGame().GetHallucinationCountdown();
+        const int32_t countdown = world.GetFloor().GetHallucinationCountdown();
         if (countdown > lastCountdown)
-            flashes.push_back(world.GetGame().GetHallucinationDuration());
+            flashes.push_back(world.GetFloor().GetHallucinationDuration());
         lastCountdown = countdown;
     }
     EXPECT_EQ(flashes, (std::vector<int32_t>{60, 48, 36, 24, 12}));
@@ -597,8 +596,8 @@ TEST(MirageTest, LeftoversOfAFormAreClearedButThePlayersLasersStay)
     Entity_NPC* npc = InOwnForm(world);
     ASSERT_NE(npc, nullptr);
     Entity_NPC* other = world.SpawnAwake(20, 0, CellCentre(2, 2));
-    Entity* enemyLaser = world.GetGame().Spawn(7, 1, CellCentre(4, 4), Vector2(), npc, 0, 4);
-    Entity* playerLaser = world.GetGame().Spawn(7, 1, CellCentre(5, 4), Vector2(), &world.Player(), 0, 5);
+    Entity* enemyLaser = world.GetFloor().Spawn(7, 1, CellCentre(4, 4), Vector2(), npc, 0, 4);
+    Entity* playerLaser = world.GetFloor().Spawn(7, 1, CellCentre(5, 4), Vector2(), &world.Player(), 0, 5);
     ASSERT_TRUE(other && enemyLaser && playerLaser);
     world.Step();
     AI_Mirage_RemoveFormLeftovers(20, 0, *npc, nullptr);

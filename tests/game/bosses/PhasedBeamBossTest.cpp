@@ -215,7 +215,7 @@ TEST(PhasedBeamBossTest, ItsOwnLightBeamsNeverHurtIt)
     RoutineWorld world(77);
     Entity_NPC* boss = Phased(world, 0);
     ASSERT_NE(boss, nullptr);
-    Entity* beam = world.GetGame().Spawn(1000, 19, CellCentre(2, 2), Vector2(), boss, 0, 5);
+    Entity* beam = world.GetFloor().Spawn(1000, 19, CellCentre(2, 2), Vector2(), boss, 0, 5);
     ASSERT_NE(beam, nullptr);
     boss->TakeDamage(8.0f, 0, EntityRef::FromEntity(beam), 0);
     boss->TakeDamage(3.0f, 0, EntityRef::FromEntity(&world.Player()), 0);

@@ -337,7 +337,7 @@ int KeepsWalking(bool coins)
             world.Step();
         // Dimes far off: thirty coin value on the floor.
         for (int i = 0; coins && i < 3; ++i)
-            world.GetGame().Spawn(5, 20, CellCentre(1 + i, 6), Vector2(), nullptr, 3, 11 + i);
+            world.GetFloor().Spawn(5, 20, CellCentre(1 + i, 6), Vector2(), nullptr, 3, 11 + i);
         boss->State = 4;
         boss->StateFrame = 0;
         // One choice falls in any fifteen frames.
@@ -377,7 +377,7 @@ Fed FeedCoins(uint32_t seed, std::initializer_list<int32_t> subtypes)
     world.Player().Position = CellCentre(14, 8);
     uint32_t coinSeed = 20;
     for (const int32_t subtype : subtypes)
-        world.GetGame().Spawn(5, 20, boss->Position, Vector2(), nullptr, subtype, ++coinSeed);
+        world.GetFloor().Spawn(5, 20, boss->Position, Vector2(), nullptr, subtype, ++coinSeed);
     world.Step(20);
     fed.Held = boss->I2;
     fed.Health = boss->HitPoints / boss->MaxHitPoints;
@@ -467,7 +467,7 @@ SecondLife KillOnDifficulty(int32_t difficulty)
     SecondLife life;
     CapturedLog log;
     RoutineWorld world(52);
-    world.GetGame().Difficulty = difficulty;
+    world.GetFloor().Difficulty = difficulty;
     Entity_NPC* boss = Boss(world);
     if (boss == nullptr)
         return life;

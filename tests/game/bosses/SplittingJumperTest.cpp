@@ -12,6 +12,7 @@
 #include "room/Room.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Projectile.h"
+#include "level/Level.h"
 
 namespace {
 
@@ -163,8 +164,8 @@ TEST(SplittingJumperTest, TheLaserFormBringsATwinOnlyInTheChallengesSixthFloorBo
     for (const auto& c : cases)
     {
         RoutineWorld world(64);
-        world.GetGame().Challenge = c.Challenge;
-        world.GetGame().GetLevel().SetStage(c.Stage, 0);
+        world.GetFloor().Challenge = c.Challenge;
+        world.GetFloor().GetLevel().SetStage(c.Stage, 0);
         world.GetRoom().Type = c.RoomType;
         Entity_NPC* kin = c.SpawnedByItsKind ? world.SpawnNpc(kSplitJumper, 0, CellCentre(1, 1)) : nullptr;
         Entity_NPC* boss = world.SpawnNpc(kSplitJumper, c.Variant, CellCentre(7, 4), 0, kin);

@@ -422,7 +422,7 @@ TEST(LeapingSpawnerBossTest, ItBreedsOneMinionBySubTypeWhileFewerThanTwoAreItsBr
         Entity_NPC* boss = world.SpawnAwake(kLeaper, 0, CellCentre(7, 3), c.SubType);
         ASSERT_NE(boss, nullptr);
         for (int i = 0; i < c.Brood; ++i)
-            world.GetGame().Spawn(18, 0, CellCentre(1 + i, 8), Vector2(), boss, 0, 7);
+            world.GetFloor().Spawn(18, 0, CellCentre(1 + i, 8), Vector2(), boss, 0, 7);
         world.Step();
         boss->State = 8;
         boss->StateFrame = 17;

@@ -306,7 +306,7 @@ TEST(TeleportingBomberTest, ASuckingHolePullsShotsHarderThanPlayersWithin300)
         ASSERT_NE(hole, nullptr);
         hole->State = 3;
         world.Player().Position = CellCentre(2, 8);
-        Entity* shot = world.GetGame().Spawn(9, 0, at + Vector2(c.Distance, 0.0f), Vector2(), nullptr, 0, 1);
+        Entity* shot = world.GetFloor().Spawn(9, 0, at + Vector2(c.Distance, 0.0f), Vector2(), nullptr, 0, 1);
         ASSERT_NE(shot, nullptr);
         shot->Velocity = Vector2();
         shot->Friction = 1.0f;
@@ -367,7 +367,7 @@ TEST(TeleportingBomberTest, ChasersStandEachOtherAndBombsUnderfoot)
     Entity_NPC* a = world.SpawnAwake(404, 1, at);
     Entity_NPC* b = world.SpawnAwake(404, 1, at);
     ASSERT_TRUE(a != nullptr && b != nullptr);
-    world.GetGame().Spawn(4, 0, at, Vector2(), nullptr, 0, 1);
+    world.GetFloor().Spawn(4, 0, at, Vector2(), nullptr, 0, 1);
     world.Player().Position = at;
     for (int frame = 0; frame < 30; ++frame)
     {

@@ -814,7 +814,7 @@ TEST(WallBossTest, TheSecondFormHoldsItsChoiceWhileMoreThanFiveShotsAreNear)
         body.HitPoints = body.MaxHitPoints = 1.0e6f;
         body.StateFrame = 1;
         for (int i = 0; i < shots; ++i)
-            arena.World.GetGame().Spawn(9, 0, body.Position + Vector2(0.0f, 100.0f + 10.0f * i), Vector2(), &body, 0,
+            arena.World.GetFloor().Spawn(9, 0, body.Position + Vector2(0.0f, 100.0f + 10.0f * i), Vector2(), &body, 0,
                                         700u + static_cast<uint32_t>(i));
         // One room step sorts the shots into their partition.
         arena.World.Step();
@@ -880,7 +880,7 @@ struct ArenaIntro
 {
     explicit ArenaIntro(uint32_t seed) : World(seed)
     {
-        World.GetRoom().SetBackdropType(18, World.GetGame().GetLevel());
+        World.GetRoom().SetBackdropType(18, World.GetFloor().GetLevel());
         Backdrop = World.GetRoom().RoomBackdropSprite();
         Body = World.SpawnNpc(274, 0, CellCentre(7, 2));
         // Its first update runs the set-up.

@@ -154,7 +154,7 @@ TEST(WanderingAndShootingBossesTest, TheSwarmKeepersCloudStopsAtTwentyFiveSpecks
         Entity_NPC* keeper = world.SpawnAwake(67, 0, at);
         ASSERT_NE(keeper, nullptr);
         for (int i = 0; i < c.Specks; ++i)
-            world.GetGame().Spawn(1000, 33, CellCentre(1 + i % 13, 7), Vector2(), nullptr, 0, 900 + i);
+            world.GetFloor().Spawn(1000, 33, CellCentre(1 + i % 13, 7), Vector2(), nullptr, 0, 900 + i);
         keeper->State = 13;
         keeper->StateFrame = 20;
         AI_Type67(*keeper);

@@ -32,7 +32,7 @@ TEST(FamiliarAuraTest, TheChangingShooterMovesOnAfterASpottedShot)
     Entity* enemy = world.SpawnEntity(11, 0, Vector2(280.0f, 240.0f));
     ASSERT_TRUE(shooter != nullptr && enemy != nullptr);
     world.Step();
-    while (world.GetGame().GetFrameCount() % 10 != 0)
+    while (world.GetFloor().GetFrameCount() % 10 != 0)
         world.Step();
     shooter->SubType = 1;
     shooter->Position = Vector2(200.0f, 240.0f);

@@ -5,6 +5,7 @@
 
 #include "CapturedLog.h"
 #include "FamiliarWorld.h"
+#include "player/PlayerManager.h"
 
 // The player's follower chain, delayed chain and orbit layers, built from the familiars'
 // Parent and Child slots and their layer numbers.
@@ -133,7 +134,7 @@ TEST_F(FamiliarChainTest, SetPlayerRespacesTheLayersOfBothPlayersAndMovesAFollow
 {
     Entity_Player second;
     second.Init(1, 0, 0, 2);
-    m_world.GetGame().GetPlayerManager().AddPlayer(&second);
+    m_world.GetFloor().GetPlayerManager().AddPlayer(&second);
     Entity_Familiar* mine[3];
     for (Entity_Familiar*& member : mine)
         member = m_world.Spawn(kLayerZeroOrbital);
@@ -154,7 +155,7 @@ TEST_F(FamiliarChainTest, SetPlayerRespacesTheLayersOfBothPlayersAndMovesAFollow
     follower->SetPlayer(&second);
     EXPECT_EQ(follower->GetParent(), leader);
     EXPECT_EQ(leader->GetChild(), follower);
-    m_world.GetGame().GetPlayerManager().RemovePlayer(&second);
+    m_world.GetFloor().GetPlayerManager().RemovePlayer(&second);
 }
 
 TEST_F(FamiliarChainTest, AFourthFamiliarOnTheInnerLayerMakesTheYieldingKindLeave)

@@ -22,7 +22,7 @@ protected:
     Entity_Pickup* SpawnPickup(int32_t variant, int32_t subtype, const Vector2& position)
     {
         auto* pickup = dynamic_cast<Entity_Pickup*>(
-            m_world.GetGame().Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype, 77));
+            m_world.GetFloor().Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype, 77));
         if (pickup != nullptr)
         {
             // Landed: it can be touched.

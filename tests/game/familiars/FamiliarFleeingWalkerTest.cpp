@@ -78,7 +78,7 @@ TEST_F(FamiliarFleeingWalkerTest, ItIsGoneOnlyWhenTheFirstPlayerDiesInTheFearful
     const Row rows[] = {{ChallengeFear, false, false}, {0, true, false}, {ChallengeFear, true, true}};
     for (const Row& row : rows)
     {
-        m_world.GetGame().Challenge = row.Challenge;
+        m_world.GetFloor().Challenge = row.Challenge;
         if (row.Dead && !m_world.Player.IsDead())
             m_world.Player.Kill();
         Entity_Familiar* walker = Walker();
@@ -145,7 +145,7 @@ TEST_F(FamiliarFleeingWalkerTest, ItFleesEnemiesAndFreshPoopButNotFriends)
         Entity* enemy = EnemyAt(place + Vector2(0.0f, 30.0f), row.Friendly);
         ASSERT_NE(enemy, nullptr);
         // A frame on which the walker's path finder weighs its threats.
-        m_world.GetGame().SetFrameCount(kEvadeFrames - walker->Index % kEvadeFrames);
+        m_world.GetFloor().SetFrameCount(kEvadeFrames - walker->Index % kEvadeFrames);
         RunRoutine(*walker);
         EXPECT_EQ(walker->PathFinder.GetEvadeMovementCountdown() > 0, row.Flees)
             << row.Friendly << " " << row.PoopState;

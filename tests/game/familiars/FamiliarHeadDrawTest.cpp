@@ -147,7 +147,7 @@ TEST_F(FamiliarHeadDrawTest, TheFearfulDecoyBlinksWithItsPlayersInvulnerability)
                         {0, 2, true}};
     for (const Row& row : rows)
     {
-        m_world->GetGame().Challenge = row.Challenge;
+        m_world->GetFloor().Challenge = row.Challenge;
         m_world->Player.ResetDamageCooldown();
         m_world->Player.SetMinDamageCooldown(row.Cooldown);
         TakeQuads();

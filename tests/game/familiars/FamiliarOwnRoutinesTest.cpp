@@ -6,6 +6,7 @@
 
 #include "FamiliarWorld.h"
 #include "pickups/Entity_Effect.h"
+#include "level/Level.h"
 
 // The turret's sweep, the locust keeper's kinds and releases, the seeded shooter's floor-long
 // tear, the egg's hatchlings and the spewer's charge and creep lines.

@@ -101,11 +101,11 @@ TEST_F(FamiliarPlayerHooksTest, EnteringARoomResetsTheFamiliarsByVariant)
 TEST_F(FamiliarPlayerHooksTest, WithTwoPlayersEachFamiliarHearsOnlyItsOwnPlayersEvents)
 {
     Entity_Player second;
-    const PlayerLeaveGuard leaves(m_world.GetGame().GetPlayerManager(), second);
+    const PlayerLeaveGuard leaves(m_world.GetFloor().GetPlayerManager(), second);
     second.Init(EntPlayer, 0, 0, 2);
     second.Position = Vector2(200.0f, 300.0f);
     second.StartingStateDone = true;
-    m_world.GetGame().GetPlayerManager().AddPlayer(&second);
+    m_world.GetFloor().GetPlayerManager().AddPlayer(&second);
     Entity_Familiar* mine = m_world.Spawn(kCoinPayer);
     Entity_Familiar* theirs = m_world.Spawn(kCoinPayer);
     Entity_Familiar* drifter = m_world.Spawn(kDrifter);

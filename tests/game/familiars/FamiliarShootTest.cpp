@@ -208,7 +208,7 @@ TEST_F(FamiliarShootTest, SpotterAimsAtTheLastEnemyOfTheQueryNotTheNearest)
     nearer->Position = Vector2(340.0f, 300.0f);
     farther->Position = Vector2(300.0f, 400.0f);
     m_world.GetRoom().GetEntities()->UpdateCollisions();
-    ASSERT_EQ(m_world.GetGame().GetFrameCount() % 10, 0);
+    ASSERT_EQ(m_world.GetFloor().GetFrameCount() % 10, 0);
     FamiliarVariantTable::Find(2)(*spotter);
     ASSERT_EQ(Tears().size(), 1u);
     EXPECT_NEAR(Tears()[0]->Velocity.X, 0.0f, 1e-4f);

@@ -28,7 +28,7 @@ protected:
     Shot* SpawnShot(int32_t type, int32_t variant, const Vector2& position, const Vector2& velocity, int32_t subtype = 0)
     {
         auto* shot = dynamic_cast<Shot*>(
-            m_world.GetGame().Spawn(type, variant, position, velocity, &m_world.Player, subtype, ++m_seed));
+            m_world.GetFloor().Spawn(type, variant, position, velocity, &m_world.Player, subtype, ++m_seed));
         if (shot != nullptr)
         {
             shot->Position = position;
@@ -196,10 +196,10 @@ TEST_F(FamiliarShotSplitTest, AGuidedTearStaysAndIsCopiedOncePerFireDelayWithPus
     const int32_t delay = m_world.Player.ShotStatsNow().MaxFireDelay;
     ASSERT_GT(delay, 1);
     // Off the tear's beat: nothing.
-    m_world.GetGame().SetFrameCount(delay - tear->Index % delay + 1);
+    m_world.GetFloor().SetFrameCount(delay - tear->Index % delay + 1);
     RunRoutine(*prism);
     EXPECT_EQ(Live<Entity_Tear>(EntTear).size(), 1u);
-    m_world.GetGame().SetFrameCount(delay - tear->Index % delay);
+    m_world.GetFloor().SetFrameCount(delay - tear->Index % delay);
     RunRoutine(*prism);
     const std::vector<Entity_Tear*> tears = Live<Entity_Tear>(EntTear);
     ASSERT_EQ(tears.size(), 5u);

@@ -21,7 +21,7 @@ protected:
     Entity_Pickup* SpawnCoin(Vector2 position)
     {
         return static_cast<Entity_Pickup*>(
-            m_world.GetGame().Spawn(EntPickup, kCoin, position, Vector2(), nullptr, 1, ++m_seed));
+            m_world.GetFloor().Spawn(EntPickup, kCoin, position, Vector2(), nullptr, 1, ++m_seed));
     }
     void RunRoutine(Entity_Familiar& familiar)
     {
@@ -216,7 +216,7 @@ TEST_F(FamiliarSpecialCoinEaterTest, InARunTheCoinsItEatsRaiseItsCount)
     {
         const Vector2 spot(200.0f, 200.0f);
         auto* coin = static_cast<Entity_Pickup*>(
-            m_world.GetGame().Spawn(EntPickup, kCoin, spot, Vector2(), nullptr, row.CoinSubType, ++m_seed));
+            m_world.GetFloor().Spawn(EntPickup, kCoin, spot, Vector2(), nullptr, row.CoinSubType, ++m_seed));
         Entity_Familiar* familiar = m_world.Spawn(kCoinEater, spot + Vector2(30.0f, 0.0f));
         ASSERT_NE(coin, nullptr);
         ASSERT_NE(familiar, nullptr);
@@ -249,7 +249,7 @@ TEST_F(FamiliarSpecialCoinEaterTest, TheCollectorsCountTheHeartsAndKeysTheyTouch
     {
         const Vector2 spot(200.0f, 200.0f);
         auto* pickup = static_cast<Entity_Pickup*>(
-            m_world.GetGame().Spawn(EntPickup, row.Pickup, spot, Vector2(), nullptr, row.SubType, ++m_seed));
+            m_world.GetFloor().Spawn(EntPickup, row.Pickup, spot, Vector2(), nullptr, row.SubType, ++m_seed));
         Entity_Familiar* familiar = m_world.Spawn(row.Familiar, spot);
         ASSERT_NE(pickup, nullptr);
         ASSERT_NE(familiar, nullptr);

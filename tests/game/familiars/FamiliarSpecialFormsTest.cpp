@@ -28,7 +28,7 @@ class FamiliarSpecialFormsTest : public ::testing::Test
 protected:
     Entity_Familiar* SpawnChanger(uint32_t seed)
     {
-        return Entity_Familiar::FromEntity(m_world.GetGame().Spawn(EntFamiliar, kShapeChanger, Vector2(200.0f, 220.0f),
+        return Entity_Familiar::FromEntity(m_world.GetFloor().Spawn(EntFamiliar, kShapeChanger, Vector2(200.0f, 220.0f),
                                                                    Vector2(), nullptr, 0, seed));
     }
 

@@ -330,12 +330,12 @@ TEST_F(FamiliarSpecialTearsTest, EightWayShooterShowsItsEighthOfTheRingAndFiresO
         Entity_Familiar* shooter = m_world.Spawn(116);
         ASSERT_NE(shooter, nullptr);
         // Off its beat by one frame: it turns but holds its fire.
-        m_world.GetGame().SetFrameCount(50 - shooter->Index % 50 + 1);
+        m_world.GetFloor().SetFrameCount(50 - shooter->Index % 50 + 1);
         shooter->Position = m_world.Player.Position + row.FromPlayer;
         RunRoutine(*shooter);
         EXPECT_TRUE(Tears().empty()) << row.Frame;
         EXPECT_EQ(shooter->GetSprite().GetFrame(), row.Frame);
-        m_world.GetGame().SetFrameCount(50 - shooter->Index % 50);
+        m_world.GetFloor().SetFrameCount(50 - shooter->Index % 50);
         shooter->Position = m_world.Player.Position + row.FromPlayer;
         RunRoutine(*shooter);
         const std::vector<Entity_Tear*> tears = Tears();
@@ -364,7 +364,7 @@ TEST_F(FamiliarSpecialTearsTest, EightWayShooterDoublesItsDamageWithThePowerItem
         m_world.Player.Inventory.Trinkets[0] = row.Purple ? 127 : 0;
         Entity_Familiar* shooter = m_world.Spawn(116);
         ASSERT_NE(shooter, nullptr);
-        m_world.GetGame().SetFrameCount(50 - shooter->Index % 50);
+        m_world.GetFloor().SetFrameCount(50 - shooter->Index % 50);
         shooter->Position = m_world.Player.Position + Vector2(40.0f, 0.0f);
         RunRoutine(*shooter);
         const std::vector<Entity_Tear*> tears = Tears();

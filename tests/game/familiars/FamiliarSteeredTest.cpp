@@ -49,7 +49,7 @@ protected:
     }
     int32_t CountLasers() { return m_world.GetRoom().GetEntities()->CountByType(EntLaser, -1, -1); }
     // A frame on which the steered laser looks for enemies (every 10 frames).
-    void SetLaserFrame(bool looks) { m_world.GetGame().SetFrameCount(looks ? 40 : 41); }
+    void SetLaserFrame(bool looks) { m_world.GetFloor().SetFrameCount(looks ? 40 : 41); }
 
     ScriptedInputPlatform m_platform;
     FamiliarWorld m_world;

@@ -21,7 +21,7 @@ protected:
     // A frame on which the familiar looks for enemies (every 13 frames, offset by its index).
     void SetTargetFrame(const Entity_Familiar& familiar)
     {
-        m_world.GetGame().SetFrameCount((13 - familiar.Index % 13) % 13);
+        m_world.GetFloor().SetFrameCount((13 - familiar.Index % 13) % 13);
     }
 
     FamiliarWorld m_world;

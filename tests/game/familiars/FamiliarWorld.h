@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "familiars/Entity_Familiar.h"
 #include "familiars/FamiliarVariantTable.h"
@@ -14,14 +14,16 @@ constexpr int32_t kEnemyType = EntNpcFirst;
 
 // A headless run with one player standing in a 15 by 9 room, and the familiars the tests
 // spawn beside it.
-class FamiliarWorld : public PlayWorld
+class FamiliarWorld : public FloorWorld
 {
 public:
+    // The run around the room: its spawns, players, clock and challenge.
+    FloorWorld& GetFloor() { return *this; }
     Entity_Familiar* Spawn(int32_t variant, ZIRK::Math::Vector2 position = ZIRK::Math::Vector2(200.0f, 200.0f),
                            int32_t subtype = 0)
     {
         return Entity_Familiar::FromEntity(
-            GetGame().Spawn(EntFamiliar, variant, position, ZIRK::Math::Vector2(), nullptr, subtype, ++m_seed));
+            FloorWorld::Spawn(EntFamiliar, variant, position, ZIRK::Math::Vector2(), nullptr, subtype, ++m_seed));
     }
     // A familiar held still where it was put, as though it had settled there.
     Entity_Familiar* SpawnStill(int32_t variant, const ZIRK::Math::Vector2& position)
@@ -36,12 +38,12 @@ public:
     }
     Entity* SpawnEntity(int32_t type, int32_t variant, ZIRK::Math::Vector2 position)
     {
-        return GetGame().Spawn(type, variant, position, ZIRK::Math::Vector2(), nullptr, 0, ++m_seed);
+        return FloorWorld::Spawn(type, variant, position, ZIRK::Math::Vector2(), nullptr, 0, ++m_seed);
     }
     void Step(int32_t frames = 1)
     {
         for (int32_t i = 0; i < frames; ++i)
-            GetGame().Update();
+            Update();
     }
 
 private:

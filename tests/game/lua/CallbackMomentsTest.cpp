@@ -5,7 +5,7 @@
 
 #include "CapturedLog.h"
 #include "Input/Manager.h"
-#include "RoutineWorld.h"
+#include "GameRoutineWorld.h"
 #include "ScriptedInputPlatform.h"
 #include "ScriptEngine.h"
 #include "core/ids/EntityTypeIds.h"
@@ -127,7 +127,7 @@ protected:
     CapturedLog m_log;
     ScriptedInputPlatform m_platform;
     ScriptEngine m_script;
-    RoutineWorld m_world;
+    GameRoutineWorld m_world;
     uint32_t m_seed = 77;
     Entity* m_subject = nullptr;
     Entity_NPC* m_npc = nullptr;

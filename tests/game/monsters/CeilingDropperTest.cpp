@@ -6,7 +6,6 @@
 #include "ai/monsters/MonsterRoutines.h"
 #include "entity/Entity_NPC.h"
 #include "player/Entity_Player.h"
-#include "app/Game.h"
 #include "room/Room.h"
 #include "room/RoomTransition.h"
 
@@ -256,7 +255,7 @@ TEST(CeilingDropperTest, AGrabCarriesOnlyAPlayerOfTheMainKindToTheFirstRoom)
         EXPECT_EQ(npc->GetEntityCollisionClass(), EntityCollisionClass::None) << "back up out of reach";
         EXPECT_EQ(world.Player().TeleportTimer, c.LetGo ? 0 : 240) << c.CaughtType << "." << c.CaughtVariant;
         EXPECT_EQ(world.Player().GetEntityCollisionClass() == EntityCollisionClass::All, c.LetGo);
-        const RoomTransition& transition = world.GetGame().GetRoomTransition();
+        const RoomTransition& transition = world.GetFloor().GetRoomTransition();
         EXPECT_EQ(transition.State != RoomTransition::STATE_IDLE, c.LetGo) << "carried off to the first room";
         if (c.LetGo)
         {

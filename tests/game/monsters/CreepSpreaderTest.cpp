@@ -36,7 +36,7 @@ std::vector<Entity_Effect*> OwnCreeps(RoutineWorld& world, const Entity_NPC& npc
 // A creep of the spreader's pool, as another spreader or a test leaves it.
 Entity_Effect* PlaceCreep(RoutineWorld& world, const Vector2& at, int32_t timeout, Entity* parent)
 {
-    auto* creep = static_cast<Entity_Effect*>(world.GetGame().Spawn(1000, kCreep, at, Vector2(), parent, 0, 77));
+    auto* creep = static_cast<Entity_Effect*>(world.GetFloor().Spawn(1000, kCreep, at, Vector2(), parent, 0, 77));
     creep->SetTimeout(timeout);
     creep->SetParent(parent);
     return creep;

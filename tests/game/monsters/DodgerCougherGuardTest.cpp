@@ -106,7 +106,7 @@ Vector2 VelocityAfterOneFrame(bool tear)
         return Vector2(1000.0f, 1000.0f);
     Entity* shot = nullptr;
     if (tear)
-        shot = world.GetGame().Spawn(2, 0, at - Vector2(50.0f, 0.0f), Vector2(10.0f, 0.0f), &world.Player(), 0, 7);
+        shot = world.GetFloor().Spawn(2, 0, at - Vector2(50.0f, 0.0f), Vector2(10.0f, 0.0f), &world.Player(), 0, 7);
     world.Step();
     if (shot != nullptr)
     {

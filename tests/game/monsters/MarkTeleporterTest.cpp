@@ -26,7 +26,7 @@ void Tick(Entity_NPC& npc)
 
 Entity_Effect* PlaceMark(RoutineWorld& world, const Vector2& at, int32_t timeout)
 {
-    auto* mark = static_cast<Entity_Effect*>(world.GetGame().Spawn(1000, kMark, at, Vector2(), nullptr, 0, 91));
+    auto* mark = static_cast<Entity_Effect*>(world.GetFloor().Spawn(1000, kMark, at, Vector2(), nullptr, 0, 91));
     mark->SetTimeout(timeout);
     return mark;
 }

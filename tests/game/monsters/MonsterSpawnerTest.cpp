@@ -31,7 +31,7 @@ const std::vector<SpawnedKind> kRows[6] = {
 
 Entity_NPC* SpawnSpawner(RoutineWorld& world, uint32_t seed, const Vector2& at = CellCentre(7, 4))
 {
-    auto* npc = dynamic_cast<Entity_NPC*>(world.GetGame().Spawn(306, 0, at, Vector2(), nullptr, 0, seed));
+    auto* npc = dynamic_cast<Entity_NPC*>(world.GetFloor().Spawn(306, 0, at, Vector2(), nullptr, 0, seed));
     if (npc != nullptr)
     {
         npc->ClearEntityFlags(EntityFlag::Appearing);
@@ -121,7 +121,7 @@ TEST(MonsterSpawnerTest, SetUpAnchorsItAndDrawsOneToFiveMonstersFromItsSeed)
 TEST(MonsterSpawnerTest, TheFirstMonsterComesOnTheSecondFrameBlackAndFading)
 {
     RoutineWorld world(501);
-    world.GetGame().GetLevel().SetStage(1, 0);
+    world.GetFloor().GetLevel().SetStage(1, 0);
     Entity_NPC* npc = SpawnSpawner(world, 17);
     ASSERT_NE(npc, nullptr);
     const int32_t count = npc->I1;
@@ -161,7 +161,7 @@ TEST(MonsterSpawnerTest, TheSameSeedBringsOutTheSameMonstersInTheSameOrder)
     for (uint32_t globalSeed : {502u, 503u})
     {
         RoutineWorld world(globalSeed);
-        world.GetGame().GetLevel().SetStage(7, 0);
+        world.GetFloor().GetLevel().SetStage(7, 0);
         Entity_NPC* npc = SpawnSpawner(world, 4242);
         ASSERT_NE(npc, nullptr);
         std::vector<std::pair<SpawnedKind, uint32_t>> order;
@@ -194,8 +194,8 @@ TEST(MonsterSpawnerTest, EveryMonsterComesFromTheRowOfTheStageAndDifficulty)
         for (uint32_t seed = 600; seed < 640; ++seed)
         {
             RoutineWorld world(504);
-            world.GetGame().GetLevel().SetStage(c.Stage, 0);
-            world.GetGame().Difficulty = c.Difficulty;
+            world.GetFloor().GetLevel().SetStage(c.Stage, 0);
+            world.GetFloor().Difficulty = c.Difficulty;
             Entity_NPC* npc = SpawnSpawner(world, seed);
             ASSERT_NE(npc, nullptr);
             for (Entity* monster : BringOutAll(world, *npc))
@@ -217,7 +217,7 @@ TEST(MonsterSpawnerTest, OnTheTwelfthStageARoomOfStage13BringsOutTheFirstRow)
     RoomConfig::Room layout;
     layout.StageID = 13;
     world.Descriptor().Data = &layout;
-    world.GetGame().GetLevel().SetStage(12, 0);
+    world.GetFloor().GetLevel().SetStage(12, 0);
     std::set<SpawnedKind> row(kRows[0].begin(), kRows[0].end());
     for (uint32_t seed = 700; seed < 720; ++seed)
     {
@@ -240,7 +240,7 @@ TEST(MonsterSpawnerTest, OnStages9And11AndDeeperItLeavesAtOnceWithNothingBrought
     for (const Case& c : cases)
     {
         RoutineWorld world(506);
-        world.GetGame().GetLevel().SetStage(c.Stage, 0);
+        world.GetFloor().GetLevel().SetStage(c.Stage, 0);
         Entity_NPC* npc = SpawnSpawner(world, 31);
         ASSERT_NE(npc, nullptr);
         AI_Type306(*npc);
@@ -272,7 +272,7 @@ TEST(MonsterSpawnerTest, ItWaitsWhileThreeOfItsOwnMonstersAreAbout)
             world.SpawnNpc(10, 0, CellCentre(3 + i, 6))->SetSpawnerEntity(npc);
         for (int32_t i = 0; i < c.Others; ++i)
             world.SpawnNpc(10, 0, CellCentre(3 + i, 1))->SetSpawnerEntity(other);
-        world.GetGame().Spawn(1000, 26, CellCentre(1, 1), Vector2(), npc, 0, 5)->SetSpawnerEntity(npc);
+        world.GetFloor().Spawn(1000, 26, CellCentre(1, 1), Vector2(), npc, 0, 5)->SetSpawnerEntity(npc);
         AI_Type306(*npc);
         EXPECT_EQ(npc->State == 8, c.BringsOut) << c.Own << " own, " << c.Others << " others";
         if (!c.BringsOut)
@@ -289,7 +289,7 @@ TEST(MonsterSpawnerTest, ACharmedSpawnerBringsOutMonstersCharmedForGood)
     for (bool charmed : {false, true})
     {
         RoutineWorld world(508);
-        world.GetGame().GetLevel().SetStage(1, 0);
+        world.GetFloor().GetLevel().SetStage(1, 0);
         Entity_NPC* npc = SpawnSpawner(world, 34);
         ASSERT_NE(npc, nullptr);
         if (charmed)
@@ -305,7 +305,7 @@ TEST(MonsterSpawnerTest, AChampionSpawnerMakesChampionsOnlyOfKindsThatMayBeOne)
     for (uint32_t seed = 800; seed < 830; ++seed)
     {
         RoutineWorld world(509);
-        world.GetGame().GetLevel().SetStage(1, 0);
+        world.GetFloor().GetLevel().SetStage(1, 0);
         Entity_NPC* npc = SpawnSpawner(world, seed);
         ASSERT_NE(npc, nullptr);
         npc->TakeChampionState(true, 3);
@@ -326,7 +326,7 @@ TEST(MonsterSpawnerTest, AChampionSpawnerMakesChampionsOnlyOfKindsThatMayBeOne)
     EXPECT_GE(champions.size(), 3u);
 
     RoutineWorld world(510);
-    world.GetGame().GetLevel().SetStage(1, 0);
+    world.GetFloor().GetLevel().SetStage(1, 0);
     Entity_NPC* npc = SpawnSpawner(world, 801);
     ASSERT_NE(npc, nullptr);
     for (Entity* entity : BringOutAll(world, *npc))

@@ -17,7 +17,7 @@ using ZIRK::Math::Vector2;
 Entity_NPC* Heap(RoutineWorld& world, int32_t variant, float hitPoints = 5.0f, uint32_t seed = 1)
 {
     auto* npc = dynamic_cast<Entity_NPC*>(
-        world.GetGame().Spawn(245, variant, CellCentre(7, 4), Vector2(), nullptr, 0, seed * 2654435761u));
+        world.GetFloor().Spawn(245, variant, CellCentre(7, 4), Vector2(), nullptr, 0, seed * 2654435761u));
     if (npc != nullptr)
     {
         npc->ClearEntityFlags(EntityFlag::Appearing);

@@ -144,7 +144,7 @@ TEST(SlotPrizeTest, TheBossTakesTheValueOfTheCoinsItTouches)
         Entity_NPC* boss = world.SpawnAwake(406, 0, CellCentre(7, 4));
         ASSERT_NE(boss, nullptr);
         boss->I2 = 0;
-        Entity* coin = world.GetGame().Spawn(5, 20, CellCentre(2, 2), Vector2(), nullptr, c.SubType, 7);
+        Entity* coin = world.GetFloor().Spawn(5, 20, CellCentre(2, 2), Vector2(), nullptr, c.SubType, 7);
         ASSERT_NE(coin, nullptr);
         AI_Type406_CollectCoin(*boss, *coin);
         EXPECT_EQ(boss->I2, c.Value) << c.SubType;
@@ -163,7 +163,7 @@ TEST(SlotPrizeTest, ACoinDroppedOnTheBossIsTakenThroughThePickupCollision)
         world.Step();
     ASSERT_NE(boss->State, 2);
     boss->I2 = 0;
-    Entity* coin = world.GetGame().Spawn(5, 20, boss->Position, Vector2(), nullptr, 2, 9);
+    Entity* coin = world.GetFloor().Spawn(5, 20, boss->Position, Vector2(), nullptr, 2, 9);
     ASSERT_NE(coin, nullptr);
     for (int i = 0; i < 10 && boss->I2 == 0; ++i)
         world.Step();
@@ -343,7 +343,7 @@ TEST(TurretWalkerTest, WalkersAreNotHurtByWhatWalkersSpawned)
     Entity_NPC* other = world.SpawnAwake(299, 0, CellCentre(9, 4));
     ASSERT_NE(walker, nullptr);
     ASSERT_NE(other, nullptr);
-    Entity* shot = world.GetGame().Spawn(9, 0, CellCentre(6, 4), Vector2(), other, 0, 3);
+    Entity* shot = world.GetFloor().Spawn(9, 0, CellCentre(6, 4), Vector2(), other, 0, 3);
     ASSERT_NE(shot, nullptr);
     walker->TakeDamage(3.0f, 0, EntityRef::FromEntity(shot), 0);
     walker->TakeDamage(2.0f, 0, EntityRef::FromEntity(&world.Player()), 0);

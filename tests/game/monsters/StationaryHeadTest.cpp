@@ -194,7 +194,7 @@ TEST(StationaryHeadTest, SuctionPullsShotsHarderThanPlayers)
     Entity_NPC* head = world.SpawnAwake(235, 0, CellCentre(6, 3));
     ASSERT_NE(head, nullptr);
     world.Player().Position = CellCentre(1, 5);
-    Entity* shot = world.GetGame().Spawn(9, 0, head->Position + Vector2(0, 100), Vector2(), nullptr, 0, 5);
+    Entity* shot = world.GetFloor().Spawn(9, 0, head->Position + Vector2(0, 100), Vector2(), nullptr, 0, 5);
     ASSERT_NE(shot, nullptr);
     shot->Velocity = Vector2();
     shot->Friction = 1.0f;

@@ -189,7 +189,7 @@ TEST(TeleportingChaserTest, TheDodgerSidestepsATearFlyingAtIt)
     Entity_NPC* npc = world.SpawnAwake(259, 0, CellCentre(7, 4));
     ASSERT_NE(npc, nullptr);
     npc->Position = CellCentre(7, 4) + Vector2(0.0f, 10.0f);
-    Entity* tear = world.GetGame().Spawn(2, 0, npc->Position - Vector2(60.0f, 10.0f), Vector2(10.0f, 0.0f), &world.Player(), 0, 7);
+    Entity* tear = world.GetFloor().Spawn(2, 0, npc->Position - Vector2(60.0f, 10.0f), Vector2(10.0f, 0.0f), &world.Player(), 0, 7);
     ASSERT_NE(tear, nullptr);
     world.Step();
     npc->Position = CellCentre(7, 4) + Vector2(0.0f, 10.0f);

@@ -265,7 +265,7 @@ TEST(WeavingShooterTest, TheBossChildTurnsBackOnlyTheBossesMarkedShots)
         npc->SetParent(parent);
         if (c.Child)
             parent->SetChild(npc);
-        Entity* spawned = world.GetGame().Spawn(9, 0, npc->Position, Vector2(0.0f, 3.0f), nullptr, 0, 6);
+        Entity* spawned = world.GetFloor().Spawn(9, 0, npc->Position, Vector2(0.0f, 3.0f), nullptr, 0, 6);
         auto* shot = dynamic_cast<Entity_Projectile*>(spawned);
         ASSERT_NE(shot, nullptr);
         shot->SpawnerType = c.ShotSpawner;

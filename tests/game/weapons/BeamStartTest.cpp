@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Math/Random.h"
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "core/ids/WeaponIds.h"
 #include "weapons/Entity_Laser.h"
 
@@ -17,13 +17,13 @@ protected:
     BeamStartTest()
     {
         SeedRandom(5);
-        m_world.GetGame().SetFrameCount(10);
+        m_world.SetFrameCount(10);
         m_world.Player.Position = Vector2(300, 300);
     }
 
     Entity_Player& Player() { return m_world.Player; }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(BeamStartTest, LasersLeaveFromTheHeadsSpotsInTheAimedDirection)

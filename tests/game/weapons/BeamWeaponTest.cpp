@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
@@ -25,7 +25,7 @@ protected:
         player.Stats.MaxFireDelay = 10;
         player.Stats.FireDelay = -1;
         player.LastDirection = Vector2(1, 0);
-        m_world.GetGame().SetFrameCount(20);
+        m_world.SetFrameCount(20);
     }
 
     // One weapon step: the shooting input step counts the fire delay down and the weapon step
@@ -46,7 +46,7 @@ protected:
         return found;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(BeamWeaponTest, AThickBeamFiresOnlyAfterAFullChargeAndAShortReleaseLosesIt)
@@ -144,7 +144,7 @@ TEST_F(BeamWeaponTest, AFarSteeredRingDriftsHomeOnlyOnceTheRoomIsClear)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.away << (c.monster ? " with a monster" : ""));
-        Entity* monster = c.monster ? m_world.GetGame().Spawn(11, 0, Vector2(500, 200), Vector2(), nullptr, 0, 3) : nullptr;
+        Entity* monster = c.monster ? m_world.Spawn(11, 0, Vector2(500, 200), Vector2(), nullptr, 0, 3) : nullptr;
         Step(false);
         auto* ring = dynamic_cast<Entity_Laser*>(player.WeaponEntity.Get());
         ASSERT_NE(ring, nullptr);

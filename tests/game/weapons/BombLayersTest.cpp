@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "RequireContent.h"
 #include "weapons/Entity_Bomb.h"
 #include "FlagBit.h"
@@ -62,7 +62,7 @@ protected:
     void SetUp() override
     {
         SKIP_UNLESS_BUILT(m_world.Config().GetEntityCount() > 0, "the bundled entity configurations");
-        m_world.GetGame().EnterDebugRoom("no such room file");
+        m_world.GetFloor().EnterDebugRoom("no such room file");
     }
     static std::vector<int32_t> VisibleLayers(Entity_Bomb& bomb)
     {
@@ -75,7 +75,7 @@ protected:
         return layers;
     }
 
-    EntityWorld m_world;
+    EntityFloorWorld m_world;
 };
 
 TEST_F(BombSpriteTest, TheSpriteShowsTheChosenLayersAndThePlainKindsKeepTheirOwn)

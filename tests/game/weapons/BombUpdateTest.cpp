@@ -3,15 +3,15 @@
 #include <type_traits>
 #include <vector>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "Math/Random.h"
 #include "RequireContent.h"
 #include "core/LuaCallbacks.h"
-#include "lua/LuaCallbacks.h"
 #include "grid/GridEntity.h"
 #include "player/Entity_Player.h"
 #include "weapons/Entity_Bomb.h"
 #include "FlagBit.h"
+#include "player/PlayerManager.h"
 
 namespace {
 
@@ -24,20 +24,20 @@ protected:
     void SetUp() override
     {
         SKIP_UNLESS_BUILT(m_world.Config().GetEntityCount() > 0, "the bundled entity configurations");
-        GetGame().EnterDebugRoom("no such room file");
+        GetFloor().EnterDebugRoom("no such room file");
         SeedRandom(5);
         m_player.Init(1, 0, 0, 3);
         m_player.Position = Cell(0, 0);
-        GetGame().GetPlayerManager().AddPlayer(&m_player);
+        GetFloor().GetPlayerManager().AddPlayer(&m_player);
     }
-    void TearDown() override { GetGame().GetPlayerManager().RemoveAllPlayers(); }
+    void TearDown() override { GetFloor().GetPlayerManager().RemoveAllPlayers(); }
 
-    Game& GetGame() { return m_world.GetGame(); }
-    Room& GetRoom() { return *GetGame().GetRoom(); }
+    FloorWorld& GetFloor() { return m_world.GetFloor(); }
+    Room& GetRoom() { return GetFloor().GetRoom(); }
     static Vector2 Cell(int column, int row) { return Vector2(40.0f + column * 40.0f, 120.0f + row * 40.0f); }
     Entity_Bomb* Bomb(int32_t variant, const Vector2& position, Entity* spawner = nullptr, uint32_t seed = 77)
     {
-        return dynamic_cast<Entity_Bomb*>(GetGame().Spawn(4, variant, position, Vector2(), spawner, 0, seed));
+        return dynamic_cast<Entity_Bomb*>(GetFloor().Spawn(4, variant, position, Vector2(), spawner, 0, seed));
     }
     Entity* Monster(const Vector2& position)
     {
@@ -52,7 +52,7 @@ protected:
     // Updates the bomb once as frame `frame` of its life.
     void UpdateAt(Entity_Bomb& bomb, int32_t frame)
     {
-        GetGame().SetFrameCount(bomb.GetSpawnFrame() + frame);
+        GetFloor().SetFrameCount(bomb.GetSpawnFrame() + frame);
         bomb.Update();
     }
     float PendingDamage(const Entity& entity) const
@@ -74,7 +74,7 @@ protected:
     }
     int32_t Count(int32_t type, int32_t variant) { return m_world.List().CountByType(type, variant, -1); }
 
-    EntityWorld m_world;
+    EntityFloorWorld m_world;
     Entity_Player m_player;
 };
 
@@ -85,8 +85,8 @@ public:
     BombUpdateHeard() { Dispatcher::Install(&Hear); }
     ~BombUpdateHeard()
     {
-        // The mods' walk goes back in: uninstalled, no later test's mod would hear a bomb.
-        LuaCallbacks::InstallWalks();
+        // The default answer goes back in for the tests after.
+        Dispatcher::Install(nullptr);
         s_heard = 0;
     }
     BombUpdateHeard(const BombUpdateHeard&) = delete;

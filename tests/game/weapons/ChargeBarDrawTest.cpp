@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "animation/ANM2.h"
 #include "core/ids/WeaponIds.h"
 #include "player/ChargeBar.h"
@@ -39,7 +39,7 @@ protected:
         return m_log.Text;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
     ChargeBarDrawLog m_log;
     ANM2 m_weaponBar;
     ANM2 m_counterBar;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "weapons/Entity_Knife.h"
@@ -16,13 +16,13 @@ protected:
     Entity_Knife* Knife(int32_t variant, int32_t subtype)
     {
         auto* knife = dynamic_cast<Entity_Knife*>(
-            m_world.GetGame().Spawn(EntKnife, variant, m_world.Player.Position, Vector2(), &m_world.Player, subtype, 3));
+            m_world.Spawn(EntKnife, variant, m_world.Player.Position, Vector2(), &m_world.Player, subtype, 3));
         if (knife != nullptr)
             knife->SetParent(&m_world.Player);
         return knife;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(KnifeDeadEyeTest, TheOverlayBrightensByAnEighthPerHitUpToFull)

@@ -9,7 +9,7 @@
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/ShapeRenderer.h"
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
@@ -42,8 +42,8 @@ protected:
         ASSERT_TRUE(g_ShapeRenderer.Init());
         g_GraphicsManager.BeginFrame();
         SeedRandom(5);
-        m_world = std::make_unique<PlayWorld>();
-        m_world->GetGame().SetFrameCount(10);
+        m_world = std::make_unique<FloorWorld>();
+        m_world->SetFrameCount(10);
     }
     void TearDown() override
     {
@@ -55,7 +55,7 @@ protected:
 
     Entity_Knife* Knife()
     {
-        auto* knife = dynamic_cast<Entity_Knife*>(m_world->GetGame().Spawn(
+        auto* knife = dynamic_cast<Entity_Knife*>(m_world->Spawn(
             EntKnife, 0, Vector2(100, 220), Vector2(), &m_world->Player, KnifeHeld, 3));
         if (knife != nullptr)
             knife->SetParent(&m_world->Player);
@@ -100,7 +100,7 @@ protected:
         }
     }
 
-    std::unique_ptr<PlayWorld> m_world;
+    std::unique_ptr<FloorWorld> m_world;
 };
 
 TEST_F(KnifeDebugCrossTest, WithEntityPositionsShownAKnifeMarksItsPositionWithAnOrangeCross)
@@ -111,11 +111,11 @@ TEST_F(KnifeDebugCrossTest, WithEntityPositionsShownAKnifeMarksItsPositionWithAn
     knife->Render(offset);
     EXPECT_TRUE(QueuedShapes().empty()) << "nothing without the debug flag";
 
-    m_world->GetGame().SetDebugFlag(2, true);
+    m_world->SetDebugFlag(2, true);
     knife->Render(offset);
     EXPECT_TRUE(QueuedShapes().empty()) << "another debug flag draws no cross";
 
-    m_world->GetGame().SetDebugFlag(1, true);
+    m_world->SetDebugFlag(1, true);
     knife->Render(offset);
     const std::vector<Shape> cross = QueuedShapes();
     ASSERT_EQ(cross.size(), 2u);

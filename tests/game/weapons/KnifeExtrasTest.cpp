@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
@@ -27,13 +27,13 @@ protected:
         SeedRandom(21);
         m_world.Player.ClearWeaponTypes();
         m_world.Player.WeaponTypes[WeaponTypeKnife] = true;
-        m_world.GetGame().SetFrameCount(m_frame);
+        m_world.SetFrameCount(m_frame);
     }
 
     Entity_Knife* Knife(Entity* parent, uint64_t flags = 0, int32_t subtype = KnifeHeld, int32_t variant = 0)
     {
         auto* knife = dynamic_cast<Entity_Knife*>(
-            m_world.GetGame().Spawn(EntKnife, variant, m_world.Player.Position, Vector2(), &m_world.Player, subtype, 3));
+            m_world.Spawn(EntKnife, variant, m_world.Player.Position, Vector2(), &m_world.Player, subtype, 3));
         if (knife == nullptr)
             return nullptr;
         knife->SetParent(parent);
@@ -44,7 +44,7 @@ protected:
     void Frame(Entity_Knife& knife)
     {
         m_frame += 2;
-        m_world.GetGame().SetFrameCount(m_frame);
+        m_world.SetFrameCount(m_frame);
         knife.Update();
         knife.UpdateMovement();
         knife.RestoreRealPosition();
@@ -66,7 +66,7 @@ protected:
         return n;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
     int32_t m_frame = 40;
 };
 
@@ -165,7 +165,7 @@ TEST_F(KnifeExtrasTest, ABouncingKnifeRisesFallsAndBouncesWhereItLands)
         if (i % 2 == 0)
         {
             m_frame += 2;
-            m_world.GetGame().SetFrameCount(m_frame);
+            m_world.SetFrameCount(m_frame);
             knife->Update();
         }
         else
@@ -302,7 +302,7 @@ TEST_F(KnifeExtrasTest, AClubHitsHarderFarFromItsOwnerWithOneFlagAndSofterWithTh
 
 TEST_F(KnifeExtrasTest, AKnifeOfAnOwnerWithTheShotEatingItemDestroysEnemyShotsByChance)
 {
-    Entity* shot = m_world.GetGame().Spawn(EntProjectile, 0, Vector2(300, 200), Vector2(), nullptr, 0, 7);
+    Entity* shot = m_world.Spawn(EntProjectile, 0, Vector2(300, 200), Vector2(), nullptr, 0, 7);
     ASSERT_NE(shot, nullptr);
     Entity_Knife* knife = Knife(&m_world.Player);
     ASSERT_NE(knife, nullptr);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
@@ -15,12 +15,12 @@ using ZIRK::Math::Vector2;
 class KnifeSwingEyeTest : public ::testing::Test
 {
 protected:
-    KnifeSwingEyeTest() { m_world.GetGame().SetFrameCount(40); }
+    KnifeSwingEyeTest() { m_world.SetFrameCount(40); }
 
     Entity_Knife* Club()
     {
         auto* club = dynamic_cast<Entity_Knife*>(
-            m_world.GetGame().Spawn(EntKnife, 1, m_world.Player.Position, Vector2(), &m_world.Player, KnifeHeld, 3));
+            m_world.Spawn(EntKnife, 1, m_world.Player.Position, Vector2(), &m_world.Player, KnifeHeld, 3));
         if (club != nullptr)
         {
             club->SetParent(&m_world.Player);
@@ -59,7 +59,7 @@ protected:
         return shots;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(KnifeSwingEyeTest, TheOddsShortenWithLuckDownToOneInFive)

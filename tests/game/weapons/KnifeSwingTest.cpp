@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -25,13 +25,13 @@ protected:
         m_world.Player.ClearWeaponTypes();
         m_world.Player.WeaponTypes[WeaponTypeKnife] = true;
         m_world.Player.WeaponTypes[WeaponTypeSwingingKnife] = true;
-        m_world.GetGame().SetFrameCount(m_frame);
+        m_world.SetFrameCount(m_frame);
     }
 
     Entity_Knife* Knife(int32_t variant, int32_t subtype, const Vector2& at)
     {
         auto* knife = dynamic_cast<Entity_Knife*>(
-            m_world.GetGame().Spawn(EntKnife, variant, at, Vector2(), &m_world.Player, subtype, 3));
+            m_world.Spawn(EntKnife, variant, at, Vector2(), &m_world.Player, subtype, 3));
         if (knife != nullptr)
         {
             knife->SetParent(&m_world.Player);
@@ -41,7 +41,7 @@ protected:
     }
     Entity* Monster(const Vector2& at)
     {
-        Entity* monster = m_world.GetGame().Spawn(11, 0, at, Vector2(), nullptr, 0, 5);
+        Entity* monster = m_world.Spawn(11, 0, at, Vector2(), nullptr, 0, 5);
         if (monster != nullptr)
             monster->HitPoints = 100.0f;
         return monster;
@@ -51,7 +51,7 @@ protected:
     void Frame(Entity& entity)
     {
         m_frame += 2;
-        m_world.GetGame().SetFrameCount(m_frame);
+        m_world.SetFrameCount(m_frame);
         entity.Update();
     }
     int32_t CountSweeps()
@@ -63,7 +63,7 @@ protected:
         return sweeps;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
     int32_t m_frame = 40;
 };
 
@@ -179,7 +179,7 @@ TEST_F(KnifeSwingTest, ASweepBatsAnEnemyShotBackAsTheOwnersTear)
     sweep->Swing();
     sweep->CurrentAngle = 0.0f;
     auto* shot = dynamic_cast<Entity_Projectile*>(
-        m_world.GetGame().Spawn(EntProjectile, ProjectileStreak, sweep->Position + Vector2(28, 0), Vector2(-4, 0),
+        m_world.Spawn(EntProjectile, ProjectileStreak, sweep->Position + Vector2(28, 0), Vector2(-4, 0),
                                 nullptr, 0, 7));
     ASSERT_NE(shot, nullptr);
     shot->Height = -20.0f;
@@ -208,13 +208,13 @@ TEST_F(KnifeSwingTest, APathKnifeLivesThreeHundredFramesAlongItsPath)
     for (const Case& c : {Case{300, true}, Case{301, false}})
     {
         SCOPED_TRACE(c.age);
-        m_world.GetGame().SetFrameCount(m_frame);
+        m_world.SetFrameCount(m_frame);
         Entity_Knife* knife = Knife(0, KnifeLoose, Vector2(120, 280));
         ASSERT_NE(knife, nullptr);
         knife->InitPath(Vector2(1, 0), nullptr, 0.0f);
         EXPECT_GE(knife->GetHomingLaser().ControlPoints.Size(), 2);
         knife->Position = Vector2(150, 280);
-        m_world.GetGame().SetFrameCount(m_frame + c.age);
+        m_world.SetFrameCount(m_frame + c.age);
         knife->Update();
         EXPECT_EQ(knife->Exists(), c.alive);
         EXPECT_GT(knife->Velocity.X, 0.0f) << "it steers along the path";

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
@@ -24,13 +24,13 @@ protected:
         m_world.Player.ClearWeaponTypes();
         m_world.Player.WeaponTypes[WeaponTypeKnife] = true;
         m_world.Player.WeaponTypes[WeaponTypeSwingingKnife] = true;
-        m_world.GetGame().SetFrameCount(40);
+        m_world.SetFrameCount(40);
     }
 
     Entity_Knife* Knife(int32_t variant, uint64_t flags = 0)
     {
         auto* knife = dynamic_cast<Entity_Knife*>(
-            m_world.GetGame().Spawn(EntKnife, variant, m_world.Player.Position, Vector2(), &m_world.Player, 0, 3));
+            m_world.Spawn(EntKnife, variant, m_world.Player.Position, Vector2(), &m_world.Player, 0, 3));
         if (knife == nullptr)
             return nullptr;
         knife->SetParent(&m_world.Player);
@@ -42,13 +42,13 @@ protected:
     void Frame(Entity_Knife& knife)
     {
         m_frame += 2;
-        m_world.GetGame().SetFrameCount(m_frame);
+        m_world.SetFrameCount(m_frame);
         knife.Update();
         knife.UpdateMovement();
         knife.RestoreRealPosition();
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
     int32_t m_frame = 40;
 };
 
@@ -115,7 +115,7 @@ TEST_F(KnifeTest, AThrownKnifeStopsAtItsRangeAndComesBackFaster)
 
 TEST_F(KnifeTest, ASeekingKnifeSteersHarderOnItsWayOutAndAtItsTurnThanOnItsWayBack)
 {
-    Entity* monster = m_world.GetGame().Spawn(11, 0, m_world.Player.Position + Vector2(40, 80), Vector2(), nullptr, 0, 5);
+    Entity* monster = m_world.Spawn(11, 0, m_world.Player.Position + Vector2(40, 80), Vector2(), nullptr, 0, 5);
     ASSERT_NE(monster, nullptr);
     monster->HitPoints = 100.0f;
     // Quarter out, the pull is a tenth of the gap times the share out times its factor.
@@ -152,7 +152,7 @@ TEST_F(KnifeTest, ASeekingKnifeSteersHarderOnItsWayOutAndAtItsTurnThanOnItsWayBa
 
 TEST_F(KnifeTest, AKnifeHitsTwiceItsBaseAtRestAndSixTimesFullyOut)
 {
-    Entity* monster = m_world.GetGame().Spawn(11, 0, Vector2(400, 280), Vector2(), nullptr, 0, 5);
+    Entity* monster = m_world.Spawn(11, 0, Vector2(400, 280), Vector2(), nullptr, 0, 5);
     ASSERT_NE(monster, nullptr);
     monster->HitPoints = 100.0f;
     Entity_Knife* knife = Knife(0);
@@ -207,7 +207,7 @@ TEST_F(KnifeTest, AKnifeSortsByTheHeightOfItsTip)
 
 TEST_F(KnifeTest, AHeldClubNeverHurtsByTouch)
 {
-    Entity* monster = m_world.GetGame().Spawn(11, 0, Vector2(400, 280), Vector2(), nullptr, 0, 5);
+    Entity* monster = m_world.Spawn(11, 0, Vector2(400, 280), Vector2(), nullptr, 0, 5);
     ASSERT_NE(monster, nullptr);
     Entity_Knife* club = Knife(1);
     ASSERT_NE(club, nullptr);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
@@ -31,7 +31,7 @@ protected:
         player.WeaponTypes[WeaponTypeKnife] = true;
         player.Stats.MaxFireDelay = 10;
         player.Stats.FireDelay = -1;
-        m_world.GetGame().SetFrameCount(20);
+        m_world.SetFrameCount(20);
     }
 
     WeaponStep Step(bool shooting, int32_t numTears = 1, Vector2 aim = Vector2(1, 0))
@@ -66,7 +66,7 @@ protected:
     }
     void Give(int32_t item) { m_world.Player.Inventory.CollectibleNum[item] = 1; }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
     WeaponStep m_last;
 };
 

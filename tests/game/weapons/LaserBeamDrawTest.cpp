@@ -10,7 +10,7 @@
 
 #include "Graphics/ImageManager.h"
 #include "Graphics/PC/Manager.h"
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "animation/AnmCache.h"
 #include "core/ids/EntityTypeIds.h"
@@ -66,8 +66,8 @@ protected:
         ASSERT_TRUE(ZIRK::Graphics::g_ImageManager.Init());
         ZIRK::Graphics::g_GraphicsManager.BeginFrame();
         SeedRandom(11);
-        m_world = std::make_unique<PlayWorld>();
-        m_world->GetGame().SetFrameCount(10);
+        m_world = std::make_unique<FloorWorld>();
+        m_world->SetFrameCount(10);
         std::string text = LayeredBeamDocument();
         g_AnmCache.ParseAnm2Text(text.data(), kLayeredBeam, kLayeredBeam, 0);
         LaserDrawLog::Attach(&m_log);
@@ -144,7 +144,7 @@ protected:
         return crosses;
     }
 
-    std::unique_ptr<PlayWorld> m_world;
+    std::unique_ptr<FloorWorld> m_world;
     LaserDrawLog m_log;
 };
 
@@ -256,7 +256,7 @@ TEST_F(LaserBeamDrawTest, AnEnemysWideBeamSpansItsWholeLengthAsAPlayersSampledOn
     // Both fired from world (200, 280), render (162, 135), along +x in the room whose right wall
     // stands at world x 580. The sampled beam runs to 20 units past the wall, render 422; the
     // enemy's straight beam 100 units further, 500 long: render 487. The bundled wide beam is 32 wide.
-    Entity* monster = m_world->GetGame().Spawn(11, 0, Vector2(200, 280), Vector2(), nullptr, 0, 77);
+    Entity* monster = m_world->Spawn(11, 0, Vector2(200, 280), Vector2(), nullptr, 0, 77);
     ASSERT_NE(monster, nullptr);
     Entity_Laser* straight = Entity_Laser::ShootAngle(LaserWideBeam, Vector2(200, 280), 0.0f, 0, Vector2(), monster);
     m_world->Player.Position = Vector2(200, 280);
@@ -370,7 +370,7 @@ TEST_F(LaserBeamDrawTest, WithEntityPositionsShownABeamMarksItsPositionSamplesAn
     laser->Render(Vector2());
     EXPECT_TRUE(Crosses().empty()) << "nothing without the flag";
 
-    m_world->GetGame().SetDebugFlag(1, true);
+    m_world->SetDebugFlag(1, true);
     m_log.Text.clear();
     laser->Render(Vector2());
     const std::vector<Cross> crosses = Crosses();

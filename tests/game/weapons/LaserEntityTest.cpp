@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "core/ids/EffectIds.h"
@@ -26,13 +26,13 @@ protected:
     LaserEntityTest()
     {
         SeedRandom(11);
-        m_world.GetGame().SetFrameCount(10);
+        m_world.SetFrameCount(10);
         m_world.Player.Position = Vector2(100, 380);
     }
 
     Entity* Monster(const Vector2& position)
     {
-        Entity* monster = m_world.GetGame().Spawn(11, 0, position, Vector2(), nullptr, 0, 77);
+        Entity* monster = m_world.Spawn(11, 0, position, Vector2(), nullptr, 0, 77);
         if (monster != nullptr)
             monster->HitPoints = 100.0f;
         return monster;
@@ -47,7 +47,7 @@ protected:
     }
     void UpdateAt(Entity& entity, int32_t frame)
     {
-        m_world.GetGame().SetFrameCount(frame);
+        m_world.SetFrameCount(frame);
         entity.Update();
     }
     static float Pending(const Entity& entity)
@@ -59,7 +59,7 @@ protected:
     }
     int32_t Cell(int column, int row) { return m_world.GetRoom().GetGridIndexAt(column, row); }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(LaserEntityTest, ShootAngleSetsTheCourseAndFollowsOnlyASource)
@@ -209,9 +209,9 @@ TEST_F(LaserEntityTest, AnEnemysBeamSparesItsOwnKindUnlessCharmed)
 TEST_F(LaserEntityTest, AnEnemysBeamMayHitTheShotBlockerButAPlayersBeamNever)
 {
     Entity* shooter = Monster(Vector2(150, 280));
-    Entity* blocker = m_world.GetGame().Spawn(EntFamiliar, FamiliarShotBlocker, Vector2(400, 280), Vector2(),
+    Entity* blocker = m_world.Spawn(EntFamiliar, FamiliarShotBlocker, Vector2(400, 280), Vector2(),
                                               &m_world.Player, 0, 5);
-    Entity* breaker = m_world.GetGame().Spawn(EntFamiliar, FamiliarRockBreaker, Vector2(450, 280), Vector2(),
+    Entity* breaker = m_world.Spawn(EntFamiliar, FamiliarRockBreaker, Vector2(450, 280), Vector2(),
                                               &m_world.Player, 0, 6);
     ASSERT_TRUE(shooter != nullptr && blocker != nullptr && breaker != nullptr);
     Entity_Laser* laser = Beam(LaserBeam, Vector2(200, 280), 0.0f, 0, shooter);
@@ -230,7 +230,7 @@ TEST_F(LaserEntityTest, AnEnemysBeamMayHitTheShotBlockerButAPlayersBeamNever)
 TEST_F(LaserEntityTest, ABeamSplitByAPrismDropsFromItsParentsSeedOnAStreamOfItsOwn)
 {
     m_world.Player.Position = Vector2(100, 280);
-    Entity* prism = m_world.GetGame().Spawn(EntFamiliar, 101, Vector2(300, 280), Vector2(), nullptr, 0, 5);
+    Entity* prism = m_world.Spawn(EntFamiliar, 101, Vector2(300, 280), Vector2(), nullptr, 0, 5);
     ASSERT_NE(prism, nullptr);
     prism->Position = Vector2(300, 280);
     prism->Size = 10.0f;

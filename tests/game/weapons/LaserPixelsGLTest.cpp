@@ -8,7 +8,7 @@
 #include "Filesys/FileManager.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Math/Random.h"
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "RequireContent.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
@@ -39,8 +39,8 @@ protected:
         RenderTargetWidth = kFrameWidth;
         RenderTargetHeight = kFrameHeight;
         SeedRandom(3);
-        m_world = std::make_unique<PlayWorld>();
-        m_world->GetGame().SetFrameCount(10);
+        m_world = std::make_unique<FloorWorld>();
+        m_world->SetFrameCount(10);
         SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/weapons/thickbeam.anm2"), "the beam sprites");
         m_frame = g_ImageManager.CreateProceduralImage(kFrameWidth, kFrameHeight, "Beam Frame", Color(0, 0, 0, 0));
     }
@@ -77,7 +77,7 @@ protected:
         return alpha[static_cast<size_t>(y) * kFrameWidth + static_cast<size_t>(x)];
     }
 
-    std::unique_ptr<PlayWorld> m_world;
+    std::unique_ptr<FloorWorld> m_world;
     ProceduralImageHandle m_frame;
 };
 

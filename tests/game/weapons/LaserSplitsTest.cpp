@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
@@ -109,13 +109,13 @@ protected:
     LaserRingTest()
     {
         SeedRandom(13);
-        m_world.GetGame().SetFrameCount(m_frame);
+        m_world.SetFrameCount(m_frame);
     }
 
     Entity_Laser* Ring(int32_t variant, int32_t subtype, const Vector2& at, float radius)
     {
         auto* ring = dynamic_cast<Entity_Laser*>(
-            m_world.GetGame().Spawn(EntLaser, variant, at, Vector2(), &m_world.Player, subtype, 3));
+            m_world.Spawn(EntLaser, variant, at, Vector2(), &m_world.Player, subtype, 3));
         if (ring != nullptr)
         {
             ring->Radius = radius;
@@ -126,7 +126,7 @@ protected:
     }
     Entity* Monster(const Vector2& at)
     {
-        Entity* monster = m_world.GetGame().Spawn(11, 0, at, Vector2(), nullptr, 0, 5);
+        Entity* monster = m_world.Spawn(11, 0, at, Vector2(), nullptr, 0, 5);
         if (monster != nullptr)
             monster->HitPoints = 100.0f;
         return monster;
@@ -134,7 +134,7 @@ protected:
     void NextFrame()
     {
         m_frame += 2;
-        m_world.GetGame().SetFrameCount(m_frame);
+        m_world.SetFrameCount(m_frame);
     }
     template <typename T>
     std::vector<T*> All(int32_t type)
@@ -146,7 +146,7 @@ protected:
         return found;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
     int32_t m_frame = 40;
 };
 
@@ -219,7 +219,7 @@ TEST_F(LaserRingTest, AReflectingRingTurnsAThirdOfTheShotsInItIntoPurpleTears)
     Entity_Laser* ring = Ring(LaserAuraBeam, LaserSubTypeFollowingRing, Vector2(320, 280), 80.0f);
     ASSERT_NE(ring, nullptr);
     auto* outside = dynamic_cast<Entity_Projectile*>(
-        m_world.GetGame().Spawn(EntProjectile, 0, Vector2(320, 380), Vector2(0, -3), nullptr, 0, 9));
+        m_world.Spawn(EntProjectile, 0, Vector2(320, 380), Vector2(0, -3), nullptr, 0, 9));
     ASSERT_NE(outside, nullptr);
     outside->Update();
     EXPECT_FALSE(outside->IsLaserReflectChecked()) << "a shot outside the ring is not tested";
@@ -229,7 +229,7 @@ TEST_F(LaserRingTest, AReflectingRingTurnsAThirdOfTheShotsInItIntoPurpleTears)
     for (int32_t i = 0; i < 30; ++i)
     {
         auto* shot = dynamic_cast<Entity_Projectile*>(
-            m_world.GetGame().Spawn(EntProjectile, 0, Vector2(330, 290), Vector2(4, 1), nullptr, 0, 9));
+            m_world.Spawn(EntProjectile, 0, Vector2(330, 290), Vector2(4, 1), nullptr, 0, 9));
         ASSERT_NE(shot, nullptr);
         shot->Update();
         EXPECT_TRUE(shot->IsLaserReflectChecked());

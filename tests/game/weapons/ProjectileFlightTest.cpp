@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "Math/Random.h"
 #include "RequireContent.h"
 #include "entity/Entity_NPC.h"
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         SKIP_UNLESS_BUILT(m_world.Config().GetEntityCount() > 0, "the bundled entity configurations");
-        m_world.GetGame().EnterDebugRoom("no such room file");
+        m_world.GetFloor().EnterDebugRoom("no such room file");
         SeedRandom(7);
     }
 
@@ -45,12 +45,12 @@ protected:
     // Updates the shot once as frame `frame` of its life.
     void UpdateAt(Entity_Projectile& shot, int32_t frame)
     {
-        m_world.GetGame().SetFrameCount(shot.GetSpawnFrame() + frame);
+        m_world.GetFloor().SetFrameCount(shot.GetSpawnFrame() + frame);
         shot.Update();
     }
     int32_t Count(int32_t type, int32_t variant) { return m_world.List().CountByType(type, variant, -1); }
 
-    EntityWorld m_world;
+    EntityFloorWorld m_world;
 };
 
 TEST_F(ProjectileFlightTest, ANewShotStartsFromItsDefaultsAndPlaysItsVariantsAnimation)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "Math/Random.h"
 #include "RequireContent.h"
 #include "grid/GridEntity.h"
@@ -12,6 +12,7 @@
 #include "weapons/Entity_Projectile.h"
 #include "weapons/Entity_Tear.h"
 #include "FlagBit.h"
+#include "player/PlayerManager.h"
 
 namespace {
 
@@ -24,13 +25,13 @@ protected:
     void SetUp() override
     {
         SKIP_UNLESS_BUILT(m_world.Config().GetEntityCount() > 0, "the bundled entity configurations");
-        GetGame().EnterDebugRoom("no such room file");
+        GetFloor().EnterDebugRoom("no such room file");
         SeedRandom(11);
     }
-    void TearDown() override { GetGame().GetPlayerManager().RemoveAllPlayers(); }
+    void TearDown() override { GetFloor().GetPlayerManager().RemoveAllPlayers(); }
 
-    Game& GetGame() { return m_world.GetGame(); }
-    Room& GetRoom() { return *GetGame().GetRoom(); }
+    FloorWorld& GetFloor() { return m_world.GetFloor(); }
+    Room& GetRoom() { return GetFloor().GetRoom(); }
     static Vector2 Cell(int column, int row) { return Vector2(40.0f + column * 40.0f, 120.0f + row * 40.0f); }
     Entity_Projectile* Shoot(int32_t variant, const Vector2& position, const Vector2& velocity, uint64_t flags)
     {
@@ -61,7 +62,7 @@ protected:
     }
     int32_t Count(int32_t type, int32_t variant) { return m_world.List().CountByType(type, variant, -1); }
 
-    EntityWorld m_world;
+    EntityFloorWorld m_world;
 };
 
 TEST_F(ProjectileImpactTest, APlayerIsHitFromTheSecondSideOnlyAndTheSparingFlagPassesIt)
@@ -69,7 +70,7 @@ TEST_F(ProjectileImpactTest, APlayerIsHitFromTheSecondSideOnlyAndTheSparingFlagP
     Entity_Player player;
     player.Init(1, 0, 0, 3);
     player.Position = Cell(3, 3);
-    GetGame().GetPlayerManager().AddPlayer(&player);
+    GetFloor().GetPlayerManager().AddPlayer(&player);
 
     Entity_Projectile* shot = Shoot(0, Cell(3, 3), Vector2(3, 0), 0);
     ASSERT_NE(shot, nullptr);
@@ -173,7 +174,7 @@ TEST_F(ProjectileImpactTest, AnExplosiveShotBlastsInsteadOfPoppingAndSparesThePl
     Entity_Player player;
     player.Init(1, 0, 0, 3);
     player.Position = Cell(3, 3);
-    GetGame().GetPlayerManager().AddPlayer(&player);
+    GetFloor().GetPlayerManager().AddPlayer(&player);
     Entity_Projectile* shot = Shoot(0, Cell(4, 3), Vector2(3, 0), Flag(1));
     ASSERT_TRUE(near != nullptr && far != nullptr && shot != nullptr);
     m_world.Step();
@@ -253,8 +254,8 @@ TEST_F(ProjectileImpactTest, TheReflectingRingTurnsAThirdOfTheShotsInsideItIntoP
     player.Init(1, 0, 0, 3);
     player.Position = Cell(1, 1);
     player.Inventory.CollectibleNum[423] = 1;
-    GetGame().GetPlayerManager().AddPlayer(&player);
-    auto* ring = dynamic_cast<Entity_Laser*>(GetGame().Spawn(7, 8, Cell(6, 3), Vector2(), &player, 3, 5));
+    GetFloor().GetPlayerManager().AddPlayer(&player);
+    auto* ring = dynamic_cast<Entity_Laser*>(GetFloor().Spawn(7, 8, Cell(6, 3), Vector2(), &player, 3, 5));
     ASSERT_NE(ring, nullptr);
     ring->SetParent(&player);
     ring->Radius = 60.0f;
@@ -302,7 +303,7 @@ TEST_F(ProjectileImpactTest, ABurstingShotSplitsIntoFourAtHalfTheFirstPlayersTea
     Entity_Player player;
     player.Init(1, 0, 0, 3);
     player.Position = Cell(1, 1);
-    GetGame().GetPlayerManager().AddPlayer(&player);
+    GetFloor().GetPlayerManager().AddPlayer(&player);
     // A falling player's shots make the pieces rise a little; a rising one's make them drop.
     const struct
     {
@@ -370,7 +371,7 @@ TEST_F(ProjectileImpactTest, TheShotShieldStopsHalfTheShotsAndFlashesThePlayerBl
         player.Init(1, 0, 0, 3);
         player.Position = Cell(3, 3);
         player.Inventory.CollectibleNum[CollectibleShotShield] = 1;
-        GetGame().GetPlayerManager().AddPlayer(&player);
+        GetFloor().GetPlayerManager().AddPlayer(&player);
         Entity_Projectile* shot = Shoot(0, Cell(3, 3), Vector2(3, 0), 0);
         ASSERT_NE(shot, nullptr);
         shot->HandleCollision(&player, false);
@@ -387,7 +388,7 @@ TEST_F(ProjectileImpactTest, TheShotShieldStopsHalfTheShotsAndFlashesThePlayerBl
             EXPECT_FLOAT_EQ(flash.Offset[2], 128.0f / 255.0f);
             EXPECT_EQ(flashes[0].Duration, 15);
         }
-        GetGame().GetPlayerManager().RemoveAllPlayers();
+        GetFloor().GetPlayerManager().RemoveAllPlayers();
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "SwingingKnifePlayer.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
@@ -25,7 +25,7 @@ protected:
         SeedRandom(23);
         Entity_Player& player = m_world.Player;
         ArmSwingingKnife(player, -1);
-        m_world.GetGame().SetFrameCount(20);
+        m_world.SetFrameCount(20);
     }
 
     WeaponStep Step(bool shooting, int32_t numTears = 1) { return SwingStep(m_world.Player, shooting, numTears); }
@@ -60,7 +60,7 @@ protected:
         return m_world.Player.GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1).TearDamage;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(SwingChargeTest, WithTheChargeItemAPressChargesInsteadOfSwinging)
@@ -254,7 +254,7 @@ TEST_F(SwingChargeTest, AFullChargeFlashesTheKnifeEveryFourthFrameAndTheBeamsRai
         Entity_Knife* knife = Arm(c.item);
         ASSERT_NE(knife, nullptr);
         const size_t sparksBefore = Count(EntEffect, 111);
-        m_world.GetGame().SetFrameCount(c.frame);
+        m_world.SetFrameCount(c.frame);
         player.WeaponCharge = c.charge;
         WeaponStep hold = Step(true);
         player.FireSwingingKnife(hold);
@@ -279,7 +279,7 @@ TEST_F(SwingChargeTest, AFullChargeFlashesTheKnifeEveryFourthFrameAndTheBeamsRai
         EXPECT_EQ(Count(EntEffect, 111) - sparksBefore, c.sparks);
         knife->Remove();
         player.WeaponEntity = EntityHandle();
-        m_world.GetGame().SetFrameCount(20);
+        m_world.SetFrameCount(20);
     }
 }
 

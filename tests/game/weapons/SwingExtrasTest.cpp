@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "SwingingKnifePlayer.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
@@ -22,7 +22,7 @@ protected:
         SeedRandom(31);
         Entity_Player& player = m_world.Player;
         ArmSwingingKnife(player, -1);
-        m_world.GetGame().SetFrameCount(20);
+        m_world.SetFrameCount(20);
     }
 
     WeaponStep Step(bool shooting, int32_t numTears = 1) { return SwingStep(m_world.Player, shooting, numTears); }
@@ -58,7 +58,7 @@ protected:
         return knife;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(SwingExtrasTest, TheItemsKeepTheirExtraKnivesAtTheirAngles)

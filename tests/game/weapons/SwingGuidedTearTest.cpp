@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
@@ -25,7 +25,7 @@ protected:
         player.WeaponTypes[WeaponTypeSwingingKnife] = true;
         player.Stats.MaxFireDelay = 10;
         player.Stats.FireDelay = 5;
-        m_world.GetGame().SetFrameCount(20);
+        m_world.SetFrameCount(20);
     }
 
     void Fire()
@@ -37,7 +37,7 @@ protected:
         m_world.Player.FireSwingingKnife(step);
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(SwingGuidedTearTest, TheGuidedTearIsKeptOnlyWithTheSteeringItemAndWithoutTheSeeker)
@@ -75,7 +75,7 @@ TEST_F(SwingGuidedTearTest, SomethingElseHeldThereMakesWayForANewGuidedTear)
 {
     Entity_Player& player = m_world.Player;
     player.Inventory.CollectibleNum[329] = 1;
-    Entity* other = m_world.GetGame().Spawn(EntEffect, 30, player.Position, Vector2(), &player, 0, 3);
+    Entity* other = m_world.Spawn(EntEffect, 30, player.Position, Vector2(), &player, 0, 3);
     ASSERT_NE(other, nullptr);
     Entity::SetTracked(player.FiringEntityB, other);
     Fire();

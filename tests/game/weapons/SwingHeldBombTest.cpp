@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "SwingingKnifePlayer.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
@@ -28,7 +28,7 @@ protected:
         Entity_Player& player = m_world.Player;
         ArmSwingingKnife(player, 5);
         player.Inventory.CollectibleNum[52] = 1;
-        m_world.GetGame().SetFrameCount(21);
+        m_world.SetFrameCount(21);
     }
 
     WeaponStep Step(bool shooting, int32_t numTears = 1) { return SwingStep(m_world.Player, shooting, numTears); }
@@ -56,7 +56,7 @@ protected:
         return bombs;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(SwingHeldBombTest, TheBombComesOnTheChargesFirstFrameOrItsThresholdWithAChargeItem)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Math/Random.h"
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "SwingingKnifePlayer.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -27,7 +27,7 @@ protected:
         SeedRandom(23);
         ArmSwingingKnife(m_world.Player, 5);
         m_world.Player.Inventory.CollectibleNum[168] = 1;
-        m_world.GetGame().SetFrameCount(21);
+        m_world.SetFrameCount(21);
         m_world.Player.WeaponCharge = 0;
         WeaponStep make = SwingStep(m_world.Player, false, 1);
         m_world.Player.FireSwingingKnife(make);
@@ -55,7 +55,7 @@ protected:
         return found;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(SwingSeekerTest, TheChargeHoldsAGroundedSeekerAndTheAimSteersAMarkWhileItWaits)

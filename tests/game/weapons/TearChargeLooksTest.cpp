@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Math/Random.h"
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "animation/AnmCache.h"
 #include "core/ids/WeaponIds.h"
 #include "items/ItemConfig.h"
@@ -71,7 +71,7 @@ protected:
         player.WeaponTypes[WeaponTypeTears] = true;
         player.Stats.MaxFireDelay = 10;
         player.LastDirection = Vector2(1, 0);
-        m_world.GetGame().SetFrameCount(20);
+        m_world.SetFrameCount(20);
     }
 
     Entity_Player& Player() { return m_world.Player; }
@@ -88,7 +88,7 @@ protected:
 
     // The catalogue outlives the world whose player reads it.
     ItemConfig m_items;
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(TearChargeLooksTest, TheChargeItemsLookRunsThroughEighteenFramesThenTheFullLookPlays)

@@ -23,7 +23,7 @@ protected:
     // Runs the tear's update on an absolute frame of the game.
     void UpdateOnFrame(Entity_Tear& tear, int32_t frame)
     {
-        m_world.World.GetGame().SetFrameCount(frame);
+        m_world.World.SetFrameCount(frame);
         tear.Update();
     }
 
@@ -85,7 +85,7 @@ TEST_F(TearGuidedTest, AChainOfChildrenCirclesTheTearAndGoesWithoutTheChainItem)
         for (int i = 0; i < 3; ++i)
         {
             // The last child is younger: it steers to a smaller circle.
-            m_world.World.GetGame().SetFrameCount(i == 2 ? born + 47 : born);
+            m_world.World.SetFrameCount(i == 2 ? born + 47 : born);
             children[i] = m_world.SpawnTear(0, Vector2(320, 280));
             previous->SetChild(children[i]);
             previous = children[i];

@@ -175,9 +175,9 @@ TEST_F(TearHitsTest, AJustFiredTearPassesABombBehindIt)
     auto* bomb = dynamic_cast<Entity_Bomb*>(m_world.Spawn(4, 0, Vector2(300, 280)));
     ASSERT_NE(bomb, nullptr);
     Entity_Tear* tear = TearAt(0);
-    m_world.World.GetGame().SetFrameCount(tear->GetSpawnFrame() + 2);
+    m_world.World.SetFrameCount(tear->GetSpawnFrame() + 2);
     EXPECT_TRUE(tear->HandleCollision(bomb, true)) << "behind and young";
-    m_world.World.GetGame().SetFrameCount(tear->GetSpawnFrame() + 3);
+    m_world.World.SetFrameCount(tear->GetSpawnFrame() + 3);
     EXPECT_FALSE(tear->HandleCollision(bomb, true)) << "three frames old, it stops";
 }
 

@@ -86,12 +86,12 @@ TEST_F(TearPlayerCallsTest, AGuidedRefreshTakesThePlayersRolledTearEffects)
     tear->SetParent(&Player());
     tear->SetTearFlags(Flag(60));
     const int32_t refresh = (tear->GetSpawnFrame() / 10 + 1) * 10;
-    m_world.World.GetGame().SetFrameCount(refresh);
+    m_world.World.SetFrameCount(refresh);
     tear->Update();
     EXPECT_FALSE(tear->HasTearFlag(3)) << "nothing held rolls the slowing effect";
 
     Player().Inventory.CollectibleNum[89] = 1;
-    m_world.World.GetGame().SetFrameCount(refresh + 10);
+    m_world.World.SetFrameCount(refresh + 10);
     tear->Update();
     EXPECT_TRUE(tear->HasTearFlag(3)) << "high luck rolls the held item's slowing effect every time";
     EXPECT_TRUE(tear->HasTearFlag(60));

@@ -176,7 +176,7 @@ TEST_F(TearSplashTest, TheShotAndTheEndPlayTheirSounds)
     for (int id : {150, 153, 181, 258})
         xml += "<sound id=\"" + std::to_string(id) + "\"><sample path=\"s.wav\" /></sound>";
     dir.WriteFile("sounds.xml", xml + "</sounds>\n");
-    SFXManager& sounds = m_world.World.GetManager().GetSFXManager();
+    SFXManager& sounds = m_world.World.GetSounds();
     ASSERT_TRUE(sounds.LoadXml((dir.Path() + "/sounds.xml").c_str(), false));
     int soundFrame = 100;
     sounds.SetFrameCounter(&soundFrame);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "entity/EntityList.h"
 #include "weapons/Entity_Tear.h"
@@ -17,17 +17,17 @@ public:
     Entity_Tear* SpawnTear(int32_t variant, const ZIRK::Math::Vector2& position,
                            const ZIRK::Math::Vector2& velocity = {}, int32_t subtype = 0)
     {
-        Entity* entity = World.GetGame().Spawn(2, variant, position, velocity, nullptr, subtype, ++m_seed);
+        Entity* entity = World.Spawn(2, variant, position, velocity, nullptr, subtype, ++m_seed);
         return dynamic_cast<Entity_Tear*>(entity);
     }
     Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position)
     {
-        return World.GetGame().Spawn(type, variant, position, ZIRK::Math::Vector2(), nullptr, 0, ++m_seed);
+        return World.Spawn(type, variant, position, ZIRK::Math::Vector2(), nullptr, 0, ++m_seed);
     }
     // Runs the tear's update at the given age.
     void UpdateAt(Entity_Tear& tear, int32_t age)
     {
-        World.GetGame().SetFrameCount(tear.GetSpawnFrame() + age);
+        World.SetFrameCount(tear.GetSpawnFrame() + age);
         tear.Update();
     }
     // The living entities of the room of a type and variant (-1 for any variant).
@@ -50,7 +50,7 @@ public:
             effect->Remove();
     }
 
-    PlayWorld World;
+    FloorWorld World;
 
 private:
     uint32_t m_seed = 500;

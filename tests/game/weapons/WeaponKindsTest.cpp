@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
@@ -30,7 +30,7 @@ protected:
         player.Stats.MaxFireDelay = 10;
         player.Stats.FireDelay = -1;
         player.LastDirection = Vector2(1, 0);
-        m_world.GetGame().SetFrameCount(20);
+        m_world.SetFrameCount(20);
     }
 
     WeaponStep Step(bool shooting, int32_t numTears = 1, int32_t numGroups = 1)
@@ -60,7 +60,7 @@ protected:
                 entity->Remove();
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(WeaponKindsTest, ARingLaserGrowsWithItsChargeFromTheFireDelayToThreeTimesIt)

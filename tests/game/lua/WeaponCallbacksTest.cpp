@@ -4,7 +4,7 @@
 
 #include "CapturedLog.h"
 #include "ScriptEngine.h"
-#include "TearWorld.h"
+#include "../weapons/TearWorld.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST_F(WeaponCallbacksTest, EachShotTellsTheModsOfItsLifeButAHiddenTearDoesNotTe
     {
         SCOPED_TRACE(kind.what);
         Heard();
-        Entity* shot = m_world.World.GetGame().Spawn(kind.type, 0, Vector2(300, 200), Vector2(), nullptr, 0, 41);
+        Entity* shot = m_world.World.Spawn(kind.type, 0, Vector2(300, 200), Vector2(), nullptr, 0, 41);
         ASSERT_NE(shot, nullptr);
         EXPECT_EQ(Heard(), "init ");
         shot->Update();

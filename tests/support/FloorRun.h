@@ -1,0 +1,483 @@
+#pragma once
+
+#include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "BuildDir.h"
+#include "Filesys/FileManager.h"
+#include "InstalledServices.h"
+#include "Math/Random.h"
+#include "PlayedSound.h"
+#include "animation/AnmCache.h"
+#include "audio/SFXManager.h"
+#include "core/ResourcePaths.h"
+#include "core/Run.h"
+#include "core/ids/RoomIds.h"
+#include "entity/EntityConfig.h"
+#include "entity/FeedbackServices.h"
+#include "entity/FloorChangeServices.h"
+#include "entity/FloorServices.h"
+#include "entity/NpcTraits.h"
+#include "entity/PoolServices.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
+#include "entity/WorldServices.h"
+#include "items/ItemConfig.h"
+#include "items/ItemPool.h"
+#include "kinds/EntityFactory.h"
+#include "level/Level.h"
+#include "level/RoomDescriptor.h"
+#include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
+#include "room/Ambush.h"
+#include "room/Camera.h"
+#include "room/GameEffectMath.h"
+#include "room/Room.h"
+#include "room/RoomConfig.h"
+#include "room/RoomHost.h"
+#include "room/RoomTransition.h"
+#include "room/RoomsXmlReader.h"
+
+// What stands behind the floor world (FloorRun.h): the content, the floor and its room, the
+// player manager, and hosts of its own for everything the room and its entities ask of the run.
+// The hosts answer as the program answers a fresh run that no menu or save has touched; what a
+// test can see them do (sounds asked for, the room transition, the hallucination, the darkness,
+// the bosses met, the run's flags) they keep here. Update steps the room as the running game
+// steps it each frame. Only FloorRun.cpp includes it, so the test files do not parse it.
+class FloorRun
+{
+public:
+    // With playerInRoom its player stands in a described room of 15 by 9 cells; without, it holds
+    // only the content (the bosses' colours too) and an empty room, as a bare game does.
+    explicit FloorRun(bool playerInRoom)
+        : m_factory(std::make_unique<EntityFactory>()), m_level(std::make_unique<Level>()),
+          m_transition(std::make_unique<RoomTransition>()), m_runHost(*this), m_world(*this), m_program(*this),
+          m_floor(*this), m_floorChanges(*this), m_pools(*this), m_feedback(*this), m_records(*this),
+          m_runState(*this), m_installedWorld(m_world, World()), m_installedProgram(m_program, Program()),
+          m_installedFloor(m_floor, Floor()), m_installedFloorChanges(m_floorChanges, FloorChanges()),
+          m_installedPools(m_pools, Pools()), m_installedFeedback(m_feedback, Feedback()),
+          m_installedRecords(m_records, Records()), m_installedRunState(m_runState, RunState())
+    {
+        ZIRK::Filesys::g_FileManager.Clear();
+        ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
+        m_config.Load("entities2.xml", false);
+        SetEntityConfig(&m_config);
+        SetSoundEffects(&m_sounds);
+        m_rooms.LoadStages(ResourcePaths::Resolve("stages.xml").c_str());
+        m_rooms.LoadCurses(ResourcePaths::Resolve("curses.xml").c_str(), false);
+        m_rooms.LoadMinibosses(ResourcePaths::Resolve("minibosses.xml").c_str());
+        m_ambush.Load(ResourcePaths::Resolve("ambush.xml").c_str());
+        Run::Install(&m_runHost);
+        auto* room = new Room();
+        room->SetEntityFactory(m_factory.get());
+        m_level->SetCurrentRoom(room);
+        if (!playerInRoom)
+        {
+            m_config.LoadBossColors("bosscolors.xml");
+            return;
+        }
+        room->SetGridSize(15, 9);
+        room->SetDescriptor(&Descriptor);
+        Player.Init(1, 0, 0, 1);
+        Player.Position = ZIRK::Math::Vector2(320.0f, 280.0f);
+        m_players.AddPlayer(&Player);
+    }
+    // The room goes before the factory its entities came from.
+    ~FloorRun()
+    {
+        m_players.RemoveAllPlayers();
+        m_level->SetCurrentRoom(nullptr);
+        Run::Install(nullptr);
+        SetSoundEffects(nullptr);
+        g_AnmCache.Shutdown();
+        SetEntityConfig(nullptr);
+        ZIRK::Filesys::g_FileManager.Clear();
+    }
+    FloorRun(const FloorRun&) = delete;
+    FloorRun& operator=(const FloorRun&) = delete;
+
+    Room& GetRoom() { return *m_level->GetCurrentRoom(); }
+    EntityConfig& Config() { return m_config; }
+    Level& GetLevel() { return *m_level; }
+    PlayerManager& GetPlayerManager() { return m_players; }
+    RoomTransition& GetRoomTransition() { return *m_transition; }
+    int32_t GetFrameCount() const { return m_frameCount; }
+    void SetFrameCount(int32_t frames) { m_frameCount = frames; }
+    // The sound effects the room's entities ask after; empty until a test loads some.
+    SFXManager& GetSounds() { return m_sounds; }
+    void SetDebugFlag(int32_t flag, bool on)
+    {
+        if (flag >= 1 && flag <= kDebugFlagCount)
+            m_debugFlags.set(static_cast<size_t>(flag - 1), on);
+    }
+    int32_t GetHallucinationCountdown() const { return m_hallucinationCountdown; }
+    int32_t GetHallucinationDuration() const { return m_hallucinationDuration; }
+
+    Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
+                  const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed)
+    {
+        return GetRoom().Spawn(type, variant, position, velocity, spawner, subtype, seed);
+    }
+    // The room laid out from a room file, as the debug start enters one; a file that cannot be
+    // read gives a blank one-cell layout.
+    void EnterDebugRoom(const std::string& roomFile)
+    {
+        const RoomLayout& layout = LoadCustomRoomFile(roomFile.c_str());
+        RoomDescriptor& descriptor = m_level->GetCurrentRoomDesc();
+        descriptor = RoomDescriptor();
+        descriptor.Data = &layout;
+        descriptor.AllowedDoors = static_cast<uint8_t>(layout.Doors);
+        descriptor.SpawnSeed = Random();
+        descriptor.DecorationSeed = Random();
+        descriptor.AwardSeed = Random();
+        GetRoom().Init(&layout, &descriptor);
+    }
+    // The game keeps each boss once, and never those no one may imitate.
+    void AddEncounteredBoss(int32_t type, int32_t variant)
+    {
+        if (NpcTraits::Has(type, variant, NpcTrait::NeverImitated))
+            return;
+        for (const MetBoss& boss : m_metBosses)
+        {
+            if (boss.Type == type && boss.Variant == variant)
+                return;
+        }
+        m_metBosses.push_back({type, variant});
+    }
+
+    // One frame of a running room: the countdowns, then the room unless a room transition holds
+    // the run, which then runs instead.
+    void Update()
+    {
+        if (m_hallucinationCountdown > 0)
+            --m_hallucinationCountdown;
+        if (m_screenShakeCountdown > 0)
+            --m_screenShakeCountdown;
+        if (m_transition->State != RoomTransition::STATE_IDLE)
+        {
+            m_transition->Update();
+            return;
+        }
+        ++m_frameCount;
+        GetRoom().Update();
+        UpdateDarkness();
+    }
+
+    RoomDescriptor Descriptor;
+    Entity_Player Player;
+    int32_t Difficulty = 0;
+    int32_t Challenge = 0;
+    // Where the sounds the run is asked to play are written down; null keeps none.
+    std::vector<PlayedSound>* Played = nullptr;
+
+private:
+    struct MetBoss
+    {
+        int32_t Type = 0;
+        int32_t Variant = 0;
+    };
+
+    class RunAnswers final : public RunHost
+    {
+    public:
+        explicit RunAnswers(FloorRun& world) : m_world(world) {}
+
+        bool HasGame() const override { return true; }
+        int32_t FrameCount() const override { return m_world.m_frameCount; }
+        int32_t Stage() const override { return m_world.m_level->GetStage(); }
+        int32_t StageType() const override { return m_world.m_level->GetStageType(); }
+        bool IsPaused() const override { return m_world.m_transition->State != RoomTransition::STATE_IDLE; }
+        int32_t Challenge() const override { return m_world.Challenge; }
+        int32_t Difficulty() const override { return m_world.Difficulty; }
+        bool HasDebugFlag(int32_t flag) const override
+        {
+            return flag >= 1 && flag <= kDebugFlagCount && m_world.m_debugFlags.test(static_cast<size_t>(flag - 1));
+        }
+        bool HasHallucination() const override { return m_world.m_hallucinationCountdown > 0; }
+        void ShakeScreen(int32_t frames) override { m_world.m_screenShakeCountdown = frames; }
+        int32_t NumPlayers() const override { return m_world.m_players.GetNumPlayers(); }
+        Entity* Player(int32_t index) const override { return m_world.m_players.GetPlayer(index); }
+        PlayerManager* Players() const override { return &m_world.m_players; }
+        const ItemConfig* ItemConfiguration() const override { return &m_world.m_items; }
+        bool IsAchievementUnlocked(int32_t id) const override { return m_world.m_unlocked.count(id) != 0; }
+        bool CanUnlockAchievement(int32_t id) const override { return m_world.m_unlocked.count(id) == 0; }
+        void UnlockAchievement(int32_t id) override { m_world.m_unlocked.insert(id); }
+        void PlaySound(int id, float volume, int delay, bool loop, float pitch) override
+        {
+            if (m_world.Played != nullptr)
+                m_world.Played->push_back({id, volume, delay, pitch});
+            m_world.m_sounds.Play(id, volume, delay, loop, pitch);
+        }
+        void StopSound(int id) override { m_world.m_sounds.Stop(id); }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    class WorldAnswers final : public WorldServices
+    {
+    public:
+        explicit WorldAnswers(FloorRun& world) : m_world(world) {}
+        RoomServices* CurrentRoom() override { return &m_world.GetRoom(); }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    class ProgramAnswers final : public RoomHost
+    {
+    public:
+        explicit ProgramAnswers(FloorRun& world) : m_world(world) {}
+        Ambush* RunningAmbush() override { return &m_world.m_ambush; }
+        Level* CurrentLevel() override { return m_world.m_level.get(); }
+        Room* CurrentRoom() override { return &m_world.GetRoom(); }
+        RoomConfig* Rooms() override { return &m_world.m_rooms; }
+        Entity* PlayerWeaponEntity() override { return m_world.Player.WeaponEntity.Get(); }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    class FloorAnswers final : public FloorServices
+    {
+    public:
+        explicit FloorAnswers(FloorRun& world) : m_world(world) {}
+        uint32_t Curses() const override { return m_world.m_level->GetCurses(); }
+        int32_t CurrentRoomIndex() const override { return m_world.m_level->GetCurrentRoomIndex(); }
+        int32_t PreviousRoomIndex() const override { return m_world.m_level->GetPreviousRoomIndex(); }
+        int32_t RoomVisitedCount(int32_t index) const override
+        {
+            return m_world.m_level->GetRoomByIdx(index).VisitedCount;
+        }
+        bool IsRoomIndexClear(int32_t index) const override { return m_world.m_level->GetRoomByIdx(index).IsClear(); }
+        bool IsRoomIndexChallengeDone(int32_t index) const override
+        {
+            return m_world.m_level->GetRoomByIdx(index).GetChallengeDone();
+        }
+        int32_t WaveTreasureRoomIndex() const override { return m_world.m_level->GetSpecialTreasureRoomIndex(); }
+        int32_t WaveModeWave() const override { return m_world.m_level->GetWaveModeWave(); }
+        bool LevelHasBossChallenge() const override { return m_world.m_level->HasBossChallenge(); }
+        int32_t DungeonReturnRoomIndex() const override { return m_world.m_level->GetDungeonReturnRoomIndex(); }
+        void SetDungeonReturn(const ZIRK::Math::Vector2& position, int32_t index) override
+        {
+            m_world.m_level->SetDungeonReturn(position, index);
+        }
+        bool IsAmbushActive() const override { return m_world.m_ambush.IsActive(); }
+        bool LevelStateFlag(int32_t flag) const override { return m_world.m_level->GetStateFlag(flag); }
+        void SetLevelStateFlag(int32_t flag, bool on) override { m_world.m_level->SetStateFlag(flag, on); }
+        ZIRK::Math::Vector2 EnterPosition() const override { return m_world.m_level->GetEnterPosition(); }
+        int32_t EnterDoor() const override { return m_world.m_level->GetEnterDoor(); }
+        uint32_t FloorDungeonPlacementSeed() const override { return m_world.m_level->GetDungeonPlacementSeed(); }
+        int32_t QueryRoomTypeIndex(int32_t type, RNG& rng) override
+        {
+            return m_world.m_level->QueryRoomTypeIndex(type, false, rng);
+        }
+        int32_t QueryRoomTypeIndexOf(int32_t type, bool visited, RNG& rng) override
+        {
+            return m_world.m_level->QueryRoomTypeIndex(type, visited, rng);
+        }
+        int32_t StartingRoomIndex() const override { return m_world.m_level->GetStartingRoomIndex(); }
+        bool IsNextStageAvailable() const override { return m_world.m_level->IsNextStageAvailable(); }
+        int32_t NonCompleteRoomIndex() override { return m_world.m_level->GetNonCompleteRoomIndex(); }
+        void ClearRoomFlags(int32_t index, uint32_t bits) override { m_world.m_level->GetRoomByIdx(index).Flags &= ~bits; }
+        int32_t PortalRoomIndex(int32_t slot) const override { return m_world.m_level->GetPortalRoomIndex(slot); }
+        void SetHeartPicked() override { m_world.m_level->SetHeartPicked(); }
+        void RecordRedHeartDamage() override
+        {
+            m_world.m_level->SetRedHeartDamage();
+            m_world.GetRoom().SetRedHeartDamage();
+        }
+        void UncoverHiddenDoor(int32_t index, int32_t slot) override { m_world.m_level->UncoverHiddenDoor(index, slot); }
+        void UpdateLevelVisibility() override { m_world.m_level->UpdateVisibility(); }
+        void SetLeaveDoor(int32_t slot) override { m_world.m_level->SetLeaveDoor(slot); }
+        void SetPortal(int32_t slot, int32_t index) override { m_world.m_level->SetPortal(slot, index); }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    class FloorChangeAnswers final : public FloorChangeServices
+    {
+    public:
+        explicit FloorChangeAnswers(FloorRun& world) : m_world(world) {}
+        void StartRoomTransition(int32_t index, int32_t direction, int32_t type) override
+        {
+            m_world.m_transition->Start(index, direction, type);
+        }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    // The run's pools as a fresh run holds them before its pools are read.
+    class PoolAnswers final : public PoolServices
+    {
+    public:
+        explicit PoolAnswers(FloorRun& world) : m_world(world) {}
+        int32_t TakeCollectibleFromPool(int32_t pool, uint32_t seed) override
+        {
+            return m_world.m_pool.GetCollectible(pool, true, seed);
+        }
+        bool RemoveTrinketFromPool(int32_t id) override { return m_world.m_pool.RemoveTrinket(id); }
+        bool RemoveCollectibleFromPool(int32_t id) override { return m_world.m_pool.RemoveCollectible(id); }
+        int32_t LastItemPoolType() const override { return m_world.m_pool.GetLastPool(); }
+        int32_t DrawCard(uint32_t seed, bool playing, bool runes, bool onlyRunes) const override
+        {
+            return m_world.m_pool.GetCard(seed, playing, runes, onlyRunes);
+        }
+        int32_t DrawTrinket() override { return m_world.m_pool.GetTrinket(); }
+        int32_t DrawCollectibleFromPool(int32_t pool, uint32_t seed) override
+        {
+            return m_world.m_pool.GetCollectible(pool, false, seed);
+        }
+        int32_t PillEffectOfColour(int32_t colour) const override { return m_world.m_pool.GetPillEffect(colour); }
+        bool IsCollectibleTaken(int32_t id) override { return m_world.m_pool.IsCollectibleRemoved(id); }
+        int32_t PoolForRoom(int32_t roomType, uint32_t seed) override
+        {
+            return m_world.m_pool.GetPoolForRoom(roomType, seed);
+        }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    // The options' own defaults: no charge bars, no rumble, the announcer on a coin toss.
+    class FeedbackAnswers final : public FeedbackServices
+    {
+    public:
+        explicit FeedbackAnswers(FloorRun& world) : m_world(world) {}
+        int32_t AnnouncerVoiceMode() const override { return 0; }
+        void ShowHallucination(int32_t frames, int32_t backdrop) override
+        {
+            m_world.m_hallucinationCountdown = frames;
+            m_world.m_hallucinationDuration = frames;
+            Room& room = m_world.GetRoom();
+            if (room.GetBackdropType() == BackdropMoss)
+                return;
+            const int32_t type = backdrop == BackdropRandom ? GameEffectMath::HallucinationBackdrop(Random()) : backdrop;
+            room.SetBackdropType(type, *m_world.m_level);
+        }
+        void Darken(float, int32_t frames) override { m_world.m_darknessCountdown = frames; }
+        float DarknessModifier() const override { return m_world.m_darkness; }
+        void LiftCurseDarkness() override
+        {
+            m_world.m_darkness = 1.0f;
+            m_world.m_darknessCountdown = 4;
+        }
+        int32_t CameraStyle() override { return 0; }
+        int32_t ScreenShakeCountdown() override { return m_world.m_screenShakeCountdown; }
+        bool IsOnCameraScreen(const ZIRK::Math::Vector2& position) override
+        {
+            const Camera* camera = m_world.GetRoom().GetCamera();
+            return camera == nullptr || camera->IsOnScreen(position);
+        }
+        void ShakeScreen(int32_t frames) override { m_world.m_screenShakeCountdown = frames; }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    class RecordAnswers final : public RunRecordServices
+    {
+    public:
+        explicit RecordAnswers(FloorRun& world) : m_world(world) {}
+        void AddEncounteredBoss(int32_t type, int32_t variant) override { m_world.AddEncounteredBoss(type, variant); }
+        void RandomEncounteredBoss(int32_t& type, int32_t& variant) override
+        {
+            type = 0;
+            variant = 0;
+            if (m_world.m_metBosses.empty())
+                return;
+            const MetBoss& boss = m_world.m_metBosses[Random() % static_cast<uint32_t>(m_world.m_metBosses.size())];
+            type = boss.Type;
+            variant = boss.Variant;
+        }
+        void TellPlayersOfEnemyDeath(const Entity& npc) override
+        {
+            for (int32_t i = 0; i < m_world.m_players.GetNumPlayers(); ++i)
+                m_world.m_players.GetPlayerAt(i)->TriggerEnemyDeath(npc);
+        }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    class RunStateAnswers final : public RunStateServices
+    {
+    public:
+        explicit RunStateAnswers(FloorRun& world) : m_world(world) {}
+        bool GameStateFlag(int32_t flag) const override { return m_world.StateFlag(flag); }
+        void SetGameStateFlag(int32_t flag) override { m_world.SetStateFlag(flag, true); }
+        bool RunStateFlag(int32_t flag) override { return m_world.StateFlag(flag); }
+        void SetRunStateFlag(int32_t flag, bool on) override { m_world.SetStateFlag(flag, on); }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    static constexpr int32_t kStateFlagCount = 44;
+    static constexpr int32_t kDebugFlagCount = 11;
+    // The darkness comes in over 21 frames and lifts over 30.
+    static constexpr float kDarkenStep = 1.0f / 21.0f;
+    static constexpr float kLightenStep = 1.0f / 30.0f;
+
+    bool StateFlag(int32_t flag) const { return flag >= 0 && flag < kStateFlagCount && m_stateFlags.test(flag); }
+    void SetStateFlag(int32_t flag, bool on)
+    {
+        if (flag >= 0 && flag < kStateFlagCount)
+            m_stateFlags.set(static_cast<size_t>(flag), on);
+    }
+    void UpdateDarkness()
+    {
+        if (m_darknessCountdown > 0)
+        {
+            m_darkness = std::min(1.0f, m_darkness + kDarkenStep);
+            --m_darknessCountdown;
+            return;
+        }
+        m_darkness = std::max(0.0f, m_darkness - kLightenStep);
+    }
+
+    EntityConfig m_config;
+    ItemConfig m_items;
+    SFXManager m_sounds;
+    RoomConfig m_rooms;
+    Ambush m_ambush;
+    ItemPool m_pool;
+    PlayerManager m_players;
+    std::unique_ptr<EntityFactory> m_factory;
+    std::unique_ptr<Level> m_level;
+    std::unique_ptr<RoomTransition> m_transition;
+    std::vector<MetBoss> m_metBosses;
+    std::set<int32_t> m_unlocked;
+    std::bitset<kStateFlagCount> m_stateFlags;
+    std::bitset<kDebugFlagCount> m_debugFlags;
+    int32_t m_frameCount = 0;
+    int32_t m_hallucinationCountdown = 0;
+    int32_t m_hallucinationDuration = 0;
+    int32_t m_screenShakeCountdown = 0;
+    int32_t m_darknessCountdown = 0;
+    float m_darkness = 0.0f;
+    RunAnswers m_runHost;
+    WorldAnswers m_world;
+    ProgramAnswers m_program;
+    FloorAnswers m_floor;
+    FloorChangeAnswers m_floorChanges;
+    PoolAnswers m_pools;
+    FeedbackAnswers m_feedback;
+    RecordAnswers m_records;
+    RunStateAnswers m_runState;
+    InstalledServices<WorldServices> m_installedWorld;
+    InstalledServices<RoomHost> m_installedProgram;
+    InstalledServices<FloorServices> m_installedFloor;
+    InstalledServices<FloorChangeServices> m_installedFloorChanges;
+    InstalledServices<PoolServices> m_installedPools;
+    InstalledServices<FeedbackServices> m_installedFeedback;
+    InstalledServices<RunRecordServices> m_installedRecords;
+    InstalledServices<RunStateServices> m_installedRunState;
+};
