@@ -173,6 +173,18 @@ TEST(HomingLaserTest, SeekingEndsOnTheFirstStepOntoOrPastTheRoomEdge)
     }
 }
 
+TEST(HomingLaserTest, ARingClosesOnItsFirstPointAfterSixSixthsOfATurn)
+{
+    HomingLaser ring;
+    ring.BuildRingPath(Vector2(300, 280), HomingLaser::kModeNone, nullptr, 50.0f);
+    ASSERT_EQ(ring.ControlPoints.Size(), 7);
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(ring.ControlPoints[i].Position.Distance(Vector2(300, 280)), 50.0f, 1e-3f) << i;
+    EXPECT_NEAR(ring.ControlPoints[6].Position.Distance(ring.ControlPoints[0].Position), 0.0f, 1e-3f);
+    EXPECT_NEAR(ring.ControlPoints[1].Position.Distance(ring.ControlPoints[0].Position), 50.0f, 1e-3f)
+        << "a sixth of a turn apart";
+}
+
 TEST(HomingLaserTest, SimplifyDropsOnlyStraightRuns)
 {
     HomingLaser straight = StraightPath(Vector2(0, 0), Vector2(500, 0));
