@@ -167,6 +167,30 @@ TEST(SlotMachineBossTest, SixMinionsPutItOnGuardAtOnce)
     }
 }
 
+TEST(SlotMachineBossTest, AStandingBossWalksOnOnceItHasStoodMoreThanThirtyFrames)
+{
+    const struct
+    {
+        int32_t Stood;
+        int32_t State;
+    } cases[] = {{30, 3}, {31, 4}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(46);
+        Entity_NPC* boss = Boss(world);
+        ASSERT_NE(boss, nullptr);
+        while (boss->State == 2)
+            world.Step();
+        // Off the frames where it picks an attack.
+        while (boss->IsFrame(15, 0) || boss->IsFrame(15, 1))
+            world.Step();
+        boss->State = 3;
+        boss->StateFrame = c.Stood - 1;
+        world.Step();
+        EXPECT_EQ(boss->State, c.State) << c.Stood << " frames stood";
+    }
+}
+
 // Runs the slot machine's payout on an outcome and counts the prizes it throws.
 std::map<int32_t, int> PayOut(uint32_t seed, int32_t outcome, float health, int frames, int32_t& state)
 {

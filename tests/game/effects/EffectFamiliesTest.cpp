@@ -197,6 +197,28 @@ TEST_F(EffectTest, FollowingLoopsAndMarksEndWithWhatTheyFollow)
     EXPECT_FALSE(glow->Exists());
 }
 
+TEST_F(EffectTest, FallingAshEndsOnTheStepThatCarriedItOntoOrPastItsHeight)
+{
+    const struct
+    {
+        float Height;
+        bool Ends;
+    } cases[] = {{200.0f, true}, {199.5f, false}, {201.0f, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Height);
+        Entity_Effect* ash = SpawnEffect(87, Cell(6, 3));
+        ASSERT_NE(ash, nullptr);
+        // Past its first frame, which draws the height.
+        m_world.Step();
+        ash->Position = Vector2(280, 200);
+        ash->Velocity = Vector2(0, 4);
+        ash->TargetPosition = Vector2(280, c.Height);
+        ash->Update();
+        EXPECT_EQ(!ash->Exists(), c.Ends) << "from 200 down to " << ash->Position.Y;
+    }
+}
+
 // Motes and falling ash set up an additive layer 0: without a sprite of their own they logged a
 // nameless missing layer whenever they took an effect slot that no earlier effect had dressed.
 TEST_F(EffectTest, MotesAndAshWearTheirSpecksAndOnlyASheetWithoutLayersLogsTheMissingLayer)

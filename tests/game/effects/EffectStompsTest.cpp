@@ -182,6 +182,25 @@ TEST_F(EffectTest, ALineOfCracksEndsAtTheEdgeOfTheRoom)
     EXPECT_GE(breaks, 1);
 }
 
+TEST_F(EffectTest, ABurstOfCracksReachesThirtyFurtherEveryThirdFrame)
+{
+    SeedRandom(7);
+    const Vector2 centre = Cell(6, 3);
+    Entity_Effect* burst = SpawnEffect(73, centre);
+    ASSERT_NE(burst, nullptr);
+    std::vector<float> reaches;
+    for (int frame = 0; frame <= 7; ++frame)
+    {
+        m_world.Step();
+        float reach = -1.0f;
+        for (const Entity* entity : m_world.List().GetRoomList())
+            if (entity->Type == 1000 && entity->Variant == 62 && entity->Exists())
+                reach = std::max(reach, entity->Position.Distance(centre));
+        reaches.push_back(std::round(reach));
+    }
+    EXPECT_EQ(reaches, std::vector<float>({-1.0f, -1.0f, 30.0f, 30.0f, 30.0f, 60.0f, 60.0f, 60.0f})) << "none yet: -1";
+}
+
 TEST_F(EffectTest, TheConeOfCracksNarrowsBelowItsCentre)
 {
     SeedRandom(11);

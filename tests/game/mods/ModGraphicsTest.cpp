@@ -132,6 +132,8 @@ TEST_F(ModGraphicsTest, AddedCharactersAndCardsDrawFromTheirModsSpritesAndNothin
     EXPECT_TRUE(m_fixture.log.Contains("[ASSERT] - PlayerID out of bounds"));
     EXPECT_TRUE(m_fixture.log.Contains(m_mods.Path() + "beta/content/gfx/ui_CardFronts.anm2 could not be read"))
         << m_fixture.log.Text();
+    EXPECT_FALSE(m_fixture.log.Contains("beta/content/gfx/Death Screen.anm2 could not be read"))
+        << "a character set with a sprite missing is passed over without reading any of it";
 }
 
 TEST_F(ModGraphicsTest, AReloadDropsTheSpritesOfTheTypesAndCardsTheOldModSetNumbered)

@@ -95,6 +95,35 @@ TEST(WalkerRoutineTest, TheInvulnerableWalkerGoesQuietWithTheLastEnemy)
     EXPECT_EQ(walker->GetEntityCollisionClass(), EntityCollisionClass::None);
 }
 
+TEST(WalkerRoutineTest, TheInvulnerableWalkerPantsOnceItsWalkCountsBelowZeroAndWalksOnAfterThePant)
+{
+    RoutineWorld world(7);
+    Entity_NPC* walker = world.SpawnAwake(302, 0, Vector2(200, 200));
+    Entity_NPC* other = world.SpawnAwake(77, 0, Vector2(400, 300));
+    ASSERT_TRUE(walker != nullptr && other != nullptr);
+    world.Step();
+    ASSERT_EQ(walker->State, 4);
+    walker->I1 = 3;
+    int frames = 0;
+    while (frames < 10 && walker->State == 4)
+    {
+        world.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 5) << "3, 2, 1, 0 and -1 walked";
+    ASSERT_EQ(walker->State, 16);
+    EXPECT_EQ(walker->I1, 105) << "seed 7 draws the longest pant, five lots of 21";
+    walker->I1 = 2;
+    frames = 0;
+    while (frames < 10 && walker->State == 16)
+    {
+        world.Step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 3) << "2, 1 and 0 panted";
+    EXPECT_EQ(walker->State, 4);
+}
+
 TEST(WalkerRoutineTest, KillingOneHalfOfTheLungingPairLeavesTheOther)
 {
     for (const bool bodyFirst : {true, false})

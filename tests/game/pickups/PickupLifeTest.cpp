@@ -137,6 +137,31 @@ TEST_F(PickupLifeTest, AHiddenChestRevealsItselfToAPlayerJustInsideItsReach)
     }
 }
 
+TEST_F(PickupLifeTest, CardsOfTheShellTypesSoundLikeShellsAndOtherCardsLikeCards)
+{
+    // Cards 32, 36, 49 and 41 are of the four shell-sounding card types; 31, 50 and 42 are not.
+    const struct
+    {
+        int32_t card;
+        bool shell;
+    } cases[] = {{32, true}, {36, true}, {49, true}, {41, true}, {31, false}, {50, false}, {42, false}};
+    ItemConfig cards;
+    ASSERT_TRUE(cards.LoadPocketItems("pocketitems.xml", false));
+    const ItemConfig* items = m_world.Host().Items;
+    m_world.Host().Items = &cards;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.card);
+        Entity_Pickup* card = m_world.Pickup(300, c.card);
+        ASSERT_NE(card, nullptr);
+        m_world.Host().Sounds.clear();
+        card->PlayPickupSound();
+        EXPECT_EQ(m_world.Host().Sounds, std::vector<int>({c.shell ? 252 : 8}));
+        card->Remove();
+    }
+    m_world.Host().Items = items;
+}
+
 TEST_F(PickupLifeTest, TrollBombsTurnIntoLiveBombsOnTheirFirstUpdate)
 {
     Entity_Pickup* troll = m_world.Pickup(40, 3);

@@ -197,6 +197,21 @@ TEST_F(SlotTest, ExplodedMachinesBreakOnceAndThrowTheirLootTheSameWayEveryTime)
     }
 }
 
+TEST_F(SlotTest, AnExplodedWardrobeThrowsPillsWhoseColourThePillDraws)
+{
+    PickupWorld world;
+    Entity_Slot* slot = world.Spawn<Entity_Slot>(EntSlot, 12, 0, 90210, Vector2(320, 280));
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->TakeDamage(10.0f, 4, EntityRef(), 0));
+    world.World().Step();
+    std::vector<int32_t> colours;
+    const EntityList::EL& list = world.World().List().GetRoomList();
+    for (uint32_t i = 0; i < list.Count; ++i)
+        if (list.Get(i)->Type == EntPickup && list.Get(i)->Variant == 70)
+            colours.push_back(list.Get(i)->SubType);
+    EXPECT_EQ(colours, std::vector<int32_t>({8})) << "seed 90210 draws one pill, its colour left to the pill";
+}
+
 TEST_F(SlotTest, AnExplodedBeggarBurstsAndLeaves)
 {
     Entity_Slot* beggar = Machine(4);

@@ -40,6 +40,8 @@ TEST(BombLayerChoice, FlagSetsChooseABaseLayerAndItsOverlays)
         {Flag(28) | Flag(30), false, false, {14, 42, 52}},
         {Flag(28), false, false, {8, 42}},
         {Flag(28) | Flag(2), false, true, {9, 29, 43}},
+        {Flag(4) | Flag(28), false, true, {3, 39}},
+        {Flag(4) | Flag(28), false, false, {2, 38}},
         {Flag(22), false, false, {10, 50}},
         {Flag(30), false, false, {12, 55}},
         {0, true, true, {19}},

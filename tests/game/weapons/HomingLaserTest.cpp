@@ -156,6 +156,35 @@ TEST(HomingLaserTest, SeekingStepsFortyUnitsTowardTheTargetAndStopsOnLeavingTheR
     EXPECT_LT(path.ControlPoints[1].Position.Y, 280.0f) << "the first step already turns toward the target";
 }
 
+TEST(HomingLaserTest, SeekingEndsOnTheFirstStepOntoOrPastTheRoomEdge)
+{
+    // Straight toward a target beyond the right edge, 40 a step: the step onto x = 580 is outside.
+    const struct
+    {
+        float StartX;
+        int32_t Points;
+    } cases[] = {{100.0f, 13}, {20.0f, 15}, {140.0f, 12}};
+    for (const auto& c : cases)
+    {
+        HomingLaser path = StraightPath(Vector2(c.StartX, 280), Vector2(c.StartX + 400.0f, 280));
+        Bend(path, HomingLaser::kModeSeek, {Vector2(900, 280)});
+        ASSERT_EQ(path.ControlPoints.Size(), c.Points) << "from x = " << c.StartX;
+        EXPECT_FLOAT_EQ(path.ControlPoints.Back().Position.X, 580.0f) << "from x = " << c.StartX;
+    }
+}
+
+TEST(HomingLaserTest, ARingClosesOnItsFirstPointAfterSixSixthsOfATurn)
+{
+    HomingLaser ring;
+    ring.BuildRingPath(Vector2(300, 280), HomingLaser::kModeNone, nullptr, 50.0f);
+    ASSERT_EQ(ring.ControlPoints.Size(), 7);
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_NEAR(ring.ControlPoints[i].Position.Distance(Vector2(300, 280)), 50.0f, 1e-3f) << i;
+    EXPECT_NEAR(ring.ControlPoints[6].Position.Distance(ring.ControlPoints[0].Position), 0.0f, 1e-3f);
+    EXPECT_NEAR(ring.ControlPoints[1].Position.Distance(ring.ControlPoints[0].Position), 50.0f, 1e-3f)
+        << "a sixth of a turn apart";
+}
+
 TEST(HomingLaserTest, SimplifyDropsOnlyStraightRuns)
 {
     HomingLaser straight = StraightPath(Vector2(0, 0), Vector2(500, 0));

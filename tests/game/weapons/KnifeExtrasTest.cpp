@@ -374,6 +374,43 @@ TEST_F(KnifeExtrasTest, AClubsHitSpreadsBonesFromTheEdgeOfWhatItHit)
     }
 }
 
+TEST_F(KnifeExtrasTest, AThrownHeavyClubSpreadsItsHitEffectsOnAQuarterOfItsHitsOnly)
+{
+    const struct
+    {
+        int32_t variant;
+        size_t beamHits;
+    } cases[] = {{1, 20}, {2, 5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.variant);
+        SeedRandom(5);
+        Entity_Knife* club = Knife(&m_world.Player, TearFlagBit(TearFlagBeamsOnLanding), KnifeHeld, c.variant);
+        ASSERT_NE(club, nullptr);
+        club->Shoot(1.0f, 200.0f);
+        size_t beamHits = 0;
+        for (int i = 0; i < 20; ++i)
+        {
+            Entity* monster = m_world.GetGame().Spawn(10, 0, Vector2(300, 280), Vector2(), nullptr, 0, 40 + i);
+            ASSERT_NE(monster, nullptr);
+            monster->HitPoints = 1000.0f;
+            ASSERT_TRUE(monster->IsVulnerableEnemy());
+            bool beamed = false;
+            club->HandleCollision(monster, true);
+            for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
+                if (auto* laser = dynamic_cast<Entity_Laser*>(entity); laser != nullptr && laser->Exists())
+                {
+                    beamed = true;
+                    laser->Remove();
+                }
+            beamHits += beamed ? 1 : 0;
+            monster->Remove();
+        }
+        EXPECT_EQ(beamHits, c.beamHits) << "seed 5";
+        club->Remove();
+    }
+}
+
 TEST_F(KnifeExtrasTest, AClubsHitWithTheBeamFlagFiresOneOrTwoShortBeams)
 {
     struct Case

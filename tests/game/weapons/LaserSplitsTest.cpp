@@ -160,7 +160,9 @@ TEST_F(LaserRingTest, ARingNearAWallIsPushedSoItsWholeCircleStaysInside)
     ring->Update();
     EXPECT_FLOAT_EQ(ring->Position.X, topLeft.X + 80.0f);
     EXPECT_TRUE(ring->SampleLaser) << "every ring runs along its samples";
-    EXPECT_GE(ring->GetPath().Samples.Size(), 40) << "a closed ring of samples";
+    const HomingLaser::SampleList& samples = ring->GetPath().Samples;
+    ASSERT_EQ(samples.Size(), 51) << "fifty steps round";
+    EXPECT_NEAR(samples[0].Distance(samples[50]), 0.0f, 0.01f) << "closed on its first sample";
 }
 
 TEST_F(LaserRingTest, TheAuraRingHurtsOnlyVulnerableEnemiesWithinItsRadius)

@@ -250,6 +250,18 @@ TEST_F(ProjectileFlightTest, ASplittingShotMakesThreeTurningChildrenAfterItsDela
     EXPECT_EQ(children[2]->Velocity.Length(), 6.0f) << "the third flies on";
 }
 
+TEST_F(ProjectileFlightTest, AnOrdinaryShooterSplitsOnlyWhenItsOneInThirtyDrawComes)
+{
+    Entity_Projectile* shot = Shoot(0, Vector2(300, 240), Vector2(0.5f, 0), Flag(29));
+    ASSERT_NE(shot, nullptr);
+    int frame = 1;
+    for (; frame <= 200 && !shot->IsDead(); ++frame)
+        UpdateAt(*shot, frame);
+    EXPECT_TRUE(shot->IsDead());
+    EXPECT_EQ(frame - 1, 48) << "seed 7 draws the zero on this frame";
+    EXPECT_EQ(Count(9, 0), 4);
+}
+
 TEST_F(ProjectileFlightTest, TimeoutsChangeSpeedOnlyOnTheirFrames)
 {
     Entity_Projectile* shot = Shoot(0, Vector2(300, 240), Vector2(2, 0), Flag(33));

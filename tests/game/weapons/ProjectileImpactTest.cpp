@@ -167,6 +167,21 @@ TEST_F(ProjectileImpactTest, EachVariantPopsIntoItsEffectScaledByTheShot)
     EXPECT_EQ(Count(1000, 35), 8);
 }
 
+TEST_F(ProjectileImpactTest, APopTurnsByAQuarterTurnItsSeedDraws)
+{
+    for (int i = 0; i < 6; ++i)
+    {
+        Entity_Projectile* shot = Shoot(0, Cell(6, 3), Vector2(3, 0), 0);
+        ASSERT_NE(shot, nullptr);
+        shot->Die();
+        shot->Update();
+    }
+    std::vector<float> turns;
+    for (Entity* pop : m_world.List().QueryType(1000, 11, -1, false, false))
+        turns.push_back(pop->GetSprite().Rotation);
+    EXPECT_EQ(turns, std::vector<float>({0.0f, 270.0f, 90.0f, 0.0f, 0.0f, 90.0f})) << "seed 11";
+}
+
 TEST_F(ProjectileImpactTest, AnExplosiveShotBlastsInsteadOfPoppingAndSparesThePlayerItTouched)
 {
     Entity* near = Monster(Cell(5, 3));
