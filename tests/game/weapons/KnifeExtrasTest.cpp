@@ -391,7 +391,7 @@ TEST_F(KnifeExtrasTest, AThrownHeavyClubSpreadsItsHitEffectsOnAQuarterOfItsHitsO
         size_t beamHits = 0;
         for (int i = 0; i < 20; ++i)
         {
-            Entity* monster = m_world.GetGame().Spawn(10, 0, Vector2(300, 280), Vector2(), nullptr, 0, 40 + i);
+            Entity* monster = m_world.Spawn(10, 0, Vector2(300, 280), Vector2(), nullptr, 0, 40 + i);
             ASSERT_NE(monster, nullptr);
             monster->HitPoints = 1000.0f;
             ASSERT_TRUE(monster->IsVulnerableEnemy());
