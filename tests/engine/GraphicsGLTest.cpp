@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -201,6 +203,36 @@ TEST_F(GraphicsGLTest, SceneReadsBackAsComputedFromItsInputs)
     ExpectPixel(36, 52, {100, 110, 120, 255});
     ExpectPixel(52, 44, {0, 64, 192, 255});
     ExpectPixel(60, 44, {250, 128, 0, 255});
+    ReleaseShaders();
+}
+
+// Switching programs leaves on only the vertex arrays the program in use reads.
+TEST_F(GraphicsGLTest, OnlyTheArraysOfTheProgramInUseStayEnabled)
+{
+    InitializeShaders();
+    ProceduralImageHandle effect = Solid(0.5f, 0.5f, 0.5f);
+    effect->SetAttributeFormat(ColorOffsetAttributes);
+    g_GraphicsManager.SetShader(&g_ColorOffsetShader);
+    effect->RenderDest(Quad(0.0f, 0.0f, 8.0f, 8.0f), GraphicsTest::kWhite);
+    g_GraphicsManager.Present();
+    Solid(0.2f, 0.4f, 0.6f)->RenderDest(Quad(0.0f, 0.0f, 8.0f, 8.0f), GraphicsTest::kWhite);
+    g_GraphicsManager.Present();
+
+    GLint program = 0;
+    GLint wanted = 0;
+    GLint locations = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetProgramiv(static_cast<GLuint>(program), GL_ACTIVE_ATTRIBUTES, &wanted);
+    glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &locations);
+    int enabled = 0;
+    for (GLint location = 0; location < locations; ++location)
+    {
+        GLint on = 0;
+        glGetVertexAttribiv(static_cast<GLuint>(location), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &on);
+        enabled += on != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(enabled, wanted);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     ReleaseShaders();
 }
 

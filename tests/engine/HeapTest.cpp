@@ -181,4 +181,16 @@ TEST_F(HeapTest, DestroyReportsLiveAllocations)
     EXPECT_EQ(log.Text().size(), reportLength);
 }
 
+TEST_F(HeapTest, AnEmptyRegionOrOneBeyondTheLastIsRefused)
+{
+    CapturedLog log;
+    EXPECT_FALSE(m_heap.Init(1, 0));
+    for (int region = 1; region < Heap::kMaxRegions; ++region)
+        EXPECT_TRUE(m_heap.Init(1, kRegionSize)) << "region " << region;
+    EXPECT_FALSE(m_heap.Init(1, kRegionSize));
+    EXPECT_TRUE(log.Contains("Cannot add a heap region of 0 bytes"));
+    EXPECT_TRUE(log.Contains("Cannot add a heap region of 1024 bytes"));
+    EXPECT_EQ(m_heap.GetFreeBytes(), Heap::kMaxRegions * kRegionSize);
+}
+
 } // namespace

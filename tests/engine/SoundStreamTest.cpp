@@ -140,12 +140,16 @@ TEST_F(SoundStreamTest, IntroRunsIntoTheQueuedLoopingBodyWithoutAGap)
     EXPECT_NEAR(Frequency(output.frames, start + rate * 11 / 20, rate * 4 / 10, output.rate), 660.0, 15.0);
 }
 
-TEST_F(SoundStreamTest, TruncatedOggEndsTheStreamWithAMessage)
+TEST_F(SoundStreamTest, OnlyATruncatedOggEndsWithAMessage)
 {
-    const std::string whole = m_dir.ReadFile(CopySoundFixture(m_dir.Path(), "tone_intro.ogg").substr(m_dir.Path().size()));
+    const std::string wholePath = CopySoundFixture(m_dir.Path(), "tone_intro.ogg");
+    const std::string whole = m_dir.ReadFile(wholePath.substr(m_dir.Path().size()));
     m_dir.WriteFile("cut.ogg", whole.substr(0, whole.size() - 500));
     CapturedLog log;
     SoundTestDevice device;
+    ASSERT_TRUE(g_SoundManager.LoadSample(wholePath.c_str(), false));
+    EXPECT_FALSE(log.Contains("ended early")) << log.Text();
+
     SoundHandle stream = g_SoundManager.LoadStream((m_dir / "cut.ogg").c_str());
     ASSERT_TRUE(stream);
     stream->Play();

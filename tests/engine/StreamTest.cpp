@@ -226,6 +226,19 @@ TEST_F(SaveDataManagerTest, BadFileIsKeptBeside)
     EXPECT_FALSE(Saves().KeepBadFile((m_dir / "broken.dat").c_str()));
 }
 
+TEST_F(SaveDataManagerTest, StaleTemporaryFilesAreRemovedOnlyUnderANamedFolder)
+{
+    m_dir.WriteFile("save1.dat.tmp", "x");
+    // The pattern's own folder is absolute, so any folder put before it still reaches the file.
+    const std::string pattern = m_dir / "save#.dat";
+    const char* const names[] = {pattern.c_str()};
+    EXPECT_EQ(Saves().RemoveStaleTemporaryFiles(nullptr, names, 1), 0u);
+    EXPECT_EQ(Saves().RemoveStaleTemporaryFiles("", names, 1), 0u);
+    EXPECT_EQ(m_dir.ReadFile("save1.dat.tmp"), "x");
+    EXPECT_EQ(Saves().RemoveStaleTemporaryFiles("/", names, 1), 1u);
+    EXPECT_EQ(m_dir.ReadFile("save1.dat.tmp"), "");
+}
+
 TEST_F(SaveDataManagerTest, ListDirectoryReportsFilesAndFolders)
 {
     uint32_t count = 99;

@@ -156,6 +156,39 @@ TEST(VideoPlayerTest, TheSoundOfAVideoPlaysThroughOpenAlAndClocksIt)
     EXPECT_GT(loudest, 0.1f) << "the tone was heard";
 }
 
+// OpenAL starts a source only once a whole tenth of a second is queued and the clock runs.
+TEST(VideoPlayerTest, TheSoundStartsWithItsFirstWholeTenthAndNotBefore)
+{
+    SoundTestDevice device;
+    ZIRK::System::TheoraAudioInterfaceFactoryZIRK factory;
+    TheoraVideoManager manager;
+    manager.setAudioInterfaceFactory(&factory);
+    VideoSpec spec = SilentSpec();
+    spec.channels = 1;
+    spec.sampleRate = 22050;
+    TheoraVideoClip* clip = OpenClip(manager, EncodePatternVideo(spec, 15, 1.0f));
+    ASSERT_NE(clip, nullptr);
+    auto* audio = dynamic_cast<ZIRK::System::TheoraAudioInterfaceZIRK*>(clip->getAudioInterface());
+    ASSERT_NE(audio, nullptr);
+    auto state = [audio] {
+        ALint value = 0;
+        alGetSourcei(audio->GetSource(), AL_SOURCE_STATE, &value);
+        return value;
+    };
+    audio->play();
+    EXPECT_EQ(state(), AL_INITIAL) << "nothing queued yet";
+
+    constexpr int kTenth = 2205;
+    std::vector<float> samples(kTenth, 0.25f);
+    audio->insertData(samples.data(), kTenth - 1);
+    EXPECT_EQ(state(), AL_INITIAL);
+    EXPECT_EQ(audio->GetQueuedFrames(), 0);
+    audio->insertData(samples.data(), 1);
+    EXPECT_EQ(state(), AL_PLAYING);
+    EXPECT_EQ(audio->GetQueuedFrames(), kTenth);
+    manager.destroyVideoClip(clip);
+}
+
 TEST(VideoPlayerTest, SeekingDropsQueuedSoundAndRestartsTheClockThere)
 {
     SoundTestDevice device;

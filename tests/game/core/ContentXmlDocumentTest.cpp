@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "TempDir.h"
@@ -30,6 +32,29 @@ TEST(ContentXmlDocumentTest, AFileIsReadToItsLastByteWhetherItsLengthIsOddOrEven
         const XmlNode root = document.Root("root");
         ASSERT_TRUE(root);
         EXPECT_EQ(root.Int("v", -1), c.Value);
+    }
+}
+
+TEST(ContentXmlDocumentTest, AFileUpToTheLargestSizeOpensAndALargerOneIsRefused)
+{
+    TempDir dir;
+    const std::string element = "<root v=\"3\"/>";
+    const struct
+    {
+        const char* Name;
+        uint32_t Length;
+        bool Opens;
+    } cases[] = {
+        {"largest.xml", ContentXmlDocument::kMaxFileSize, true},
+        {"larger.xml", ContentXmlDocument::kMaxFileSize + 1, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        dir.WriteFile(c.Name, element + std::string(c.Length - element.size(), ' '));
+        ContentXmlDocument document;
+        EXPECT_EQ(document.Open((dir / c.Name).c_str()), c.Opens);
+        std::filesystem::remove(dir / c.Name);
     }
 }
 

@@ -44,6 +44,23 @@ private:
     Body m_players[2];
 };
 
+// A host in a given challenge whose rules always add damage.
+class ChallengeHost : public RunHost
+{
+public:
+    explicit ChallengeHost(int32_t challenge) : m_challenge(challenge) {}
+    int32_t Challenge() const override { return m_challenge; }
+    ChallengeStatRules ChallengeRules() const override
+    {
+        ChallengeStatRules rules;
+        rules.AddDamage = 2.0f;
+        return rules;
+    }
+
+private:
+    int32_t m_challenge;
+};
+
 TEST(RunFactsTest, TheDebugFlagsFillTheFactsWordOneBitPerFlagFromOneToThirtyTwo)
 {
     const struct
@@ -65,6 +82,24 @@ TEST(RunFactsTest, TheDebugFlagsFillTheFactsWordOneBitPerFlagFromOneToThirtyTwo)
         const StepFacts facts = Run::Facts();
         Run::Install(nullptr);
         EXPECT_EQ(facts.DebugFlags, c.Word) << std::hex << c.Word;
+    }
+}
+
+TEST(RunFactsTest, OnlyAChallengeRunTakesItsChallengeRules)
+{
+    const struct
+    {
+        int32_t Challenge;
+        float AddDamage;
+    } cases[] = {{0, 0.0f}, {1, 2.0f}, {45, 2.0f}};
+    for (const auto& c : cases)
+    {
+        ChallengeHost host(c.Challenge);
+        Run::Install(&host);
+        const StepFacts facts = Run::Facts();
+        Run::Install(nullptr);
+        EXPECT_EQ(facts.Challenge, c.Challenge);
+        EXPECT_FLOAT_EQ(facts.ChallengeRules.AddDamage, c.AddDamage) << "challenge " << c.Challenge;
     }
 }
 

@@ -70,6 +70,8 @@ TEST(NightmareBarTest, TheNumberOfFloorSlotsFollowsTheRunKind)
         {"sixth slot entered directly", 6, 0, false, false, 0, 7, 8},
         {"sixth slot otherwise", 6, 1, false, false, 0, 7, 6},
         {"challenge ending on stage 6", 2, 1, false, true, 6, 3, 6},
+        {"challenge ending on stage 7", 2, 1, false, false, 7, 3, 6},
+        {"challenge ending on stage 8", 2, 1, false, false, 8, 3, 8},
         {"challenge ending deeper", 2, 1, false, false, 10, 3, 8},
         {"stage 9", 3, 1, false, false, 0, 9, 9},
         {"wave", 3, 1, true, true, 10, 9, 7},
