@@ -11,6 +11,7 @@
 
 #include "BenchResources.h"
 #include "FrameFloor.h"
+#include "Graphics/PC/DrawTimer.h"
 #include "Graphics/PC/Manager.h"
 #include "Graphics/PC/PassTimer.h"
 #include "Graphics/PC/WindowDepth.h"
@@ -42,7 +43,10 @@
 // counters come from a second series of frames with the pass timer on, whose waits for the GL
 // at each pass cost a little of their own. With REALFRAME_PICTURE set to a folder, the window's
 // frame before the measure is written there as a PPM picture, so two builds can be compared pixel by
-// pixel.
+// pixel. With REALFRAME_DRAWS set, a third series times each draw (DrawTimer) and prints, per
+// case, a table of the kinds of draw: milliseconds, draws and quads per frame. With
+// REALFRAME_LEAVE_OUT set to a part of an image's path, that image's draws are left out: the
+// frame's fall shows what they cost without the waits.
 // The stage-1 room is measured with the player standing, walking and fighting (keys held through
 // the window's key path); the busy room with the player standing.
 // Each measured frame is followed, untimed, by a frame of the floor (FrameFloor: the three
@@ -51,6 +55,7 @@
 // CPU of each, and "over_floor" the frame's as a multiple of its floor.
 namespace {
 
+using ZIRK::Graphics::g_DrawTimer;
 using ZIRK::Graphics::g_GraphicsManager;
 using ZIRK::Graphics::g_PassTimer;
 using ZIRK::Math::Vector2;
@@ -61,6 +66,7 @@ constexpr int32_t kEffectType = 1000;
 constexpr int32_t kEffectVariant = 7;
 constexpr int kSettleFrames = 240;
 constexpr int kTimedPassFrames = 60;
+constexpr int kTimedDrawFrames = 30;
 
 struct Crowd
 {
@@ -304,11 +310,34 @@ void ReportPasses(benchmark::State& state, RealGame& game, const Crowd& crowd)
     }
 }
 
+// Each kind of draw of a series of frames, the costliest first, on the standard output.
+void PrintDraws(RealGame& game, const Crowd& crowd, const char* label, int width)
+{
+    g_DrawTimer.Reset();
+    g_DrawTimer.SetEnabled(true);
+    for (int frame = 0; frame < kTimedDrawFrames; ++frame)
+    {
+        game.Refill(crowd);
+        game.Frame();
+    }
+    g_DrawTimer.SetEnabled(false);
+    std::vector<const ZIRK::Graphics::DrawTimer::Kind*> kinds;
+    for (int i = 0; i < g_DrawTimer.GetKindCount(); ++i)
+        kinds.push_back(&g_DrawTimer.GetKind(i));
+    std::sort(kinds.begin(), kinds.end(), [](const auto* a, const auto* b) { return a->CpuSeconds > b->CpuSeconds; });
+    std::printf("draws of %s at %d (per frame): ms, draws, quads, target <- image [blend]\n", label, width);
+    for (const ZIRK::Graphics::DrawTimer::Kind* kind : kinds)
+        std::printf("%8.3f %6.1f %7.1f  %s\n", kind->CpuSeconds * 1000.0 / kTimedDrawFrames,
+                    static_cast<double>(kind->Draws) / kTimedDrawFrames,
+                    static_cast<double>(kind->Quads) / kTimedDrawFrames, kind->Name);
+}
+
 void MeasureFrames(benchmark::State& state, const Crowd& crowd, Moves moves, const char* label)
 {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     RealGame game;
+    g_DrawTimer.SetLeftOut(std::getenv("REALFRAME_LEAVE_OUT"));
     if (std::getenv("DISPLAY") == nullptr || !game.Start(width, height))
     {
         state.SkipWithError("needs an X display of 1920 x 1080 (run under xvfb-run) and the built content");
@@ -358,6 +387,8 @@ void MeasureFrames(benchmark::State& state, const Crowd& crowd, Moves moves, con
     state.counters["in room"] = g_Manager->GetState() == Manager::STATE_GAME ? 1 : 0;
     state.counters["walked"] = game.WalkedPerFrame();
     ReportPasses(state, game, crowd);
+    if (std::getenv("REALFRAME_DRAWS") != nullptr)
+        PrintDraws(game, crowd, label, width);
     floor.Release();
     game.Stop();
 }

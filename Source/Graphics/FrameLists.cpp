@@ -66,7 +66,10 @@ void FrameLists::NoteOpaqueQuad(ImageBase* image)
     while (steps != m_opaqueSteps.rend() && steps->Image != image)
         ++steps;
     if (steps != m_opaqueSteps.rend())
+    {
+        m_opaqueInterleaved = m_opaqueInterleaved || steps != m_opaqueSteps.rbegin();
         steps->LastBefore = before;
+    }
     else
         m_opaqueSteps.push_back({image, before, before});
 }
@@ -112,10 +115,12 @@ void FrameLists::FlushBatches()
     ZIRK::System::MutexLock lock(m_mutex);
     m_merger.SetDrawTime(ZIRK::Platform::GetMilliseconds());
     const bool opaque = HasOpaqueQuadsLocked();
-    GetGraphicsManager().PrepareDepthTest(opaque, HoldsLoneQuadLocked());
-    if (opaque && CanDrawInSubmissionOrderLocked())
+    const bool painted = opaque && EachOpaqueImageKeepsOnePlaceLocked() && OpaqueQuadsCameInTurnLocked();
+    const bool inSubmissionOrder = painted || (opaque && CanDrawInSubmissionOrderLocked());
+    GetGraphicsManager().PrepareDepthTest(opaque && !painted, HoldsLoneQuadLocked());
+    if (inSubmissionOrder)
     {
-        FlushInSubmissionOrderLocked();
+        FlushInSubmissionOrderLocked(painted);
     }
     else
     {
@@ -198,28 +203,45 @@ void FrameLists::FlushOrderedListLocked()
 
 bool FrameLists::CanDrawInSubmissionOrderLocked() const
 {
-    if (m_orderedBeforeFirstOpaque >= m_orderedBeforeOpaque || m_orderedBeforeOpaque > m_ordered.size())
+    return m_orderedBeforeFirstOpaque < m_orderedBeforeOpaque && EachOpaqueImageKeepsOnePlaceLocked();
+}
+
+bool FrameLists::EachOpaqueImageKeepsOnePlaceLocked() const
+{
+    if (m_orderedBeforeOpaque > m_ordered.size())
         return false;
     return std::all_of(m_opaqueSteps.begin(), m_opaqueSteps.end(),
                        [](const OpaqueSteps& steps) { return steps.FirstBefore == steps.LastBefore; });
 }
 
-void FrameLists::FlushInSubmissionOrderLocked()
+bool FrameLists::OpaqueQuadsCameInTurnLocked() const
+{
+    if (m_opaqueInterleaved)
+        return false;
+    return std::all_of(m_opaqueSteps.begin(), m_opaqueSteps.end(),
+                       [](const OpaqueSteps& steps) { return steps.Image->KeepsOpaqueQuadsInOrder(); });
+}
+
+void FrameLists::FlushInSubmissionOrderLocked(bool painted)
 {
     for (ImageBase* image : m_drawList)
         image->EndBatch();
     // Within one place among the translucent batches opaque quads find their order by depth,
     // so images that share a texture are drawn side by side, as in the whole-list flush.
-    std::sort(m_opaqueSteps.begin(), m_opaqueSteps.end(), [](const OpaqueSteps& a, const OpaqueSteps& b) {
-        if (a.FirstBefore != b.FirstBefore)
-            return a.FirstBefore < b.FirstBefore;
-        return std::less<const void*>()(a.Image->GetTextureKey(), b.Image->GetTextureKey());
-    });
+    // Painted, the images keep the order they came in, which is already that of their places.
+    if (!painted)
+    {
+        std::sort(m_opaqueSteps.begin(), m_opaqueSteps.end(), [](const OpaqueSteps& a, const OpaqueSteps& b) {
+            if (a.FirstBefore != b.FirstBefore)
+                return a.FirstBefore < b.FirstBefore;
+            return std::less<const void*>()(a.Image->GetTextureKey(), b.Image->GetTextureKey());
+        });
+    }
     size_t translucentDrawn = 0;
     for (size_t first = 0; first < m_opaqueSteps.size();)
     {
         const size_t place = m_opaqueSteps[first].FirstBefore;
-        DrawTranslucentBetweenLocked(translucentDrawn, place);
+        DrawTranslucentBetweenLocked(translucentDrawn, place, painted);
         translucentDrawn = std::max(translucentDrawn, place);
         size_t last = first;
         for (; last < m_opaqueSteps.size() && m_opaqueSteps[last].FirstBefore == place; ++last)
@@ -236,7 +258,7 @@ void FrameLists::FlushInSubmissionOrderLocked()
     ClearOrderedLocked();
 }
 
-void FrameLists::DrawTranslucentBetweenLocked(size_t begin, size_t end)
+void FrameLists::DrawTranslucentBetweenLocked(size_t begin, size_t end, bool painted)
 {
     if (begin >= end)
         return;
@@ -244,7 +266,7 @@ void FrameLists::DrawTranslucentBetweenLocked(size_t begin, size_t end)
     manager.EndDepthOrderedDraws();
     QueueOrderedRangeLocked(begin, end, false);
     m_merger.Draw();
-    manager.PrepareDepthTest(true, false);
+    manager.PrepareDepthTest(!painted, false);
 }
 
 void FrameLists::ClearOrderedLocked()
@@ -253,6 +275,7 @@ void FrameLists::ClearOrderedLocked()
     m_orderedBeforeFirstOpaque = 0;
     m_orderedBeforeOpaque = 0;
     m_opaqueNoted = false;
+    m_opaqueInterleaved = false;
     m_opaqueSteps.clear();
     if (m_lastPair.Image != nullptr)
         m_lastPair.Image->ForgetCurrentTranslucentBatch();
@@ -266,6 +289,7 @@ void FrameLists::ClearDrawList()
         image->ClearFlags(ImageBase::FLAG_IN_DRAW_LIST);
     m_drawList.clear();
     m_opaqueSteps.clear();
+    m_opaqueInterleaved = false;
 }
 
 void FrameLists::FreeMergeStorage()

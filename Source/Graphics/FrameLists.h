@@ -71,10 +71,15 @@ private:
     // True when translucent batches lie between opaque quads and each image's opaque quads
     // lie between the same two of them: the flush can then go in submission order.
     bool CanDrawInSubmissionOrderLocked() const;
+    bool EachOpaqueImageKeepsOnePlaceLocked() const;
+    // True when the images' opaque quads came image after image, each image's from one batch:
+    // drawn in the order the images came, each covers the earlier ones as its depth would.
+    bool OpaqueQuadsCameInTurnLocked() const;
     // Draws each image's opaque quads in their place among the translucent batches: opaque
     // quads replace what they cover, so the translucent ones need no depth test to lie beneath.
-    void FlushInSubmissionOrderLocked();
-    void DrawTranslucentBetweenLocked(size_t begin, size_t end);
+    // Painted, the opaque images are drawn in the order they came, without the depth test.
+    void FlushInSubmissionOrderLocked(bool painted);
+    void DrawTranslucentBetweenLocked(size_t begin, size_t end, bool painted);
     void ClearOrderedLocked();
     bool HasOpaqueQuadsLocked() const;
     bool HoldsLoneQuadLocked() const;
@@ -88,6 +93,8 @@ private:
     size_t m_orderedBeforeFirstOpaque = 0;
     size_t m_orderedBeforeOpaque = 0;
     bool m_opaqueNoted = false;
+    // An image's opaque quads came on after another image's.
+    bool m_opaqueInterleaved = false;
     std::vector<OpaqueSteps> m_opaqueSteps;
     BatchMerger m_merger;
 };

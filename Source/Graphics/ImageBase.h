@@ -93,6 +93,9 @@ public:
     void QueueOpaqueBatches(BatchMerger& merger);
     bool HasUndrawnOpaqueQuads() const;
     uint32_t GetUndrawnOpaqueIndexCount() const;
+    // True when no more than one opaque batch holds undrawn quads: they are drawn in the
+    // order they came.
+    bool KeepsOpaqueQuadsInOrder() const;
 
     // Writes one quad into the current batch (uv must be normalised).
     float* SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0, const Color& c1, const Color& c2,

@@ -321,6 +321,14 @@ bool ImageBase::HasUndrawnOpaqueQuads() const
     return false;
 }
 
+bool ImageBase::KeepsOpaqueQuadsInOrder() const
+{
+    int holding = 0;
+    for (const Batch* batch : m_opaqueBatches)
+        holding += batch->HasUndrawn() ? 1 : 0;
+    return holding <= 1;
+}
+
 uint32_t ImageBase::GetUndrawnOpaqueIndexCount() const
 {
     uint32_t count = 0;

@@ -310,29 +310,35 @@ TEST_F(GraphicsGLTest, OrderHoldsAcrossFlushesAndFramesWhateverTheyHold)
 }
 
 // A present clears depth behind it, so a flush of one quad there has no order to keep:
-// full-screen copies draw without reading or writing depth. Opaque quads are drawn out of
-// order, so a flush holding more keeps the test until only quads queued after its last
-// opaque quad are left: those lie in front of every depth it wrote.
+// full-screen copies draw without reading or writing depth. Opaque quads that came image
+// after image are drawn in that order, each over the earlier, with no test either. Out of
+// turn they are drawn out of order, so the flush keeps the test until only quads queued
+// after its last opaque quad are left: those lie in front of every depth it wrote.
 TEST_F(GraphicsGLTest, DepthIsTestedOnlyWhileAnOpaqueQuadMayLieInFront)
 {
     struct Case
     {
         const char* What;
         int OpaqueQuads;
+        // Another image's opaque quad comes between the first image's.
+        bool OutOfTurn;
         bool TranslucentBefore;
         bool TranslucentAfter;
         bool Presented;
         bool DepthTestedAtTheEnd;
     };
     const Case cases[] = {
-        {"one opaque quad presented", 1, false, false, true, false},
-        {"two opaque quads presented", 2, false, false, true, true},
-        {"a translucent quad after an opaque one", 1, false, true, true, false},
-        {"a translucent quad before an opaque one", 1, true, false, true, true},
-        {"translucent quads before and after an opaque one", 1, true, true, true, false},
-        {"one opaque quad flushed within the frame", 1, false, false, false, true},
+        {"one opaque quad presented", 1, false, false, false, true, false},
+        {"two opaque quads presented", 2, false, false, false, true, false},
+        {"a translucent quad after an opaque one", 1, false, false, true, true, false},
+        {"a translucent quad before an opaque one", 1, false, true, false, true, false},
+        {"translucent quads before and after an opaque one", 1, false, true, true, true, false},
+        {"one opaque quad flushed within the frame", 1, false, false, false, false, false},
+        {"two images' opaque quads out of turn", 2, true, false, false, true, true},
+        {"out of turn, flushed within the frame", 2, true, false, false, false, true},
     };
     ProceduralImageHandle white = Solid(1.0f, 1.0f, 1.0f);
+    ProceduralImageHandle other = Solid(1.0f, 1.0f, 1.0f);
     const Color green(0.0f, 1.0f, 0.0f, 1.0f);
     const Color halfRed(1.0f, 0.0f, 0.0f, 0.5f);
     // A first present leaves the depth buffer known: cleared before its next use.
@@ -347,7 +353,11 @@ TEST_F(GraphicsGLTest, DepthIsTestedOnlyWhileAnOpaqueQuadMayLieInFront)
         }
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
         for (int i = 0; i < c.OpaqueQuads; ++i)
+        {
+            if (c.OutOfTurn && i > 0)
+                other->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), Color(0.0f, 0.0f, 1.0f, 1.0f));
             white->RenderDest(Quad(0.0f, 0.0f, 16.0f, 16.0f), green);
+        }
         if (c.TranslucentAfter)
         {
             g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
@@ -453,6 +463,60 @@ TEST_F(GraphicsGLTest, TranslucentQuadsBetweenOpaqueOnesLieOverTheEarlierAndUnde
         ExpectPixel(46, 8, Expected(0.5f, 0.5f, 0.5f, 1.0f));
         ExpectPixel(52, 8, Expected(0.25f, 0.25f, 0.75f, 1.0f));
         ExpectPixel(60, 8, Expected(0.5f, 0.5f, 0.5f, 1.0f));
+    }
+}
+
+// Overlapping opaque quads of two images show the later one on top, whichever image's texture
+// sorts first (both orders are drawn): images whose quads came one after the other are drawn in
+// that order, and where one image's quads come on after the other's the depth test decides.
+TEST_F(GraphicsGLTest, OverlappingOpaqueQuadsShowTheLaterWhicheverImageSortsFirst)
+{
+    struct Case
+    {
+        const char* What;
+        bool ShadeBetween;
+        bool FirstImageComesBack;
+        Pixel At8;
+        Pixel At36;
+    };
+    const Pixel red = Expected(1.0f, 0.0f, 0.0f, 1.0f);
+    const Pixel green = Expected(0.0f, 1.0f, 0.0f, 1.0f);
+    const Pixel blue = Expected(0.0f, 0.0f, 1.0f, 1.0f);
+    const Case cases[] = {
+        {"one image after the other", false, false, red, green},
+        {"a shade between them", true, false, Expected(0.5f, 0.0f, 0.5f, 1.0f), green},
+        {"the first image again on top", false, true, red, blue},
+    };
+    ProceduralImageHandle one = Solid(1.0f, 1.0f, 1.0f);
+    ProceduralImageHandle other = Solid(1.0f, 1.0f, 1.0f);
+    ProceduralImageHandle shade = Solid(1.0f, 1.0f, 1.0f);
+    g_GraphicsManager.Present();
+    for (const Case& c : cases)
+    {
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            SCOPED_TRACE(std::string(c.What) + (turn == 0 ? ", one first" : ", other first"));
+            ImageBase& first = turn == 0 ? *one : *other;
+            ImageBase& second = turn == 0 ? *other : *one;
+            g_GraphicsManager.BeginFrame();
+            g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+            first.RenderDest(Quad(0.0f, 0.0f, 32.0f, 16.0f), Color(1.0f, 0.0f, 0.0f, 1.0f));
+            if (c.ShadeBetween)
+            {
+                g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
+                shade->RenderDest(Quad(0.0f, 0.0f, 48.0f, 16.0f), Color(0.0f, 0.0f, 1.0f, 0.5f));
+                g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+            }
+            second.RenderDest(Quad(16.0f, 0.0f, 48.0f, 16.0f), Color(0.0f, 1.0f, 0.0f, 1.0f));
+            if (c.FirstImageComesBack)
+                first.RenderDest(Quad(32.0f, 0.0f, 40.0f, 16.0f), Color(0.0f, 0.0f, 1.0f, 1.0f));
+            g_GraphicsManager.Present();
+
+            ExpectPixel(8, 8, c.At8);
+            ExpectPixel(24, 8, green);
+            ExpectPixel(36, 8, c.At36);
+            ExpectPixel(44, 8, green);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Graphics/DisplayValues.h"
 #include "Graphics/ImageManager.h"
+#include "Graphics/PC/DrawTimer.h"
 #include "Graphics/PC/ImagePlatformBase.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/PC/ShaderSources.h"
@@ -404,9 +405,15 @@ void Manager_GL::DrawIndexed(const void* vertices, uint32_t vertexCount, uint32_
         return;
     if (m_shader->IsLinked())
     {
+        if (g_DrawTimer.LeavesOut(m_boundImage != nullptr ? m_boundImage->GetPath() : nullptr))
+            return;
+        g_DrawTimer.BeginDraw();
         ShaderVariants::Run runs[ShaderVariants::kMaxRuns];
         const int count = SplitDraw(vertices, stride, indices, indexCount, runs);
         DrawRuns(runs, count, vertices, vertexCount, stride, indices, indexCount);
+        g_DrawTimer.EndDraw(m_renderTarget != nullptr ? m_renderTarget->GetPath() : "window",
+                            m_boundImage != nullptr ? m_boundImage->GetPath() : nullptr, m_appliedBlend, m_depthTestOn,
+                            indexCount);
         return;
     }
     BindProgramForDraw(m_shader);
