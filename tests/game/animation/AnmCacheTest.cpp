@@ -166,7 +166,9 @@ TEST_F(AnmCacheTest, ALaterBundleRecordReplacesAnEntryUsedOrNot)
         ReadBundleBytes(WriteBundle({{kPath, ReadText(kPath, OneAnimationFile("First"))}}));
         ANM2 early;
         if (usedBefore)
+        {
             ASSERT_TRUE(early.Load(kPath));
+        }
         ReadBundleBytes(WriteBundle({{kPath, ReadText(kPath, OneAnimationFile("Second"))}}));
         ANM2 late;
         ASSERT_TRUE(late.Load(kPath));
@@ -174,7 +176,9 @@ TEST_F(AnmCacheTest, ALaterBundleRecordReplacesAnEntryUsedOrNot)
         EXPECT_EQ(late.GetAnimationData("First"), nullptr);
         EXPECT_EQ(late.AnimationCount, 1u);
         if (usedBefore)
+        {
             EXPECT_NE(early.GetAnimationData("First"), nullptr);
+        }
     }
 }
 

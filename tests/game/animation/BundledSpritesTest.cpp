@@ -117,7 +117,9 @@ TEST_F(BundledSpritesTest, EveryEffectRecordHoldsTheAnimationsItsVariantPlays)
         const AnimationData* animation = sprite.GetAnimationData(name);
         ASSERT_NE(animation, nullptr) << record->Anm2Path << " has no " << name;
         if (played.mustEnd)
+        {
             EXPECT_FALSE(animation->Loop) << name << " loops, so the effect never ends";
+        }
     }
 }
 

@@ -311,7 +311,9 @@ TEST_F(ProgramRunTest, ACommandLineRunStartsOnAGeneratedFloorWhoseDoorsLeadIntoT
         const size_t leads = step.find("leads to room slot ") + 19;
         const size_t now = step.find("now in room slot ") + 17;
         if (!astray)
+        {
             EXPECT_EQ(std::stoi(step.substr(leads)), std::stoi(step.substr(now))) << step;
+        }
     }
     std::this_thread::sleep_for(300ms);
     ASSERT_TRUE(Running());
