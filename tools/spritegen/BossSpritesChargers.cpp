@@ -40,7 +40,7 @@ struct Animation
     // The tick from which the mouth shows open; -1 never.
     int openFrom = -1;
     Motion motion = Motion::Still;
-    std::vector<std::pair<std::string, int>> events;
+    std::vector<std::pair<std::string, int>> events{};
     bool crying = false;
 };
 

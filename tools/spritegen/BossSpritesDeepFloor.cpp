@@ -49,7 +49,7 @@ struct Animation
     bool loop = true;
     Pose pose = Pose::Rest;
     Motion motion = Motion::Still;
-    std::vector<std::pair<std::string, int>> events;
+    std::vector<std::pair<std::string, int>> events{};
 };
 
 Canvas WeaverDrawing(Pose pose)

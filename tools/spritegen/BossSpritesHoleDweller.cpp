@@ -62,7 +62,7 @@ struct Animation
     // The hole's size over the animation, from and to (1 is open).
     float holeFrom = 1.0f;
     float holeTo = 1.0f;
-    std::vector<std::pair<std::string, int>> events;
+    std::vector<std::pair<std::string, int>> events{};
 };
 
 void DrawBody(Canvas& canvas, Pose pose)

@@ -50,7 +50,7 @@ struct Animation
     // The tick from which the second drawing shows; -1 never, 0 from the start.
     int altFrom = -1;
     Motion motion = Motion::Still;
-    std::vector<std::pair<std::string, int>> events;
+    std::vector<std::pair<std::string, int>> events{};
     // Draws the extra layer only (an overlay over the body).
     bool extraOnly = false;
 };
@@ -64,7 +64,7 @@ struct Look
     std::vector<Animation> animations;
     bool versus = true;
     // The name of the extra layer drawn beneath the body; none when empty.
-    std::string extraLayer;
+    std::string extraLayer{};
 };
 
 void Eyes(Canvas& canvas, float cx, float cy, float spread, float size)

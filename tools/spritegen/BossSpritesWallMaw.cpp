@@ -35,7 +35,7 @@ struct Animation
         Sink,
         Lunge,
     } motion = Motion::Still;
-    std::vector<std::pair<std::string, int>> events;
+    std::vector<std::pair<std::string, int>> events{};
 };
 
 struct Look

@@ -46,7 +46,7 @@ struct FaceAnimation
     bool loop = true;
     Pose pose = Pose::Plain;
     Motion motion = Motion::Still;
-    std::vector<std::pair<std::string, int>> events;
+    std::vector<std::pair<std::string, int>> events{};
     // Where the face shows itself along a wall side: its offset from the spot, in sprite units.
     float shiftX = 0.0f;
     float shiftY = 0.0f;
