@@ -24,6 +24,8 @@ constexpr int32_t kFastSpinner = 60;
 class FamiliarChainTest : public ::testing::Test
 {
 protected:
+    // A second player outlives the room, whose familiars still ask for their player as it goes.
+    Entity_Player m_second;
     FamiliarWorld m_world;
 };
 
@@ -132,7 +134,7 @@ TEST_F(FamiliarChainTest, SlowingItemThirdsTheSpeedAndTheSpinnerTurnsThreeTimesA
 
 TEST_F(FamiliarChainTest, SetPlayerRespacesTheLayersOfBothPlayersAndMovesAFollowerToTheNewChain)
 {
-    Entity_Player second;
+    Entity_Player& second = m_second;
     second.Init(1, 0, 0, 2);
     m_world.GetFloor().GetPlayerManager().AddPlayer(&second);
     Entity_Familiar* mine[3];

@@ -166,8 +166,7 @@ TEST_F(FamiliarPlayerHooksTest, ATurretPlacedOnEnteringARoomStaysAtItsNewPlace)
 
 TEST_F(FamiliarPlayerHooksTest, AnAnchoredSniperPlacedOnANewRoomOrFloorStaysAtItsNewPlace)
 {
-    void (Entity_Player::*const hooks[])() = {&Entity_Player::TriggerRoomLoad, &Entity_Player::TriggerNewStage};
-    for (auto hook : hooks)
+    for (const bool newFloor : {false, true})
     {
         m_world.Player.Position = Vector2(320.0f, 280.0f);
         Entity_Familiar* sniper = m_world.Spawn(kAnchoredSniper, Vector2(120.0f, 160.0f));
@@ -176,7 +175,10 @@ TEST_F(FamiliarPlayerHooksTest, AnAnchoredSniperPlacedOnANewRoomOrFloorStaysAtIt
         ASSERT_EQ(sniper->TargetPosition, Vector2(120.0f, 160.0f));
 
         m_world.Player.Position = Vector2(440.0f, 320.0f);
-        (m_world.Player.*hook)();
+        if (newFloor)
+            m_world.Player.TriggerNewStage();
+        else
+            m_world.Player.TriggerRoomLoad();
         const Vector2 placed = sniper->Position;
         ASSERT_NE(placed, Vector2(120.0f, 160.0f));
         m_world.Step(3);

@@ -62,12 +62,14 @@ protected:
     }
     int32_t Count(int32_t type, int32_t variant) { return m_world.List().CountByType(type, variant, -1); }
 
+    // Outlives the room, whose familiars still ask for their player as it goes.
+    Entity_Player m_player;
     EntityFloorWorld m_world;
 };
 
 TEST_F(ProjectileImpactTest, APlayerIsHitFromTheSecondSideOnlyAndTheSparingFlagPassesIt)
 {
-    Entity_Player player;
+    Entity_Player& player = m_player;
     player.Init(1, 0, 0, 3);
     player.Position = Cell(3, 3);
     GetFloor().GetPlayerManager().AddPlayer(&player);
