@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "System/Log.h"
 #include "app/Version.h"
 
 namespace {
@@ -190,7 +191,9 @@ void InstallCrashHandler(const char* saveFolder, const char* logPath)
 {
     CopyInto(g_saveFolder, sizeof(g_saveFolder), saveFolder);
     CopyInto(g_logPath, sizeof(g_logPath), logPath);
-    ZIRK::Platform::InstallFatalSignalHandler(&OnFatalSignal);
+    // Without the handler a crash leaves no report and the log is not copied beside the saves.
+    if (!ZIRK::Platform::InstallFatalSignalHandler(&OnFatalSignal))
+        Log(LOG_WARN, "The crash handler could not be installed: a crash will leave no report\n");
 }
 
 int CrashHandler(const ZIRK::Platform::FaultInfo* fault)
