@@ -36,7 +36,6 @@ namespace {
 constexpr int32_t kDebugFlagRoomText = 5;
 constexpr int32_t kPixelatingTransition = 2;
 constexpr int32_t kSnapshotFrame = 30;
-constexpr float kPi = 3.1415927f;
 
 float StageTransitionPixelation(const StageTransition& transition)
 {

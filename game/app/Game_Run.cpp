@@ -66,7 +66,6 @@ constexpr Step kVictoryLapSteps[] = {
 
 // Generator rows of the shift-triple table: (5, 9, 7), (5, 7, 22) and (1, 9, 29).
 constexpr uint32_t kFortunesShift = 35;
-constexpr uint32_t kPlayerManagerShift = 34;
 constexpr uint32_t kVictoryLapShift = 3;
 constexpr float kRunFadeinSpeed = 0.04f;
 constexpr int32_t kFirstLapDifficulty = 1;

@@ -20,7 +20,6 @@ namespace {
 constexpr uint32_t kDropShiftIdx = 35;
 constexpr int32_t kPathIntact = 1000;
 constexpr int32_t kBombFuse = 3;
-constexpr int32_t kBigRockFrames = 8;
 // The highlight flashes for 11 frames every 300, peaking at this offset.
 constexpr int32_t kHighlightPeriod = 300;
 constexpr float kHighlightPeak = 0.3f;

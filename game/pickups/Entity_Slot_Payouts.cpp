@@ -23,7 +23,6 @@ using namespace PickupRules;
 namespace {
 
 constexpr int32_t kStateIdle = 1;
-constexpr int32_t kStatePaid = 2;
 constexpr int32_t kStateBroken = 3;
 constexpr int32_t kStateLeaving = 4;
 constexpr uint32_t kThrowShiftIdx = 3;

@@ -26,7 +26,6 @@ constexpr int32_t kSaveCountVersion = 6;
 
 // Old counter 1 is the number of wins; each of the first eleven shows one more ending.
 constexpr int32_t kEndingCutscenes = 11;
-constexpr int32_t kFirstEndingCutscene = 4;
 constexpr int32_t kIntroCutscene = 2;
 constexpr int32_t kFirstWinCutscene = 3;
 struct CounterCutscene

@@ -21,7 +21,6 @@ constexpr uint32_t kMaxFollowers = 10;
 constexpr size_t kSavedEntityBytes = 71;
 constexpr size_t kHistoryEntryBytes = 24;
 // Versions that changed a section.
-constexpr uint32_t kRunTimeVersion = 52;
 constexpr uint32_t kCountedItemFlagsVersion = 55;
 constexpr uint32_t kLargeItemTablesVersion = 53;
 constexpr uint32_t kChargingKillsVersion = 56;
@@ -71,7 +70,7 @@ bool CountedVector(RunStateCodec& codec, std::vector<T>& values, const char* cou
         if (!codec.Value(value))
             return false;
     if (codec.IsReading() && readMessage != nullptr)
-        Log(LOG_INFO, readMessage);
+        Log(LOG_INFO, "%s", readMessage);
     return true;
 }
 

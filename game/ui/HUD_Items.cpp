@@ -41,7 +41,6 @@ constexpr int32_t kShapeShifterLooks[] = {105, 166, 284, 283, 285, 406, 386};
 constexpr int32_t kAngelLevelBoostFlag = 1;
 constexpr int32_t kAngelLevelRaiseFlag = 3;
 constexpr int32_t kAngelLevelLowerFlag = 4;
-constexpr int32_t kAngelRunAllowedFlag = 5;
 constexpr int32_t kAngelDonationThreshold = 9;
 
 const char* CostumeSheet(int32_t item)

@@ -14,7 +14,6 @@ using ZIRK::Input::InputButton;
 
 constexpr const char* kSpritePath = "gfx/ui/main menu/KeyConfigMenu.anm2";
 constexpr int kHighlightLayer = 6;
-constexpr int kActionCount = 27;
 constexpr int kRowActions[] = {2, 3, 0, 1, 6, 7, 4, 5, 8, 9, 10, 11, 13, 17, 16, 18, 12};
 constexpr const char* kRowLabels[] = {"WalkUp",    "WalkDown",  "WalkLeft", "WalkRight", "ShootUp",    "ShootDown",
                                       "ShootLeft", "ShootRight", "Bomb",     "Item",      "PillCard",   "Drop",

@@ -31,7 +31,6 @@ constexpr float kButtonAdvance = 19.0f;
 constexpr float kSeedAdvance = 16.0f;
 // The camera follows a cursor entry whose bottom passes this far below the page's top.
 constexpr float kVisibleBottom = 135.0f;
-constexpr float kCameraX = -960.0f;
 constexpr float kCameraY = -810.0f;
 constexpr int kRepeatStart = 30;
 constexpr int kRepeatEvery = 5;

@@ -49,7 +49,6 @@ constexpr int32_t kBeamAttack = 9;
 constexpr int32_t kHiddenVolley = 8;
 constexpr int32_t kListSlots = 8;
 constexpr float kTwoPi = 6.2831855f;
-constexpr float kDegreesPerRadian = 57.29578f;
 
 using SummonList = std::array<int32_t, kListSlots>;
 

@@ -306,6 +306,7 @@ void Rings(Entity_NPC& npc)
         Step(npc, kSecondRings);
         npc.PlaySound(SoundRingCall, 1.0f, 2, false, 1.0f);
         break;
+    case kGoingBackUnder:
     default:
         sprite.Play("GoUnder2", false);
         if (npc.I2 == 1)
