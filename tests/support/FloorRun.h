@@ -122,6 +122,7 @@ public:
     int32_t GetHallucinationDuration() const { return m_hallucinationDuration; }
     int32_t GetScreenShakeCountdown() const { return m_screenShakeCountdown; }
     ItemPool& GetItemPool() { return m_pool; }
+    Ambush& GetAmbush() { return m_ambush; }
     int32_t GetEventCounter(int32_t counter) const
     {
         const auto found = m_eventCounters.find(counter);
@@ -340,6 +341,7 @@ private:
         {
             m_world.m_transition->Start(index, direction, type);
         }
+        void StartRoomAmbush() override { m_world.m_ambush.Start(); }
 
     private:
         FloorRun& m_world;

@@ -24,6 +24,7 @@ int32_t FloorWorld::GetHallucinationCountdown() const { return m_run->GetHalluci
 int32_t FloorWorld::GetHallucinationDuration() const { return m_run->GetHallucinationDuration(); }
 int32_t FloorWorld::GetScreenShakeCountdown() const { return m_run->GetScreenShakeCountdown(); }
 ItemPool& FloorWorld::GetItemPool() { return m_run->GetItemPool(); }
+Ambush& FloorWorld::GetAmbush() { return m_run->GetAmbush(); }
 int32_t FloorWorld::GetEventCounter(int32_t counter) const { return m_run->GetEventCounter(counter); }
 bool FloorWorld::GetStateFlag(int32_t flag) const { return m_run->GetStateFlag(flag); }
 void FloorWorld::SetStateFlag(int32_t flag, bool on) { m_run->SetStateFlag(flag, on); }

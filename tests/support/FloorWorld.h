@@ -12,6 +12,7 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 
+class Ambush;
 class Entity;
 class FloorRun;
 class ItemPool;
@@ -55,6 +56,7 @@ public:
     int32_t GetScreenShakeCountdown() const;
     // The run's pools as a fresh run holds them.
     ItemPool& GetItemPool();
+    Ambush& GetAmbush();
     // The persistent record's counters of events, all 0 at the start.
     int32_t GetEventCounter(int32_t counter) const;
     bool GetStateFlag(int32_t flag) const;
