@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bitset>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -50,8 +50,9 @@
 // player manager, and hosts of its own for everything the room and its entities ask of the run.
 // The hosts answer as the program answers a fresh run that no menu or save has touched; what a
 // test can see them do (sounds asked for, the room transition, the hallucination, the darkness,
-// the bosses met, the run's flags) they keep here. Update steps the room as the running game
-// steps it each frame. Only FloorRun.cpp includes it, so the test files do not parse it.
+// the screen's shake, the giant book page, the bosses met, the events counted, the run's flags)
+// they keep here. Update steps the room as the running game steps it each frame. Only
+// FloorWorld.cpp includes it, so the test files do not parse it.
 class FloorRun
 {
 public:

@@ -4,9 +4,9 @@
 
 #include "BuildDir.h"
 #include "FloorWorld.h"
+#include "RequireContent.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
-#include "RequireContent.h"
 #include "room/RoomLayout.h"
 
 using Door = GridEntity_Door;

@@ -9,9 +9,9 @@
 #include "FloorWorld.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ShapeRenderer.h"
+#include "RequireContent.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
-#include "RequireContent.h"
 #include "room/RoomLayout.h"
 
 namespace {

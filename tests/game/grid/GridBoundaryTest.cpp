@@ -6,16 +6,16 @@
 #include <string>
 
 #include "BuildDir.h"
-#include "core/ids/EntityTypeIds.h"
 #include "EntityFloorWorld.h"
 #include "FloorWorld.h"
+#include "Math/Random.h"
+#include "RequireContent.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Poop.h"
 #include "level/Level.h"
-#include "Math/Random.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
-#include "RequireContent.h"
 #include "room/Room.h"
 
 namespace {

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "core/ids/EntityTypeIds.h"
 #include "FloorWorld.h"
 #include "GoldenFile.h"
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Spikes.h"
 #include "grid/GridEntity_TNT.h"
 #include "grid/SacrificeReward.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
 #include "level/Level.h"
-#include "Math/Random.h"
-#include "Math/RNG.h"
 
 using ZIRK::Math::Vector2;
 

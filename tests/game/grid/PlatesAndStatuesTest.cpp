@@ -6,11 +6,11 @@
 
 #include "FloorWorld.h"
 #include "GoldenFile.h"
+#include "Math/Random.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_PressurePlate.h"
 #include "grid/GridEntity_Statue.h"
 #include "level/Level.h"
-#include "Math/Random.h"
 
 using Plate = GridEntity_PressurePlate;
 using ZIRK::Math::Vector2;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/ids/EntityTypeIds.h"
-#include "core/ids/TrinketIds.h"
 #include "EntityFloorWorld.h"
 #include "GoldenFile.h"
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/TrinketIds.h"
 #include "grid/GridEntity_Rock.h"
 #include "level/Level.h"
-#include "Math/Random.h"
-#include "Math/RNG.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "room/Room.h"

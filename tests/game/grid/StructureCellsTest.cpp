@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/ids/EntityTypeIds.h"
 #include "FloorWorld.h"
 #include "GoldenFile.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity.h"
 #include "level/Level.h"
 #include "room/RoomLayout.h"
