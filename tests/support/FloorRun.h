@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "audio/SFXManager.h"
 #include "core/ResourcePaths.h"
 #include "core/Run.h"
+#include "core/ids/EventCounterIds.h"
 #include "core/ids/RoomIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/FeedbackServices.h"
@@ -30,6 +32,7 @@
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"
 #include "kinds/EntityFactory.h"
+#include "level/FloorGenerationInputs.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
@@ -47,8 +50,9 @@
 // player manager, and hosts of its own for everything the room and its entities ask of the run.
 // The hosts answer as the program answers a fresh run that no menu or save has touched; what a
 // test can see them do (sounds asked for, the room transition, the hallucination, the darkness,
-// the bosses met, the run's flags) they keep here. Update steps the room as the running game
-// steps it each frame. Only FloorRun.cpp includes it, so the test files do not parse it.
+// the screen's shake, the giant book page, the bosses met, the events counted, the run's flags)
+// they keep here. Update steps the room as the running game steps it each frame. Only
+// FloorWorld.cpp includes it, so the test files do not parse it.
 class FloorRun
 {
 public:
@@ -117,6 +121,21 @@ public:
     }
     int32_t GetHallucinationCountdown() const { return m_hallucinationCountdown; }
     int32_t GetHallucinationDuration() const { return m_hallucinationDuration; }
+    int32_t GetScreenShakeCountdown() const { return m_screenShakeCountdown; }
+    ItemPool& GetItemPool() { return m_pool; }
+    Ambush& GetAmbush() { return m_ambush; }
+    int32_t GetEventCounter(int32_t counter) const
+    {
+        const auto found = m_eventCounters.find(counter);
+        return found != m_eventCounters.end() ? found->second : 0;
+    }
+    bool GetStateFlag(int32_t flag) const { return StateFlag(flag); }
+    void SetStateFlag(int32_t flag, bool on)
+    {
+        if (flag >= 0 && flag < kStateFlagCount)
+            m_stateFlags.set(static_cast<size_t>(flag), on);
+    }
+    void UnlockAchievement(int32_t id) { m_unlocked.insert(id); }
 
     Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                   const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed)
@@ -156,8 +175,8 @@ public:
     {
         if (m_hallucinationCountdown > 0)
             --m_hallucinationCountdown;
-        if (m_screenShakeCountdown > 0)
-            --m_screenShakeCountdown;
+        if (m_screenShakeCountdown > 0 && --m_screenShakeCountdown <= 0)
+            ScreenShakeOffset = ZIRK::Math::Vector2();
         if (m_transition->State != RoomTransition::STATE_IDLE)
         {
             m_transition->Update();
@@ -174,6 +193,9 @@ public:
     int32_t Challenge = 0;
     // Where the sounds the run is asked to play are written down; null keeps none.
     std::vector<PlayedSound>* Played = nullptr;
+    ZIRK::Math::Vector2 ScreenShakeOffset;
+    // The giant book page the run was last asked to show; -1 while none was.
+    int32_t GiantBookPage = -1;
 
 private:
     struct MetBoss
@@ -200,6 +222,7 @@ private:
         }
         bool HasHallucination() const override { return m_world.m_hallucinationCountdown > 0; }
         void ShakeScreen(int32_t frames) override { m_world.m_screenShakeCountdown = frames; }
+        ZIRK::Math::Vector2 ScreenShakeOffset() const override { return m_world.ScreenShakeOffset; }
         int32_t NumPlayers() const override { return m_world.m_players.GetNumPlayers(); }
         Entity* Player(int32_t index) const override { return m_world.m_players.GetPlayer(index); }
         PlayerManager* Players() const override { return &m_world.m_players; }
@@ -238,6 +261,16 @@ private:
         Room* CurrentRoom() override { return &m_world.GetRoom(); }
         RoomConfig* Rooms() override { return &m_world.m_rooms; }
         Entity* PlayerWeaponEntity() override { return m_world.Player.WeaponEntity.Get(); }
+        bool FillFloorInputs(FloorGenerationInputs& inputs) override
+        {
+            m_world.FillFloorInputs(inputs);
+            return true;
+        }
+        void StoreFloorInputs(const FloorGenerationInputs& inputs) override
+        {
+            for (int32_t flag = 0; flag < kStateFlagCount; ++flag)
+                m_world.SetStateFlag(flag, inputs.GetStateFlag(flag));
+        }
 
     private:
         FloorRun& m_world;
@@ -309,6 +342,7 @@ private:
         {
             m_world.m_transition->Start(index, direction, type);
         }
+        void StartRoomAmbush() override { m_world.m_ambush.Start(); }
 
     private:
         FloorRun& m_world;
@@ -369,8 +403,10 @@ private:
             m_world.m_darkness = 1.0f;
             m_world.m_darknessCountdown = 4;
         }
+        void PlayGiantBook(int32_t page, int32_t) override { m_world.GiantBookPage = page; }
         int32_t CameraStyle() override { return 0; }
         int32_t ScreenShakeCountdown() override { return m_world.m_screenShakeCountdown; }
+        void SetScreenShakeOffset(const ZIRK::Math::Vector2& offset) override { m_world.ScreenShakeOffset = offset; }
         bool IsOnCameraScreen(const ZIRK::Math::Vector2& position) override
         {
             const Camera* camera = m_world.GetRoom().GetCamera();
@@ -386,6 +422,11 @@ private:
     {
     public:
         explicit RecordAnswers(FloorRun& world) : m_world(world) {}
+        void IncreaseEventCounter(int32_t counter, int32_t amount) override
+        {
+            m_world.m_eventCounters[counter] += amount;
+        }
+        int32_t EventCounter(int32_t counter) const override { return m_world.GetEventCounter(counter); }
         void AddEncounteredBoss(int32_t type, int32_t variant) override { m_world.AddEncounteredBoss(type, variant); }
         void RandomEncounteredBoss(int32_t& type, int32_t& variant) override
         {
@@ -427,10 +468,44 @@ private:
     static constexpr float kLightenStep = 1.0f / 30.0f;
 
     bool StateFlag(int32_t flag) const { return flag >= 0 && flag < kStateFlagCount && m_stateFlags.test(flag); }
-    void SetStateFlag(int32_t flag, bool on)
+    // What a fresh run tells the floor: no daily run, start seed, donations or deals, and of a
+    // challenge its id alone (the fixture holds no challenge records).
+    void FillFloorInputs(FloorGenerationInputs& inputs) const
     {
-        if (flag >= 0 && flag < kStateFlagCount)
-            m_stateFlags.set(static_cast<size_t>(flag), on);
+        inputs.Difficulty = Difficulty;
+        inputs.Challenge = Challenge;
+        inputs.StartSeedSet = false;
+        for (int32_t flag = 0; flag < kStateFlagCount; ++flag)
+            inputs.SetStateFlag(flag, StateFlag(flag));
+        for (int32_t id : m_unlocked)
+        {
+            if (id >= 0 && id < FloorGenerationInputs::kMaxAchievements)
+                inputs.Achievements.set(static_cast<size_t>(id));
+        }
+        inputs.CurseOddsRaised = GetEventCounter(EventCursesMoreOften) > 0;
+        if (m_players.GetNumPlayers() > 0)
+            FillFirstPlayer(inputs, *m_players.GetPlayerAt(0));
+    }
+    static void FillFirstPlayer(FloorGenerationInputs& inputs, const Entity_Player& player)
+    {
+        for (int32_t trinket : player.Inventory.Trinkets)
+        {
+            if (trinket > 0)
+                inputs.Trinkets.push_back(trinket);
+        }
+        for (int32_t id = 1; id < PlayerInventory::kCollectibleCount; ++id)
+        {
+            if (player.Inventory.CollectibleNum[id] > 0)
+                inputs.Collectibles.push_back(id);
+        }
+        inputs.ActiveItem = player.GetActiveItem(0);
+        inputs.PlayerType = player.PlayerType;
+        inputs.Keys = player.GetNumKeys();
+        inputs.Coins = player.GetNumCoins();
+        inputs.RedHearts = player.Health.Hearts;
+        inputs.SoulHearts = player.Health.SoulHearts;
+        inputs.HeartContainers = player.Health.MaxHearts;
+        inputs.BoneHearts = player.Health.BoneHearts;
     }
     void UpdateDarkness()
     {
@@ -455,6 +530,7 @@ private:
     std::unique_ptr<RoomTransition> m_transition;
     std::vector<MetBoss> m_metBosses;
     std::set<int32_t> m_unlocked;
+    std::map<int32_t, int32_t> m_eventCounters;
     std::bitset<kStateFlagCount> m_stateFlags;
     std::bitset<kDebugFlagCount> m_debugFlags;
     int32_t m_frameCount = 0;

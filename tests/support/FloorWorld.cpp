@@ -4,7 +4,8 @@
 
 FloorWorld::FloorWorld(Start start)
     : m_run(std::make_unique<FloorRun>(start == Start::PlayerInRoom)), Descriptor(m_run->Descriptor),
-      Player(m_run->Player), Difficulty(m_run->Difficulty), Challenge(m_run->Challenge), Played(m_run->Played)
+      Player(m_run->Player), Difficulty(m_run->Difficulty), Challenge(m_run->Challenge), Played(m_run->Played),
+      ScreenShakeOffset(m_run->ScreenShakeOffset), GiantBookPage(m_run->GiantBookPage)
 {
 }
 
@@ -21,6 +22,13 @@ SFXManager& FloorWorld::GetSounds() { return m_run->GetSounds(); }
 void FloorWorld::SetDebugFlag(int32_t flag, bool on) { m_run->SetDebugFlag(flag, on); }
 int32_t FloorWorld::GetHallucinationCountdown() const { return m_run->GetHallucinationCountdown(); }
 int32_t FloorWorld::GetHallucinationDuration() const { return m_run->GetHallucinationDuration(); }
+int32_t FloorWorld::GetScreenShakeCountdown() const { return m_run->GetScreenShakeCountdown(); }
+ItemPool& FloorWorld::GetItemPool() { return m_run->GetItemPool(); }
+Ambush& FloorWorld::GetAmbush() { return m_run->GetAmbush(); }
+int32_t FloorWorld::GetEventCounter(int32_t counter) const { return m_run->GetEventCounter(counter); }
+bool FloorWorld::GetStateFlag(int32_t flag) const { return m_run->GetStateFlag(flag); }
+void FloorWorld::SetStateFlag(int32_t flag, bool on) { m_run->SetStateFlag(flag, on); }
+void FloorWorld::UnlockAchievement(int32_t id) { m_run->UnlockAchievement(id); }
 
 Entity* FloorWorld::Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                           const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed)

@@ -12,8 +12,10 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 
+class Ambush;
 class Entity;
 class FloorRun;
+class ItemPool;
 class Level;
 class PlayerManager;
 class RoomTransition;
@@ -51,6 +53,15 @@ public:
     void SetDebugFlag(int32_t flag, bool on);
     int32_t GetHallucinationCountdown() const;
     int32_t GetHallucinationDuration() const;
+    int32_t GetScreenShakeCountdown() const;
+    // The run's pools as a fresh run holds them.
+    ItemPool& GetItemPool();
+    Ambush& GetAmbush();
+    // The persistent record's counters of events, all 0 at the start.
+    int32_t GetEventCounter(int32_t counter) const;
+    bool GetStateFlag(int32_t flag) const;
+    void SetStateFlag(int32_t flag, bool on);
+    void UnlockAchievement(int32_t id);
 
     Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                   const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed);
@@ -73,4 +84,7 @@ public:
     int32_t& Challenge;
     // Where the sounds the run is asked to play are written down; null keeps none.
     std::vector<PlayedSound>*& Played;
+    ZIRK::Math::Vector2& ScreenShakeOffset;
+    // The giant book page the run was last asked to show; -1 while none was.
+    int32_t& GiantBookPage;
 };

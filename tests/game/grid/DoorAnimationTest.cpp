@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
-#include "PlayWorld.h"
+#include "BuildDir.h"
+#include "FloorWorld.h"
 #include "RequireContent.h"
 #include "grid/GridEntity_Door.h"
+#include "level/Level.h"
 #include "room/RoomLayout.h"
 
 using Door = GridEntity_Door;
@@ -25,8 +27,8 @@ protected:
     {
         SKIP_UNLESS_BUILT(std::filesystem::exists(BuildDir() + "/resources/gfx/grid/door_01_normaldoor.anm2"),
                           "the door sprites");
-        m_world = std::make_unique<PlayWorld>();
-        m_world->GetGame().SetFrameCount(kArrival);
+        m_world = std::make_unique<FloorWorld>();
+        m_world->SetFrameCount(kArrival);
     }
 
     Door& MakeDoor(int current, int target)
@@ -41,7 +43,7 @@ protected:
 
     static std::string_view Playing(const ANM2& sprite) { return sprite.MainAnimation.GetName(); }
 
-    std::unique_ptr<PlayWorld> m_world;
+    std::unique_ptr<FloorWorld> m_world;
 };
 
 TEST_F(DoorAnimationTest, ADoorOpeningAsTheRoomIsEnteredShowsOpenAtOnce)
@@ -57,13 +59,13 @@ TEST_F(DoorAnimationTest, ADoorOpeningAsTheRoomIsEnteredShowsOpenAtOnce)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "age " << c.age << " stage " << c.stage << " target " << c.target);
-        PlayWorld world;
+        FloorWorld world;
         world.GetLevel().SetStage(c.stage);
-        world.GetGame().SetFrameCount(kArrival);
+        world.SetFrameCount(kArrival);
         ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
         Door& door = *world.GetRoom().GetDoor(kRightSlot);
         door.SetRoomTypes(1, c.target);
-        world.GetGame().SetFrameCount(kArrival + c.age);
+        world.SetFrameCount(kArrival + c.age);
         EXPECT_TRUE(door.TryUnlock(true));
         const ANM2& sprite = door.GetSprite();
         EXPECT_EQ(sprite.GetFrame() == sprite.MainAnimation.GetFrameCount() - 1, c.atLastFrame);
@@ -90,7 +92,7 @@ TEST_F(DoorAnimationTest, EachClosedVariantShowsItsOwnLook)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.current << " to " << c.target);
-        PlayWorld world;
+        FloorWorld world;
         world.GetLevel().SetStage(c.stage);
         ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
         Door& door = *world.GetRoom().GetDoor(kRightSlot);
@@ -110,7 +112,7 @@ TEST_F(DoorAnimationTest, AKeyOrTheGoldenKeyPicksTheOpeningAnimation)
     m_world->GetLevel().SetStage(3);
     m_world->Player.AddKeys(1);
     Door& door = MakeDoor(1, 4);
-    m_world->GetGame().SetFrameCount(kArrival + 60);
+    m_world->SetFrameCount(kArrival + 60);
     ASSERT_TRUE(door.TryUnlock(false));
     EXPECT_EQ(Playing(door.GetSprite()), "KeyOpen");
     EXPECT_EQ(door.GetSprite().GetFrame(), 0) << "a door opened long after arrival plays its opening";
@@ -129,7 +131,7 @@ TEST_F(DoorAnimationTest, TheSecondChainWaitsForTheFirstToComeOff)
 {
     m_world->Player.AddKeys(2);
     Door& door = MakeDoor(1, 21);
-    m_world->GetGame().SetFrameCount(kArrival + 60);
+    m_world->SetFrameCount(kArrival + 60);
     EXPECT_FALSE(door.TryUnlock(false));
     EXPECT_EQ(Playing(door.ExtraSprite), "KeyOpenChain1");
     EXPECT_FALSE(door.TryUnlock(false)) << "refused while the first chain still falls";
@@ -146,7 +148,7 @@ TEST_F(DoorAnimationTest, BarsSlideInAfterArrivalAndVanishWhenTheDoorOpens)
     m_world->Descriptor.SetClear(false);
     Door& door = MakeDoor(6, 1);
     EXPECT_EQ(Playing(door.ExtraSprite), "Idle") << "bars present on arrival just stand";
-    m_world->GetGame().SetFrameCount(kArrival + 20);
+    m_world->SetFrameCount(kArrival + 20);
     door.Bar();
     EXPECT_EQ(Playing(door.GetSprite()), "Closed");
     EXPECT_EQ(Playing(door.ExtraSprite), "Appear");
@@ -171,14 +173,14 @@ TEST_F(DoorAnimationTest, TheSealedBossDoorShakesTheRoomWhileItOpens)
 {
     m_world->GetLevel().SetStage(9);
     Door& door = MakeDoor(1, 5);
-    m_world->GetGame().SetFrameCount(kArrival + 60);
+    m_world->SetFrameCount(kArrival + 60);
     ASSERT_TRUE(door.TryUnlock(false));
     ASSERT_EQ(Playing(door.GetSprite()), "Opening");
     std::vector<int> shakes;
     for (int frame = 0; frame < 6; ++frame)
     {
         door.Update();
-        shakes.push_back(m_world->GetGame().GetScreenShakeCountdown());
+        shakes.push_back(m_world->GetScreenShakeCountdown());
     }
     const std::vector<int> expected = {4, 4, 4, 4, 0, 0};
     EXPECT_EQ(shakes, expected);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "../../engine/GraphicsTestSupport.h"
+#include "Filesys/FileManager.h"
+#include "FloorWorld.h"
 #include "Graphics/PC/PostEffectShaders.h"
 #include "Graphics/ShapeRenderer.h"
-#include "PlayWorld.h"
 #include "RequireContent.h"
 #include "grid/GridEntity_Door.h"
+#include "level/Level.h"
 #include "room/RoomLayout.h"
 
 namespace {
@@ -50,7 +52,7 @@ protected:
         ScreenHeight = static_cast<float>(kFrameHeight);
         RenderTargetWidth = kFrameWidth;
         RenderTargetHeight = kFrameHeight;
-        m_world = std::make_unique<PlayWorld>();
+        m_world = std::make_unique<FloorWorld>();
         SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/grid/door_01_normaldoor.anm2"), "the door sprites");
         m_layout.Type = 1;
         m_layout.Shape = 1;
@@ -110,7 +112,7 @@ protected:
         return box;
     }
 
-    std::unique_ptr<PlayWorld> m_world;
+    std::unique_ptr<FloorWorld> m_world;
     RoomLayout m_layout;
     ProceduralImageHandle m_frame;
 };
@@ -128,7 +130,7 @@ TEST_F(DoorPixelsGLTest, ADoorOnTheRightWallIsDrawnTurnedAndMovedOnceByScrollAnd
     EXPECT_NEAR(scrolled.Left - right.Left, 30, 1) << "the scroll the room passes, once";
     EXPECT_NEAR(scrolled.Top - right.Top, 20, 1);
 
-    m_world->GetGame().ScreenShakeOffset = Vector2(0, 10);
+    m_world->ScreenShakeOffset = Vector2(0, 10);
     const Box shaken = Draw(kDoorPixelsRightSlot, Vector2());
     EXPECT_NEAR(shaken.Top - right.Top, 10, 1) << "the shake, once";
     EXPECT_NEAR(shaken.Left, right.Left, 1);

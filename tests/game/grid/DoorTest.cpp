@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "grid/GridEntity_Door.h"
+#include "level/Level.h"
+#include "room/RoomLayout.h"
+#include "room/RoomTransition.h"
 
 using Door = GridEntity_Door;
 using ZIRK::Math::Vector2;
@@ -30,7 +33,7 @@ protected:
         return door;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST(DoorRulesTest, TheRoomTypesAndTheRunChooseTheVariant)
@@ -74,10 +77,10 @@ TEST(DoorRulesTest, TheRoomTypesAndTheRunChooseTheVariant)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        PlayWorld world;
+        FloorWorld world;
         world.GetLevel().SetStage(c.stage);
-        world.GetGame().Difficulty = c.difficulty;
-        world.GetGame().Challenge = c.challenge;
+        world.Difficulty = c.difficulty;
+        world.Challenge = c.challenge;
         world.Descriptor.SetClear(!c.minibossUncleared);
         ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
         Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
@@ -104,8 +107,8 @@ TEST(DoorRulesTest, TheWaveExitOpensAfterTenWavesOrElevenInTheHarderMode)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " wave " << c.wave);
-        PlayWorld world;
-        world.GetGame().Difficulty = c.difficulty;
+        FloorWorld world;
+        world.Difficulty = c.difficulty;
         world.GetLevel().SetWaveModeWave(c.wave);
         ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
         Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
@@ -173,7 +176,7 @@ TEST(DoorRulesTest, KeysCoinsAndFreePassagesPayForLocks)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        PlayWorld world;
+        FloorWorld world;
         world.GetLevel().SetStage(c.stage);
         world.Player.AddKeys(c.keys);
         world.Player.AddCoins(c.coins);
@@ -215,7 +218,7 @@ TEST_F(DoorTest, ACrackedDoorNeedsTwoBlasts)
     EXPECT_TRUE(door.IsOpen());
     EXPECT_TRUE(door.Busted);
     EXPECT_EQ(door.GetDoorVariant(), 8);
-    EXPECT_EQ(m_world.GetManager().GetPersistentGameData().GetEventCounter(199), 1);
+    EXPECT_EQ(m_world.GetEventCounter(199), 1);
 }
 
 TEST_F(DoorTest, AHiddenDoorOpensBustedWithItsOpenedLook)
@@ -294,7 +297,7 @@ TEST(DoorRulesTest, NoDoorOfTheLastFloorsBlowsOpenBeforeTheRoomIsClear)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "stage " << c.stage << " type " << c.stageType << " clear " << c.clear);
-        PlayWorld world;
+        FloorWorld world;
         world.GetLevel().SetStage(c.stage, c.stageType);
         world.Descriptor.SetClear(c.clear);
         ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
@@ -331,7 +334,7 @@ TEST(DoorRulesTest, StandingInAnOpenDoorStartsTheRoomChange)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "x " << c.x << (c.open ? " open" : " closed"));
-        PlayWorld world;
+        FloorWorld world;
         world.GetLevel().SetCurrentRoomIndex(45);
         ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
         Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
@@ -341,7 +344,7 @@ TEST(DoorRulesTest, StandingInAnOpenDoorStartsTheRoomChange)
             door.Open();
         world.Player.Position = Vector2(c.x, 280.0f);
         world.GetRoom().CheckDoorPassage();
-        const RoomTransition& transition = world.GetGame().GetRoomTransition();
+        const RoomTransition& transition = world.GetRoomTransition();
         EXPECT_EQ(transition.State, c.starts ? RoomTransition::STATE_STARTING : RoomTransition::STATE_IDLE);
         if (!c.starts)
             continue;
@@ -372,7 +375,7 @@ TEST(DoorRulesTest, ADoorIntoTheEmptyDevilRoomFillsItOnTheWayIn)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        PlayWorld world;
+        FloorWorld world;
         RoomLayout filled;
         filled.Type = 1;
         RoomDescriptor& devilRoom = world.GetLevel().GetRoomByIdx(-1);
@@ -386,9 +389,9 @@ TEST(DoorRulesTest, ADoorIntoTheEmptyDevilRoomFillsItOnTheWayIn)
         ASSERT_TRUE(door.IsOpen());
         world.Player.Position = Vector2(618.0f, 280.0f);
         world.GetRoom().CheckDoorPassage();
-        EXPECT_EQ(world.GetGame().GetRoomTransition().TargetRoomIndex, c.targetIndex);
+        EXPECT_EQ(world.GetRoomTransition().TargetRoomIndex, c.targetIndex);
         EXPECT_EQ(devilRoom.Data != nullptr ? devilRoom.Data->Type : 0, c.expectedType);
-        EXPECT_EQ(world.GetGame().GetStateFlag(5), c.devilFlag);
+        EXPECT_EQ(world.GetStateFlag(5), c.devilFlag);
     }
 }
 
@@ -404,7 +407,7 @@ TEST(DoorRulesTest, WalkingIntoALockedDoorOfAClearRoomTriesTheKey)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "walking " << c.movement << (c.clear ? " clear" : ""));
-        PlayWorld world;
+        FloorWorld world;
         world.GetLevel().SetStage(3);
         ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
         Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);

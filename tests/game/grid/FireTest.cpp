@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "Math/Random.h"
 #include "grid/GridEntity_Fire.h"
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
 #include "room/Room.h"
 #include "weapons/Entity_Projectile.h"
 
@@ -20,7 +21,7 @@ constexpr int32_t kFireOut = 4;
 class FireTest : public ::testing::Test
 {
 protected:
-    Room& TheRoom() { return *m_world.GetGame().GetRoom(); }
+    Room& TheRoom() { return m_world.GetFloor().GetRoom(); }
     static constexpr int kCell = 6 + 4 * 15;
 
     Fire* Spawn(uint32_t variant)
@@ -30,7 +31,7 @@ protected:
         return dynamic_cast<Fire*>(TheRoom().GetGridEntity(kCell));
     }
 
-    EntityWorld m_world;
+    EntityFloorWorld m_world;
 };
 
 TEST_F(FireTest, BurnsUntilHitsPutItOut)
@@ -121,11 +122,11 @@ protected:
         m_layout.Name = "fire";
         m_descriptor.Data = &m_layout;
         m_player.Init(EntPlayer, 0, 0, 1);
-        m_world.GetGame().GetPlayerManager().AddPlayer(&m_player);
+        m_world.GetFloor().GetPlayerManager().AddPlayer(&m_player);
     }
-    ~RedFireTest() override { m_world.GetGame().GetPlayerManager().RemoveAllPlayers(); }
+    ~RedFireTest() override { m_world.GetFloor().GetPlayerManager().RemoveAllPlayers(); }
 
-    Room& TheRoom() { return *m_world.GetGame().GetRoom(); }
+    Room& TheRoom() { return m_world.GetFloor().GetRoom(); }
 
     // Builds the room with a red fire at column 3, row 4 and the player distance to its right.
     GridEntity_Fire* Build(float distance)
@@ -158,8 +159,9 @@ protected:
     }
 
     static constexpr int kFireCell = 3 + 4 * 15;
-    EntityWorld m_world;
+    // The room's entities still ask for the player while the world goes.
     Entity_Player m_player;
+    EntityFloorWorld m_world;
     RoomConfig::Room m_layout;
     RoomDescriptor m_descriptor;
 };

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "Math/Random.h"
 #include "RequireContent.h"
 #include "grid/GridEntity.h"
@@ -38,11 +38,11 @@ TEST(GridBlastTest, TntAndBombRocksHurtWhatStandsAroundThem)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.What);
-        EntityWorld world;
+        EntityFloorWorld world;
         SKIP_UNLESS_BUILT(world.Config().GetEntityCount() > 0, "the bundled entity configurations");
-        Game& game = world.GetGame();
-        game.EnterDebugRoom("no such room file");
-        Room& room = *game.GetRoom();
+        FloorWorld& floor = world.GetFloor();
+        floor.EnterDebugRoom("no such room file");
+        Room& room = floor.GetRoom();
         SeedRandom(5);
         std::vector<std::pair<Entity*, Vector2>> monsters;
         for (const Vector2& at : {Cell(6, 4), Cell(9, 4)})

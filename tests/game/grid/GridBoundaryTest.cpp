@@ -5,14 +5,17 @@
 #include <memory>
 #include <string>
 
-#include "../entity/EntityWorld.h"
+#include "BuildDir.h"
+#include "EntityFloorWorld.h"
+#include "FloorWorld.h"
 #include "Math/Random.h"
-#include "PlayWorld.h"
 #include "RequireContent.h"
 #include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_Poop.h"
+#include "level/Level.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
 #include "room/Room.h"
 
 namespace {
@@ -30,9 +33,9 @@ protected:
     {
         m_player.Init(EntPlayer, 0, 0, 1);
         m_player.Position = ZIRK::Math::Vector2(400, 400);
-        m_world.GetGame().GetPlayerManager().AddPlayer(&m_player);
+        m_world.GetFloor().GetPlayerManager().AddPlayer(&m_player);
     }
-    ~PoopHeartTest() override { m_world.GetGame().GetPlayerManager().RemoveAllPlayers(); }
+    ~PoopHeartTest() override { m_world.GetFloor().GetPlayerManager().RemoveAllPlayers(); }
 
     // The half hearts the player gains when a pile of the colour breaks.
     int HeartsFromBreaking(uint32_t colour, int picked, std::initializer_list<int> carried, int challenge = 0)
@@ -42,10 +45,10 @@ protected:
             m_player.Inventory.CollectibleNum[id] = 0;
         for (int id : carried)
             m_player.Inventory.CollectibleNum[id] = 1;
-        m_world.GetGame().Challenge = challenge;
+        m_world.GetFloor().Challenge = challenge;
         m_player.Health.MaxHearts = 12;
         m_player.Health.Hearts = 2;
-        Room& room = *m_world.GetGame().GetRoom();
+        Room& room = m_world.GetFloor().GetRoom();
         room.Reset();
         SeedRandom(3);
         EXPECT_TRUE(room.SpawnGridEntity(kCell, GridEntityType::Poop, colour, 77, 0));
@@ -59,8 +62,9 @@ protected:
     }
 
     static constexpr int kCell = 4 + 3 * 15;
-    EntityWorld m_world;
+    // The room's entities still ask for the player while the world goes.
     Entity_Player m_player;
+    EntityFloorWorld m_world;
 };
 
 TEST_F(PoopHeartTest, ThreeOfThePilesCollectiblesPickedUpMakeEveryBrokenPileAHalfHeart)
@@ -103,9 +107,9 @@ protected:
                           "the door sprites");
     }
 
-    static Door& MakeDoor(PlayWorld& world, int current, int target)
+    static Door& MakeDoor(FloorWorld& world, int current, int target)
     {
-        world.GetGame().SetFrameCount(kGridBoundaryArrival);
+        world.SetFrameCount(kGridBoundaryArrival);
         EXPECT_TRUE(world.GetRoom().SpawnDoor(kGridBoundaryRightSlot, kGridBoundaryRightDoorCell));
         Door& door = *world.GetRoom().GetDoor(kGridBoundaryRightSlot);
         door.TargetRoomIndex = 70;
@@ -124,10 +128,10 @@ TEST_F(DoorTimingTest, BarsSlideInOnlyWhenBarredMoreThanTenFramesAfterArrival)
     const Case cases[] = {{0, "Idle"}, {9, "Idle"}, {10, "Idle"}, {11, "Appear"}, {40, "Appear"}};
     for (const Case& c : cases)
     {
-        PlayWorld world;
+        FloorWorld world;
         world.Descriptor.SetClear(false);
         Door& door = MakeDoor(world, 6, 1);
-        world.GetGame().SetFrameCount(kGridBoundaryArrival + c.Age);
+        world.SetFrameCount(kGridBoundaryArrival + c.Age);
         door.Bar();
         EXPECT_TRUE(door.ExtraVisible) << "age " << c.Age;
         EXPECT_EQ(door.ExtraSprite.MainAnimation.GetName(), std::string(c.Extra)) << "age " << c.Age;
@@ -150,10 +154,10 @@ TEST_F(DoorTimingTest, ADoorOpeningInItsFirstFramesShowsOpenAtOnce)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "age " << c.Age << " stage " << c.Stage << " target " << c.Target);
-        PlayWorld world;
+        FloorWorld world;
         world.GetLevel().SetStage(c.Stage);
         Door& door = MakeDoor(world, 1, c.Target);
-        world.GetGame().SetFrameCount(kGridBoundaryArrival + c.Age);
+        world.SetFrameCount(kGridBoundaryArrival + c.Age);
         ASSERT_TRUE(door.TryUnlock(true));
         const ANM2& sprite = door.GetSprite();
         EXPECT_EQ(sprite.GetFrame() == sprite.MainAnimation.GetFrameCount() - 1, c.AtLastFrame);

@@ -4,7 +4,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "Math/Random.h"
 #include "core/ContentXmlDocument.h"
 #include "core/ids/EntityTypeIds.h"
@@ -16,6 +16,7 @@
 #include "grid/GridEntity_Rock.h"
 #include "grid/GridEntity_Wall.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
 #include "room/Room.h"
 
 namespace {
@@ -184,13 +185,13 @@ protected:
         ContentXmlDocument document;
         document.Parse("test.xml", text.data(), text.size());
         m_world.Config().Read(document, "test.xml", false);
-        Room& room = *m_world.GetGame().GetRoom();
+        Room& room = m_world.GetFloor().GetRoom();
         room.SpawnGridEntity(m_cell, Kind::Spikes, 0, 1, 0);
         m_grid = room.GetGridEntity(m_cell);
         m_player.Init(EntPlayer, 0, 0, 1);
-        m_world.GetGame().GetPlayerManager().AddPlayer(&m_player);
+        m_world.GetFloor().GetPlayerManager().AddPlayer(&m_player);
     }
-    ~GridContactTest() override { m_world.GetGame().GetPlayerManager().RemoveAllPlayers(); }
+    ~GridContactTest() override { m_world.GetFloor().GetPlayerManager().RemoveAllPlayers(); }
 
     Entity& Npc(int32_t type, int32_t variant)
     {
@@ -200,8 +201,9 @@ protected:
         return *entity;
     }
 
-    EntityWorld m_world;
+    // The room's entities still ask for the player while the world goes.
     Entity_Player m_player;
+    EntityFloorWorld m_world;
     const int m_cell = 6 + 4 * 15;
     GridEntity* m_grid = nullptr;
 };

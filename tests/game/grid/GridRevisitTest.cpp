@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "grid/GridEntity_Fire.h"
@@ -47,11 +47,11 @@ protected:
         m_descriptor.DecorationSeed = 4321;
     }
 
-    Room& TheRoom() { return *m_world.GetGame().GetRoom(); }
+    Room& TheRoom() { return m_world.GetFloor().GetRoom(); }
     static int Cell(int column, int row) { return column + row * 15; }
     GridEntity* At(int column, int row) { return TheRoom().GetGridEntity(Cell(column, row)); }
 
-    EntityWorld m_world;
+    EntityFloorWorld m_world;
     RoomConfig::Room m_layout;
     RoomDescriptor m_descriptor;
 };

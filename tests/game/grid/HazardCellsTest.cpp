@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "FloorWorld.h"
 #include "GoldenFile.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
-#include "PlayWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Spikes.h"
 #include "grid/GridEntity_TNT.h"
 #include "grid/SacrificeReward.h"
 #include "items/ItemConfig.h"
+#include "items/ItemPool.h"
+#include "level/Level.h"
 
 using ZIRK::Math::Vector2;
 
@@ -56,7 +58,7 @@ protected:
         return count;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
     uint32_t m_seen = 0;
 };
 
@@ -191,13 +193,13 @@ TEST_F(HazardCellsTest, OnlyAcceptedSpikeHitsOfTheSacrificeRoomCount)
     };
     for (const Case& c : cases)
     {
-        PlayWorld world;
+        FloorWorld world;
         world.GetRoom().Type = c.RoomType;
         world.Descriptor.SetFlag(RoomDescriptor::kFlagSacrificeDone, c.Done);
         ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kCell, c.Kind, 0, 3, 0));
         GridEntity* spikes = world.GetRoom().GetGridEntity(kCell);
         Entity* familiar =
-            world.GetGame().Spawn(EntFamiliar, c.Variant, spikes->GetPosition(), Vector2(), nullptr, 0, 1);
+            world.Spawn(EntFamiliar, c.Variant, spikes->GetPosition(), Vector2(), nullptr, 0, 1);
         ASSERT_NE(familiar, nullptr);
         if (c.PlayerCooldown > 0)
             world.Player.SetMinDamageCooldown(c.PlayerCooldown);
@@ -316,7 +318,7 @@ TEST_F(HazardCellsTest, OneBarrelInAHundredLeavesATrinketStillInThePool)
     static ItemConfig items;
     static const bool loaded = items.LoadItems((BuildDir() + "/resources/items.xml").c_str(), nullptr);
     ASSERT_TRUE(loaded);
-    ItemPool& pool = m_world.GetGame().GetItemPool();
+    ItemPool& pool = m_world.GetItemPool();
     pool.SetConfig(&items);
     pool.Init(1, "/nonexistent/itempools.xml");
     for (const auto& c : cases)

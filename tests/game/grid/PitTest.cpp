@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "grid/GridEntity_Pit.h"
 #include "room/Room.h"
 
@@ -67,7 +67,7 @@ TEST(PitFrameTest, NeighbourhoodsGiveTheirFrame)
 class PitRoomTest : public ::testing::Test
 {
 protected:
-    Room& TheRoom() { return *m_world.GetGame().GetRoom(); }
+    Room& TheRoom() { return m_world.GetFloor().GetRoom(); }
     static int Cell(int column, int row) { return column + row * 15; }
     P* PitAt(int column, int row) { return dynamic_cast<P*>(TheRoom().GetGridEntity(Cell(column, row))); }
 
@@ -93,7 +93,7 @@ protected:
         }
     }
 
-    EntityWorld m_world;
+    EntityFloorWorld m_world;
 };
 
 TEST_F(PitRoomTest, FramesComeFromTheCellsAround)

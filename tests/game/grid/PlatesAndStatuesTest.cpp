@@ -4,12 +4,13 @@
 #include <set>
 #include <string>
 
+#include "FloorWorld.h"
 #include "GoldenFile.h"
 #include "Math/Random.h"
-#include "PlayWorld.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_PressurePlate.h"
 #include "grid/GridEntity_Statue.h"
+#include "level/Level.h"
 
 using Plate = GridEntity_PressurePlate;
 using ZIRK::Math::Vector2;
@@ -33,10 +34,10 @@ protected:
     void Step(int frames)
     {
         for (int i = 0; i < frames; ++i)
-            m_world.GetGame().Update();
+            m_world.Update();
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(PlatesTest, APlainPlateKeepsTheRoomFromClearingUntilItsPressFinishes)
@@ -75,7 +76,7 @@ TEST_F(PlatesTest, RewardPlatesPayTheSameRewardForTheSameSeed)
     std::string sequence;
     for (uint32_t seed = 1; seed <= 24; ++seed)
     {
-        PlayWorld world;
+        FloorWorld world;
         world.Player.Position = kAway;
         world.Descriptor.SetClear(true);
         world.GetRoom().SpawnDoor(0, 4 * 15);
@@ -113,7 +114,7 @@ TEST(AmbushPlateTest, AnAmbushInAClearedRoomClosesTheDoorsAndWithholdsTheReward)
     int ambushes = 0;
     for (uint32_t seed = 1; seed <= 40; ++seed)
     {
-        PlayWorld world;
+        FloorWorld world;
         world.Player.Position = Vector2(320, 280);
         world.GetLevel().SetStage(11, 1);
         world.Descriptor.SetClear(true);
@@ -161,7 +162,7 @@ TEST(AmbushPlateTest, EachFloorDrawsItsAmbushFromItsOwnList)
         std::set<std::string> drawn;
         for (uint32_t seed = 1; seed <= 40; ++seed)
         {
-            PlayWorld world;
+            FloorWorld world;
             world.Player.Position = Vector2(320, 280);
             world.GetLevel().SetStage(row.Stage, row.StageType);
             world.Descriptor.SetClear(true);
@@ -180,7 +181,7 @@ TEST(AmbushPlateTest, EachFloorDrawsItsAmbushFromItsOwnList)
 // the last wave it stays on.
 TEST_F(PlatesTest, TheWavePlateCyclesWithEveryWaveUntilTheLast)
 {
-    m_world.GetGame().Difficulty = 2;
+    m_world.Difficulty = 2;
     m_world.Descriptor.SetClear(true);
     Plate& plate = SpawnPlate(Plate::PLATE_WAVE, 4);
     auto settle = [&plate] {
@@ -220,7 +221,7 @@ TEST_F(PlatesTest, TheWavePlateCyclesWithEveryWaveUntilTheLast)
 
 TEST_F(PlatesTest, AWaveTheWavePlateStartsRestartsAHeldSpeedRamp)
 {
-    m_world.GetGame().Difficulty = 2;
+    m_world.Difficulty = 2;
     m_world.Descriptor.SetClear(true);
     Plate& plate = SpawnPlate(Plate::PLATE_WAVE, 4);
     Entity_Player& player = m_world.Player;
@@ -296,7 +297,7 @@ protected:
         return count;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(StatueTest, AStandingStatueShowsItsFigureAndBlocks)
@@ -326,7 +327,7 @@ TEST_F(StatueTest, AnAngelStatueBreaksOnlyOnceItsGuardiansAreUnlocked)
     EXPECT_EQ(statue.GetState(), 1);
     EXPECT_EQ(Count(271) + Count(272), 0);
 
-    m_world.GetManager().GetPersistentGameData().UnlockAchievement(155);
+    m_world.UnlockAchievement(155);
     EXPECT_TRUE(statue.Destroy(true));
     EXPECT_EQ(statue.GetState(), 2);
     EXPECT_EQ(Count(271) + Count(272), 1);
@@ -339,7 +340,7 @@ TEST_F(StatueTest, AnAngelStatueBreaksOnlyOnceItsGuardiansAreUnlocked)
 
 TEST_F(StatueTest, TheGuardiansComeInTurn)
 {
-    m_world.GetManager().GetPersistentGameData().UnlockAchievement(155);
+    m_world.UnlockAchievement(155);
     struct Case
     {
         bool MetA, MetB;
@@ -349,10 +350,10 @@ TEST_F(StatueTest, TheGuardiansComeInTurn)
     {
         for (uint32_t seed : {1u, 2u, 3u, 4u})
         {
-            PlayWorld world;
-            world.GetManager().GetPersistentGameData().UnlockAchievement(155);
-            world.GetGame().SetStateFlag(25, c.MetA);
-            world.GetGame().SetStateFlag(26, c.MetB);
+            FloorWorld world;
+            world.UnlockAchievement(155);
+            world.SetStateFlag(25, c.MetA);
+            world.SetStateFlag(26, c.MetB);
             ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kPlateCell, GridEntityType::Statue, 1, seed, 0));
             world.GetRoom().GetGridEntity(kPlateCell)->Destroy(true);
             int released = 0;

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "GoldenFile.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Poop.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
 #include "room/Room.h"
 
 namespace {
@@ -26,11 +27,11 @@ protected:
         m_player.Init(EntPlayer, 0, 0, 1);
         m_player.SetGridCollisionClass(EntityGridCollisionClass::Ground);
         m_player.Position = ZIRK::Math::Vector2(400, 400);
-        m_world.GetGame().GetPlayerManager().AddPlayer(&m_player);
+        m_world.GetFloor().GetPlayerManager().AddPlayer(&m_player);
     }
-    ~PoopTest() override { m_world.GetGame().GetPlayerManager().RemoveAllPlayers(); }
+    ~PoopTest() override { m_world.GetFloor().GetPlayerManager().RemoveAllPlayers(); }
 
-    Room& TheRoom() { return *m_world.GetGame().GetRoom(); }
+    Room& TheRoom() { return m_world.GetFloor().GetRoom(); }
     static constexpr int kCell = 4 + 3 * 15;
 
     Poop* Spawn(uint32_t colour, uint32_t seed)
@@ -54,8 +55,9 @@ protected:
         return lines;
     }
 
-    EntityWorld m_world;
+    // The room's entities still ask for the player while the world goes.
     Entity_Player m_player;
+    EntityFloorWorld m_world;
 };
 
 // For each colour and a few seeds: the state after each hit of 1 until the pile breaks, then
@@ -198,19 +200,18 @@ TEST_F(PoopTest, OnlyABrokenRainbowPileOpensItsGiantBookPage)
     for (const Pile& pile : piles)
     {
         SCOPED_TRACE(pile.Colour);
-        GiantBook& book = m_world.GetGame().GetItemOverlay();
-        book.Reset();
-        book.CurrentEntry = -1;
+        int32_t& page = m_world.GetFloor().GiantBookPage;
+        page = -1;
         SeedRandom(11);
         Poop* poop = Spawn(pile.Colour, 11u);
         ASSERT_NE(poop, nullptr);
         for (int hit = 0; hit < 40 && poop->GetState() < kPoopBroken; ++hit)
         {
-            EXPECT_EQ(book.CurrentEntry, -1) << "before the pile breaks";
+            EXPECT_EQ(page, -1) << "before the pile breaks";
             poop->Hurt(1);
         }
         ASSERT_EQ(poop->GetState(), kPoopBroken);
-        EXPECT_EQ(book.CurrentEntry, pile.Page);
+        EXPECT_EQ(page, pile.Page);
     }
 }
 

@@ -4,14 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "GoldenFile.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TrinketIds.h"
 #include "grid/GridEntity_Rock.h"
+#include "level/Level.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
 #include "room/Room.h"
 
 namespace {
@@ -56,7 +58,7 @@ uint32_t IdleSeed()
 class RockTest : public ::testing::Test
 {
 protected:
-    Room& TheRoom() { return *m_world.GetGame().GetRoom(); }
+    Room& TheRoom() { return m_world.GetFloor().GetRoom(); }
 
     static int Cell(int column, int row) { return (column + 1) + (row + 1) * 15; }
 
@@ -127,7 +129,7 @@ protected:
         return lines;
     }
 
-    EntityWorld m_world;
+    EntityFloorWorld m_world;
 };
 
 TEST_F(RockTest, NeighboursMergeIntoBigRocksByTheirMask)
@@ -280,7 +282,7 @@ TEST_F(RockTest, TheCrawlSpaceOpensOncePerFloor)
     Entity_Player player;
     player.Init(EntPlayer, 0, 0, 1);
     player.Inventory.Trinkets[0] = TrinketCrawlSpace;
-    m_world.GetGame().GetPlayerManager().AddPlayer(&player);
+    m_world.GetFloor().GetPlayerManager().AddPlayer(&player);
     int stairs = 0;
     for (uint32_t rock = 1; rock <= 2000; ++rock)
     {
@@ -291,15 +293,15 @@ TEST_F(RockTest, TheCrawlSpaceOpensOncePerFloor)
         if (left != nullptr && left->GetType() == Kind::Stairs)
             ++stairs;
     }
-    m_world.GetGame().GetPlayerManager().RemoveAllPlayers();
+    m_world.GetFloor().GetPlayerManager().RemoveAllPlayers();
     EXPECT_EQ(stairs, 1) << "one in two hundred rocks would, but the floor has one crawl space";
-    EXPECT_TRUE(m_world.GetGame().GetLevel().GetStateFlag(13));
+    EXPECT_TRUE(m_world.GetFloor().GetLevel().GetStateFlag(13));
 }
 
 // The special rock takes the look of the backdrop's family; the others keep the first look.
 TEST_F(RockTest, TheSpecialRockLooksByTheBackdropFamily)
 {
-    Level& level = m_world.GetGame().GetLevel();
+    Level& level = m_world.GetFloor().GetLevel();
     const struct
     {
         int32_t Backdrop;
@@ -319,7 +321,7 @@ TEST_F(RockTest, DropsOfEachKindRepeatPerSpawnSeed)
 {
     Entity_Player player;
     player.Init(EntPlayer, 0, 0, 1);
-    m_world.GetGame().GetPlayerManager().AddPlayer(&player);
+    m_world.GetFloor().GetPlayerManager().AddPlayer(&player);
     struct Case
     {
         const char* Name;
@@ -355,7 +357,7 @@ TEST_F(RockTest, DropsOfEachKindRepeatPerSpawnSeed)
                       "\n" + Spawned();
         }
     }
-    m_world.GetGame().GetPlayerManager().RemoveAllPlayers();
+    m_world.GetFloor().GetPlayerManager().RemoveAllPlayers();
     std::string message;
     EXPECT_TRUE(GoldenFile("grid/rock_drops.golden").Matches(record, message)) << message;
 }

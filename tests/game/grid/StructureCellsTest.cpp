@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "FloorWorld.h"
 #include "GoldenFile.h"
-#include "PlayWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity.h"
+#include "level/Level.h"
 #include "room/RoomLayout.h"
+#include "room/RoomTransition.h"
 
 using ZIRK::Math::Vector2;
 
@@ -40,7 +42,7 @@ protected:
         return count;
     }
 
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST_F(StructureCellsTest, ALockBreaksOnlyForAKey)
@@ -74,7 +76,7 @@ TEST(LockDropTest, OneLockInTenDropsAPickup)
     for (uint32_t i = 1; i <= 60; ++i)
     {
         const uint32_t seed = i * 2654435761u;
-        PlayWorld world;
+        FloorWorld world;
         world.Player.AddKeys(1);
         ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kStructureCellsCell, GridEntityType::Lock, 0, seed, 0));
         GridEntity& lock = *world.GetRoom().GetGridEntity(kStructureCellsCell);
@@ -118,7 +120,7 @@ TEST_F(StructureCellsTest, ATrapDoorOpensOnceThePlayerStandsClearAndTakesThePlay
 
 TEST_F(StructureCellsTest, ATrapDoorNeverOpensByItselfInTheChallengeWithoutThem)
 {
-    m_world.GetGame().Challenge = 31;
+    m_world.Challenge = 31;
     GridEntity& trapDoor = Spawn(GridEntityType::TrapDoor, 0, 5);
     Update(trapDoor, 60);
     EXPECT_EQ(trapDoor.GetState(), 0);
@@ -141,7 +143,7 @@ TEST_F(StructureCellsTest, StairsLeadIntoTheCrawlSpace)
     EXPECT_EQ(stairs.GetState(), 1);
     m_world.Player.Position = stairs.GetPosition() + Vector2(10, 0);
     Update(stairs, 1);
-    const RoomTransition& transition = m_world.GetGame().GetRoomTransition();
+    const RoomTransition& transition = m_world.GetRoomTransition();
     EXPECT_EQ(transition.TargetRoomIndex, -4);
     EXPECT_EQ(transition.Type, 2);
     Level& level = m_world.GetLevel();
@@ -165,7 +167,7 @@ TEST(WebTest, AWebSlowsAWalkingPlayerOnEveryFourthFrame)
                           {8, false, true, false}};
     for (const Case& c : cases)
     {
-        PlayWorld world;
+        FloorWorld world;
         ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kStructureCellsCell, GridEntityType::Web, 0, 5, 0));
         GridEntity& web = *world.GetRoom().GetGridEntity(kStructureCellsCell);
         EXPECT_EQ(web.GetCollisionClass(), GridCollisionClass::None);
@@ -177,7 +179,7 @@ TEST(WebTest, AWebSlowsAWalkingPlayerOnEveryFourthFrame)
             EXPECT_TRUE(web.Destroy(true));
             EXPECT_FALSE(web.Destroy(true)) << "a torn web is not torn twice";
         }
-        world.GetGame().SetFrameCount(c.Frame);
+        world.SetFrameCount(c.Frame);
         web.Update();
         EXPECT_EQ(world.Player.HasEntityFlags(EntityFlag::Slowed), c.Slowed)
             << "frame " << c.Frame << (c.Flying ? " flying" : "") << (c.Torn ? " torn" : "");
@@ -212,7 +214,7 @@ TEST_F(StructureCellsTest, DecorationsLookTheSameOnEveryVisitWithOnePuddleAtMost
     EXPECT_EQ(m_world.GetRoom().DecorationCount, puddles);
     EXPECT_NE(looks.find("Puddle"), std::string::npos) << "this seed draws one";
 
-    PlayWorld again;
+    FloorWorld again;
     again.Descriptor.DecorationSeed = 1234;
     std::string repeated;
     for (int index = 16; index < 16 + 60; ++index)
@@ -241,7 +243,7 @@ TEST_F(StructureCellsTest, APuddleColoursTheTrailOfThePlayerWadingThroughIt)
 // strong while it is shut.
 TEST(PaleTrapDoorTest, ItSendsAShockwaveEveryFifteenRoomFrames)
 {
-    PlayWorld world;
+    FloorWorld world;
     RoomLayout layout;
     layout.Type = 1;
     layout.Shape = 1;
@@ -249,7 +251,7 @@ TEST(PaleTrapDoorTest, ItSendsAShockwaveEveryFifteenRoomFrames)
     layout.Height = 7;
     world.Descriptor.Data = &layout;
     world.Descriptor.DecorationSeed = 4321;
-    world.GetGame().SetFrameCount(100);
+    world.SetFrameCount(100);
     ASSERT_TRUE(world.GetRoom().Init(&layout, &world.Descriptor));
     Room& room = world.GetRoom();
     room.SetGridPath(kStructureCellsCell, 0);
@@ -270,7 +272,7 @@ TEST(PaleTrapDoorTest, ItSendsAShockwaveEveryFifteenRoomFrames)
         room.SetShockwaveParam(1, finished);
         world.Player.Position = c.Near ? trapDoor.GetPosition() + Vector2(30, 0) : kStructureCellsAway;
         trapDoor.SetState(c.Near ? 0 : 1);
-        world.GetGame().SetFrameCount(100 + c.RoomFrame);
+        world.SetFrameCount(100 + c.RoomFrame);
         trapDoor.Update();
         const ShockwaveParams* ring = nullptr;
         for (int id : {0, 1})
@@ -292,7 +294,7 @@ namespace {
 
 TEST(ItemDungeonWallTest, AWallShowsALowBrickUnderASolidCellAndInTheTopRow)
 {
-    PlayWorld world;
+    FloorWorld world;
     world.GetRoom().Type = 16;
     world.GetRoom().MakeWalls();
     struct Case

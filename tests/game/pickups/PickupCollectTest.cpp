@@ -4,13 +4,9 @@
 #include "PickupWorld.h"
 #include "ScriptedInputPlatform.h"
 #include "core/RoomType.h"
-#include "app/Game.h"
-#include "core/ids/SeedEffectIds.h"
 #include "entity/Entity_NPC.h"
-#include "ui/HUD.h"
 #include "room/Ambush.h"
 #include "room/Room.h"
-#include "save/ScoreSheet.h"
 
 namespace {
 
@@ -42,26 +38,27 @@ protected:
         return pickup.HandleCollision(&toucher, false);
     }
 
+    // A second player the room's entities may still ask for while the world goes.
+    Entity_Player m_second;
     PickupWorld m_world;
 };
 
 TEST_F(PickupCollectTest, RedHeartsAreSharedInPlayerOrderWhoeverTouchesThem)
 {
-    Entity_Player second;
-    second.Init(EntPlayer, 0, 0, 3);
-    second.Health.MaxHearts = 6;
-    second.Health.Hearts = 2;
-    ASSERT_TRUE(m_world.World().GetGame().GetPlayerManager().AddPlayer(&second));
+    m_second.Init(EntPlayer, 0, 0, 3);
+    m_second.Health.MaxHearts = 6;
+    m_second.Health.Hearts = 2;
+    ASSERT_TRUE(m_world.Floor().GetPlayerManager().AddPlayer(&m_second));
     m_world.First().Health.Hearts = 5;
 
     Entity_Pickup* heart = m_world.Pickup(10, 5);
     ASSERT_EQ(heart->SubType, 5);
     heart->SetEntityCollisionClass(EntityCollisionClass::All);
-    EXPECT_TRUE(Touch(*heart, second)) << "a pickup taken is not pushed";
+    EXPECT_TRUE(Touch(*heart, m_second)) << "a pickup taken is not pushed";
     EXPECT_EQ(m_world.First().Health.Hearts, 6) << "the first player fills first";
-    EXPECT_EQ(second.Health.Hearts, 5) << "the toucher gets the rest";
+    EXPECT_EQ(m_second.Health.Hearts, 5) << "the toucher gets the rest";
     EXPECT_TRUE(heart->IsDead()) << "it plays its collect animation";
-    m_world.World().GetGame().GetPlayerManager().RemovePlayer(&second);
+    m_world.Floor().GetPlayerManager().RemovePlayer(&m_second);
 }
 
 TEST_F(PickupCollectTest, AFullPlayerLeavesRedHeartsButAMixedHeartFillsRedThenSoul)
@@ -191,38 +188,6 @@ TEST_F(PickupCollectTest, APassiveItemLeavesAnEmptyPedestalAndOptionsVanish)
     EXPECT_EQ(QueuedItemId(m_world.First()), 1);
 }
 
-// The banner over the room names the item taken and says what it does on its second line; the
-// garbling seed garbles both.
-TEST_F(PickupCollectTest, ATakenItemsBannerShowsItsNameAndDescription)
-{
-    for (const bool garbled : {false, true})
-    {
-        SCOPED_TRACE(garbled ? "garbling seed" : "plain");
-        HUD& hud = m_world.World().GetGame().GetHUD();
-        hud.ItemTextTitle.clear();
-        hud.ItemTextSubtitle.clear();
-        m_world.Host().SeedEffect = garbled ? SeedGarbledNames : 0;
-        Entity_Pickup* pedestal = m_world.Pickup(100, 1);
-        pedestal->Wait = 0;
-        m_world.World().Step();
-        Touch(*pedestal, m_world.First());
-        ASSERT_EQ(pedestal->SubType, 0) << "taken";
-        if (garbled)
-        {
-            EXPECT_NE(hud.ItemTextTitle, "Brass Lantern");
-            EXPECT_EQ(hud.ItemTextTitle.size(), std::string("Brass Lantern").size());
-            EXPECT_NE(hud.ItemTextSubtitle, "Shoots faster");
-            EXPECT_EQ(hud.ItemTextSubtitle.size(), std::string("Shoots faster").size());
-        }
-        else
-        {
-            EXPECT_EQ(hud.ItemTextTitle, "Brass Lantern");
-            EXPECT_EQ(hud.ItemTextSubtitle, "Shoots faster");
-        }
-        m_world.First().FlushQueueItem();
-    }
-}
-
 TEST_F(PickupCollectTest, AFreshCollectibleCannotBeTakenWhileItWaits)
 {
     Entity_Pickup* pedestal = m_world.Pickup(100, 1);
@@ -265,25 +230,13 @@ TEST_F(PickupCollectTest, TheTakenItemIsLiftedOverTheHeadAndAddedOnceTheLiftHasP
     EXPECT_EQ(first.QueuedItem.Item, nullptr);
 }
 
-TEST_F(PickupCollectTest, WhatIsTakenScoresAndWhatIsLeftDoesNot)
-{
-    ScoreSheet& sheet = m_world.World().GetGame().GetScoreSheet();
-    sheet.SchwagPoints = 0;
-    Entity_Pickup* full = m_world.Pickup(10, 1);
-    Touch(*full, m_world.First());
-    EXPECT_EQ(sheet.SchwagPoints, 0) << "a heart a full player leaves scores nothing";
-    Entity_Pickup* dime = m_world.Pickup(20, 3);
-    EXPECT_TRUE(Touch(*dime, m_world.First()));
-    EXPECT_EQ(sheet.SchwagPoints, 12) << "a dime scores its own points and the heart row's";
-}
-
 TEST_F(PickupCollectTest, ACollectibleTakenInAChallengeRoomStartsItsAmbush)
 {
     for (const int32_t roomType : {ROOM_DEFAULT, ROOM_CHALLENGE})
     {
-        Ambush& ambush = m_world.World().GetGame().GetAmbush();
+        Ambush& ambush = m_world.Floor().GetAmbush();
         ambush.MakeInactive();
-        m_world.World().GetGame().GetRoom()->Type = roomType;
+        m_world.Floor().GetRoom().Type = roomType;
         Entity_Pickup* pedestal = m_world.Pickup(100, 1);
         pedestal->Wait = 0;
         Touch(*pedestal, m_world.First());

@@ -24,6 +24,8 @@ using ZIRK::Math::Vector2;
 class EndingRunHost : public PickupRunHost
 {
 public:
+    using PickupRunHost::PickupRunHost;
+
     int32_t StageType() const override { return StageTypeNumber; }
     int32_t Difficulty() const override { return DifficultyNumber; }
     bool IsDailyRun() const override { return Daily; }
@@ -105,7 +107,7 @@ protected:
     }
 
     PickupWorld m_world;
-    EndingRunHost m_host;
+    EndingRunHost m_host{m_world.Floor()};
     EndingWorld m_ending;
 };
 

@@ -185,7 +185,7 @@ TEST_F(PickupLifeTest, InACrawlSpaceAPickupFallsUnlessAWallIsUnderIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_world.World().GetGame().GetRoom()->Type = c.roomType;
+        m_world.Floor().GetRoom().Type = c.roomType;
         Entity_Pickup* coin = m_world.Pickup(20, 1);
         coin->Position = Vector2(300, c.y);
         coin->Velocity = Vector2();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "../entity/EntityWorld.h"
+#include "EntityFloorWorld.h"
 #include "core/Run.h"
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup.h"
@@ -11,14 +11,16 @@
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 
-// The run facts the pickup tests set: the game's players, the bundled item tables and the
-// sounds played, recorded.
+// The run facts the pickup tests set: the floor's players and clock, the bundled item tables and
+// the sounds played, recorded.
 class PickupRunHost : public RunHost
 {
 public:
+    explicit PickupRunHost(FloorWorld& floor) : m_floor(floor) {}
+
     bool HasGame() const override { return true; }
     bool IsPaused() const override { return false; }
-    int32_t FrameCount() const override { return g_Game != nullptr ? g_Game->GetFrameCount() : 0; }
+    int32_t FrameCount() const override { return m_floor.GetFrameCount(); }
     int32_t Stage() const override { return StageNumber; }
     int32_t Challenge() const override { return ChallengeId; }
     int32_t NumPlayers() const override { return Manager().GetNumPlayers(); }
@@ -38,11 +40,13 @@ public:
     int32_t SeedEffect = 0;
 
 private:
-    static PlayerManager& Manager() { return g_Game->GetPlayerManager(); }
+    PlayerManager& Manager() const { return m_floor.GetPlayerManager(); }
+
+    FloorWorld& m_floor;
 };
 
-// A headless game with the bundled entities and items, a first player standing in its room, and
-// the run host above installed for the test's length.
+// A headless room with the bundled entities and items, a first player standing in it, and the
+// run host above installed for the test's length.
 class PickupWorld
 {
 public:
@@ -51,20 +55,21 @@ public:
         m_items.LoadItems("items.xml", nullptr);
         m_host.Items = &m_items;
         Run::Install(&m_host);
-        m_world.GetGame().GetPlayerManager().SetItemConfig(&m_items);
-        m_world.GetGame().GetPlayerManager().Init(0, 7);
+        m_world.GetFloor().GetPlayerManager().SetItemConfig(&m_items);
+        m_world.GetFloor().GetPlayerManager().Init(0, 7);
         First().Position = ZIRK::Math::Vector2(100, 400);
     }
     ~PickupWorld()
     {
-        m_world.GetGame().GetPlayerManager().RemoveAllPlayers();
+        m_world.GetFloor().GetPlayerManager().RemoveAllPlayers();
         Run::Install(nullptr);
     }
     PickupWorld(const PickupWorld&) = delete;
     PickupWorld& operator=(const PickupWorld&) = delete;
 
-    Entity_Player& First() { return *m_world.GetGame().GetPlayerManager().GetPlayer(0); }
-    EntityWorld& World() { return m_world; }
+    Entity_Player& First() { return *m_world.GetFloor().GetPlayerManager().GetPlayer(0); }
+    EntityFloorWorld& World() { return m_world; }
+    FloorWorld& Floor() { return m_world.GetFloor(); }
     PickupRunHost& Host() { return m_host; }
     const ItemConfig& Items() const { return m_items; }
 
@@ -73,7 +78,7 @@ public:
              ZIRK::Math::Vector2 position = ZIRK::Math::Vector2(300, 300))
     {
         return dynamic_cast<T*>(
-            m_world.GetGame().Spawn(type, variant, position, ZIRK::Math::Vector2(), nullptr, subtype, seed));
+            m_world.GetFloor().Spawn(type, variant, position, ZIRK::Math::Vector2(), nullptr, subtype, seed));
     }
     Entity_Pickup* Pickup(int32_t variant, int32_t subtype, uint32_t seed = 1)
     {
@@ -83,14 +88,14 @@ public:
     int32_t CountPickups(int32_t variant) const
     {
         int32_t count = 0;
-        for (Entity* entity : const_cast<EntityWorld&>(m_world).List().GetRoomList())
+        for (Entity* entity : const_cast<EntityFloorWorld&>(m_world).List().GetRoomList())
             if (entity->Type == EntPickup && entity->Variant == variant && entity->Exists())
                 ++count;
         return count;
     }
 
 private:
-    EntityWorld m_world;
+    EntityFloorWorld m_world;
     ItemConfig m_items;
-    PickupRunHost m_host;
+    PickupRunHost m_host{m_world.GetFloor()};
 };

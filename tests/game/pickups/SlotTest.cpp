@@ -7,7 +7,6 @@
 #include "InstalledServices.h"
 #include "PickupWorld.h"
 #include "RequireContent.h"
-#include "app/Game.h"
 #include "core/ids/PickupIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
@@ -413,7 +412,7 @@ TEST_F(SlotTest, TheWaveMachineJamsByThePlayersBreakChance)
             jams += machine->State == 3 ? 1 : 0;
         }
         EXPECT_EQ(jams > 0, type == 18) << "type 18 breaks it 99.9 times in 100";
-        EXPECT_EQ(m_world.World().GetGame().GetStateFlag(34), type == 18);
+        EXPECT_EQ(m_world.Floor().GetStateFlag(34), type == 18);
         machine->Remove();
     }
 }
@@ -466,16 +465,21 @@ TEST_F(SlotTest, DonationMachinesLeaveAModifiedRunAndOtherMachinesStay)
 
 TEST_F(SlotTest, TheCostumeMachinesRareItemIsDrawnFromItsListByThePools)
 {
-    ModifiedRunWorld run;
+    std::vector<int32_t> listed;
+    int32_t fallback = 0;
     uint32_t seed = 1;
-    for (; seed < 3000 && run.Listed.empty(); ++seed)
+    for (; seed < 3000 && listed.empty(); ++seed)
     {
         PickupWorld world;
+        // Over the pools the world installs.
+        ModifiedRunWorld run;
         Entity_Slot* slot = world.Spawn<Entity_Slot>(EntSlot, 12, 0, seed, Vector2(320, 280));
         ASSERT_NE(slot, nullptr);
         slot->TakeDamage(10.0f, 4, EntityRef(), 0);
         world.World().Step();
-        if (run.Listed.empty())
+        listed = run.Listed;
+        fallback = run.Fallback;
+        if (listed.empty())
             continue;
         int32_t given = 0;
         for (Entity* entity : world.World().List().QueryType(EntPickup, PickupCollectible, -1, false, false))
@@ -483,8 +487,8 @@ TEST_F(SlotTest, TheCostumeMachinesRareItemIsDrawnFromItsListByThePools)
         EXPECT_EQ(given, 217) << "the pools' answer is the item given";
     }
     EXPECT_EQ(seed - 1, 89u) << "pinned: the first seed of a rare item";
-    EXPECT_EQ(run.Listed, (std::vector<int32_t>{29, 30, 31, 39, 41, 200, 110, 217, 228, 355}));
-    EXPECT_EQ(run.Fallback, 30);
+    EXPECT_EQ(listed, (std::vector<int32_t>{29, 30, 31, 39, 41, 200, 110, 217, 228, 355}));
+    EXPECT_EQ(fallback, 30);
 }
 
 // The run's event counters, kept here for the test's length.

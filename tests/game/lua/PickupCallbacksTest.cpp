@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "../pickups/PickupWorld.h"
 #include "CapturedLog.h"
-#include "PickupWorld.h"
 #include "ScriptEngine.h"
 
 namespace {
