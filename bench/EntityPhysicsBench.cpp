@@ -430,23 +430,19 @@ int CrowdedCells(const EntityList& list)
     return crowded;
 }
 
-// A body that counts the pairs it meets first in, which the narrow phase hands to it.
+// The pairs the narrow phase handed to the bodies, first in. Kept out of the bodies: a
+// field of theirs lies past the lines a step reads and would cost a line per pair.
+int64_t g_pairsMet = 0;
+
+// A body that counts the pairs it meets first in.
 class CountingBody : public Entity_Dummy
 {
 public:
-    explicit CountingBody(int64_t& pairs)
-        : m_pairs(pairs)
-    {
-    }
-
     bool HandleCollision(Entity* other, bool first) override
     {
-        m_pairs += first ? 1 : 0;
+        g_pairsMet += first ? 1 : 0;
         return Entity_Dummy::HandleCollision(other, first);
     }
-
-private:
-    int64_t& m_pairs;
 };
 
 // Rooms of 100, 500, 1000 and 2048 bodies of the monsters' size, walking and colliding: the
@@ -472,11 +468,10 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     const float right = 40.0f * static_cast<float>(columns) - kMoverSize;
     const float bottom = 80.0f + 40.0f * static_cast<float>(rows) - kMoverSize;
     EntityList& list = *g_Game->GetRoom()->GetEntities();
-    int64_t pairs = 0;
     std::vector<std::unique_ptr<Entity_Dummy>> bodies;
     for (int i = 0; i < wanted; ++i)
     {
-        auto body = std::make_unique<CountingBody>(pairs);
+        auto body = std::make_unique<CountingBody>();
         body->Init(10, 0, 0, static_cast<uint32_t>(i + 1));
         body->Position = room.RandomPoint(80.0f + kMoverSize, 160.0f + kMoverSize, right, bottom);
         body->SetSize(kMoverSize, Vector2(1, 1), 8);
@@ -489,7 +484,7 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     for (int i = 0; i < 30; ++i)
         room.Step();
     int64_t steps = 0;
-    pairs = 0;
+    g_pairsMet = 0;
     const double start = ThreadCpuMicroseconds();
     for (auto _ : state)
     {
@@ -502,7 +497,7 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     state.counters["crowded_cells"] = CrowdedCells(list);
     const double bodySteps = static_cast<double>(steps) * entities;
     state.counters["per_entity_us"] = bodySteps > 0.0 ? elapsed / bodySteps : 0.0;
-    state.counters["pairs_per_entity"] = bodySteps > 0.0 ? static_cast<double>(pairs) / bodySteps : 0.0;
+    state.counters["pairs_per_entity"] = bodySteps > 0.0 ? static_cast<double>(g_pairsMet) / bodySteps : 0.0;
     for (auto& body : bodies)
         body->Remove();
     list.Update();

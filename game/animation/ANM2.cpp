@@ -23,12 +23,12 @@ ANM2::ANM2() : MainAnimation(this), OverlayAnimation(this)
 }
 
 ANM2::ANM2(const ANM2& other)
-    : Filename(other.Filename), DefaultAnimation(other.DefaultAnimation), MainAnimation(this), OverlayAnimation(this),
+    : Loaded(other.Loaded), Filename(other.Filename), DefaultAnimation(other.DefaultAnimation), MainAnimation(this), OverlayAnimation(this),
       OverlayRenderPriority(other.OverlayRenderPriority), Animations(other.Animations),
       AnimationCount(other.AnimationCount), NullNames(other.NullNames), NullNameCount(other.NullNameCount),
       EventNames(other.EventNames), EventNameCount(other.EventNameCount), Scale(other.Scale),
       Rotation(other.Rotation), Color(other.Color), FlipX(other.FlipX), FlipY(other.FlipY),
-      PlaybackSpeed(other.PlaybackSpeed), Loaded(other.Loaded), ShadowLayerId(other.ShadowLayerId)
+      PlaybackSpeed(other.PlaybackSpeed), ShadowLayerId(other.ShadowLayerId)
 {
     MainAnimation.CopyStateFrom(other.MainAnimation);
     OverlayAnimation.CopyStateFrom(other.OverlayAnimation);

@@ -115,6 +115,8 @@ public:
     const AnmFrame* GetCurrentNullFrame(std::string_view nullName) const;
     const AnmFrame* GetNullFrame(std::string_view animationName, std::string_view nullName, int32_t frame) const;
 
+    // First, as the entities' step reads it of every sprite.
+    bool Loaded = false;
     std::string Filename;
     std::string DefaultAnimation;
     Animation MainAnimation;
@@ -134,7 +136,6 @@ public:
     bool FlipX = false;
     bool FlipY = false;
     float PlaybackSpeed = 1.0f;
-    bool Loaded = false;
     int32_t ShadowLayerId = -1;
 
     // One fresh layer state per layer of a file, reusing the states' path buffers.

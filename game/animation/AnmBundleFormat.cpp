@@ -138,3 +138,15 @@ void AnmBundleFormat::PutF32(uint8_t* out, float value)
     std::memcpy(&bits, &value, sizeof(bits));
     PutU32(out, bits);
 }
+
+AnmBundleFormat::SourceStamp AnmBundleFormat::StampOf(const void* text, size_t size)
+{
+    // 32-bit FNV-1a: a changed byte anywhere changes the sum.
+    constexpr uint32_t kOffsetBasis = 2166136261u;
+    constexpr uint32_t kPrime = 16777619u;
+    uint32_t checksum = kOffsetBasis;
+    const auto* bytes = static_cast<const uint8_t*>(text);
+    for (size_t i = 0; i < size; ++i)
+        checksum = (checksum ^ bytes[i]) * kPrime;
+    return SourceStamp{static_cast<uint32_t>(size), checksum};
+}

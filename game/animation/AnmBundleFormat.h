@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "animation/AnmFrame.h"
@@ -12,6 +13,17 @@ struct AnmBundleFormat
     static constexpr uint32_t kFrameRecordSize = 54;
     static constexpr uint32_t kLayerFrameRecordSize = 78;
     static constexpr uint32_t kMaxStringLength = 0xFFFF;
+
+    // The size and checksum of the anm2 text a record was made from, so that the game can
+    // tell its loose copy unchanged without parsing it; zero when unknown, which no text has.
+    struct SourceStamp
+    {
+        uint32_t Size = 0;
+        uint32_t Checksum = 0;
+
+        bool operator==(const SourceStamp&) const = default;
+    };
+    static SourceStamp StampOf(const void* text, size_t size);
 
     static void EncodeFrame(const AnmFrame& frame, uint8_t* out);
     static void DecodeFrame(const uint8_t* in, AnmFrame& frame);

@@ -79,12 +79,15 @@ bool AnmBundleWriter::WriteFileCount(uint32_t count)
     return Flush();
 }
 
-bool AnmBundleWriter::WriteFile(uint32_t key, const std::string& path, const AnmFileData& data)
+bool AnmBundleWriter::WriteFile(uint32_t key, const std::string& path, const AnmFileData& data,
+                                const AnmBundleFormat::SourceStamp& source)
 {
     m_buffer.clear();
     bool fits = true;
     PutU32(m_buffer, key);
     fits = PutString(m_buffer, path) && fits;
+    PutU32(m_buffer, source.Size);
+    PutU32(m_buffer, source.Checksum);
     fits = PutNamedList(m_buffer, data.SpritesheetPaths) && fits;
 
     PutU32(m_buffer, static_cast<uint32_t>(data.Layers.size()));

@@ -86,8 +86,10 @@ bool AnmCache::LoadUntimed(const std::string& path, ANM2& sprite)
 {
     uint32_t key = 0;
     AnmCacheEntry* entry = FindEntry(path, key);
-    // A loose file takes the place of the bundle's copy.
-    if (entry == nullptr || (entry->FromBundle && ExistsInResources(path)))
+    // A loose file takes the place of the bundle's copy, unless it is the text the copy was
+    // made from.
+    if (entry == nullptr ||
+        (entry->FromBundle && ExistsInResources(path) && !TakeRecordForLooseFile(*entry, path, key)))
     {
         ParseAnm2(path, key);
         const auto found = m_entries.find(key);

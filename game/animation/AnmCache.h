@@ -103,6 +103,16 @@ private:
     // Reads the entry's bundle record again and turns it into its frames; nothing for a
     // baked entry.
     void BakeBundleRecord(AnmCacheEntry& entry);
+    // The data of a record read again from its bundle; false for none or a failed read.
+    bool ReadRecordData(const AnmCacheEntry::BundlePlace& place, AnmFileData& data, std::string& recordPath,
+                        uint32_t& key);
+    // Fills the entry of a loose file from its unbaked bundle record, as the loose file's parse
+    // would, when the file is the very text the record was made from and no mod holds a copy:
+    // parsing it again is the largest part of loading. False, leaving the entry, otherwise.
+    bool TakeRecordForLooseFile(AnmCacheEntry& entry, const std::string& path, uint32_t key);
+    static bool LooseFileMatches(const std::string& path, const AnmBundleFormat::SourceStamp& stamp);
+    // The entry of key filled from an anm2 file's data read from path.
+    void FillFromAnm2(const AnmFileData& data, const std::string& path, uint32_t key);
     // The bytes of a record, read again from its bundle into record.
     bool ReadBundleRecord(const AnmCacheEntry::BundlePlace& place, ZIRK::Filesys::BufferedStream& record);
     static bool ExistsInResources(const std::string& path);

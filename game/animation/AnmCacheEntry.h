@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "animation/AnimationData.h"
+#include "animation/AnmBundleFormat.h"
 #include "animation/AnmLayerInfo.h"
 
 // One parsed animation file. Sprites point into its lists, so they never move while it
@@ -26,6 +27,8 @@ public:
         uint32_t Source = 0;
         uint32_t Offset = 0;
         uint32_t Size = 0;
+        // The anm2 text the record was made from.
+        AnmBundleFormat::SourceStamp Loose;
     };
 
     // Frees the layers, animations with their tracks, frames and triggers and both name lists,

@@ -34,8 +34,11 @@ void AnmCache::ParseAnm2Text(char* text, const std::string& path, const std::str
 {
     AnmFileData data;
     data.ReadXml(text, path, resolvedPath);
-    if (key == 0)
-        key = KeyOf(path);
+    FillFromAnm2(data, path, key != 0 ? key : KeyOf(path));
+}
+
+void AnmCache::FillFromAnm2(const AnmFileData& data, const std::string& path, uint32_t key)
+{
     AnmCacheEntry& entry = PrepareEntry(key);
     entry.FromBundle = false;
     AnmFrameScratch scratch;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "Filesys/BufferedStream.h"
 #include "Filesys/StreamBase.h"
@@ -13,6 +15,7 @@
 #include "animation/AnmCache.h"
 #include "animation/AnmFileData.h"
 #include "animation/AnmLimits.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ struct RecordReading
     uint32_t Key = 0;
     bool KeepFrames = true;
     bool Report = true;
+    AnmBundleFormat::SourceStamp Source;
 };
 
 bool ReadBytes(StreamBase& stream, void* target, uint32_t size)
@@ -286,7 +290,8 @@ bool ReadAnimation(StreamBase& stream, const RecordReading& reading, AnmFileData
 
 bool ReadFileRecord(StreamBase& stream, AnmFileData& data, RecordReading& reading, std::string& path)
 {
-    if (!ReadU32(stream, reading.Key) || !AnmCache::ReadString(stream, path))
+    if (!ReadU32(stream, reading.Key) || !AnmCache::ReadString(stream, path) || !ReadU32(stream, reading.Source.Size) ||
+        !ReadU32(stream, reading.Source.Checksum))
         return false;
     if (!ReadNamedList(stream, reading, AnmLimits::kSpritesheets, "AnmCache::PreloadBinary Spritesheet IDs not in order!\n",
                        "spritesheets", data.SpritesheetPaths) ||
@@ -369,7 +374,7 @@ void AnmCache::ReadBundle(std::unique_ptr<StreamBase> source, const std::string&
     {
         const uint32_t start = stream.Tell();
         AnmFileData data;
-        RecordReading reading{.Key = 0, .KeepFrames = false, .Report = true};
+        RecordReading reading{.Key = 0, .KeepFrames = false, .Report = true, .Source = {}};
         std::string recordPath;
         if (!ReadFileRecord(stream, data, reading, recordPath))
         {
@@ -378,7 +383,8 @@ void AnmCache::ReadBundle(std::unique_ptr<StreamBase> source, const std::string&
         }
         AnmCacheEntry& entry = PrepareEntry(reading.Key);
         entry.FromBundle = true;
-        entry.BundleRecord = {.Source = sourceIndex, .Offset = base + start, .Size = stream.Tell() - start};
+        entry.BundleRecord = {
+            .Source = sourceIndex, .Offset = base + start, .Size = stream.Tell() - start, .Loose = reading.Source};
     }
 }
 
@@ -405,25 +411,60 @@ bool AnmCache::ReadBundleRecord(const AnmCacheEntry::BundlePlace& place, ZIRK::F
 void AnmCache::BakeBundleRecord(AnmCacheEntry& entry)
 {
     const AnmCacheEntry::BundlePlace place = std::exchange(entry.BundleRecord, AnmCacheEntry::BundlePlace());
-    if (place.Size == 0)
+    AnmFileData data;
+    std::string recordPath;
+    uint32_t key = 0;
+    if (!ReadRecordData(place, data, recordPath, key))
         return;
+    AnmFrameScratch scratch;
+    FillEntry(entry, data, recordPath, RootRule::KeepPositions, kBundlePathBuffer, key, scratch);
+}
+
+bool AnmCache::ReadRecordData(const AnmCacheEntry::BundlePlace& place, AnmFileData& data, std::string& recordPath,
+                              uint32_t& key)
+{
+    if (place.Size == 0)
+        return false;
     ZIRK::Filesys::BufferedStream stream;
     if (!ReadBundleRecord(place, stream))
     {
         Log(LOG_ERROR, "AnmCache: the animation bundle could not be read again at %u; an animation stays empty\n",
             place.Offset);
-        return;
+        return false;
     }
-    AnmFileData data;
-    RecordReading reading{.Key = 0, .KeepFrames = true, .Report = false};
-    std::string recordPath;
+    RecordReading reading{.Key = 0, .KeepFrames = true, .Report = false, .Source = {}};
     // The bytes read whole at start: only a bundle changed on disk since, or a broken rule of
     // the cache, fails here.
     if (!ReadFileRecord(stream, data, reading, recordPath))
     {
         Log(LOG_ASSERT, "AnmCache: a kept bundle record of %x no longer reads\n", reading.Key);
-        return;
+        return false;
     }
-    AnmFrameScratch scratch;
-    FillEntry(entry, data, recordPath, RootRule::KeepPositions, kBundlePathBuffer, reading.Key, scratch);
+    key = reading.Key;
+    return true;
+}
+
+bool AnmCache::TakeRecordForLooseFile(AnmCacheEntry& entry, const std::string& path, uint32_t key)
+{
+    // A baked record reads as none, and no text has the stamp of an unknown source.
+    const AnmCacheEntry::BundlePlace place = entry.BundleRecord;
+    if (ResourcePaths::Resolve(path) != path || !LooseFileMatches(path, place.Loose))
+        return false;
+    AnmFileData data;
+    std::string recordPath;
+    uint32_t recordKey = 0;
+    if (!ReadRecordData(place, data, recordPath, recordKey))
+        return false;
+    FillFromAnm2(data, path, key);
+    return true;
+}
+
+bool AnmCache::LooseFileMatches(const std::string& path, const AnmBundleFormat::SourceStamp& stamp)
+{
+    const std::unique_ptr<StreamBase> stream(OpenResource(path));
+    if (stream == nullptr || stream->GetLength() != stamp.Size)
+        return false;
+    std::vector<uint8_t> text(stamp.Size);
+    return stream->Read(text.data(), 1, stamp.Size) == stamp.Size &&
+           AnmBundleFormat::StampOf(text.data(), text.size()) == stamp;
 }

@@ -18,6 +18,7 @@
 #include "entity/EntityGridCollisionClass.h"
 #include "entity/EntityHandle.h"
 #include "entity/EntityLight.h"
+#include "entity/EntityRef.h"
 #include "entity/ProjectileShot.h"
 #include "roomgrid/GridCollisionClass.h"
 
@@ -35,30 +36,6 @@ class Entity_Tear;
 class RoomGrid;
 struct PickupNeeds;
 struct SavedEntity;
-
-// A snapshot of an entity: the source of a hit or a status effect. The entity is not
-// tracked: it reads null once its slot is reused, but a removed entity still reads.
-struct EntityRef
-{
-    static EntityRef FromEntity(const Entity* entity);
-
-    // The entity of the snapshot, or null once its slot was handed out again.
-    Entity* GetEntity() const { return m_entity.Get(); }
-    // Points the snapshot at another entity, or at none; the other fields stay.
-    void SetEntity(const Entity* entity) { m_entity = EntityHandle(const_cast<Entity*>(entity)); }
-
-    int32_t Type = 0;
-    int32_t Variant = 0;
-    int32_t SpawnerType = 0;
-    int32_t SpawnerVariant = 0;
-    ZIRK::Math::Vector2 Position;
-    ZIRK::Math::Vector2 Velocity;
-    bool IsCharmed = false;
-    bool IsFriendly = false;
-
-private:
-    EntityHandle m_entity;
-};
 
 // The base of every dynamic object of a room. Objects live in the fixed pools of the
 // EntityFactory, are reset by Init whenever a slot is handed out again and are destroyed
@@ -472,8 +449,9 @@ public:
     // walk asks for them a few entities ahead.
     void PrefetchStepLines() const
     {
-        __builtin_prefetch(this);
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+        const char* base = reinterpret_cast<const char*>(this);
+        for (int line = 0; line < kStepLines; ++line)
+            __builtin_prefetch(base + line * 64);
     }
 
     // Plain accessors.
@@ -508,17 +486,37 @@ public:
     const ZIRK::Math::Vector2& GetLastRenderPosition() const { return m_lastRenderPosition; }
     int32_t GetCharmedCountdown() const { return m_charmedCountdown; }
 
-    // What every logic step reads of every entity comes first, in whole cache lines from the
-    // virtual table pointer on: the update, collision, grid and depth-sort passes walk all
-    // entities, and each further line an entity spreads them over costs a miss per entity.
-    // The first line holds all that the list's own loops and the depth key read.
+    // What every logic step reads or writes of every entity comes first, in kStepLines whole
+    // cache lines from the virtual table pointer on: each line more costs a miss per entity
+    // once a room outgrows the cache. Lines: the cells' fields; depth key, states and grid box;
+    // lists asked only whether empty; the timers; the timed colours and the sprite's state.
 protected:
     uint64_t m_entityFlags = 0;
-    int32_t m_renderDepthMode = kDepthByPosition;
+
+public:
+    ZIRK::Math::Vector2 Position;
+    ZIRK::Math::Vector2 Velocity;
+    ZIRK::Math::Vector2 SizeMulti;
+    float Size = 0.0f;
+    float Friction = 1.0f;
+
+protected:
+    float m_baseFriction = 1.0f;
     // This frame's number in the collision pass, -1 when it entered no partition.
     int32_t m_collisionIndex = -1;
     EntityCollisionClass m_entityCollisionClass = EntityCollisionClass::None;
     EntityGridCollisionClass m_gridCollisionClass = EntityGridCollisionClass::None;
+
+public:
+    int32_t Type = 0;
+    int32_t Index = 0;
+    int32_t RenderZOffset = 0;
+    float DepthOffset = 0.0f;
+
+protected:
+    int32_t m_renderDepthMode = kDepthByPosition;
+    float m_pendingDamageTotal = 0.0f;
+    uint32_t m_pendingDamageFlags = 0;
     bool m_exists = false;
     bool m_dead = false;
     bool m_inList = false;
@@ -527,30 +525,24 @@ protected:
     bool m_invincible = false;
     bool m_interpolated = false;
     bool m_aiFlag = false;
+    // The corners of the box round the grid collision points, set with them: a probe pass
+    // that meets no blocking cell under the box is skipped without reading the points.
+    ZIRK::Math::Vector2 m_gridPointsLow;
+    ZIRK::Math::Vector2 m_gridPointsHigh;
+    ZIRK::Math::Vector2 m_gridCollisionNormal;
+    std::vector<ZIRK::Math::Vector2> m_gridCollisionPoints;
+    std::vector<DamageRecord> m_pendingDamage;
 
 public:
-    // Fields read and written directly by the rest of the game, those of every step first.
-    ZIRK::Math::Vector2 Position;
-    int32_t Index = 0;
-    int32_t RenderZOffset = 0;
-    float DepthOffset = 0.0f;
-    int32_t Type = 0;
-    float Size = 0.0f;
-    ZIRK::Math::Vector2 SizeMulti;
-    ZIRK::Math::Vector2 Velocity;
-    float Friction = 1.0f;
     float Mass = 0.0f;
     float HitPoints = 0.0f;
 
 protected:
-    float m_baseFriction = 1.0f;
-    float m_pendingDamageTotal = 0.0f;
-    uint32_t m_pendingDamageFlags = 0;
-    int32_t m_animationHold = 0;
-    float m_sizeScale = 1.0f;
-    float m_targetSizeScale = 1.0f;
     int32_t m_spawnFrame = 0;
-    // The timers UpdateStatusCountdowns runs down every step, side by side.
+    int32_t m_frozenTime = 0;
+    // The timers UpdateStatusCountdowns runs down every step, and the size it moves, in one
+    // line that HasStatusToCount reads whole.
+    int32_t m_animationHold = 0;
     int32_t m_damageCooldown = 0;
     int32_t m_damageCountdown = 0;
     int32_t m_freezeCountdown = 0;
@@ -559,27 +551,23 @@ protected:
     int32_t m_charmedCountdown = 0;
     int32_t m_confusionCountdown = 0;
     int32_t m_goldFreezeCountdown = 0;
-    int32_t m_frozenTime = 0;
-    ZIRK::Math::Vector2 m_frozenPosition;
     int32_t m_fearCountdown = 0;
     int32_t m_burnCountdown = 0;
     int32_t m_statusEffectCooldown = 0;
     int32_t m_shrinkCountdown = 0;
     int32_t m_pointStatusCountdown = 0;
+    float m_sizeScale = 1.0f;
+    float m_targetSizeScale = 1.0f;
+    std::vector<TimedColor> m_timedColors;
+    // Its first field, whether it is loaded, is the one every step reads.
+    ANM2 m_sprite;
+
+    ZIRK::Math::Vector2 m_frozenPosition;
     ZIRK::Math::Vector2 m_pointStatusPoint;
     ZIRK::Math::Vector2 m_prevPosition;
     ZIRK::Math::Vector2 m_animationHoldVector;
-    // What the grid collision reads and writes, in one line.
-    std::vector<ZIRK::Math::Vector2> m_gridCollisionPoints;
-    // The corners of the box round the grid collision points, set with them: a probe pass
-    // that meets no blocking cell under the box is skipped without reading the points.
-    ZIRK::Math::Vector2 m_gridPointsLow;
-    ZIRK::Math::Vector2 m_gridPointsHigh;
-    ZIRK::Math::Vector2 m_gridCollisionNormal;
     ZIRK::Math::Vector2 m_gridHitVelocity;
     const EntityConfig::Entity* m_config = nullptr;
-    std::vector<DamageRecord> m_pendingDamage;
-    std::vector<TimedColor> m_timedColors;
     EntityHandle m_target;
 
 public:
@@ -607,6 +595,8 @@ protected:
     // A status effect's duration as the run's items lengthen it.
     virtual int32_t ScaleStatusDuration(int32_t duration) const;
 
+    // The cache lines of the fields every step reads, from the object's start.
+    static constexpr int kStepLines = 5;
     // Render-depth modes of GetRenderZ.
     static constexpr int32_t kDepthByIndex = 0;
     static constexpr int32_t kDepthByIndexRaised = 1;
@@ -632,7 +622,6 @@ protected:
     }
 
     int32_t m_subclassCounter = 0;
-    ANM2 m_sprite;
     bool m_imageBatch = false;
     ZIRK::Math::Vector2 m_lastRenderPosition;
     ZIRK::Math::Vector2 m_subclassVector;

@@ -10,7 +10,8 @@ constexpr int kMaxChainLength = 4096;
 
 } // namespace
 
-Entity::EntityRef Entity::EntityRef::FromEntity(const Entity* entity)
+// The snapshot reads the entity, so it is made here, beside the entity's references.
+EntityRef EntityRef::FromEntity(const Entity* entity)
 {
     EntityRef ref;
     if (entity == nullptr)

@@ -104,9 +104,11 @@ int main(int argc, char** argv)
             return 1;
         }
         const std::string path = Lower(fs::relative(file, folder).generic_string());
+        // Stamped before the reader, which parses the text in place.
+        const AnmBundleFormat::SourceStamp stamp = AnmBundleFormat::StampOf(text.data(), text.size());
         AnmFileData data;
         data.ReadXml(text.data(), path, file.string());
-        if (!writer.WriteFile(ZIRK::Filesys::HashPathDjb2(path.c_str()), path, data))
+        if (!writer.WriteFile(ZIRK::Filesys::HashPathDjb2(path.c_str()), path, data, stamp))
         {
             std::fprintf(stderr, "anm2bundle: cannot bundle %s\n", path.c_str());
             return 1;

@@ -122,6 +122,9 @@ TEST_F(AnimationBundleTest, IdsOutOfOrderAreReportedPerRecord)
         bytes.U32(1);
         bytes.U32(77);
         bytes.Str("a.anm2");
+        // No source stamp.
+        bytes.U32(0);
+        bytes.U32(0);
         bytes.U32(1);
         bytes.U32(5);
         bytes.Str("s.png");

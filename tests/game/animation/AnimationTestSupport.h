@@ -208,6 +208,7 @@ protected:
     {
         std::string path;
         AnmFileData data;
+        AnmBundleFormat::SourceStamp source{};
     };
 
     // The bundle of files, each under the key of its path.
@@ -218,7 +219,7 @@ protected:
         AnmBundleWriter writer(stream);
         EXPECT_TRUE(writer.WriteFileCount(static_cast<uint32_t>(files.size())));
         for (const BundleFile& file : files)
-            EXPECT_TRUE(writer.WriteFile(ZIRK::Filesys::HashPathDjb2(file.path.c_str()), file.path, file.data));
+            EXPECT_TRUE(writer.WriteFile(ZIRK::Filesys::HashPathDjb2(file.path.c_str()), file.path, file.data, file.source));
         return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetLength());
     }
 

@@ -7,6 +7,8 @@
 #include "AnimationTestSupport.h"
 #include "TempDir.h"
 #include "animation/ANM2.h"
+#include "animation/AnmBundleFormat.h"
+#include "core/ResourcePaths.h"
 
 namespace {
 
@@ -122,6 +124,65 @@ TEST_F(AnmCacheTest, BundleEntryIsServedUntilALooseFileReplacesIt)
     early.Reload();
     EXPECT_NE(early.GetAnimationData("FromFile"), nullptr);
     EXPECT_EQ(RefCount(kPath), 2u);
+}
+
+TEST_F(AnmCacheTest, ALooseFileIsServedFromTheBundleOnlyWhenItIsTheTextTheRecordWasMadeFrom)
+{
+    // The record holds other frames than the stamped text, so the name played shows which was read.
+    const std::string stamped = OneAnimationFile("Alpha");
+    const AnmBundleFormat::SourceStamp stamp = AnmBundleFormat::StampOf(stamped.data(), stamped.size());
+    const AnmFileData record = ReadText(kPath, OneAnimationFile("Bundled"));
+    const struct
+    {
+        const char* name;
+        std::string loose;
+        const char* modCopy;
+        bool bakedBefore;
+        const char* served;
+    } cases[] = {
+        {"the stamped text", stamped, nullptr, false, "Bundled"},
+        {"the same size, another text", OneAnimationFile("Bravo"), nullptr, false, "Bravo"},
+        {"a byte added", stamped + " ", nullptr, false, "Alpha"},
+        {"a mod's copy", stamped, "Modded", false, "Modded"},
+        {"a record baked before", stamped, nullptr, true, "Alpha"},
+    };
+    for (const auto& c : cases)
+    {
+        g_AnmCache.Shutdown();
+        m_resources.WriteFile(kPath, c.loose);
+        TempDir mod;
+        if (c.modCopy != nullptr)
+        {
+            mod.WriteFile(kPath, OneAnimationFile(c.modCopy));
+            ResourcePaths::SetModResourceFolders({mod.Path() + "/"});
+        }
+        ReadBundleBytes(WriteBundle({{kPath, record, stamp}}));
+        if (c.bakedBefore)
+        {
+            ASSERT_NE(g_AnmCache.FindEntry(kPath), nullptr);
+        }
+        ANM2 sprite;
+        ASSERT_TRUE(sprite.Load(kPath)) << c.name;
+        ResourcePaths::SetModResourceFolders({});
+        EXPECT_NE(sprite.GetAnimationData(c.served), nullptr) << c.name;
+        EXPECT_FALSE(g_AnmCache.FindEntry(kPath)->FromBundle) << c.name;
+    }
+}
+
+TEST_F(AnmCacheTest, ABundleRecordServedForItsLooseFileScalesLikeTheFilesParse)
+{
+    const std::string text = Document(Content(1, {}, {}), AnimationXml("a", 1, false, Frame("XScale=\"200\""),
+                                                                      LayerTrack(0, LayerFrame("XPosition=\"3\""))));
+    m_resources.WriteFile(kPath, text);
+    g_AnmCache.ParseAnm2(kPath, 0);
+    const std::string parsed = DescribeEntry(*g_AnmCache.FindEntry(kPath));
+    g_AnmCache.Shutdown();
+
+    ReadBundleBytes(WriteBundle({{kPath, ReadText(kPath, text), AnmBundleFormat::StampOf(text.data(), text.size())}}));
+    ANM2 sprite;
+    ASSERT_TRUE(sprite.Load(kPath));
+    EXPECT_EQ(DescribeEntry(*g_AnmCache.FindEntry(kPath)), parsed);
+    EXPECT_FLOAT_EQ(sprite.Animations[0].LayerAnimations[0].Frames[0].XPosition, 6);
 }
 
 // The bytes the cache holds in baked frames, as its memory report gives them.

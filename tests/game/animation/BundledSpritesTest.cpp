@@ -61,6 +61,21 @@ TEST_F(BundledSpritesTest, EveryBundledSpriteDrawsFromItsSheets)
     }
 }
 
+TEST_F(BundledSpritesTest, EveryLooseFileServedFromTheBundleMatchesItsParse)
+{
+    g_AnmCache.PreloadBinary("animations.b");
+    const std::vector<std::string> files = AnimationFiles();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& path : files)
+    {
+        ANM2 sprite;
+        ASSERT_TRUE(sprite.Load(path, false)) << path;
+        const std::string served = DescribeEntry(*g_AnmCache.FindEntry(path));
+        g_AnmCache.ParseAnm2(path, 0);
+        EXPECT_EQ(DescribeEntry(*g_AnmCache.FindEntry(path)), served) << path;
+    }
+}
+
 TEST_F(BundledSpritesTest, PreloadGroupsFindTheirImages)
 {
     PreloadManager preloads;
