@@ -232,4 +232,34 @@ TEST_F(AnimationBundleTest, WriterRefusesTextsTooLongForTheFormat)
     EXPECT_EQ(stream.GetLength(), 0u);
 }
 
+// A record writes whole or not at all: a text of 0xFFFF bytes fits its 16-bit length wherever it
+// stands, one byte more is refused in the file's own path as in its names.
+TEST_F(AnimationBundleTest, WriterRefusesARecordWithAnyTextPastSixteenBits)
+{
+    enum Field { Path, Sheet, Layer, Animation };
+    const struct
+    {
+        Field Where;
+        size_t Length;
+        bool Writes;
+    } cases[] = {{Path, 0xFFFF, true}, {Path, 0x10000, false}, {Sheet, 0x10000, false},
+                 {Layer, 0xFFFF, true}, {Layer, 0x10000, false}, {Animation, 0x10000, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "field " << c.Where << " length " << c.Length);
+        const std::string text(c.Length, 'x');
+        AnmFileData data;
+        data.SpritesheetPaths.push_back(c.Where == Sheet ? text : "sheet.png");
+        data.Layers.emplace_back();
+        data.Layers.back().Name = c.Where == Layer ? text : "body";
+        data.Animations.emplace_back();
+        data.Animations.back().Name = c.Where == Animation ? text : "Idle";
+        ZIRK::Filesys::BufferedStream stream;
+        stream.Open(1024);
+        AnmBundleWriter writer(stream);
+        EXPECT_EQ(writer.WriteFile(1, c.Where == Path ? text : "short.anm2", data), c.Writes);
+        EXPECT_EQ(stream.GetLength() > c.Length, c.Writes);
+    }
+}
+
 } // namespace

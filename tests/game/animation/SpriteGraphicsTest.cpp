@@ -112,6 +112,21 @@ TEST_F(SpriteGraphicsTest, LoadGraphicsFillsEveryLayerAndTheImageCache)
     EXPECT_EQ(other.LayerStates[1].Texels, TexelsOf(sprite.LayerStates[1])) << "a later load takes the copy made";
 }
 
+// A sheet loaded once is handed out again by the path it was asked for, and only by that path.
+TEST_F(SpriteGraphicsTest, ALoadedSheetIsFoundAgainByTheSamePathOnly)
+{
+    WriteSolidSheet("a.pcx", kRed);
+    WriteSolidSheet("b.pcx", kGreen);
+    WriteLayers({"a.pcx"});
+    EXPECT_FALSE(g_AnmCache.FindRequestedImage("gfx/a.pcx")) << "nothing asked for yet";
+    ANM2 sprite;
+    ASSERT_TRUE(sprite.Load(kSprite));
+    ASSERT_TRUE(sprite.LayerStates[0].Image);
+    EXPECT_EQ(g_AnmCache.FindRequestedImage(sprite.LayerStates[0].SpritesheetPath).Get(),
+              sprite.LayerStates[0].Image.Get());
+    EXPECT_FALSE(g_AnmCache.FindRequestedImage("gfx/b.pcx")) << "a sheet never asked for";
+}
+
 TEST_F(SpriteGraphicsTest, ReplacedSpritesheetChangesOnlyItsLayerAndDropsTheOldSheet)
 {
     WriteSolidSheet("a.pcx", kRed);

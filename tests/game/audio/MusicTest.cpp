@@ -175,6 +175,27 @@ TEST_F(MusicTest, FadeoutKeepsTheChannelPlayingAtZero)
     EXPECT_FLOAT_EQ(StreamVolume(Current()), 0.0f);
 }
 
+// A fadeout leaves the current track playing at zero, whichever of the two channels holds it.
+TEST_F(MusicTest, AFadeoutKeepsTheCurrentChannelPlayingOnEitherChannel)
+{
+    MusicOf().Play(1);
+    for (const int channel : {0, 1})
+    {
+        if (channel == 1)
+        {
+            MusicOf().Crossfade(5);
+            Updates(150);
+        }
+        ASSERT_EQ(MusicOf().GetCurrentChannel(), channel);
+        MusicOf().Fadeout();
+        Updates(150);
+        EXPECT_FLOAT_EQ(Current().volume, 0.0f) << "channel " << channel;
+        EXPECT_TRUE(Current().active) << "channel " << channel;
+        ASSERT_TRUE(Current().instance.handle) << "channel " << channel;
+        EXPECT_TRUE(Current().instance.handle->IsPlaying()) << "channel " << channel;
+    }
+}
+
 TEST_F(MusicTest, QueuedTrackFadesInAfterTheIntroAndBodyPlayedOnce)
 {
     CapturedLog log;

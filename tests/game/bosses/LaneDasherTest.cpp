@@ -519,3 +519,46 @@ TEST(LaneDasherTest, OnlyAPlayerBeyondOneHundredAndFiftyDrawsADashOffTheLane)
         EXPECT_EQ(dashed, c.Dashes);
     }
 }
+
+// A copy comes in behind a dash that runs right; a dash running left, or one still gathering
+// itself at a standstill, sends it in from the right.
+TEST(LaneDasherTest, TheCopyEntersFromTheLeftOnlyBehindADashRunningRight)
+{
+    const struct
+    {
+        float VelocityX;
+        bool FromLeft;
+    } cases[] = {{18.0f, true}, {0.0f, false}, {-18.0f, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.VelocityX);
+        RoutineWorld world(23);
+        Entity_NPC* boss = Dasher(world, 1);
+        ASSERT_NE(boss, nullptr);
+        for (int i = 0; i < 16 && !boss->IsFrame(8, 0); ++i)
+        {
+            boss->State = 4;
+            world.Step();
+        }
+        ASSERT_TRUE(boss->IsFrame(8, 0));
+        boss->State = 9;
+        boss->StateFrame = 2;
+        boss->Velocity = Vector2(c.VelocityX, 0.0f);
+        boss->GetSprite().FlipX = c.VelocityX < 0.0f;
+        boss->TargetPosition = boss->Position;
+        AI_Type65(*boss);
+        Entity_NPC* copy = nullptr;
+        for (Entity* entity : world.Living(65, 1))
+            if (entity != boss)
+                copy = static_cast<Entity_NPC*>(entity);
+        ASSERT_NE(copy, nullptr);
+        if (c.FromLeft)
+        {
+            EXPECT_LT(copy->Position.X, world.Grid().GetTopLeftPos().X - 100.0f);
+        }
+        else
+        {
+            EXPECT_GT(copy->Position.X, world.Grid().GetBottomRightPos().X + 100.0f);
+        }
+    }
+}

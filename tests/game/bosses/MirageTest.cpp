@@ -607,6 +607,25 @@ TEST(MirageTest, LeftoversOfAFormAreClearedButThePlayersLasersStay)
     EXPECT_TRUE(npc->Exists()) << "the boss itself stays";
 }
 
+// The worn form's companion goes with every other of its kind; the mirage and the room's other
+// monsters stay.
+TEST(MirageTest, TheCompanionsKindIsClearedAndNothingElse)
+{
+    RoutineWorld world(22);
+    Entity_NPC* npc = InOwnForm(world);
+    ASSERT_NE(npc, nullptr);
+    Entity_NPC* companion = world.SpawnAwake(18, 0, CellCentre(2, 2));
+    Entity_NPC* sameKind = world.SpawnAwake(18, 0, CellCentre(10, 2));
+    Entity_NPC* bystander = world.SpawnAwake(10, 0, CellCentre(2, 6));
+    ASSERT_TRUE(companion && sameKind && bystander);
+    world.Step();
+    AI_Mirage_RemoveFormLeftovers(20, 0, *npc, companion);
+    EXPECT_FALSE(companion->Exists() && !companion->IsDead());
+    EXPECT_FALSE(sameKind->Exists() && !sameKind->IsDead());
+    EXPECT_TRUE(bystander->Exists() && !bystander->IsDead()) << "another kind of monster";
+    EXPECT_TRUE(npc->Exists() && !npc->IsDead()) << "the boss itself";
+}
+
 // --- Determinism ---------------------------------------------------------------------------
 
 TEST(MirageTest, AFightRunsTheSameTwice)

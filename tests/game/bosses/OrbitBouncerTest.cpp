@@ -5,6 +5,7 @@
 #include "RoutineWorld.h"
 #include "ai/bosses/BossRoutines.h"
 #include "entity/Entity_NPC.h"
+#include "pickups/Entity_Effect.h"
 
 namespace orbit_bouncer_test {
 
@@ -121,6 +122,35 @@ TEST(OrbitBouncerTest, ItCallsABodyAtOnceWithNoneAndNeverWithThree)
         }
         EXPECT_EQ(called, c.Calls) << c.Bodies;
     }
+}
+
+// On its twentieth frame the call puffs a dark half-clear blast to either side, raised 40 above
+// the boss, as its body comes in.
+TEST(OrbitBouncerTest, TheCalledBodyComesWithADarkPuffToEitherSide)
+{
+    RoutineWorld world(136);
+    const Vector2 at = CellCentre(7, 4);
+    Entity_NPC* boss = Bouncer(world, at);
+    ASSERT_NE(boss, nullptr);
+    boss->State = 13;
+    boss->StateFrame = 20;
+    AI_Type409(*boss);
+    const auto puffs = world.Living(1000, 1);
+    ASSERT_EQ(puffs.size(), 2u);
+    float rotations = 0.0f;
+    for (Entity* puff : puffs)
+    {
+        const Entity_Effect* effect = Entity_Effect::From(puff);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_FLOAT_EQ(std::fabs(effect->Rotation), 90.0f);
+        rotations += effect->Rotation;
+        EXPECT_EQ(puff->PositionOffset, Vector2(0.0f, -40.0f));
+        EXPECT_EQ(puff->GetColor().GetTint(), ZIRK::Graphics::Color(0.0f, 0.0f, 0.0f, 0.5f));
+    }
+    EXPECT_FLOAT_EQ(rotations, 0.0f) << "one to each side";
+    const auto bodies = world.Living(246, 1);
+    ASSERT_EQ(bodies.size(), 1u);
+    EXPECT_EQ(bodies[0]->GetParent(), boss);
 }
 
 TEST(OrbitBouncerTest, ThePillarAttackNeedsADormantBody)

@@ -163,6 +163,36 @@ TEST(AxisWormTest, TheShooterFiresAlongItsFacingOnItsEighthFrame)
     }
 }
 
+// A wandering shooter starts a volley on one frame in thirty-five; the seed pins which.
+TEST(AxisWormTest, AWanderingShooterStartsItsVolleyOnTheFrameItsSeedDraws)
+{
+    const struct
+    {
+        int32_t Type;
+        uint32_t Seed;
+        int Frame;
+    } cases[] = {{31, 36, 34}, {243, 37, 92}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(c.Seed);
+        world.Player().Position = CellCentre(1, 1);
+        const Vector2 spot = CellCentre(7, 4);
+        Entity_NPC* worm = world.SpawnAwake(c.Type, 0, spot);
+        ASSERT_NE(worm, nullptr);
+        ASSERT_EQ(worm->State, 4);
+        int started = -1;
+        for (int frame = 0; frame < 400 && started < 0; ++frame)
+        {
+            worm->Position = spot;
+            worm->Velocity = Vector2();
+            worm->Update();
+            if (worm->State == 9)
+                started = frame;
+        }
+        EXPECT_EQ(started, c.Frame) << "type " << c.Type;
+    }
+}
+
 TEST(AxisWormTest, DeathReactionsBySpeciesAndVariant)
 {
     const struct

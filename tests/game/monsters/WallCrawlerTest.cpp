@@ -310,4 +310,30 @@ TEST(WallCrawlerTest, TheBurnersFlameHurtsWithinItsReachAndBand)
     }
 }
 
+// The flame's hit may kill: a player on its last half heart dies of it.
+TEST(WallCrawlerTest, TheBurnersFlameKillsAPlayerOnItsLastHalfHeart)
+{
+    const struct
+    {
+        int32_t Hearts;
+        bool Dies;
+    } cases[] = {{1, true}, {6, false}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(68);
+        Entity_NPC* npc = Burner(world, false, 200.0f);
+        ASSERT_NE(npc, nullptr);
+        ASSERT_TRUE(Ignite(*npc));
+        Entity_Player& player = world.Player();
+        player.Health.MaxHearts = 6;
+        player.Health.Hearts = c.Hearts;
+        player.Health.SoulHearts = 0;
+        player.Health.BoneHearts = 0;
+        player.Position = npc->Position + Vector2(0.0f, 60.0f);
+        AI_Type240(*npc);
+        ASSERT_GT(player.GetDamageCooldown(), 0) << "the flame hit";
+        EXPECT_EQ(player.IsDead(), c.Dies) << c.Hearts << " half hearts, left " << player.Health.Hearts;
+    }
+}
+
 } // namespace
