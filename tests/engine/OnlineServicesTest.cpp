@@ -303,6 +303,41 @@ TEST_F(OnlineServicesTest, AnEmptyFileIsSharedAndDownloadedButAVanishedOneIsNot)
     }
 }
 
+// A share needs a name, data even for no bytes, and a size within the limit; a refused one
+// writes nothing.
+TEST_F(OnlineServicesTest, ASharedFileNeedsANameDataAndASizeWithinTheLimit)
+{
+    using ZIRK::System::UgcManager;
+    using ZIRK::System::g_UgcManager;
+    const std::vector<char> bytes(UgcManager::kMaxFileSize + 1, 'x');
+    const struct
+    {
+        const char* Case;
+        const char* Name;
+        const char* Data;
+        int32_t Size;
+        bool Accepted;
+    } cases[] = {
+        {"no name", nullptr, bytes.data(), 1, false},
+        {"no data for no bytes", "share.dat", nullptr, 0, false},
+        {"a negative size", "share.dat", bytes.data(), -1, false},
+        {"one byte past the limit", "share.dat", bytes.data(), UgcManager::kMaxFileSize + 1, false},
+        {"the limit", "share.dat", bytes.data(), UgcManager::kMaxFileSize, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Case);
+        bool success = false;
+        EXPECT_EQ(g_UgcManager.WriteAndShareFile(
+                      c.Name, c.Data, c.Size, [](uint64_t, bool ok, void* s) { *static_cast<bool*>(s) = ok; },
+                      &success),
+                  c.Accepted);
+        RunOnlineClientCallbacks();
+        EXPECT_EQ(success, c.Accepted);
+        EXPECT_EQ(ZIRK::Platform::GetRemoteStorage()->GetFileSize("share.dat"), c.Accepted ? c.Size : 0);
+    }
+}
+
 TEST_F(OnlineServicesTest, StatisticsArriveLaterAndAchievementsOutliveTheClient)
 {
     using ZIRK::System::g_TrophyManager;

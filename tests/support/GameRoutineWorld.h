@@ -38,6 +38,7 @@ public:
     Room& GetRoom() { return m_play.GetRoom(); }
     Entity_Player& Player() { return m_play.Player; }
     RoomDescriptor& Descriptor() { return m_play.Descriptor; }
+    std::vector<PlayedSound>& Sounds() { return m_sounds; }
 
     // An NPC past its appear sequence, its set-up frame run.
     Entity_NPC* SpawnAwake(int32_t type, int32_t variant, ZIRK::Math::Vector2 position, int32_t subtype = 0)

@@ -6,14 +6,17 @@
 #include "Filesys/FileManager.h"
 #include "animation/AnmCache.h"
 #include "app/Game.h"
+#include "app/GameRunHost.h"
 #include "app/Manager.h"
+#include "core/Run.h"
 #include "entity/EntityConfig.h"
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 
 // A headless run over the bundled content: a manager (for music and sounds), a game with its
-// room of 15 by 9 cells described by a record of this fixture, and one player in it.
+// room of 15 by 9 cells described by a record of this fixture, and one player in it, answered
+// for by the game's own run host (an earlier test's world may have left another).
 class PlayWorld
 {
 public:
@@ -31,6 +34,8 @@ public:
         m_game = std::make_unique<Game>();
         m_game->Load();
         g_Game = m_game.get();
+        static GameRunHost gameHost;
+        Run::Install(&gameHost);
         Room& room = GetRoom();
         room.SetGridSize(15, 9);
         room.SetDescriptor(&Descriptor);

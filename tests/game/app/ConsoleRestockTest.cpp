@@ -121,4 +121,30 @@ TEST(ConsoleAchievementsTest, WithoutAManagerNothingIsUnlocked)
     EXPECT_FALSE(host.UnlockAchievement(5));
 }
 
+// A restart from the console needs both the program and a game: with either gone it asks for
+// nothing, with both it starts the chosen character again.
+TEST(ConsoleRestockTest, ARestartNeedsTheProgramAndAGame)
+{
+    PlayWorld world;
+    ConsoleWindowHost host;
+    Manager* const manager = g_Manager;
+    Game* const game = g_Game;
+    const struct
+    {
+        bool Manager;
+        bool Game;
+        int PlayerType;
+    } cases[] = {{true, false, 0}, {false, true, 0}, {true, true, 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "manager " << c.Manager << " game " << c.Game);
+        g_Manager = c.Manager ? manager : nullptr;
+        g_Game = c.Game ? game : nullptr;
+        host.RestartRun(3);
+        g_Manager = manager;
+        g_Game = game;
+        EXPECT_EQ(manager->GetRunStartRequest().playerType, c.PlayerType);
+    }
+}
+
 } // namespace

@@ -328,6 +328,11 @@ TEST_F(GameRunTest, ARecordWithTooManyStateFlagsIsRefusedWhole)
     EXPECT_TRUE(m_game.LoadFromGameState(fewer));
     EXPECT_TRUE(m_game.GetStateFlag(2));
     EXPECT_FALSE(m_game.GetStateFlag(10)) << "only the flags the record counts";
+    GameState none;
+    none.StateFlagCount = 0;
+    none.StateFlags[2] = 1;
+    EXPECT_TRUE(m_game.LoadFromGameState(none)) << "no flags at all is a record still";
+    EXPECT_FALSE(m_game.GetStateFlag(2));
 }
 
 TEST_F(GameRunTest, SpecialSeedsForceAndBlockCurses)

@@ -8,6 +8,8 @@
 #include "Math/Random.h"
 #include "PlayerLeaveGuard.h"
 #include "RequireContent.h"
+#include "app/GameFloorChanges.h"
+#include "app/GameRunHost.h"
 #include "app/GameRunState.h"
 #include "entity/RunStateServices.h"
 #include "level/RoomDescriptor.h"
@@ -354,6 +356,25 @@ TEST_F(GameServicesTest, ADailyRunGivesTheRoomsItsGoalAndBothPathFlags)
     const RunStateServices::RunContext none = host.CurrentRunContext();
     EXPECT_FALSE(none.Present);
     EXPECT_FALSE(none.FinalPath);
+}
+
+// The program's hosts reach the game only while one exists: its debug font and its stage seeds.
+TEST_F(GameServicesTest, TheHostsReachTheGameOnlyWhileOneExists)
+{
+    GameRunHost run;
+    GameFloorChanges changes;
+    Game& game = GetGame();
+    game.GetSeeds().InitFromStartSeed(12345);
+    for (const bool present : {true, false})
+    {
+        SCOPED_TRACE(present ? "a game" : "no game");
+        const uint32_t seed = game.GetSeeds().GetStageSeed(3);
+        g_Game = present ? &game : nullptr;
+        EXPECT_EQ(run.DebugFont(), present ? &game.GetFont() : nullptr);
+        changes.ForgetStageSeed(3);
+        g_Game = &game;
+        EXPECT_EQ(game.GetSeeds().GetStageSeed(3) != seed, present);
+    }
 }
 
 TEST(GameHallucinationBackdrop, RandomBackdropsAreTheOrdinaryOnes)

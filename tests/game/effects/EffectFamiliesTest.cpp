@@ -70,6 +70,30 @@ TEST_F(EffectTest, AGibIsPushedBackIntoTheRoomOnlyWhileFalling)
     EXPECT_NEAR(falling->Velocity.X, 8.4f, 1e-3f);
 }
 
+// Height -21 lets a gib hang 16 over the wall: one less than 10 beyond that is pushed back,
+// one 10 or more beyond stays where it is.
+TEST_F(EffectTest, OnlyAFallingGibCloserThanTenBeyondItsOverhangIsPushedBack)
+{
+    const float left = GetRoom().GetTopLeftPos().X;
+    const struct
+    {
+        float Beyond;
+        float X;
+    } cases[] = {{9.5f, left - 16.0f}, {10.0f, left - 26.0f}, {12.0f, left - 28.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Beyond);
+        Entity_Effect* gib = SpawnEffect(27, Vector2(left - 16.0f - c.Beyond, 300));
+        ASSERT_NE(gib, nullptr);
+        gib->m_height = -22.0f;
+        gib->FallingSpeed = 1.0f;
+        gib->FallingAcceleration = 0.0f;
+        gib->Update();
+        ASSERT_EQ(gib->m_height, -21.0f);
+        EXPECT_EQ(gib->Position.X, c.X);
+    }
+}
+
 TEST_F(EffectTest, BloodGibsLeaveStainsAndParticlesUnlessKeptClean)
 {
     for (const bool clean : {false, true})

@@ -8,12 +8,15 @@
 #include "animation/AnmCache.h"
 #include "kinds/EntityFactory.h"
 #include "app/Game.h"
+#include "app/GameRunHost.h"
+#include "core/Run.h"
 #include "entity/EntityConfig.h"
 #include "entity/EntityList.h"
 #include "room/Room.h"
 
 // A headless game over the bundled content: the entity configuration store loaded from the
-// built resource tree and installed, and a Game with its room, reachable through g_Game.
+// built resource tree and installed, and a Game with its room, reachable through g_Game and
+// answered for by the game's own run host (an earlier test's world may have left another).
 class EntityWorld
 {
 public:
@@ -27,6 +30,8 @@ public:
         m_game = std::make_unique<Game>();
         m_game->Load();
         g_Game = m_game.get();
+        static GameRunHost gameHost;
+        Run::Install(&gameHost);
     }
     ~EntityWorld()
     {

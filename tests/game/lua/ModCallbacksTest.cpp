@@ -319,6 +319,18 @@ TEST_F(ModCallbacksTest, ReplacedValuesReachLaterFunctions)
     EXPECT_EQ(roomSubtype, 2);
 }
 
+// A removal takes out the function it names and no other; one never added takes out nothing.
+TEST_F(ModCallbacksTest, RemovingACallbackTakesOutThatFunctionOnly)
+{
+    ASSERT_TRUE(RunMod("mods/r", "local m = {} Vemor.RegisterMod(m, 'R', 1) Calls = ''\n"
+                                 "local a = function() Calls = Calls .. 'a' end\n"
+                                 "local b = function() Calls = Calls .. 'b' end\n"
+                                 "Vemor.AddCallback(m, 1, a, -1) Vemor.AddCallback(m, 1, b, -1)\n"
+                                 "Vemor.RemoveCallback(m, 1, a) Vemor.RemoveCallback(m, 1, function() end)"));
+    LuaCallbacks::PostUpdate();
+    EXPECT_EQ(Execute("return Calls"), "b");
+}
+
 TEST_F(ModCallbacksTest, FunctionsMayAddAndRemoveCallbacksDuringAWalk)
 {
     ASSERT_TRUE(RunMod("mods/w", "local m = {} Vemor.RegisterMod(m, 'W', 1) Calls = ''\n"

@@ -261,6 +261,47 @@ TEST_F(DailyRunMenuTest, AFinishedRunsScoreIsKeptAndShown)
     EXPECT_NE(log.Text.find(" 4321 ff362f2d\n"), std::string::npos) << log.Text;
 }
 
+// The score screen stays itself while it appears, loads and shows the ranks; confirm plays its
+// disappearance, and only once that has ended does the day's board appear.
+TEST_F(DailyRunMenuTest, TheScoreScreenGivesWayToTheBoardOnlyOnceItHasDisappeared)
+{
+    Open(MENU_GAME);
+    ScoreSheet sheet;
+    sheet.FinalScore = 50;
+    Leaderboard board;
+    board.Load();
+    board.ShowScore(20260313, sheet, true);
+    auto frame = [&] {
+        board.UpdateAnimation();
+        m_manager->Update();
+        RunOnlineClientCallbacks();
+    };
+    int shownAt = -1;
+    for (int i = 0; i < 120; ++i)
+    {
+        frame();
+        ASSERT_EQ(board.GetMode(), Leaderboard::MODE_SCORE) << "frame " << i;
+        if (shownAt < 0 && board.GetState() == Leaderboard::STATE_SHOWING)
+            shownAt = i;
+    }
+    EXPECT_EQ(shownAt, 13) << "the appearance, then the uploads";
+
+    ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_ENTER, GLFW_PRESS);
+    ZIRK::Input::g_InputManager.Update();
+    board.HandleInput();
+    ZIRK::Input::g_InputManager.OnKeyEvent(GLFW_KEY_ENTER, GLFW_RELEASE);
+    ASSERT_EQ(board.GetState(), Leaderboard::STATE_DISAPPEARING);
+    int frames = 0;
+    while (board.GetMode() == Leaderboard::MODE_SCORE && frames < 120)
+    {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(board.GetMode(), Leaderboard::MODE_BROWSE);
+    EXPECT_EQ(board.GetState(), Leaderboard::STATE_APPEARING);
+    EXPECT_EQ(frames, 12) << "the disappearance runs on every second frame";
+}
+
 TEST_F(DailyRunMenuTest, ARunThatStayedOnTheFirstFloorPostsNoTime)
 {
     Open(MENU_GAME);
