@@ -5,7 +5,7 @@ numbers. Exits 1 on either of:
 - a local id constant: a const or constexpr integer set to a decimal number whose name says it
   is an id: it begins with one of the prefixes below (kCollectible..., kEffect..., kSound...) or
   holds an id word anywhere (kLaserItem, kNoDoorChallenge, kPoofSubType, kLastPlayerType,
-  greenPill), unless the name ends in a quantity word (kEffectCount, kSoundDelayFrames) or counts
+  kHairCharacter, greenPill), unless the name ends in a quantity word (kEffectCount, kSoundDelayFrames) or counts
   something for the id (kCoinsForTrinket), or the number is -1 (a wildcard: any subtype);
 - a bare-number kind test: a name ending in Type, Variant or SubType (a field, a local, a getter
   call) compared with a number other than 0 and -1, or a `case N:` in a switch whose expression
@@ -32,12 +32,13 @@ IDS_DIR = "game/core/ids/"
 PREFIXES = ("Collectible|Trinket|Item|Effect|Challenge|Achievement|EntityType|Type|Variant|Card|Pill|"
             "Rune|Sound|Music|Seed|Npc|Pickup|Familiar|Boss|Backdrop|RoomType|Stage|Costume|Curse")
 # Id words a constant's name may hold anywhere, as a word of its own.
-ID_WORDS = "Item|Trinket|Collectible|Card|Pill|Achievement|Challenge|Boss|Id|ID|Type|Variant|SubType|Subtype"
+ID_WORDS = ("Item|Trinket|Collectible|Card|Pill|Achievement|Challenge|Boss|Id|ID|Type|Variant|SubType|Subtype|"
+            "Character")
 # Names that hold one of these words are sizes and bounds, wherever the word stands (kMaxRoomType).
 QUANTITY_WORD = re.compile(r"(?:Count|Max|Min|Size|Shift|Tries)(?![a-z])")
 QUANTITY = ("Count|Counts|Capacity|Slots|Rows|Cap|Frames|Tries|Shift|ShiftIdx|Mask|Interval|Time|"
             "Cooldown|Hits|Spread|Redraws|Partition|Priority|Flags|Countdown|Timer|Seed|Delay|Size|"
-            "Limit|Max|Min|Chance|Weight|Offset|Radius|Speed|Duration|Bits|Row|Stages|Types|Colours")
+            "Limit|Max|Min|Chance|Weight|Offset|Radius|Speed|Duration|Bits|Row|Stages|Types|Colours|Range|Icons")
 CONSTANT = re.compile(
     r"^\s*(?:static\s+)?(?:inline\s+)?(?:constexpr|const)\s+(?:std::)?(?:u?int(?:8|16|32|64)?_t|int|unsigned|long)\s+"
     r"(k(?:" + PREFIXES + r")\w*)\s*(?:=|\{)\s*(-?\d+)\s*[;}]")
@@ -49,8 +50,7 @@ ANY_ID_CONSTANT = re.compile(
 # shift index of the id's random numbers; "kHeldItemLayer", "kLargeItemTablesVersion": a part of
 # what the id shows or a file format, not the id.
 FOR_ID = re.compile(r"(?:For|Per)(?:" + ID_WORDS + r")|^kShift")
-NOT_ID = re.compile(r"(?:Layer|Version|Look|Uses|Block|Below|Colour|Name|Portrait|Spot|Start|Action|Pickups|"
-                    r"Character)$")
+NOT_ID = re.compile(r"(?:Layer|Version|Look|Uses|Block|Below|Colour|Name|Portrait|Spot|Start|Action|Pickups)$")
 KIND = r"(?:\b(?:\w+(?:\(\))?(?:\.|->))*\w*(?:Type|Variant|SubType|type|variant|subType|subtype)\b(?:\(\))?)"
 NUMBER = r"(-?\d+)(?![\w.])"
 KIND_LEFT = re.compile(KIND + r"\s*(?:==|!=|<=|>=|<|>)\s*" + NUMBER)

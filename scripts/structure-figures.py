@@ -34,6 +34,8 @@ heuristic below says what it counts, so two checkouts compare fairly.
 - Room and Entity_Player: the member functions and the data members that the class body in
   game/room/Room.h and game/player/Entity_Player.h declares at its own level (nested types and
   inline bodies skipped; static constants not counted as data members).
+- Files over 700 lines: the .h and .cpp files of game/ and Source/ with more than 700 lines,
+  counted as newline characters (a last line without one counts too).
 """
 import argparse
 import importlib.util
@@ -66,11 +68,18 @@ def strip(text):
     return text
 
 
-def game_files(root):
-    for folder, _, names in os.walk(os.path.join(root, "game")):
+LONG_FILE_LINES = 700
+
+
+def source_files(root, top):
+    for folder, _, names in os.walk(os.path.join(root, top)):
         for name in sorted(names):
             if name.endswith((".h", ".cpp")):
                 yield os.path.relpath(os.path.join(folder, name), root).replace(os.sep, "/")
+
+
+def game_files(root):
+    return source_files(root, "game")
 
 
 def read(root, rel):
@@ -301,6 +310,18 @@ def dynamic_casts(root, files):
     return found
 
 
+def long_files(root):
+    """{file: lines} of the game's and the engine's files over LONG_FILE_LINES lines."""
+    found = {}
+    for top in ("game", "Source"):
+        for rel in source_files(root, top):
+            text = read(root, rel)
+            lines = text.count("\n") + (0 if text.endswith("\n") or not text else 1)
+            if lines > LONG_FILE_LINES:
+                found[rel] = lines
+    return found
+
+
 def class_members(root, rel, name):
     """(member functions, data members) declared at the class body's own level."""
     path = os.path.join(root, rel)
@@ -345,7 +366,8 @@ def class_members(root, rel, name):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-    parser.add_argument("--list", action="store_true", help="also list each kind test and id constant found")
+    parser.add_argument("--list", action="store_true",
+                        help="also list each kind test, id constant and file over the line limit found")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
     files = list(game_files(root))
@@ -391,6 +413,12 @@ def main():
             print(f"{name}: no class body found in {rel}")
         else:
             print(f"{name}: {members[0]} member functions, {members[1]} data members")
+
+    long = long_files(root)
+    print(f"Files over {LONG_FILE_LINES} lines: {len(long)}")
+    if args.list:
+        for rel, lines in sorted(long.items()):
+            print(f"  {rel}: {lines}")
     return 0
 
 

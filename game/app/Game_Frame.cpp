@@ -103,7 +103,7 @@ void Game::HandleFrameInput()
 void Game::UpdateRestartHold()
 {
     const Entity_Player* first = m_playerManager.GetNumPlayers() > 0 ? GetPlayer(0) : nullptr;
-    const bool countedRestarts = first != nullptr && first->PlayerType == PlayerTypeCountedRestarts;
+    const bool countedRestarts = first != nullptr && first->PlayerType == PlayerTypeRandomStats;
     const bool noRestartsLeft = countedRestarts && EventCounter(EventRestartsLeft) == 0;
     if (!IsRestartHeld() || m_dailyChallenge.IsActive() || noRestartsLeft)
     {
@@ -184,7 +184,7 @@ void Game::CarryOutFadeoutTarget()
     case FadeoutTarget::Restart:
     {
         const Entity_Player* first = m_playerManager.GetNumPlayers() > 0 ? GetPlayer(0) : nullptr;
-        if (first == nullptr || first->PlayerType != PlayerTypeCountedRestarts)
+        if (first == nullptr || first->PlayerType != PlayerTypeRandomStats)
             RequestRestart(false);
         else if (EventCounter(EventRestartsLeft) == 0)
             RequestMenu(kMenuScreen3);

@@ -21,8 +21,6 @@ constexpr int32_t kCounterLossStreak = 113;
 constexpr int32_t kCounterWinStreak = 22;
 constexpr int32_t kCounterBestWinStreak = 23;
 constexpr uint32_t kWinsForAchievement = 3;
-// Characters beyond this one never count for the streak of characters.
-constexpr int32_t kLastStreakCharacter = 17;
 
 // Local name (after the save folder) and cloud name of each slot file, by SlotFile.
 constexpr const char* kLocalNames[] = {"persistentgamedata%d.dat", "gamestate%d.dat", "rerunstate%d.dat"};
@@ -222,7 +220,7 @@ void Manager::RecordRunWon()
         data.UnlockAchievement(AchievementThreeWins);
 
     const Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
-    if (player == nullptr || player->PlayerType < 0 || player->PlayerType > kLastStreakCharacter)
+    if (player == nullptr || player->PlayerType < 0 || player->PlayerType > PlayerTypeLast)
         return;
     const uint32_t bit = 1u << player->PlayerType;
     const uint32_t mask = data.GetEventCounter(ProgressRules::kStreakCounter);

@@ -5,6 +5,7 @@
 #include "System/Log.h"
 #include "System/TextHelpers.h"
 #include "core/ContentXmlDocument.h"
+#include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
 
 namespace {
@@ -113,7 +114,7 @@ void PlayerConfig::Read(EntityConfig& store, const ContentXmlDocument& document,
         }
         else if (record.Id >= 0 && record.Id < kBaseCount)
             store.Players[record.Id] = record;
-        if (record.Id == kHairCharacter)
+        if (record.Id == PlayerTypeRandomStats)
             ReadHair(element, roots.root, store.HairGraphics);
     }
 }

@@ -13,8 +13,6 @@ struct PlayerConfig
 {
     // Records of the base file, one per character id.
     static constexpr int32_t kBaseCount = 18;
-    // The character whose children list the hair sprites.
-    static constexpr int32_t kHairCharacter = 9;
     static constexpr size_t kHairCapacity = 128;
     // A baby id past this is refused rather than padding the table up to it.
     static constexpr int32_t kMaxBabyId = 4095;

@@ -26,7 +26,7 @@ constexpr float kTrailFallAcceleration = 1.3f;
 constexpr float kTrailFallSpeed = -17.8125f;
 // The flags of the player's tear that a familiar's copy drops.
 constexpr uint64_t kFlagsCopiesDrop =
-    TearFlagBit(11) | TearFlagBit(TearFlagDropOnLethalHit) | TearFlagBit(TearFlagGuided);
+    TearFlagBit(TearFlagInert) | TearFlagBit(TearFlagDropOnLethalHit) | TearFlagBit(TearFlagGuided);
 // The charmer that also drops a pickup when its shot kills.
 constexpr int32_t kDroppingCharmer = 72;
 

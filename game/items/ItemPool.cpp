@@ -36,9 +36,6 @@ constexpr uint32_t kShiftPerPool = 35;
 constexpr uint32_t kShiftRoomPool = 7;
 constexpr uint32_t kShiftDateList = 2;
 constexpr uint32_t kShiftFromList = 17;
-constexpr uint32_t kShiftCard = 35;
-constexpr uint32_t kShiftTrinketTries = 35;
-
 constexpr int32_t kLockedRepicks = 20;
 constexpr int32_t kRepickBudget = 10;
 constexpr int32_t kRepickBudgetNoActives = 30;
@@ -51,24 +48,6 @@ constexpr int32_t kDateListAIds[] = {37,  125, 106, 19,  190, 140, 220, 65,  42,
                                       131, 209, 52,  256, 344, 223, 353, 371, 432, 366, 367};
 constexpr int32_t kDateListBIds[] = {282, 382, 210, 60, 338, 12, 121, 120, 71, 243, 54, 415, 21, 164, 289};
 constexpr int32_t kChallengeRemovedIds[] = {68, 118, 329, 52, 168, 114, 395, 394, 55, 87, 229};
-
-struct PillPair
-{
-    int32_t from, to;
-};
-constexpr PillPair kPillPairs[] = {
-    {6, 7},   {17, 18}, {13, 14}, {11, 12}, {15, 16}, {25, 23}, {1, 2},
-    {27, 36}, {29, 28}, {31, 19}, {37, 23}, {22, 24}, {39, 40}, {42, 41},
-};
-
-struct CardRange
-{
-    int32_t first, last;
-};
-constexpr CardRange kSpecialCards = {42, 54};
-constexpr CardRange kRunes = {32, 41};
-constexpr CardRange kPlayingCards = {23, 31};
-constexpr CardRange kTarotCards = {1, 22};
 
 // Pool of each room type in normal runs; -1 where the room type gives no item.
 constexpr std::array<int32_t, ItemPool::kRoomTypeCount> kNormalPoolForRoomType = {
@@ -89,13 +68,6 @@ int32_t WavePoolOf(int32_t pool)
     case 12: return 21;
     default: return pool;
     }
-}
-
-RNG SeededRng(uint32_t seed, uint32_t shift)
-{
-    RNG rng;
-    rng.SetSeedChecked(seed, shift);
-    return rng;
 }
 
 // Untrusted weights: anything not a finite, non-negative number counts as 0.
@@ -138,6 +110,13 @@ ItemPool::ItemPool()
     for (int i = 0; i < kRoomTypeCount; ++i)
         m_wavePoolForRoomType[static_cast<size_t>(i)] = WavePoolOf(m_poolForRoomType[static_cast<size_t>(i)]);
     m_pillEffects.fill(-1);
+}
+
+RNG ItemPool::SeededRng(uint32_t seed, uint32_t shift)
+{
+    RNG rng;
+    rng.SetSeedChecked(seed, shift);
+    return rng;
 }
 
 int32_t ItemPool::PoolTypeOfName(const char* name)
@@ -541,207 +520,6 @@ int32_t ItemPool::GetCollectibleFromList(std::span<const int32_t> ids, uint32_t 
     if (id != 0)
         AddRoomBlacklist(id);
     return id;
-}
-
-void ItemPool::ResetTrinkets()
-{
-    m_trinketsRemaining = 0;
-    for (size_t i = 0; i < m_trinketList.size(); ++i)
-    {
-        TrinketEntry& entry = m_trinketList[i];
-        const ItemConfig::Item* trinket = Config().GetTrinket(static_cast<int32_t>(i));
-        entry.ID = static_cast<int32_t>(i);
-        entry.Available = trinket != nullptr;
-        entry.Unlocked = trinket != nullptr && IsUnlocked(trinket->AchievementID);
-        if (entry.Available && entry.Unlocked)
-            ++m_trinketsRemaining;
-    }
-    if (m_trinketsRemaining == 0)
-        Log(LOG_ASSERT, "[warn] trinket pool is empty from the start\n");
-}
-
-int32_t ItemPool::GetTrinket()
-{
-    if (m_trinketsRemaining <= 0)
-        ResetTrinkets();
-    const uint32_t n = static_cast<uint32_t>(m_trinketList.size());
-    if (m_trinketRng.GetSeed() == 0)
-        Log(LOG_ASSERT, "RNG Seed is zero!\n");
-    const uint32_t h = m_trinketRng.Next();
-    const auto offered = [this](uint32_t i) { return m_trinketList[i].Available && m_trinketList[i].Unlocked; };
-    RNG local;
-    local.SetSeed(h, kShiftTrinketTries);
-    int64_t taken = -1;
-    uint32_t index = n > 0 ? h % n : 0;
-    for (uint32_t tries = std::max(1u, n / 2); tries > 0 && taken < 0; --tries)
-    {
-        if (n > 0 && offered(index))
-            taken = index;
-        else
-            index = n > 0 ? local.Next() % n : 0;
-    }
-    if (taken < 0)
-    {
-        Log(LOG_INFO, "GetTrinket: no tries left\n");
-        const uint32_t start = local.RandomInt(n);
-        for (uint32_t k = 1; k <= n && taken < 0; ++k)
-            if (offered((start + k) % n))
-                taken = (start + k) % n;
-    }
-    int32_t trinket = 0;
-    if (taken >= 0)
-    {
-        m_trinketList[static_cast<size_t>(taken)].Available = false;
-        --m_trinketsRemaining;
-        trinket = m_trinketList[static_cast<size_t>(taken)].ID;
-    }
-    // A mod's answer replaces the trinket; the one drawn stays out of the list.
-    const int32_t replaced = LuaCallbacks::GetTrinket(trinket, m_trinketRng);
-    return replaced != 0 ? replaced : trinket;
-}
-
-bool ItemPool::RemoveTrinket(int32_t id)
-{
-    if (id < 0 || static_cast<size_t>(id) >= m_trinketList.size())
-    {
-        Log(LOG_ASSERT, "[err] RemoveTrinket: trinket %d out of range\n", id);
-        return false;
-    }
-    TrinketEntry& entry = m_trinketList[static_cast<size_t>(id)];
-    if (!entry.Available || !entry.Unlocked)
-        return false;
-    entry.Available = false;
-    --m_trinketsRemaining;
-    return true;
-}
-
-void ItemPool::AddCardCandidates(int32_t first, int32_t last, std::vector<int32_t>& candidates) const
-{
-    for (int32_t id = first; id <= last; ++id)
-    {
-        const ItemConfig::Card* card = Config().GetCard(id);
-        if (card != nullptr && IsUnlocked(card->AchievementID) && IsAllowedInRun(card->WaveModeAllowed))
-            candidates.push_back(id);
-    }
-}
-
-int32_t ItemPool::GetCard(uint32_t seed, bool playing, bool runes, bool onlyRunes) const
-{
-    RNG rng = SeededRng(seed, kShiftCard);
-    CardRange range = kTarotCards;
-    if (rng.Next() % 25 == 0 && !onlyRunes)
-        range = kSpecialCards;
-    else if ((rng.Next() % 10 == 0 && runes) || onlyRunes)
-        range = kRunes;
-    else if (rng.Next() % 5 == 0 && playing)
-        range = kPlayingCards;
-    std::vector<int32_t> candidates;
-    AddCardCandidates(range.first, range.last, candidates);
-    if (candidates.empty())
-        AddCardCandidates(1, static_cast<int32_t>(Config().GetCards().size()) - 1, candidates);
-    if (candidates.empty())
-    {
-        Log(LOG_ASSERT, "No unlocked cards/runes to pick from!\n");
-        return 0;
-    }
-    const int32_t card = candidates[rng.Next() % candidates.size()];
-    // The mods see the pick's own generator and may answer any card, 0 included.
-    return LuaCallbacks::GetCard(rng, card, playing, runes, onlyRunes);
-}
-
-int32_t ItemPool::GetPill(uint32_t seed)
-{
-    const int32_t colour = static_cast<int32_t>(seed % kPillColourCount) + 1;
-    const int32_t replaced = LuaCallbacks::GetPill(seed);
-    return replaced != 0 ? replaced : colour;
-}
-
-int32_t ItemPool::GetDealtPillEffect(int32_t colour) const
-{
-    if (colour < 0 || colour > kPillColourCount)
-    {
-        Log(LOG_ASSERT, "[err] pill colour %d out of range\n", colour);
-        return -1;
-    }
-    return m_pillEffects[static_cast<size_t>(colour)];
-}
-
-int32_t ItemPool::GetPillEffect(int32_t colour) const
-{
-    if (m_input.DailySpecialDate == DateOnePillEffect)
-        return DatePillEffect;
-    const int32_t effect = AdjustedPillEffect(GetDealtPillEffect(colour));
-    // A mod answers any effect but -1, 0 included.
-    const int32_t replaced = LuaCallbacks::GetPillEffect(effect, colour);
-    return replaced != -1 ? replaced : effect;
-}
-
-int32_t ItemPool::AdjustedPillEffect(int32_t effect) const
-{
-    if (m_input.PillPairs)
-    {
-        const auto* pair = std::find_if(std::begin(kPillPairs), std::end(kPillPairs),
-                                        [effect](const PillPair& p) { return p.from == effect; });
-        if (pair != std::end(kPillPairs))
-            effect = pair->to;
-    }
-    if (effect == PillHealthDown && m_input.RedAndSoulHearts <= 2)
-        return PillHealthDownMild;
-    const bool soulOnly = m_input.PlayerType == PlayerTypeSoulOnly;
-    if (effect == PillContainersDown &&
-        ((!soulOnly && m_input.HeartContainers <= 2) || (soulOnly && m_input.SoulHearts <= 2)))
-        return PillContainersUp;
-    return effect;
-}
-
-void ItemPool::IdentifyPill(int32_t colour)
-{
-    if (colour >= 0 && colour <= kPillColourCount)
-        m_pillsIdentified[static_cast<size_t>(colour)] = true;
-}
-
-bool ItemPool::IsPillIdentified(int32_t colour) const
-{
-    return colour >= 0 && colour <= kPillColourCount && m_pillsIdentified[static_cast<size_t>(colour)];
-}
-
-int32_t ItemPool::ForceAddPillEffect(int32_t effect)
-{
-    for (int32_t colour = 1; colour <= kPillColourCount; ++colour)
-        if (m_pillEffects[static_cast<size_t>(colour)] == effect)
-            return colour;
-    if (m_poolRng.GetSeed() == 0)
-        Log(LOG_ASSERT, "RNG Seed is zero!\n");
-    const int32_t colour = 1 + static_cast<int32_t>(m_poolRng.Next() % kPillColourCount);
-    m_pillEffects[static_cast<size_t>(colour)] = effect;
-    return colour;
-}
-
-void ItemPool::DealPillColours()
-{
-    m_pillsIdentified.fill(false);
-    std::array<int32_t, kPillColourCount> colours{};
-    for (int32_t i = 0; i < kPillColourCount; ++i)
-        colours[static_cast<size_t>(i)] = i + 1;
-    ShuffleInts(colours.data(), colours.data() + colours.size(), m_poolRng);
-    std::vector<int32_t> candidates;
-    for (const auto& effect : Config().GetPillEffects())
-        if (effect != nullptr && IsUnlocked(effect->AchievementID) && IsAllowedInRun(effect->WaveModeAllowed))
-            candidates.push_back(effect->ID);
-    ShuffleInts(candidates.data(), candidates.data() + candidates.size(), m_poolRng);
-    // Fewer effects than colours leaves the last colours without one.
-    for (int32_t colour : colours)
-    {
-        int32_t effect = -1;
-        if (!candidates.empty())
-        {
-            const size_t k = m_poolRng.Next() % candidates.size();
-            effect = candidates[k];
-            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(k));
-        }
-        m_pillEffects[static_cast<size_t>(colour)] = effect;
-    }
-    m_pillEffects[0] = -1;
 }
 
 void ItemPool::SaveState(ItemPoolState& state) const

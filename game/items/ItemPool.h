@@ -110,6 +110,8 @@ private:
     };
 
     static bool BitOf(const std::vector<bool>& bits, int32_t id);
+    // A generator seeded with seed, stepping with the shift triple of its use.
+    static RNG SeededRng(uint32_t seed, uint32_t shift);
     const ItemConfig& Config() const;
     bool IsUnlocked(int32_t achievement) const;
     // What the active-item ban lets through: an id without a record is as unfit as an active item.

@@ -52,9 +52,9 @@ bool Entity_Effect::UpdateFire()
 {
     switch (Variant)
     {
-    case EffectBlueFire:
+    case EffectBlueFlame:
         return UpdateFirePlayerSide();
-    case EffectDousableFire:
+    case EffectOrangeFlame:
         Friction *= 0.95f;
         SetLayerAdditive(0);
         if (IsFrame(5, Index))

@@ -249,8 +249,8 @@ void Entity_Effect::SetUpSecondGroup()
     case EffectUnderlay:
         DepthOffset = -40.0f;
         break;
-    case EffectBlueFire:
-    case EffectDousableFire:
+    case EffectBlueFlame:
+    case EffectOrangeFlame:
         m_gridCollisionClass = EntityGridCollisionClass::NoPits;
         break;
     case EffectSplatter:

@@ -25,7 +25,7 @@ bool Entity_Effect::GiveLight(const EntityLight::Facts& facts, EntityLight& ligh
     {
     case EffectExplosion:
         return GiveBlastLight(light);
-    case EffectGlowingMote:
+    case EffectDriftingMote:
         if (facts.Stage == kRedFlameStage && facts.StageType == kRedFlameStageType)
             return light.Give(EntityLight::Tint(1.0f, 0.5f, 0.5f, sx), 0.5f * sx, withOffset, 0.0f);
         return light.Give(EntityLight::Tint(0.4f, 0.6f, 1.0f, sx), 0.5f * sx, withOffset, 0.0f);
@@ -52,7 +52,7 @@ bool Entity_Effect::GiveLight(const EntityLight::Facts& facts, EntityLight& ligh
         return GiveSmallFlameLight(facts, light);
     case EffectRedHalo:
         return light.Give(EntityLight::Tint(1.0f, 0.5f, 0.5f, 1.0f) * spriteColor, sx, withOffset, 0.0f);
-    case EffectRedPulse:
+    case EffectBeamSwirl:
     case EffectLargeRedPulse:
     {
         const AnmLayerFrame* frame = GetSprite().MainAnimation.GetLayerFrame(0);

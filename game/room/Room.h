@@ -20,11 +20,13 @@
 #include "room/BackdropRoom.h"
 #include "room/Camera.h"
 #include "room/FXLayers.h"
+#include "room/RoomAward.h"
 #include "room/RoomConfig.h"
 #include "room/RoomDeathRecord.h"
 #include "room/RoomLayoutEntry.h"
 #include "room/RoomLighting.h"
 #include "room/RoomPopulation.h"
+#include "room/RoomShopRestock.h"
 #include "room/RoomSoundscape.h"
 #include "room/RoomSurfaces.h"
 #include "room/RoomView.h"
@@ -572,11 +574,7 @@ public:
     RoomDeathRecord GetRecentDeath(int index) const { return m_population.GetRecentDeath(index); }
 
 private:
-    struct ShopRestock
-    {
-        int32_t GridIndex;
-        int32_t Slot;
-    };
+    using ShopRestock = RoomShopRestock;
 
     void UpdateAmbush();
     // The floor's stage and stage type, a wave floor standing for its normal one.
@@ -784,23 +782,8 @@ public:
 private:
     friend class FinalFloorAward;
     friend class BossLoot;
-    struct AwardPlaces
-    {
-        // The centre of the award's cell, the cell two above it and the places below it.
-        ZIRK::Math::Vector2 Centre;
-        int32_t Above = -1;
-        ZIRK::Math::Vector2 Below;
-        ZIRK::Math::Vector2 BelowLeft;
-        ZIRK::Math::Vector2 BelowRight;
-    };
-    struct BossAwardContext
-    {
-        int32_t Stage = 0;
-        RunStateServices::RunContext Run;
-        // The run goes on below this floor.
-        bool Continues = false;
-        bool Last = false;
-    };
+    using AwardPlaces = RoomAwardPlaces;
+    using BossAwardContext = RoomBossAwardContext;
     AwardPlaces GetAwardPlaces() const;
     BossAwardContext GetBossAwardContext() const;
     void SpawnOrdinaryAward(RNG& rng, const ZIRK::Math::Vector2& centre);

@@ -57,22 +57,23 @@ class CheckIdsTest(unittest.TestCase):
         shots = "game/player/Shots.cpp:"
         kinds = "game/weapons/Kinds.cpp:"
         self.assertEqual(flagged_lines(out), {shots + str(line) for line in (2, 3, 4, 15, 17, 19, 22, 24, 30)} |
-                         {kinds + str(line) for line in (2, 3, 13)} | {"game/core/ids/PickupIds.h:8"})
+                         {kinds + str(line) for line in (2, 3, 7, 15)} | {"game/core/ids/PickupIds.h:8"})
         for text in ("local id constant kLaserItem = 68", "local id constant kHeavyItemB = 306",
                      "local id constant kNoDoorChallenge = 31", "'facts.Challenge == 32'", "'55 == bossId'",
                      "'IsAchievementUnlocked(320)'", "'case 31:'", "'1ull << 28'", "'HasTearFlag(5)'",
                      "local id constant kPoofSubType = 2", "local id constant kTwinEyedPlayerType = 14",
+                     "local id constant kHairCharacter = 9",
                      "'case 3:'", "'variant == 360'"):
             self.assertIn(text, out)
         self.assertNotIn("IsAchievementUnlocked(AchievementVoid)", out)
         self.assertIn("game/player: 9 unnamed ids", out)
-        self.assertIn("game/weapons: 3 unnamed ids", out)
+        self.assertIn("game/weapons: 4 unnamed ids", out)
 
     def test_figures_count_run_ids_and_tear_flag_bits(self):
         code, out = run("--figures", root=WORDS_FIXTURE)
         self.assertEqual(code, 0)
         self.assertIn("bare-number kind tests: 2", out)
-        self.assertIn("local id constants: 5", out)
+        self.assertIn("local id constants: 6", out)
         self.assertIn("bare-number run ids: 4", out)
         self.assertIn("numbered tear-flag bits: 2", out)
 

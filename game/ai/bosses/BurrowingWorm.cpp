@@ -3,6 +3,8 @@
 // segments replay the head's recorded path; the hindmost segment marks the holes. All segments
 // share one health. The long kind lets only the segment before its hindmost one be hurt; the
 // reviving kind comes back once with a second skin and stronger attacks.
+#include "ai/bosses/BurrowingWorm.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,14 +30,10 @@
 using ZIRK::Math::Vector2;
 using namespace CharacterHelpers;
 using namespace BossHelpers;
+using namespace BurrowingWorm;
 
 namespace {
 
-constexpr int32_t kStateDecide = 3;
-constexpr int32_t kStateTravel = 4;
-constexpr int32_t kStateSpit = 8;
-constexpr int32_t kStateVolley = 9;
-constexpr int32_t kStateBeam = 10;
 constexpr int32_t kSegmentsLong = 9;
 constexpr int32_t kSegmentsShort = 6;
 constexpr int32_t kTailDepthOffset = 1000;
@@ -47,13 +45,8 @@ constexpr uint32_t kTrailKept = 30;
 constexpr float kTrailStep = 3.0f;
 constexpr int32_t kShooterDepth = 4;
 constexpr int32_t kMaxDepth = 32;
-constexpr float kDegreesPerRadian = 57.2957763671875f;
 constexpr float kTwoPi = 6.2831855f;
 const char* const kSecondSheet = "gfx/Bosses/Harrowdeep/Boss_Type62_2.png";
-
-const char* const kAimAnimations[8] = {"Attack3ShootLeft",      "Attack3ShootUpLeft", "Attack3ShootUp",
-                                       "Attack3ShootUpRight",   "Attack3ShootRight",  "Attack3ShootDownRight",
-                                       "Attack3ShootDown",      "Attack3ShootDownLeft"};
 
 // Trail entries behind the newest that a body segment replays, by depth.
 constexpr int32_t kTrailIndexShort[6] = {0, 0, 2, 4, 6, 8};
@@ -67,21 +60,6 @@ int32_t RevivalCount(const Entity_NPC& npc)
 void SetRevivalCount(Entity_NPC& npc, int32_t count)
 {
     npc.I2 = static_cast<int32_t>((static_cast<uint32_t>(npc.I2) & 0xFFFF0000u) | (static_cast<uint32_t>(count) & 0xFFFFu));
-}
-
-int32_t BeamCountdown(const Entity_NPC& npc)
-{
-    return static_cast<int16_t>((static_cast<uint32_t>(npc.I2) >> 16) & 0xFFFFu);
-}
-
-void SetBeamCountdown(Entity_NPC& npc, int32_t countdown)
-{
-    npc.I2 = static_cast<int32_t>((static_cast<uint32_t>(npc.I2) & 0xFFFFu) | (static_cast<uint32_t>(countdown) << 16));
-}
-
-bool Revived(const Entity_NPC& npc)
-{
-    return npc.Variant == BurrowingWormReviving && RevivalCount(npc) > 0;
 }
 
 int32_t SegmentCount(const Entity_NPC& npc)
@@ -139,11 +117,6 @@ Vector2 RoomCentre(const Entity& entity)
 {
     const RoomGrid* grid = Grid();
     return grid != nullptr ? grid->GetCenterPos() : entity.Position;
-}
-
-void MakeCurrentIfNew(Entity_NPC& npc, const char* name)
-{
-    MakeCurrent(npc.GetSprite(), name);
 }
 
 // --- Set-up and revival ----------------------------------------------------------------------
@@ -294,241 +267,6 @@ void ShareHealth(Entity_NPC& head, const Entity_NPC& tail)
 }
 
 // --- The head's attacks ----------------------------------------------------------------------
-
-void Surface(Entity_NPC& head, Entity_NPC& tail)
-{
-    tail.Visible = false;
-    head.SetEntityCollisionClass(EntityCollisionClass::All);
-    head.Visible = true;
-    head.ShadowSize = 0.0f;
-    head.Velocity = Vector2();
-    head.PositionOffset.Y = 0.0f;
-}
-
-void Submerge(Entity_NPC& head)
-{
-    head.SetEntityCollisionClass(EntityCollisionClass::None);
-    head.Visible = false;
-}
-
-void BackToDeciding(Entity_NPC& head)
-{
-    head.State = kStateDecide;
-    head.TargetPosition = head.CalcTargetPosition(0.0f);
-    head.StateFrame = 0;
-    Submerge(head);
-}
-
-Vector2 TargetOf(Entity_NPC& npc)
-{
-    Entity* target = npc.GetPlayerTarget();
-    return target != nullptr ? target->Position : npc.Position;
-}
-
-void FireVolley(Entity_NPC& head)
-{
-    head.PlaySound(SoundHeadShot, 1.0f, 2, false, 1.0f);
-    head.PlaySound(SoundWormBeamFire, 1.0f, 2, false, 1.0f);
-    Entity_NPC::ProjectileParams params;
-    params.HeightModifier = -40.0f;
-    if (head.Variant == BurrowingWormReviving)
-    {
-        params.BulletFlags |= ProjectileFlag(ProjectileSparesPlayers) | ProjectileFlag(ProjectileDeathCreepDark);
-        params.Color = ColorMod(0.3f, 0.8f, 0.8f, 1.0f, 0.5490196f, 0.5490196f, 0.5490196f);
-        head.FireBossProjectiles(12, Vector2(), 7.0f, params);
-    }
-    else
-    {
-        head.FireBossProjectiles(15, TargetOf(head), 0.0f, params);
-    }
-}
-
-void Spit(Entity_NPC& head)
-{
-    head.PlaySound(SoundHeadShot, 1.0f, 2, false, 1.0f);
-    if (head.Variant == 0)
-        head.PlaySound(SoundWormSpit, 0.8f, 2, false, 1.0f);
-    else
-        head.PlaySound(SoundWormBurst, 1.0f, 2, false, 1.0f);
-    if (head.Variant == 0 && head.SubType == BurrowingWormSpitsRing)
-    {
-        head.FireProjectiles(head.Position + Vector2(0.0f, -20.0f), Vector2(8.0f, 6.0f), 9, Entity_NPC::ProjectileParams());
-        return;
-    }
-    auto* shot = Entity_Projectile::From(
-        head.FireBossProjectiles(1, TargetOf(head), 10.0f, Entity_NPC::ProjectileParams()));
-    if (shot == nullptr)
-        return;
-    shot->FallingAccel = -0.3f;
-    shot->ProjectileFlags |= ProjectileFlag(ProjectileExplosive);
-    shot->Scale = 1.6f;
-    shot->FallingSpeed = shot->FallingSpeed * 0.7f - 13.0f;
-    shot->AddHeight(-40.0f);
-    shot->Velocity *= 0.55f;
-}
-
-bool IsSpitFrame(const Entity_NPC& head)
-{
-    return head.StateFrame == 46 || (head.Variant == BurrowingWormLong && (head.StateFrame == 47 || head.StateFrame == 48));
-}
-
-void SpitOrVolley(Entity_NPC& head, Entity_NPC& tail)
-{
-    Surface(head, tail);
-    const int32_t volleyFrame = head.Variant == BurrowingWormReviving ? 47 : 20;
-    if (head.State == kStateVolley && head.StateFrame == volleyFrame)
-    {
-        FireVolley(head);
-        ++head.StateFrame;
-        return;
-    }
-    if (head.State == kStateSpit && IsSpitFrame(head))
-    {
-        Spit(head);
-        ++head.StateFrame;
-        return;
-    }
-    if (head.StateFrame > 104)
-        BackToDeciding(head);
-    else if (head.GetSprite().IsFinished(""))
-        Submerge(head);
-    ++head.StateFrame;
-}
-
-void PlaceBeam(Entity& laser, float angle)
-{
-    const int direction = Vector::ToDirection(Vector2(std::cos(angle / kDegreesPerRadian), std::sin(angle / kDegreesPerRadian)));
-    const float x = direction == 2 ? 20.0f : direction == 0 ? -30.0f : -5.0f;
-    laser.PositionOffset = Vector2(x, -70.0f);
-    laser.DepthOffset = angle < 0.0f ? -10.0f : 3000.0f;
-}
-
-void ShowGlow(Entity_NPC& head, bool visible)
-{
-    ANM2& sprite = head.GetSprite();
-    for (const char* name : {"Effect1", "EyesGlow"})
-    {
-        if (AnmLayerState* layer = sprite.GetLayerByName(name))
-            layer->Visible = visible;
-    }
-}
-
-void TrackingBeam(Entity_NPC& head, float aimDegrees)
-{
-    if (BeamCountdown(head) <= 20)
-        return;
-    auto* laser = Entity_Laser::From(head.GetEntityRef());
-    const bool fresh = laser == nullptr;
-    if (fresh)
-    {
-        laser = ShootAngle(LaserBeam, head.Position, head.V2.X, 60, Vector2(), &head);
-        head.SetEntityRef(laser);
-    }
-    if (laser == nullptr)
-        return;
-    laser->SetAngle(NormalizeAngle(LerpAngle(laser->AngleDegrees, aimDegrees, 0.05f)));
-    PlaceBeam(*laser, laser->AngleDegrees);
-    if (fresh)
-        laser->Update();
-}
-
-void TimedBeam(Entity_NPC& head, float aimDegrees)
-{
-    const int32_t countdown = BeamCountdown(head);
-    if (countdown == 60 || countdown == 110)
-        head.V2.X = aimDegrees;
-    if (countdown == 50 || countdown == 100)
-    {
-        Entity_Laser* laser = ShootAngle(LaserBeam, head.Position, head.V2.X, 20, Vector2(), &head);
-        head.SetEntityRef(laser);
-        if (laser != nullptr)
-            PlaceBeam(*laser, head.V2.X);
-    }
-    ShowGlow(head, (countdown >= 90 && countdown <= 110) || (countdown >= 40 && countdown <= 60));
-}
-
-void CountDownBeam(Entity_NPC& head, float aimDegrees)
-{
-    if (head.State == kStateSpit)
-        TrackingBeam(head, aimDegrees);
-    else
-        TimedBeam(head, aimDegrees);
-    SetBeamCountdown(head, BeamCountdown(head) - 1);
-    if (BeamCountdown(head) > 0)
-        return;
-    head.StateFrame = 3;
-    head.GetSprite().Play("Attack3End", false);
-    ShowGlow(head, true);
-}
-
-void AimAnimation(Entity_NPC& head, float facing)
-{
-    const int32_t sector = std::clamp(static_cast<int32_t>(NormalizeAngle(facing + 45.0f - 22.5f) + 180.0f), 0, 359);
-    MakeCurrentIfNew(head, kAimAnimations[sector / 45]);
-}
-
-void BeamAttack(Entity_NPC& head, Entity_NPC& tail)
-{
-    const Vector2 d = head.CalcTargetPosition(0.0f) - head.Position;
-    const float aimDegrees = std::atan2(d.Y, d.X) * kDegreesPerRadian;
-    const auto* held = Entity_Laser::From(head.GetEntityRef());
-    const float facing = held != nullptr ? held->AngleDegrees : aimDegrees;
-    if (head.StateFrame == 0)
-    {
-        head.GetSprite().Play("Attack3Start", false);
-        Surface(head, tail);
-    }
-    if (head.StateFrame == 2)
-        CountDownBeam(head, aimDegrees);
-    if (head.GetSprite().IsFinished(""))
-    {
-        if (head.StateFrame == 0)
-        {
-            head.GetSprite().Play("Attack3Charge", false);
-            head.StateFrame = 1;
-            head.V2.X = aimDegrees;
-            head.PlaySound(SoundWormBeamCharge, 1.0f, 2, false, 1.0f);
-        }
-        else if (head.StateFrame == 1)
-        {
-            SetBeamCountdown(head, head.State == kStateSpit ? 80 : 120);
-            head.StateFrame = 2;
-            head.PlaySound(SoundWormBeamFire, 1.0f, 2, false, 1.0f);
-            AimAnimation(head, facing);
-        }
-        else if (head.StateFrame == 2)
-        {
-            AimAnimation(head, facing);
-        }
-        else
-        {
-            BackToDeciding(head);
-        }
-    }
-    head.Velocity = Vector2();
-}
-
-// --- The head's leaps ------------------------------------------------------------------------
-
-void StartAttack(Entity_NPC& head)
-{
-    const char* animation = "Attack1";
-    int32_t state = kStateSpit;
-    if ((head.Variant == BurrowingWormLong || Revived(head)) && (Random() & 1) == 0 && head.I1 != kStateVolley)
-    {
-        state = kStateVolley;
-        animation = "Attack2";
-    }
-    else if (Revived(head))
-    {
-        state = (Random() & 1) == 0 ? kStateSpit : kStateBeam;
-        animation = "Attack3Start";
-    }
-    head.State = state;
-    head.I1 = state;
-    MakeCurrentIfNew(head, animation);
-    head.StateFrame = 0;
-}
 
 void PushTrails(Entity_NPC& head)
 {
@@ -749,6 +487,26 @@ void StepBody(Entity_NPC& npc, const Entity_NPC& head, int32_t depth)
 }
 
 } // namespace
+
+namespace BurrowingWorm {
+
+void MakeCurrentIfNew(Entity_NPC& npc, const char* name)
+{
+    MakeCurrent(npc.GetSprite(), name);
+}
+
+bool Revived(const Entity_NPC& npc)
+{
+    return npc.Variant == BurrowingWormReviving && RevivalCount(npc) > 0;
+}
+
+void Submerge(Entity_NPC& head)
+{
+    head.SetEntityCollisionClass(EntityCollisionClass::None);
+    head.Visible = false;
+}
+
+} // namespace BurrowingWorm
 
 void AI_Type62(Entity_NPC& npc)
 {

@@ -1,6 +1,8 @@
 // The form-changing boss. It wears the forms of bosses met earlier in the run for a few seconds
 // at a time, each form driven by that boss's own routine, teleports near the players between
 // attacks, and dies in a staged sequence of hallucination flashes and a scream.
+#include "ai/bosses/Mirage.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,19 +29,11 @@
 #include "entity/RunRecordServices.h"
 
 using ZIRK::Math::Vector2;
+using namespace Mirage;
 
 namespace {
 
-constexpr uint8_t kPhaseStart = 0;
-constexpr uint8_t kPhaseInForm = 8;
-constexpr uint8_t kPhaseChangeForm = 16;
-constexpr uint8_t kPhaseFlashes = 17;
-constexpr uint8_t kPhaseScream = 18;
-
 constexpr int32_t kOwnFormState = 8;
-constexpr uint16_t kFlashCount = 5;
-constexpr uint16_t kScreamLoops = 10;
-constexpr int32_t kFramesPerSecond = 30;
 constexpr int32_t kBracketCount = 6;
 constexpr int32_t kFormSecondsMin[kBracketCount] = {1, 2, 3, 4, 5, 6};
 constexpr int32_t kFormSecondsMax[kBracketCount] = {3, 5, 6, 7, 8, 10};
@@ -122,12 +116,6 @@ struct SetAsideDamage
     }
 };
 
-EntityList::EL UpdateList()
-{
-    EntityList* list = ActiveRoom().RoomEntities();
-    return list != nullptr ? EntityList::EL(list->GetUpdateList()) : EntityList::EL();
-}
-
 EntityList::EL QueryAll(int32_t type, int32_t variant)
 {
     EntityList* list = ActiveRoom().RoomEntities();
@@ -151,11 +139,6 @@ void ForEachLinked(Entity_NPC& npc, Visit&& visit)
     for (Entity* part = npc.GetParent(); part != nullptr && part != &npc && steps < kLongestChain;
          part = part->GetParent(), ++steps)
         visit(*part);
-}
-
-Entity_NPC* CompanionOf(const Entity_NPC& npc)
-{
-    return Entity_NPC::From(npc.GetEntityRef());
 }
 
 // 0 below a fifth of full health, one more per fifth, 5 only at full health. Without a
@@ -183,100 +166,6 @@ uint8_t DrawAttackCount()
 uint32_t DrawTeleportCountdown()
 {
     return kTeleportCountdownBase + Random() % kTeleportCountdownSpread;
-}
-
-// A re-Init keeps the boss where it stood, inside the room; it is no newcomer to the room, so
-// it skips the appear sequence.
-void ReInit(Entity_NPC& npc, int32_t type, int32_t variant)
-{
-    const Vector2 at = BossHelpers::ClampIntoRoom(npc.Position, npc.Size);
-    npc.ClearReferences();
-    npc.Init(type, variant, 0, Random());
-    npc.ClearEntityFlags(EntityFlag::Appearing);
-    npc.Position = at;
-}
-
-// --- Dying ----------------------------------------------------------------------------------
-
-void RestartIdle(ANM2& sprite)
-{
-    BossHelpers::MakeCurrent(sprite, "Idle");
-}
-
-void ClearRoomForDeath(Entity_NPC& npc)
-{
-    for (Entity* other : UpdateList())
-    {
-        if (other == &npc)
-            continue;
-        if (other->CanShutDoors())
-            other->Kill();
-        if (other->Type == EntProjectile)
-            other->Die();
-    }
-}
-
-void StartDying(Entity_NPC& npc)
-{
-    AI_Mirage_RemoveFormLeftovers(npc.FormType, npc.FormVariant, npc, CompanionOf(npc));
-    ClearRoomForDeath(npc);
-    npc.CancelDeath();
-    ReInit(npc, NpcMirage, 0);
-    RestartIdle(npc.GetSprite());
-    npc.MiragePhase = kPhaseFlashes;
-    npc.FormTimer = kFlashCount;
-    npc.Velocity = Vector2();
-    npc.HitPoints = 1.0f;
-    npc.SetInvincible(true);
-    npc.SetEntityCollisionClass(EntityCollisionClass::None);
-}
-
-void UpdateFlashes(Entity_NPC& npc)
-{
-    ANM2& sprite = npc.GetSprite();
-    if (sprite.Loaded)
-    {
-        sprite.MainAnimation.Update();
-        sprite.OverlayAnimation.Update();
-    }
-    if (!Run::HasHallucination() && npc.FormTimer > 0)
-    {
-        const int32_t frames = static_cast<int32_t>(npc.FormTimer * 0.4 * kFramesPerSecond);
-        Feedback().ShowHallucination(frames, npc.FormTimer == 1 ? MirageBackdropLastFlash : MirageBackdropFlash);
-        --npc.FormTimer;
-    }
-    if (npc.FormTimer == 0)
-    {
-        npc.MiragePhase = kPhaseScream;
-        npc.FormTimer = kScreamLoops;
-        npc.PlaySound(SoundMirageScream, 5.0f, 2, false, 0.1f);
-        RestartIdle(sprite);
-    }
-    npc.Velocity = Vector2();
-}
-
-void UpdateScream(Entity_NPC& npc)
-{
-    ANM2& sprite = npc.GetSprite();
-    if (sprite.IsPlaying("Idle"))
-    {
-        sprite.Update();
-        sprite.Update();
-    }
-    if (sprite.MainAnimation.Data != nullptr && sprite.MainAnimation.IsEventTriggered("IdleFinished"))
-    {
-        if (npc.FormTimer > 0)
-            --npc.FormTimer;
-        if (npc.FormTimer > 0)
-            RestartIdle(sprite);
-        else
-            sprite.Play("Scream", false);
-    }
-    else if (sprite.IsFinished("Scream"))
-    {
-        npc.Die();
-    }
-    npc.Velocity = Vector2();
 }
 
 // --- First frame ----------------------------------------------------------------------------
@@ -685,6 +574,30 @@ void UpdateForm(Entity_NPC& npc)
 }
 
 } // namespace
+
+namespace Mirage {
+
+EntityList::EL UpdateList()
+{
+    EntityList* list = ActiveRoom().RoomEntities();
+    return list != nullptr ? EntityList::EL(list->GetUpdateList()) : EntityList::EL();
+}
+
+Entity_NPC* CompanionOf(const Entity_NPC& npc)
+{
+    return Entity_NPC::From(npc.GetEntityRef());
+}
+
+void ReInit(Entity_NPC& npc, int32_t type, int32_t variant)
+{
+    const Vector2 at = BossHelpers::ClampIntoRoom(npc.Position, npc.Size);
+    npc.ClearReferences();
+    npc.Init(type, variant, 0, Random());
+    npc.ClearEntityFlags(EntityFlag::Appearing);
+    npc.Position = at;
+}
+
+} // namespace Mirage
 
 void AI_Mirage_RemoveFormLeftovers(int32_t formType, int32_t formVariant, Entity_NPC& mirage, Entity* companion)
 {

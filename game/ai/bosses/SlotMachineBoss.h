@@ -5,6 +5,7 @@
 #include "Math/Vector2.h"
 #include "entity/EntityList.h"
 
+class Entity;
 class Entity_NPC;
 
 // The slot-machine boss: its frame (SlotMachineBoss.cpp) and its attack states
@@ -50,9 +51,16 @@ constexpr int32_t kStateDying = 9000;
 constexpr int32_t kStateGilded = 9001;
 // The guard sets this flag while it holds.
 constexpr uint64_t kGuardFlag = 0x2000000ull;
+// The weighted choices draw from a generator with the shift triple (5, 9, 7).
+constexpr uint32_t kPickShiftIdx = 35;
+constexpr float kTwoPi = 6.28318531f;
 
 // Anger from the coins held and the health lost, before the dying fade.
 float BaseRage(const Entity_NPC& npc);
+// The value of a coin; 0 for anything else.
+int32_t CoinValueOf(const Entity* entity);
+// The distance of a point from the boss in units of its body's ellipse.
+float EllipseDistance(const Entity_NPC& npc, const ZIRK::Math::Vector2& point);
 // The room's shockwave the boss's slams make.
 void Shockwave(const ZIRK::Math::Vector2& position);
 // The stomp sound at a champion's pitch.
@@ -60,6 +68,9 @@ void PlayStomp(const Entity_NPC& npc);
 // A prize of a kind at a free spot of the room, thrown off at random, updated once.
 Entity_NPC* ThrowPrize(Entity_NPC& npc, int32_t kind);
 
+// Standing, walking after the best coin or a roaming goal, and dashing; every half second it
+// picks its next action by weighted chance (SlotMachineBoss_Walk.cpp).
+void Walk(Entity_NPC& npc, const SlotMachineFrame& frame);
 // The attack states, each run by the frame when the boss is in it.
 void Jump(Entity_NPC& npc);
 void SlotMachine(Entity_NPC& npc, const SlotMachineFrame& frame);

@@ -30,10 +30,8 @@ namespace SlotMachineBoss {
 namespace {
 
 constexpr int32_t kParticleDust = 95;
-constexpr uint32_t kPickShiftIdx = 35;
 constexpr uint64_t kFallingShotFlag = 0x2;
 constexpr float kDegrees = 0.0174532925f;
-constexpr float kTwoPi = 6.28318531f;
 constexpr int32_t kMaxHoppers = 4;
 
 struct Payout

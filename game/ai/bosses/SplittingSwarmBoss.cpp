@@ -130,7 +130,7 @@ void SetUpBody(Entity_NPC& npc)
     npc.State = kStateSplit;
     npc.TargetPosition = npc.Position;
     npc.GetSprite().Offset = Vector2(-4.0f, 0.0f);
-    Entity* mark = Spawn(EntEffect, EffectBlueFire, npc.Position + kChildOffset, Vector2(), &npc);
+    Entity* mark = Spawn(EntEffect, EffectBlueFlame, npc.Position + kChildOffset, Vector2(), &npc);
     if (mark != nullptr)
     {
         ColorMod faint;

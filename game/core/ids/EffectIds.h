@@ -68,15 +68,11 @@ enum eEffectVariant : int32_t
 // Effect variants the rooms name: their lights, ambience, exits and markers.
 enum eRoomEffectVariant : int32_t
 {
-    // A fire that burns on where a shot or a monster left it.
-    EffectBlueFire = 10,
     EffectCrawlingInsect = 21,
     EffectAmbientFly = 33,
     // The beam of light to the next floor.
     EffectLightBeam = 39,
     EffectFallingDroplet = 41,
-    // A fire that tears put out.
-    EffectDousableFire = 52,
     EffectWalkingFly = 64,
     EffectDriftingMote = 65,
     EffectWallCrawler = 68,
@@ -124,12 +120,13 @@ enum eGibSubType : int32_t
 };
 
 // Effect variants named for the light they give.
+// The room's drifting mote and beam swirl give light too.
 enum eEffectLightVariant : int32_t
 {
+    // A fire that burns on where a shot or a monster left it.
     EffectBlueFlame = 10,
+    // A fire that tears put out.
     EffectOrangeFlame = 52,
-    EffectGlowingMote = 65,
-    EffectRedPulse = 71,
     // Gives a light in its sprite's colour only with a subtype.
     EffectSpark = 104,
     EffectLargeRedPulse = 110,

@@ -136,8 +136,6 @@ enum ePlayerType : int32_t
     PlayerTypeWithSubPlayer = 17,
     // Gets another life when killed.
     PlayerTypeExtraLife = 8,
-    // Its restarts are counted in an event counter.
-    PlayerTypeCountedRestarts = 9,
 
     // Characters without bone hearts of their own; the bone half's soul is a character too.
     PlayerTypeGhost = 10,
@@ -151,6 +149,7 @@ enum ePlayerType : int32_t
     PlayerTypeLightHitter = 5,
     PlayerTypeSharpShot = 6,
     PlayerTypeBeamBorn = 7,
+    // Its restarts are counted in an event counter, and its record lists the hair sprites.
     PlayerTypeRandomStats = 9,
     PlayerTypeUnlucky = 14,
 };

@@ -29,6 +29,8 @@ enum eTearFlagBit : int32_t
     TearFlagReturnToOwner = 8,
     TearFlagPierceWhileStronger = 9,
     TearFlagSideWave = 10,
+    // No carrier acts on it; a familiar's copy of the player's tear still drops it.
+    TearFlagInert = 11,
     TearFlagDetonate = 12,
     TearFlagDropOnLethalHit = 15,
     TearFlagCircleOwner = 16,
