@@ -280,8 +280,8 @@ public:
     int32_t GetNumBombs() const { return Pocket.GetNumBombs(); }
     bool HasGoldenKey() const { return Pocket.HasGoldenKey(); }
 
-    // Statistics rebuilt from the items (Entity_Player_Evaluate*.cpp): every statistic whose
-    // cache flag is pending, in a fixed order, then the flags are cleared.
+    // Statistics rebuilt from the items (PlayerStats::Evaluate): every statistic whose cache
+    // flag is pending, in a fixed order, then the flags are cleared.
     virtual void EvaluateItems();
     // Forces the familiars step: the room's familiars are made to match the items.
     void RespawnFamiliars();
