@@ -51,7 +51,7 @@ float FlatDamageTerms(const PlayerStatInputs& in)
     return d + 1.5f * static_cast<float>(blood * blood);
 }
 
-float LateDamageTerms(const Entity_Player& player, const PlayerStats& stats, const PlayerStatInputs& in)
+float LateDamageTerms(const PlayerStats& stats, const PlayerStatInputs& in)
 {
     float d = 0.0f;
     if (in.HasEffect(83))
@@ -73,13 +73,13 @@ float LateDamageTerms(const Entity_Player& player, const PlayerStats& stats, con
     return d;
 }
 
-float DamageUpSum(const Entity_Player& player, const PlayerStats& stats, const PlayerStatInputs& in)
+float DamageUpSum(const PlayerStats& stats, const PlayerStatInputs& in)
 {
     float d = FlatDamageTerms(in) + in.Sum(StatSum::DamageUp);
     d += in.Challenge().AddDamage;
     if (in.Has(120) || in.HasEffect(120))
         d = 0.9f * d - 0.4f;
-    return d + LateDamageTerms(player, stats, in);
+    return d + LateDamageTerms(stats, in);
 }
 
 float TypeFactor(const Entity_Player& player, const PlayerStatInputs& in)
@@ -153,7 +153,7 @@ float SharedFactor(const Entity_Player& player, const PlayerStatInputs& in)
 
 void PlayerStats::EvaluateDamage(Entity_Player& player, const PlayerStatInputs& in)
 {
-    float damage = 3.5f * std::sqrt(std::max(0.0f, 1.2f * DamageUpSum(player, *this, in) + 1.0f));
+    float damage = 3.5f * std::sqrt(std::max(0.0f, 1.2f * DamageUpSum(*this, in) + 1.0f));
     if (in.Has(169))
         damage = in.Has(2) || in.Has(153) || in.HasEffect(2) ? damage + 5.0f : (damage + 4.0f) * 2.0f;
     damage *= TypeFactor(player, in);

@@ -131,7 +131,7 @@ float TypeBaseSpeed(const Entity_Player& player)
     return kTypeBaseSpeed[player.PlayerType];
 }
 
-float ItemSpeed(const Entity_Player& player, const PlayerStats& stats, const PlayerStatInputs& in, float speed)
+float ItemSpeed(const PlayerStats& stats, const PlayerStatInputs& in, float speed)
 {
     if (in.EmptyBattery())
         speed += 0.5f;
@@ -201,7 +201,7 @@ void PlayerStats::EvaluateSpeed(Entity_Player& player, const PlayerStatInputs& i
     const float u = 0.3f * s + 0.6f * m1 - 0.1f * m2 + TypeBaseSpeed(player) + in.Sum(StatSum::SpeedUpFlat);
     float speed = 1.0f + std::min(1.0f, u) + in.Sum(StatSum::SpeedFlat) +
                   0.2f * static_cast<float>(StatSteps[PlayerStats::kSpeedStep]);
-    MoveSpeed = ItemSpeed(player, *this, in, speed);
+    MoveSpeed = ItemSpeed(*this, in, speed);
     LuaCallbacks::PostEvaluateItems(&player, CacheSpeed);
     MoveSpeed = std::clamp(MoveSpeed, 0.1f, 2.0f);
 }
