@@ -280,8 +280,8 @@ public:
     int32_t GetNumBombs() const { return Pocket.GetNumBombs(); }
     bool HasGoldenKey() const { return Pocket.HasGoldenKey(); }
 
-    // Statistics rebuilt from the items (Entity_Player_Evaluate*.cpp): every statistic whose
-    // cache flag is pending, in a fixed order, then the flags are cleared.
+    // Statistics rebuilt from the items (PlayerStats::Evaluate): every statistic whose cache
+    // flag is pending, in a fixed order, then the flags are cleared.
     virtual void EvaluateItems();
     // Forces the familiars step: the room's familiars are made to match the items.
     void RespawnFamiliars();
@@ -634,22 +634,6 @@ public:
     void TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count);
     // Leaving a room: the lent heart containers and every temporary effect go.
     void ClearTemporaryEffects();
-    // Fills the active slot's charge.
-    void SetActiveCharge(int32_t charge);
-    // Active items: charge, swap and use (Entity_Player_Active*.cpp).
-    bool NeedsCharge() const;
-    bool FullCharge();
-    void DischargeActiveItem();
-    void SwapActiveItems();
-    // The battery and charge-step sounds end when another item takes the slot.
-    void StopChargeSounds();
-    bool HasTimedItem() const;
-    // The effect of an active collectible, whoever asks for it.
-    void UseActiveItem(int32_t id, bool showAnimation, bool keepActiveItem, bool allowNonMain, bool addCostume);
-    // The charge one cleared room gives.
-    void ChargeActiveForClearedRoom();
-    // The MaxCharges of a collectible; 0 without a record.
-    int32_t MaxChargesOf(int32_t id) const;
 
     // Cards and pills in the pocket slots (Entity_Player_Pocket.cpp) and what the cards do
     // (Entity_Player_Cards*.cpp). A new item goes into slot 0 and pushes the older back; with
@@ -1055,9 +1039,6 @@ public:
     static float WaveDonationBreakChance(int32_t playerType, int32_t coinsGiven, int32_t difficulty);
     // Whether the player may shoot: the challenge, the daily run, the baby skin and the type.
     void UpdateCanShoot();
-    // The charge beyond the item's maximum goes to the battery; false when neither active
-    // slot holds the item.
-    bool SetItemCharge(int32_t id, int32_t charge);
     // Within 200 units and 20 degrees of the body's facing.
     bool IsPosInSpotLight(const ZIRK::Math::Vector2& position) const;
     bool CanTurnHead() const;

@@ -171,14 +171,14 @@ void BreatheBeam(Entity_Player& player, const Vector2& d)
         beam->DepthOffset = d.Y > -0.5f ? kHeldBeamDepthFront : kHeldBeamDepthBack;
         beam->Update();
     }
-    player.DischargeActiveItem();
+    player.Actives.DischargeActiveItem(player);
     player.HeadFrameDelay = kHeldBeamFrames;
 }
 
 void StartDash(Entity_Player& player)
 {
     player.Actives.ActiveItemTimer = -1;
-    player.DischargeActiveItem();
+    player.Actives.DischargeActiveItem(player);
     player.HeadFrameDelay = 1;
     if (player.GetActiveItem() == HeldItemDashShoes || player.HasAbsorbed181())
         player.GetEffects().AddCollectibleEffect(HeldEffectDashShield, true);
@@ -195,7 +195,7 @@ void ThrowHook(Entity_Player& player, const Vector2& velocity)
         hook->Update();
     }
     player.HeadFrameDelay = kHookHeadFrames;
-    player.DischargeActiveItem();
+    player.Actives.DischargeActiveItem(player);
     player.HeldItemSprite.Reset();
     if (const ItemConfig* items = player.Items())
         player.RemoveCostume(items->GetNullItem(HeldNullHookCostume));
@@ -230,7 +230,7 @@ bool Entity_Player::CountDownHeldItem(bool frozen)
 void Entity_Player::EndHeldThrow()
 {
     Actives.ActiveItemTimer = kThrowEndFrames;
-    DischargeActiveItem();
+    Actives.DischargeActiveItem(*this);
     HeadFrameDelay = 1;
     StartExtraAnimation("HideItem");
 }

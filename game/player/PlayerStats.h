@@ -4,6 +4,9 @@
 
 #include "animation/ColorMod.h"
 
+class Entity_Player;
+class PlayerStatInputs;
+
 // The bits of the cache-flag set, each naming the statistics one evaluation step rebuilds.
 enum CacheFlag : uint32_t
 {
@@ -52,6 +55,16 @@ public:
     // The base statistics of a new player, with no step, modifier or timer, and nothing pending.
     void Reset();
     void AddCacheFlags(uint32_t flags) { CacheFlags |= flags; }
+    // Every statistic whose cache flag is pending, rebuilt from the player's belongings in a
+    // fixed order, then the flags are cleared. The player takes the weapon kinds, the flight
+    // and the familiars its items give, and the mods adjust each step before its closing rules.
+    void Evaluate(Entity_Player& player);
+    // Damage, fire delay, range and speed replaced by their common average.
+    void Balance();
+    // Every statistic within its floor and ceiling.
+    void ClampAll();
+    // Toward zero, saturating at the int32 limits; NaN gives 0.
+    static int32_t TruncateToInt(float value);
 
     // Frames until the next shot.
     int32_t FireDelay = 0;
@@ -93,4 +106,18 @@ public:
     // Entry 0: which statistic the purity item raises (0 damage, 1 fire delay, 2 speed,
     // 3 range); entries 1 and 2: the two conception items' states; entry 3: their held bits.
     int32_t ItemStateWords[4] = {};
+
+private:
+    // The steps of Evaluate (PlayerStats.cpp and PlayerStats_*.cpp by statistic).
+    void EvaluateWeapon(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateFireDelay(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateShotSpeed(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateDamage(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateRange(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateSpeed(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateTearFlags(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateColors(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateFlying(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateFamiliars(Entity_Player& player, const PlayerStatInputs& in);
+    void EvaluateLuck(Entity_Player& player, const PlayerStatInputs& in);
 };

@@ -1,3 +1,5 @@
+#include "player/PlayerStats.h"
+
 #include "player/Entity_Player.h"
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ void ApplyTypeRange(const Entity_Player& player, const PlayerStatInputs& in, Fli
         f.Height += player.Stats.StatModifiers[PlayerStats::kRangeStep];
 }
 
-void ApplyStateRange(const Entity_Player& player, const PlayerStatInputs& in, Flight& f)
+void ApplyStateRange(const Entity_Player& player, const PlayerStats& stats, const PlayerStatInputs& in, Flight& f)
 {
-    const PlayerStats& stats = player.Stats;
     if (player.PlayerType == PlayerTypeBeamBorn)
         f.Fall -= 1.0f;
     if (stats.StatTimers[PlayerStats::kShotSpeedTimer] > 0)
@@ -131,9 +131,8 @@ float TypeBaseSpeed(const Entity_Player& player)
     return kTypeBaseSpeed[player.PlayerType];
 }
 
-float ItemSpeed(const Entity_Player& player, const PlayerStatInputs& in, float speed)
+float ItemSpeed(const PlayerStats& stats, const PlayerStatInputs& in, float speed)
 {
-    const PlayerStats& stats = player.Stats;
     if (in.EmptyBattery())
         speed += 0.5f;
     if (in.FullBattery())
@@ -175,7 +174,7 @@ float ItemSpeed(const Entity_Player& player, const PlayerStatInputs& in, float s
 
 } // namespace
 
-void PlayerStatSteps::Range(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateRange(Entity_Player& player, const PlayerStatInputs& in)
 {
     Flight f;
     ApplyTypeRange(player, in, f);
@@ -184,27 +183,25 @@ void PlayerStatSteps::Range(Entity_Player& player, const PlayerStatInputs& in)
                     in.Sum(StatSum::RangeFlat);
     f.Height -= r;
     f.Fall += 0.5f * in.Sum(StatSum::FallUp) + in.Sum(StatSum::FallFlat);
-    ApplyStateRange(player, in, f);
+    ApplyStateRange(player, *this, in, f);
     ApplyItemRange(player, in, f);
-    PlayerStats& stats = player.Stats;
-    stats.TearHeight = f.Height;
-    stats.TearFallingSpeed = f.Fall;
-    stats.TearFallingAcceleration = f.Accel;
+    TearHeight = f.Height;
+    TearFallingSpeed = f.Fall;
+    TearFallingAcceleration = f.Accel;
     LuaCallbacks::PostEvaluateItems(&player, CacheRange);
-    stats.TearHeight = std::min(stats.TearHeight, -5.0f);
+    TearHeight = std::min(TearHeight, -5.0f);
 }
 
-void PlayerStatSteps::Speed(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateSpeed(Entity_Player& player, const PlayerStatInputs& in)
 {
-    PlayerStats& stats = player.Stats;
     const float m1 = std::min(1.0f, static_cast<float>(in.Count(14)));
     const float m2 = static_cast<float>(std::min(1, in.Held(121) + in.Count(13)));
     const float s = in.Sum(StatSum::SpeedUp) + 0.5f * static_cast<float>(in.PillUses(14)) -
                     0.4f * static_cast<float>(in.PillUses(13));
     const float u = 0.3f * s + 0.6f * m1 - 0.1f * m2 + TypeBaseSpeed(player) + in.Sum(StatSum::SpeedUpFlat);
     float speed = 1.0f + std::min(1.0f, u) + in.Sum(StatSum::SpeedFlat) +
-                  0.2f * static_cast<float>(stats.StatSteps[PlayerStats::kSpeedStep]);
-    stats.MoveSpeed = ItemSpeed(player, in, speed);
+                  0.2f * static_cast<float>(StatSteps[PlayerStats::kSpeedStep]);
+    MoveSpeed = ItemSpeed(*this, in, speed);
     LuaCallbacks::PostEvaluateItems(&player, CacheSpeed);
-    stats.MoveSpeed = std::clamp(stats.MoveSpeed, 0.1f, 2.0f);
+    MoveSpeed = std::clamp(MoveSpeed, 0.1f, 2.0f);
 }

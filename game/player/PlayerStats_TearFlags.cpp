@@ -1,3 +1,5 @@
+#include "player/PlayerStats.h"
+
 #include "player/Entity_Player.h"
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ bool HomingFlag(const PlayerStatInputs& in)
 
 } // namespace
 
-void PlayerStatSteps::TearFlags(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateTearFlags(Entity_Player& player, const PlayerStatInputs& in)
 {
     uint64_t flags = in.ItemTearFlags();
     for (const FlagLine& line : kFlagLines)
@@ -191,13 +192,13 @@ void PlayerStatSteps::TearFlags(Entity_Player& player, const PlayerStatInputs& i
         flags |= Bit(4) | Bit(12);
     if (HomingFlag(in))
         flags |= Bit(17);
-    player.Stats.TearFlags = flags;
+    TearFlags = flags;
     LuaCallbacks::PostEvaluateItems(&player, CacheTearFlags);
 }
 
-void PlayerStatSteps::Colors(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateColors(Entity_Player& player, const PlayerStatInputs& in)
 {
-    player.Stats.LaserColor = FirstMatch(player, in, kLaserColors);
-    player.Stats.TearColor = FirstMatch(player, in, kTearColors);
+    LaserColor = FirstMatch(player, in, kLaserColors);
+    TearColor = FirstMatch(player, in, kTearColors);
     LuaCallbacks::PostEvaluateItems(&player, CacheTearColor);
 }

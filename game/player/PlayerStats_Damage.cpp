@@ -1,3 +1,5 @@
+#include "player/PlayerStats.h"
+
 #include "player/Entity_Player.h"
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 
 namespace {
 
@@ -50,9 +51,8 @@ float FlatDamageTerms(const PlayerStatInputs& in)
     return d + 1.5f * static_cast<float>(blood * blood);
 }
 
-float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
+float LateDamageTerms(const PlayerStats& stats, const PlayerStatInputs& in)
 {
-    const PlayerStats& stats = player.Stats;
     float d = 0.0f;
     if (in.HasEffect(83))
         d += 0.7f;
@@ -73,13 +73,13 @@ float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
     return d;
 }
 
-float DamageUpSum(const Entity_Player& player, const PlayerStatInputs& in)
+float DamageUpSum(const PlayerStats& stats, const PlayerStatInputs& in)
 {
     float d = FlatDamageTerms(in) + in.Sum(StatSum::DamageUp);
     d += in.Challenge().AddDamage;
     if (in.Has(120) || in.HasEffect(120))
         d = 0.9f * d - 0.4f;
-    return d + LateDamageTerms(player, in);
+    return d + LateDamageTerms(stats, in);
 }
 
 float TypeFactor(const Entity_Player& player, const PlayerStatInputs& in)
@@ -151,19 +151,18 @@ float SharedFactor(const Entity_Player& player, const PlayerStatInputs& in)
 
 } // namespace
 
-void PlayerStatSteps::Damage(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateDamage(Entity_Player& player, const PlayerStatInputs& in)
 {
-    PlayerStats& stats = player.Stats;
-    float damage = 3.5f * std::sqrt(std::max(0.0f, 1.2f * DamageUpSum(player, in) + 1.0f));
+    float damage = 3.5f * std::sqrt(std::max(0.0f, 1.2f * DamageUpSum(*this, in) + 1.0f));
     if (in.Has(169))
         damage = in.Has(2) || in.Has(153) || in.HasEffect(2) ? damage + 5.0f : (damage + 4.0f) * 2.0f;
     damage *= TypeFactor(player, in);
     if (in.IsBabySkin(57))
         damage *= 1.5f;
     if (player.PlayerType == PlayerTypeRandomStats)
-        damage += stats.StatModifiers[PlayerStats::kDamageStep];
-    damage += stats.ActiveDamageBonus;
-    damage = std::max(0.5f, damage + static_cast<float>(stats.StatSteps[PlayerStats::kDamageStep]));
+        damage += StatModifiers[PlayerStats::kDamageStep];
+    damage += ActiveDamageBonus;
+    damage = std::max(0.5f, damage + static_cast<float>(StatSteps[PlayerStats::kDamageStep]));
     damage = ItemDamage(player, in, damage);
     float poison = damage;
     if (in.Has(149))
@@ -182,20 +181,20 @@ void PlayerStatSteps::Damage(Entity_Player& player, const PlayerStatInputs& in)
             damage += 0.33f * (damage - 3.5f);
             poison += 0.33f * (damage - 3.5f);
         }
-    stats.Damage = damage;
-    stats.TearPoisonDamage = poison;
+    Damage = damage;
+    TearPoisonDamage = poison;
     LuaCallbacks::PostEvaluateItems(&player, CacheDamage);
     if (in.IsBaby() && !in.FirstPlayerCanShoot())
-        stats.Damage = 3.5f;
+        Damage = 3.5f;
     if (in.IsMainPlayer() && in.Challenge().MaxDamage)
-        stats.Damage = std::max(stats.Damage, 100.0f);
+        Damage = std::max(Damage, 100.0f);
     if (in.IsBaby())
-        stats.Damage *= 0.5f;
+        Damage *= 0.5f;
     if (in.Facts().HasDebugFlag(4))
     {
-        stats.Damage += 40.0f;
-        stats.TearPoisonDamage += 40.0f;
+        Damage += 40.0f;
+        TearPoisonDamage += 40.0f;
     }
-    stats.Damage = std::max(stats.Damage, 0.5f);
-    stats.TearPoisonDamage = std::max(stats.TearPoisonDamage, 0.5f);
+    Damage = std::max(Damage, 0.5f);
+    TearPoisonDamage = std::max(TearPoisonDamage, 0.5f);
 }

@@ -1,3 +1,5 @@
+#include "player/PlayerStats.h"
+
 #include "player/Entity_Player.h"
 
 #include <algorithm>
@@ -18,7 +20,6 @@
 #include "familiars/Entity_Familiar.h"
 #include "items/ItemConfig.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -195,7 +196,7 @@ void CheckFamiliarHorde(const PlayerStatInputs& in)
 
 } // namespace
 
-void PlayerStatSteps::Familiars(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateFamiliars(Entity_Player& player, const PlayerStatInputs& in)
 {
     for (const FamiliarFeed& feed : kFedBefore)
         Feed(player, in, feed);
@@ -223,35 +224,4 @@ void PlayerStatSteps::Familiars(Entity_Player& player, const PlayerStatInputs& i
     player.CheckFamiliar(15, in.TrinketEffectCount(60) > 0 ? 1 : 0, player.GetTrinketRNG(60));
     LuaCallbacks::PostEvaluateItems(&player, CacheFamiliars);
     CheckFamiliarHorde(in);
-}
-
-void Entity_Player::CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng)
-{
-    const int32_t wanted = std::max(0, targetCount);
-    EntityList* list = ActiveRoom().RoomEntities();
-    int32_t kept = 0;
-    if (list != nullptr)
-    {
-        for (Entity* entity : list->QueryType(EntFamiliar, variant, -1, false, false))
-        {
-            Entity_Familiar* familiar = Entity_Familiar::FromEntity(entity);
-            if (familiar == nullptr || familiar->FormChanging || !familiar->Exists() || familiar->GetPlayer() != this)
-                continue;
-            if (kept < wanted)
-                ++kept;
-            else
-                familiar->Remove();
-        }
-    }
-    for (; kept < wanted; ++kept)
-    {
-        const uint32_t seed = rng.Next();
-        Entity_Familiar* familiar = Entity_Familiar::FromEntity(
-            ActiveRoom().Spawn(EntFamiliar, variant, Position, ZIRK::Math::Vector2(), this, 0, seed));
-        if (familiar == nullptr)
-            continue;
-        familiar->SetPlayer(this);
-        familiar->Position = familiar->GetPlacementPosition(true);
-        familiar->Update();
-    }
 }

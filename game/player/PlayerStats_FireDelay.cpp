@@ -1,3 +1,5 @@
+#include "player/PlayerStats.h"
+
 #include "player/Entity_Player.h"
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 
 namespace {
 
@@ -18,9 +19,8 @@ constexpr float kTearRateShare = 0.7f;
 // Steady aim halves the delay over this many frames, in three steps.
 constexpr int32_t kSteadyAimStepFrames = 90;
 
-float TearRateSum(const Entity_Player& player, const PlayerStatInputs& in)
+float TearRateSum(const Entity_Player& player, const PlayerStats& stats, const PlayerStatInputs& in)
 {
-    const PlayerStats& stats = player.Stats;
     float t = kTearRateShare * (0.5f * static_cast<float>(in.PillUses(16)) - 0.4f * static_cast<float>(in.PillUses(15)) +
                                 in.Sum(StatSum::TearRate));
     t += in.Sum(StatSum::WeightedTears);
@@ -85,9 +85,8 @@ float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, f
     return d;
 }
 
-float ItemFireDelay(const Entity_Player& player, const PlayerStatInputs& in, float d)
+float ItemFireDelay(const Entity_Player& player, const PlayerStats& stats, const PlayerStatInputs& in, float d)
 {
-    const PlayerStats& stats = player.Stats;
     in.AddSteps(StatSum::FireDelayFlat, d);
     if (in.Has(310))
         d *= 2.0f;
@@ -119,22 +118,20 @@ float ItemFireDelay(const Entity_Player& player, const PlayerStatInputs& in, flo
 
 } // namespace
 
-void PlayerStatSteps::FireDelay(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateFireDelay(Entity_Player& player, const PlayerStatInputs& in)
 {
-    float d = BaseFireDelay(TearRateSum(player, in));
-    d = ItemFireDelay(player, in, WeaponFireDelay(player, in, d));
-    PlayerStats& stats = player.Stats;
-    stats.MaxFireDelay = TruncateToInt(d);
+    float d = BaseFireDelay(TearRateSum(player, *this, in));
+    d = ItemFireDelay(player, *this, in, WeaponFireDelay(player, in, d));
+    MaxFireDelay = TruncateToInt(d);
     LuaCallbacks::PostEvaluateItems(&player, CacheFireDelay);
-    const float divided = static_cast<float>(stats.MaxFireDelay) / stats.StatMultipliers[PlayerStats::kFireDelayDivisor];
-    stats.MaxFireDelay = std::max(1, TruncateToInt(divided));
+    const float divided = static_cast<float>(MaxFireDelay) / StatMultipliers[PlayerStats::kFireDelayDivisor];
+    MaxFireDelay = std::max(1, TruncateToInt(divided));
 }
 
-void PlayerStatSteps::ShotSpeed(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateShotSpeed(Entity_Player& player, const PlayerStatInputs& in)
 {
-    PlayerStats& stats = player.Stats;
     float speed = 1.0f + in.Sum(StatSum::ShotSpeed);
-    speed += 0.2f * static_cast<float>(stats.StatSteps[PlayerStats::kShotSpeedStep]);
+    speed += 0.2f * static_cast<float>(StatSteps[PlayerStats::kShotSpeedStep]);
     if (in.EmptyBattery())
         speed += 0.3f;
     if (in.FullBattery())
@@ -142,8 +139,8 @@ void PlayerStatSteps::ShotSpeed(Entity_Player& player, const PlayerStatInputs& i
     if (player.PlayerType == PlayerTypeSharpShot)
         speed += 0.31f;
     else if (player.PlayerType == PlayerTypeRandomStats)
-        speed += stats.StatModifiers[PlayerStats::kShotSpeedStep];
-    if (stats.StatTimers[PlayerStats::kShotSpeedTimer] > 0)
+        speed += StatModifiers[PlayerStats::kShotSpeedStep];
+    if (StatTimers[PlayerStats::kShotSpeedTimer] > 0)
         speed += 0.5f;
     if (in.HasEffect(442))
         speed += 0.2f;
@@ -164,9 +161,9 @@ void PlayerStatSteps::ShotSpeed(Entity_Player& player, const PlayerStatInputs& i
             for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
                 speed += 0.33f * excess;
     }
-    stats.ShotSpeed = speed;
+    ShotSpeed = speed;
     LuaCallbacks::PostEvaluateItems(&player, CacheShotSpeed);
     if (in.IsMainPlayer() && in.Challenge().MinShotSpeed)
-        stats.ShotSpeed = std::min(stats.ShotSpeed, 1.0f);
-    stats.ShotSpeed = std::max(stats.ShotSpeed, 0.6f);
+        ShotSpeed = std::min(ShotSpeed, 1.0f);
+    ShotSpeed = std::max(ShotSpeed, 0.6f);
 }
