@@ -235,7 +235,7 @@ void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t char
     ResetItemState();
     actives.ActiveUsedFlag = false;
     actives.ActiveSubCharge = 0;
-    ItemHoldCooldown = kNewActiveHoldFrames;
+    actives.ItemHoldCooldown = kNewActiveHoldFrames;
     if (Contains(kActivesWithCacheFlags, item.ID))
         Stats.CacheFlags |= item.CacheFlags;
 }

@@ -34,9 +34,29 @@ constexpr float kFastPitch = 1.43f;
 
 } // namespace
 
+// The first player's trinkets and shooting count for every player; a player alone stands in
+// for the first.
+PlayerStatSubject StatSubjectOf(const Entity_Player& player)
+{
+    const Entity* firstEntity = Run::FirstPlayerIfAny();
+    const Entity_Player* first =
+        firstEntity != nullptr && firstEntity->IsPlayer() ? static_cast<const Entity_Player*>(firstEntity) : &player;
+    return PlayerStatSubject{.PlayerType = player.PlayerType,
+                             .BabySkin = player.BabySkin,
+                             .ZodiacEffect = player.ZodiacEffect,
+                             .BonusFamiliars = player.BonusFamiliars,
+                             .ChargeTimer = player.ChargeTimer,
+                             .ChargeTimerMax = player.ChargeTimerMax,
+                             .Inventory = player.Inventory,
+                             .Actives = player.Actives,
+                             .FirstTrinketMultiplier = first->GetTrinketMultiplier(),
+                             .FirstCanShoot = first->CanShootFlag};
+}
+
 void Entity_Player::EvaluateItems()
 {
-    Stats.Evaluate(*this);
+    const PlayerStatInputs in(*this, StatSubjectOf(*this));
+    Stats.Evaluate(*this, in, WeaponTypes);
 }
 
 void Entity_Player::RespawnFamiliars()
@@ -66,7 +86,7 @@ float Entity_Player::GetMusicPitch() const
 
 void Entity_Player::CheckTearRateAchievement() const
 {
-    const PlayerStatInputs in(*this);
+    const PlayerStatInputs in(*this, StatSubjectOf(*this));
     int32_t copies = in.PillUses(PillEffectTearRate);
     for (int32_t id : kTearRateItems)
         copies += in.Count(id);

@@ -9,7 +9,8 @@
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerView.h"
+#include "player/TemporaryEffects.h"
 #include "player/PlayerStats.h"
 #include "roomgrid/RoomGrid.h"
 
@@ -26,7 +27,7 @@ void PlayChargeSound(int32_t sound)
 
 } // namespace
 
-int32_t PlayerActiveItems::MaxChargesOf(const Entity_Player& player, int32_t id)
+int32_t PlayerActiveItems::MaxChargesOf(const PlayerView& player, int32_t id)
 {
     const ItemConfig* items = player.Items();
     const ItemConfig::Item* item = items != nullptr && id > 0 ? items->GetCollectible(id) : nullptr;
@@ -38,7 +39,7 @@ bool PlayerActiveItems::HasTimedItem() const
     return IsTimedItem(ActiveItems[0]);
 }
 
-bool PlayerActiveItems::NeedsCharge(const Entity_Player& player) const
+bool PlayerActiveItems::NeedsCharge(const PlayerView& player) const
 {
     const int32_t max = MaxChargesOf(player, ActiveItems[0]);
     if (ActiveItems[0] == 0 || max <= 0)
@@ -46,7 +47,7 @@ bool PlayerActiveItems::NeedsCharge(const Entity_Player& player) const
     return ActiveCharge < max || (player.HasCollectible(ActiveRefBattery) && BatteryCharge < max);
 }
 
-void PlayerActiveItems::SetActiveCharge(Entity_Player& player, int32_t charge)
+void PlayerActiveItems::SetActiveCharge(PlayerView& player, int32_t charge)
 {
     const int32_t old = ActiveCharge;
     if (ActiveItems[0] != 0)
@@ -77,14 +78,14 @@ void PlayerActiveItems::SetActiveCharge(Entity_Player& player, int32_t charge)
     if (ActiveCharge != old &&
         (player.HasTrinket(ActiveTrinketChargeStatsB) || player.HasTrinket(ActiveTrinketChargeStatsA)))
     {
-        player.Stats.CacheFlags |= kChargeTrinketCacheFlags;
+        player.AddCacheFlags(kChargeTrinketCacheFlags);
         player.EvaluateItems();
     }
     ShareGainWithSecondary(player, charge - old);
     RefreshRequested = true;
 }
 
-void PlayerActiveItems::ShareGainWithSecondary(const Entity_Player& player, int32_t gain)
+void PlayerActiveItems::ShareGainWithSecondary(const PlayerView& player, int32_t gain)
 {
     ActiveItemDesc& secondary = SecondaryActiveItem;
     if (secondary.Item == 0 || secondary.Lock || gain <= 0)
@@ -100,7 +101,7 @@ void PlayerActiveItems::ShareGainWithSecondary(const Entity_Player& player, int3
     }
 }
 
-bool PlayerActiveItems::FullCharge(Entity_Player& player)
+bool PlayerActiveItems::FullCharge(PlayerView& player)
 {
     ActiveItemDesc& secondary = SecondaryActiveItem;
     secondary.Lock = true;
@@ -127,7 +128,7 @@ bool PlayerActiveItems::FullCharge(Entity_Player& player)
     return false;
 }
 
-void PlayerActiveItems::DischargeActiveItem(Entity_Player& player)
+void PlayerActiveItems::DischargeActiveItem(PlayerView& player)
 {
     if (ActiveItems[0] == 0)
         return;
@@ -149,7 +150,7 @@ void PlayerActiveItems::DischargeActiveItem(Entity_Player& player)
     ActiveUsedFlag = false;
 }
 
-void PlayerActiveItems::SwapActiveItems(Entity_Player& player)
+void PlayerActiveItems::SwapActiveItems(PlayerView& player)
 {
     ActiveItemDesc& secondary = SecondaryActiveItem;
     if (secondary.Lock || secondary.Item == 0)
@@ -164,7 +165,7 @@ void PlayerActiveItems::SwapActiveItems(Entity_Player& player)
     std::swap(ActiveCharge, secondary.Charge);
     std::swap(BatteryCharge, secondary.BatteryCharge);
     secondary.Lock = false;
-    player.ItemHoldCooldown = 0;
+    ItemHoldCooldown = 0;
     StopChargeSounds();
 }
 
@@ -174,7 +175,7 @@ void PlayerActiveItems::StopChargeSounds()
     Run::StopSound(ActiveSoundChargeStep);
 }
 
-void PlayerActiveItems::ChargeForClearedRoom(Entity_Player& player)
+void PlayerActiveItems::ChargeForClearedRoom(PlayerView& player)
 {
     const int32_t id = ActiveItems[0];
     if (id == ActiveRefNoChargeA || id == ActiveRefNoChargeB)
@@ -195,7 +196,7 @@ void PlayerActiveItems::ChargeForClearedRoom(Entity_Player& player)
     SetActiveCharge(player, charge);
 }
 
-bool PlayerActiveItems::SetItemCharge(const Entity_Player& player, int32_t id, int32_t charge)
+bool PlayerActiveItems::SetItemCharge(const PlayerView& player, int32_t id, int32_t charge)
 {
     const ItemConfig* items = player.Items();
     const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(id) : nullptr;

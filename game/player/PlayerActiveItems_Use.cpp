@@ -7,8 +7,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
-#include "player/Entity_Player.h"
-#include "player/PlayerManager.h"
+#include "player/PlayerView.h"
 #include "player/TemporaryEffects.h"
 
 namespace {
@@ -18,23 +17,9 @@ constexpr Family kFamilies[] = {&UseStateOrPlainItem, &UseHealthOrPickupItem, &U
                                 &UsePlayerChangingItem, &UsePlayerMovingItem, &UseRerollingItem,
                                 &UseGiftItem};
 
-// A main player's first use after a discharge is copied by every co-op baby.
-void CopyToCoopBabies(const Entity_Player& player, int32_t id)
-{
-    PlayerManager* players = Run::Players();
-    if (players == nullptr || !IsMainPlayer(player) || player.Actives.ActiveUsedFlag || id == ActiveRefNeverCopied)
-        return;
-    for (int32_t i = 0; i < players->GetNumPlayers(); ++i)
-    {
-        Entity_Player* baby = players->GetPlayer(i);
-        if (baby != nullptr && baby != &player && baby->Variant == PlayerCoopBaby)
-            baby->Actives.UseActiveItem(*baby, id, true, true, false, true);
-    }
-}
-
 } // namespace
 
-void PlayerActiveItems::UseActiveItem(Entity_Player& player, int32_t id, bool showAnimation, bool keepActiveItem,
+void PlayerActiveItems::UseActiveItem(PlayerView& player, int32_t id, bool showAnimation, bool keepActiveItem,
                                       bool allowNonMain, bool addCostume)
 {
     if (id == 0)
@@ -45,7 +30,8 @@ void PlayerActiveItems::UseActiveItem(Entity_Player& player, int32_t id, bool sh
     RNG& rng = player.GetCollectibleRNG(inTable ? id : 0);
     if (LuaCallbacks::PreUseItem(id, rng))
         return;
-    CopyToCoopBabies(player, id);
+    Entity_Player& holder = *player.ToPlayer();
+    CopyUseToCoopBabies(holder, id);
     ActiveUse use;
     use.Id = id;
     use.Animate = showAnimation && player.Variant == PlayerMain;
@@ -53,21 +39,21 @@ void PlayerActiveItems::UseActiveItem(Entity_Player& player, int32_t id, bool sh
     use.KeepActiveItem = keepActiveItem;
     use.AllowNonMain = allowNonMain;
     for (Family family : kFamilies)
-        if (family(player, use))
+        if (family(holder, use))
             break;
     if (!inTable)
         Log(LOG_INFO, "Undefined collectible used %d\n", id);
     if (LuaCallbacks::PostUseItem(id, rng) && use.LateAnimation)
-        PlayUseAnimation(player, use);
+        PlayUseAnimation(holder, use);
     if (item != nullptr)
     {
-        player.Stats.CacheFlags |= item->CacheFlags;
+        const bool pending = player.AddCacheFlags(item->CacheFlags) != 0;
         TemporaryEffect effect;
         effect.Item = item;
         effect.Count = 1;
         effect.Cooldown = item->MaxCooldown;
         player.GetEffects().AddEffect(effect, true);
-        if (player.Stats.CacheFlags != 0)
+        if (pending)
             player.EvaluateItems();
         if (addCostume)
             player.AddCostume(item, false);

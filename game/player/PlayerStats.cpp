@@ -1,6 +1,6 @@
 #include "player/PlayerStats.h"
 
-#include "player/Entity_Player.h"
+#include "player/PlayerView.h"
 
 #include <algorithm>
 #include <iterator>
@@ -34,69 +34,69 @@ constexpr int32_t kFlightItems[] = {185, 184, 181, 179, 159, 130, 82, 20};
 constexpr int32_t kFlightEffects[] = {33, 20, 409};
 constexpr int32_t kFlightForms[] = {0, 1, 8, 3, 14};
 
-void SetWeapon(Entity_Player& player, int32_t type)
+void SetWeapon(PlayerStats::WeaponKinds weapons, int32_t type)
 {
-    player.WeaponTypes[type] = true;
+    weapons[type] = true;
 }
 
-void SetWeaponIf(Entity_Player& player, bool condition, int32_t type)
+void SetWeaponIf(PlayerStats::WeaponKinds weapons, bool condition, int32_t type)
 {
     if (condition)
-        SetWeapon(player, type);
+        SetWeapon(weapons, type);
 }
 
 // The first line that holds decides the weapon kinds.
-void SelectWeapons(Entity_Player& player, const PlayerStatInputs& in)
+void SelectWeapons(PlayerStats::WeaponKinds weapons, const PlayerStatInputs& in)
 {
-    const bool beamBorn = player.PlayerType == PlayerTypeBeamBorn;
-    if (player.PlayerType == PlayerTypeBoneHalf || in.IsBabySkin(kSwingingBabySkin))
-        SetWeapon(player, WeaponTypeSwingingKnife);
+    const bool beamBorn = in.PlayerType() == PlayerTypeBeamBorn;
+    if (in.PlayerType() == PlayerTypeBoneHalf || in.IsBabySkin(kSwingingBabySkin))
+        SetWeapon(weapons, WeaponTypeSwingingKnife);
     else if (in.Has(CollectibleTargetMark))
     {
-        SetWeapon(player, WeaponTypeTargetMark);
-        SetWeaponIf(player, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
+        SetWeapon(weapons, WeaponTypeTargetMark);
+        SetWeaponIf(weapons, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
     }
     else if (in.Has(CollectibleSpear))
     {
-        SetWeapon(player, in.Has(CollectibleScatterFew) ? WeaponTypeChargedBurst : WeaponTypeTears);
-        SetWeaponIf(player, in.Has(CollectibleKnife), WeaponTypeKnife);
+        SetWeapon(weapons, in.Has(CollectibleScatterFew) ? WeaponTypeChargedBurst : WeaponTypeTears);
+        SetWeaponIf(weapons, in.Has(CollectibleKnife), WeaponTypeKnife);
     }
     else if (in.Has(CollectibleKnife))
     {
-        SetWeapon(player, WeaponTypeKnife);
-        SetWeaponIf(player, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
-        SetWeaponIf(player, in.Has(CollectibleFewerScatterShots), WeaponTypeBombs);
-        SetWeaponIf(player, in.Has(CollectibleLaserB), WeaponTypeCircleLaser);
+        SetWeapon(weapons, WeaponTypeKnife);
+        SetWeaponIf(weapons, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
+        SetWeaponIf(weapons, in.Has(CollectibleFewerScatterShots), WeaponTypeBombs);
+        SetWeaponIf(weapons, in.Has(CollectibleLaserB), WeaponTypeCircleLaser);
     }
     else if (in.Has(CollectibleFewerScatterShots))
     {
-        SetWeapon(player, WeaponTypeBombs);
-        SetWeaponIf(player, in.Has(CollectibleBeam), WeaponTypeBloodBeam);
-        SetWeaponIf(player, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
-        SetWeaponIf(player, in.Has(CollectibleScatterFew), WeaponTypeChargedBurst);
+        SetWeapon(weapons, WeaponTypeBombs);
+        SetWeaponIf(weapons, in.Has(CollectibleBeam), WeaponTypeBloodBeam);
+        SetWeaponIf(weapons, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
+        SetWeaponIf(weapons, in.Has(CollectibleScatterFew), WeaponTypeChargedBurst);
     }
     else if ((in.Has(CollectibleBeam) || beamBorn) && !in.Has(CollectibleLaserB))
     {
-        SetWeapon(player, WeaponTypeBloodBeam);
-        SetWeaponIf(player, in.Has(CollectibleExplodingTears), WeaponTypeTears);
+        SetWeapon(weapons, WeaponTypeBloodBeam);
+        SetWeaponIf(weapons, in.Has(CollectibleExplodingTears), WeaponTypeTears);
     }
     else if (in.Has(CollectibleLaserB))
     {
-        SetWeapon(player, WeaponTypeCircleLaser);
-        SetWeaponIf(player, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
+        SetWeapon(weapons, WeaponTypeCircleLaser);
+        SetWeaponIf(weapons, in.Has(CollectibleLaserA), WeaponTypeTechLaser);
     }
     else if (in.Has(CollectibleLaserA))
-        SetWeapon(player, WeaponTypeTechLaser);
+        SetWeapon(weapons, WeaponTypeTechLaser);
     else if (in.Has(CollectibleTearChain))
-        SetWeapon(player, WeaponTypeGuidedTear);
+        SetWeapon(weapons, WeaponTypeGuidedTear);
     else if (in.Has(CollectibleScatterFew))
-        SetWeapon(player, WeaponTypeChargedBurst);
+        SetWeapon(weapons, WeaponTypeChargedBurst);
     else
-        SetWeapon(player, WeaponTypeTears);
+        SetWeapon(weapons, WeaponTypeTears);
 }
 
 // Kinds that cannot fire together: the second of each pair gives way.
-void ExcludeWeapons(Entity_Player& player)
+void ExcludeWeapons(PlayerStats::WeaponKinds weapons)
 {
     static constexpr int32_t kExclusions[][2] = {
         {WeaponTypeKnife, WeaponTypeBloodBeam},
@@ -104,11 +104,11 @@ void ExcludeWeapons(Entity_Player& player)
         {WeaponTypeBloodBeam, WeaponTypeTechLaser},
     };
     for (const auto& pair : kExclusions)
-        if (player.WeaponTypes[pair[0]] && player.WeaponTypes[pair[1]])
-            player.WeaponTypes[pair[1]] = false;
+        if (weapons[pair[0]] && weapons[pair[1]])
+            weapons[pair[1]] = false;
 }
 
-bool FliesWith(const Entity_Player& player, const PlayerStatInputs& in)
+bool FliesWith(const PlayerStatInputs& in)
 {
     int32_t flightItems = in.EffectCount(CollectibleCardHermit);
     for (int32_t id : kFlightItems)
@@ -122,8 +122,8 @@ bool FliesWith(const Entity_Player& player, const PlayerStatInputs& in)
         return true;
     if (in.TrinketEffectCount(TrinketKillEffectC) > 0 || in.IsBaby())
         return true;
-    return player.PlayerType == PlayerTypeGhost || player.PlayerType == PlayerTypeBeamBorn ||
-           player.PlayerType == PlayerTypeSoulHalf;
+    return in.PlayerType() == PlayerTypeGhost || in.PlayerType() == PlayerTypeBeamBorn ||
+           in.PlayerType() == PlayerTypeSoulHalf;
 }
 
 bool WidensToBalance(const PlayerStats& stats, const PlayerStatInputs& in)
@@ -147,26 +147,26 @@ int32_t PlayerStats::TruncateToInt(float value)
     return static_cast<int32_t>(value);
 }
 
-void PlayerStats::EvaluateWeapon(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateWeapon(PlayerView& player, const PlayerStatInputs& in, WeaponKinds weaponTypes)
 {
-    bool before[Entity_Player::kWeaponTypeCount];
-    std::copy(std::begin(player.WeaponTypes), std::end(player.WeaponTypes), before);
-    std::fill(std::begin(player.WeaponTypes), std::end(player.WeaponTypes), false);
-    SelectWeapons(player, in);
-    ExcludeWeapons(player);
-    LuaCallbacks::PostEvaluateItems(&player, CacheWeapon);
-    if (!std::equal(std::begin(before), std::end(before), std::begin(player.WeaponTypes)))
+    bool before[kWeaponTypeCount];
+    std::copy(weaponTypes.begin(), weaponTypes.end(), before);
+    std::fill(weaponTypes.begin(), weaponTypes.end(), false);
+    SelectWeapons(weaponTypes, in);
+    ExcludeWeapons(weaponTypes);
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheWeapon);
+    if (!std::equal(weaponTypes.begin(), weaponTypes.end(), std::begin(before)))
         player.RemoveWeaponEntities();
 }
 
-void PlayerStats::EvaluateFlying(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateFlying(PlayerView& player, const PlayerStatInputs& in)
 {
-    CanFly = FliesWith(player, in);
-    LuaCallbacks::PostEvaluateItems(&player, CacheFlying);
+    CanFly = FliesWith(in);
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheFlying);
     player.SetGridCollisionClass(CanFly ? EntityGridCollisionClass::Walls : EntityGridCollisionClass::Ground);
 }
 
-void PlayerStats::EvaluateLuck(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateLuck(PlayerView& player, const PlayerStatInputs& in)
 {
     // Whole steps: the item sums hold whole numbers here.
     const int32_t held = TruncateToInt(in.Sum(StatSum::LuckHeld)) + DonationLuck +
@@ -174,9 +174,9 @@ void PlayerStats::EvaluateLuck(Entity_Player& player, const PlayerStatInputs& in
     float luck = StatModifiers[PlayerStats::kLuckStep] + static_cast<float>(held) + in.Sum(StatSum::LuckExtra);
     if (in.Trinket(42))
         luck += static_cast<float>(in.FirstTrinketMultiplier());
-    if (player.PlayerType == PlayerTypeExtraLife)
+    if (in.PlayerType() == PlayerTypeExtraLife)
         luck -= 1.0f;
-    if (player.PlayerType == PlayerTypeUnlucky)
+    if (in.PlayerType() == PlayerTypeUnlucky)
         luck -= 2.0f;
     if (StatTimers[PlayerStats::kLuckTimer] >= 1)
         luck += 2.0f;
@@ -189,7 +189,7 @@ void PlayerStats::EvaluateLuck(Entity_Player& player, const PlayerStatInputs& in
     if (in.Facts().HasDebugFlag(9))
         luck += 50.0f;
     Luck = luck;
-    LuaCallbacks::PostEvaluateItems(&player, CacheLuck);
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheLuck);
 }
 
 void PlayerStats::Balance()
@@ -212,9 +212,9 @@ void PlayerStats::ClampAll()
     MaxFireDelay = std::max(MaxFireDelay, 1);
 }
 
-void PlayerStats::Evaluate(Entity_Player& player)
+void PlayerStats::Evaluate(PlayerView& player, const PlayerStatInputs& in, WeaponKinds weaponTypes)
 {
-    using Step = void (PlayerStats::*)(Entity_Player&, const PlayerStatInputs&);
+    using Step = void (PlayerStats::*)(PlayerView&, const PlayerStatInputs&);
     struct StepRow
     {
         uint32_t Flag;
@@ -227,9 +227,8 @@ void PlayerStats::Evaluate(Entity_Player& player)
         {CacheSpeed, &PlayerStats::EvaluateSpeed},         {CacheTearFlags, &PlayerStats::EvaluateTearFlags},
         {CacheTearColor, &PlayerStats::EvaluateColors},    {CacheFlying, &PlayerStats::EvaluateFlying},
     };
-    const PlayerStatInputs in(player);
     if ((CacheFlags & CacheWeapon) != 0)
-        EvaluateWeapon(player, in);
+        EvaluateWeapon(player, in, weaponTypes);
     if (WidensToBalance(*this, in))
         CacheFlags |= CacheBalanced;
     for (const StepRow& step : kSteps)

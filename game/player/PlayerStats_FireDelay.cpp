@@ -1,6 +1,6 @@
 #include "player/PlayerStats.h"
 
-#include "player/Entity_Player.h"
+#include "player/PlayerView.h"
 
 #include <algorithm>
 #include <iterator>
@@ -19,7 +19,7 @@ constexpr float kTearRateShare = 0.7f;
 // Steady aim halves the delay over this many frames, in three steps.
 constexpr int32_t kSteadyAimStepFrames = 90;
 
-float TearRateSum(const Entity_Player& player, const PlayerStats& stats, const PlayerStatInputs& in)
+float TearRateSum(const PlayerStats& stats, const PlayerStatInputs& in)
 {
     float t = kTearRateShare * (0.5f * static_cast<float>(in.PillUses(16)) - 0.4f * static_cast<float>(in.PillUses(15)) +
                                 in.Sum(StatSum::TearRate));
@@ -33,13 +33,13 @@ float TearRateSum(const Entity_Player& player, const PlayerStats& stats, const P
         t += 0.75f;
     if (in.FullBattery())
         t += 0.2f;
-    if (player.PlayerType == PlayerTypeSharpShot)
+    if (in.PlayerType() == PlayerTypeSharpShot)
         t -= 0.1f;
-    else if (player.PlayerType == PlayerTypeBeamBorn)
+    else if (in.PlayerType() == PlayerTypeBeamBorn)
         t += 0.5f;
-    else if (player.PlayerType == PlayerTypeRandomStats)
+    else if (in.PlayerType() == PlayerTypeRandomStats)
         t += stats.StatModifiers[PlayerStats::kTearsStep];
-    if (player.PlayerType == PlayerTypeUnlucky)
+    if (in.PlayerType() == PlayerTypeUnlucky)
         t -= 2.0f;
     if (in.Form(7))
         t -= 0.3f;
@@ -54,7 +54,7 @@ float BaseFireDelay(float t)
     return std::max(5.0f, 16.0f - 6.0f * std::sqrt(std::max(0.0f, 1.3f * t + 1.0f)) - 6.0f * std::min(t, 0.0f));
 }
 
-float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, float d)
+float WeaponFireDelay(const PlayerStatInputs& in, float d)
 {
     if (in.Has(69))
         d *= in.Weapon(WeaponTypeTears) && !in.Has(330) ? 2.5f : 0.8f;
@@ -75,7 +75,7 @@ float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, f
     if (in.Weapon(WeaponTypeBloodBeam))
     {
         d *= 3.0f;
-        if (player.PlayerType == PlayerTypeBeamBorn && !in.Has(118))
+        if (in.PlayerType() == PlayerTypeBeamBorn && !in.Has(118))
             d *= 1.25f;
     }
     else if (in.Weapon(WeaponTypeBombs))
@@ -85,7 +85,7 @@ float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, f
     return d;
 }
 
-float ItemFireDelay(const Entity_Player& player, const PlayerStats& stats, const PlayerStatInputs& in, float d)
+float ItemFireDelay(const PlayerStats& stats, const PlayerStatInputs& in, float d)
 {
     in.AddSteps(StatSum::FireDelayFlat, d);
     if (in.Has(310))
@@ -107,8 +107,8 @@ float ItemFireDelay(const Entity_Player& player, const PlayerStats& stats, const
             d *= 0.8f;
     if (in.Has(368))
         d *= 1.0f - 0.5f * (static_cast<float>(stats.ShootHoldFrames / kSteadyAimStepFrames) / 3.0f);
-    if (player.ChargeTimer > 0 && player.ChargeTimerMax != 0)
-        d *= 1.0f - static_cast<float>(player.ChargeTimer) / static_cast<float>(player.ChargeTimerMax);
+    if (in.Subject().ChargeTimer > 0 && in.Subject().ChargeTimerMax != 0)
+        d *= 1.0f - static_cast<float>(in.Subject().ChargeTimer) / static_cast<float>(in.Subject().ChargeTimerMax);
     if (in.IsBaby() && !in.FirstPlayerCanShoot())
         d = 10.0f;
     if (in.IsMainPlayer() && in.Challenge().MinFireRate > 0.0f)
@@ -118,17 +118,17 @@ float ItemFireDelay(const Entity_Player& player, const PlayerStats& stats, const
 
 } // namespace
 
-void PlayerStats::EvaluateFireDelay(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateFireDelay(PlayerView& player, const PlayerStatInputs& in)
 {
-    float d = BaseFireDelay(TearRateSum(player, *this, in));
-    d = ItemFireDelay(player, *this, in, WeaponFireDelay(player, in, d));
+    float d = BaseFireDelay(TearRateSum(*this, in));
+    d = ItemFireDelay(*this, in, WeaponFireDelay(in, d));
     MaxFireDelay = TruncateToInt(d);
-    LuaCallbacks::PostEvaluateItems(&player, CacheFireDelay);
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheFireDelay);
     const float divided = static_cast<float>(MaxFireDelay) / StatMultipliers[PlayerStats::kFireDelayDivisor];
     MaxFireDelay = std::max(1, TruncateToInt(divided));
 }
 
-void PlayerStats::EvaluateShotSpeed(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateShotSpeed(PlayerView& player, const PlayerStatInputs& in)
 {
     float speed = 1.0f + in.Sum(StatSum::ShotSpeed);
     speed += 0.2f * static_cast<float>(StatSteps[PlayerStats::kShotSpeedStep]);
@@ -136,9 +136,9 @@ void PlayerStats::EvaluateShotSpeed(Entity_Player& player, const PlayerStatInput
         speed += 0.3f;
     if (in.FullBattery())
         speed += 0.1f;
-    if (player.PlayerType == PlayerTypeSharpShot)
+    if (in.PlayerType() == PlayerTypeSharpShot)
         speed += 0.31f;
-    else if (player.PlayerType == PlayerTypeRandomStats)
+    else if (in.PlayerType() == PlayerTypeRandomStats)
         speed += StatModifiers[PlayerStats::kShotSpeedStep];
     if (StatTimers[PlayerStats::kShotSpeedTimer] > 0)
         speed += 0.5f;
@@ -162,7 +162,7 @@ void PlayerStats::EvaluateShotSpeed(Entity_Player& player, const PlayerStatInput
                 speed += 0.33f * excess;
     }
     ShotSpeed = speed;
-    LuaCallbacks::PostEvaluateItems(&player, CacheShotSpeed);
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheShotSpeed);
     if (in.IsMainPlayer() && in.Challenge().MinShotSpeed)
         ShotSpeed = std::min(ShotSpeed, 1.0f);
     ShotSpeed = std::max(ShotSpeed, 0.6f);
