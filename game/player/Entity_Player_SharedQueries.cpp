@@ -25,7 +25,6 @@ constexpr int32_t kMuteBabySkin = 26;
 constexpr float kSpotLightReachSq = 40000.0f;
 constexpr float kSpotLightHalfAngle = 20.0f;
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr int32_t kSpinningKnifeSubtype = 1;
 
 } // namespace
 
@@ -83,7 +82,7 @@ bool Entity_Player::IsPosInSpotLight(const Vector2& position) const
 bool Entity_Player::CanTurnHead() const
 {
     const Entity* weapon = WeaponEntity.Get();
-    return !(WeaponTypes[WeaponTypeKnife] && weapon != nullptr && weapon->SubType == kSpinningKnifeSubtype);
+    return !(WeaponTypes[WeaponTypeKnife] && weapon != nullptr && weapon->SubType == KnifeLoose);
 }
 
 const std::string& Entity_Player::SelectDirectionalAnimName(const std::string& left, const std::string& up,

@@ -38,7 +38,6 @@ constexpr float kVortexThrowSpeed = 34.0f;
 constexpr float kHookThrowSpeed = 15.0f;
 constexpr int32_t kHeldBeamFrames = 30;
 constexpr int32_t kHeldBeamTimeout = 15;
-constexpr int32_t kHeldBeamOffsetId = 3;
 constexpr float kHeldBeamDepthFront = 3000.0f;
 constexpr float kHeldBeamDepthBack = -50.0f;
 constexpr int32_t kHookFrames = 30;
@@ -162,7 +161,7 @@ void BreatheBeam(Entity_Player& player, const Vector2& d)
     player.Actives.ActiveItemTimer = kHeldBeamFrames;
     Run::PlaySound(HeldSoundBreath, 1.0f, 2, false, 1.0f);
     Entity_Laser* beam = Entity_Laser::ShootAngle(LaserBurstBeam, player.Position, d.GetAngleDegrees(),
-                                                  kHeldBeamTimeout, player.GetLaserOffset(kHeldBeamOffsetId, d),
+                                                  kHeldBeamTimeout, player.GetLaserOffset(MuzzleSpotHeldBeam, d),
                                                   &player);
     if (beam != nullptr)
     {

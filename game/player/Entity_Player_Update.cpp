@@ -40,7 +40,6 @@ constexpr float kHeavyMass = 1000.0f;
 constexpr int32_t kDebugFullCharge = 8;
 constexpr float kCeilingY = 320.0f;
 constexpr float kPoofLift = 10.0f;
-constexpr int32_t kPoofHeavySubtype = 2;
 // The cell ahead that the rock-breaking effects destroy.
 constexpr int32_t kBreakEffects[] = {77, 93};
 constexpr int32_t kSpeedRampEffect = 299;
@@ -328,7 +327,7 @@ void Entity_Player::UpdateActionTriggers()
     {
         AddNullCostume(NullItemHeavy);
         Mass = kHeavyMass;
-        if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype,
+        if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, PoofMedium,
                                               Random()))
         {
             poof->Position = Position - Vector2(0.0f, kPoofLift);
