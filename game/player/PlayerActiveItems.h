@@ -4,7 +4,8 @@
 
 class PlayerView;
 
-// The active items a player holds, their charges, the state of a use in progress, and the charging, swapping and use.
+// The active items a player holds, their charges and the state of a use in progress, with the
+// charging, swapping and use.
 class PlayerActiveItems
 {
 public:
