@@ -34,6 +34,43 @@ int OwnRng(lua_State* L)
     return 1;
 }
 
+// The active items' charge and use, which the player's active items carry out.
+bool NeedsCharge(const Entity_Player& player)
+{
+    return player.Actives.NeedsCharge(player);
+}
+
+bool HasTimedItem(const Entity_Player& player)
+{
+    return player.Actives.HasTimedItem();
+}
+
+void SetActiveCharge(Entity_Player& player, int32_t charge)
+{
+    player.Actives.SetActiveCharge(player, charge);
+}
+
+void DischargeActiveItem(Entity_Player& player)
+{
+    player.Actives.DischargeActiveItem(player);
+}
+
+bool FullCharge(Entity_Player& player)
+{
+    return player.Actives.FullCharge(player);
+}
+
+void SwapActiveItems(Entity_Player& player)
+{
+    player.Actives.SwapActiveItems(player);
+}
+
+void UseActiveItem(Entity_Player& player, int32_t id, bool showAnimation, bool keepActiveItem, bool allowNonMain,
+                   bool addCostume)
+{
+    player.Actives.UseActiveItem(player, id, showAnimation, keepActiveItem, allowNonMain, addCostume);
+}
+
 // Reached from a player scripts may change only.
 Entity_Player* GetSubPlayer(Entity_Player& player)
 {
@@ -43,7 +80,7 @@ Entity_Player* GetSubPlayer(Entity_Player& player)
 void RegisterReadings(LuaBind::ClassBuilder<Entity_Player>& player)
 {
     player.AddFunction<&GetActiveItem>("GetActiveItem")
-        .AddFunction<&P::NeedsCharge>("NeedsCharge")
+        .AddFunction<&NeedsCharge>("NeedsCharge")
         .AddFunction<&P::AreOpposingShootDirectionsPressed>("AreOpposingShootDirectionsPressed")
         .AddFunction<&P::GetBombFlags>("GetBombFlags")
         .AddFunction<&P::GetBombVariant>("GetBombVariant")
@@ -93,15 +130,15 @@ void RegisterAnimations(LuaBind::ClassBuilder<Entity_Player>& player)
 void RegisterActions(LuaBind::ClassBuilder<Entity_Player>& player)
 {
     player.AddFunction<&P::ClearTemporaryEffects>("ClearTemporaryEffects")
-        .AddFunction<&P::SetActiveCharge>("SetActiveCharge")
-        .AddFunction<&P::DischargeActiveItem>("DischargeActiveItem")
-        .AddFunction<&P::FullCharge>("FullCharge")
+        .AddFunction<&SetActiveCharge>("SetActiveCharge")
+        .AddFunction<&DischargeActiveItem>("DischargeActiveItem")
+        .AddFunction<&FullCharge>("FullCharge")
         .AddFunction<&P::AddCacheFlags>("AddCacheFlags")
         .AddFunction<&P::EvaluateItems>("EvaluateItems")
         .AddFunction<&P::RespawnFamiliars>("RespawnFamiliars")
         .AddFunction<&P::GetMovementJoystick>("GetMovementJoystick")
         .AddFunction<&P::GetShootingJoystick>("GetShootingJoystick")
-        .AddFunction<&P::UseActiveItem>("UseActiveItem")
+        .AddFunction<&UseActiveItem>("UseActiveItem")
         .AddFunction<&P::Revive>("Revive")
         .AddFunction<&P::AddControlsCooldown>("AddControlsCooldown")
         .AddFunction<&P::ResetDamageCooldown>("ResetDamageCooldown")
@@ -124,7 +161,7 @@ void RegisterActions(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&P::WillPlayerRevive>("WillPlayerRevive")
         .AddFunction<&P::GetMovementJoystick>("GetMovementInput")
         .AddFunction<&P::GetShootingJoystick>("GetShootingInput")
-        .AddFunction<&P::HasTimedItem>("HasTimedItem")
+        .AddFunction<&HasTimedItem>("HasTimedItem")
         .AddFunction<&P::CanTurnHead>("CanTurnHead")
         .AddFunction<&P::CheckFamiliar>("CheckFamiliar")
         .AddFunction<&P::UpdateCanShoot>("UpdateCanShoot")
@@ -132,7 +169,7 @@ void RegisterActions(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&P::SpawnVoidRing>("SpawnVoidRing")
         .AddFunction<&P::ShootRedCandle>("ShootRedCandle")
         .AddFunction<&P::DoZitEffect>("DoZitEffect")
-        .AddFunction<&P::SwapActiveItems>("SwapActiveItems")
+        .AddFunction<&SwapActiveItems>("SwapActiveItems")
         .AddFunction<&P::GetNPCTarget>("GetNPCTarget")
         .AddFunction<&GetSubPlayer>("GetSubPlayer");
 }

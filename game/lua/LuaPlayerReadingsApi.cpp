@@ -38,6 +38,8 @@ int32_t ItemState(const Entity_Player& p) { return p.Actives.ItemState; }
 int32_t ActiveCharge(const Entity_Player& p) { return p.Actives.ActiveCharge; }
 int32_t BatteryCharge(const Entity_Player& p) { return p.Actives.BatteryCharge; }
 int32_t ActiveSubCharge(const Entity_Player& p) { return p.Actives.ActiveSubCharge; }
+int32_t ItemHoldCooldown(const Entity_Player& p) { return p.Actives.ItemHoldCooldown; }
+void SetItemHoldCooldown(Entity_Player& p, int32_t frames) { p.Actives.ItemHoldCooldown = frames; }
 uint32_t LastDamageFlags(const Entity_Player& p) { return static_cast<uint32_t>(p.LastDamageFlags); }
 uint32_t TotalDamageTaken(const Entity_Player& p) { return static_cast<uint32_t>(p.TotalDamageTaken); }
 int32_t BabySkin(const Entity_Player& p) { return p.BabySkin; }
@@ -183,7 +185,7 @@ void RegisterProperties(LuaBind::Namespace& global)
         .AddProperty<&GetStat<&S::CanFly>, &SetStat<&S::CanFly>>("CanFly")
         .AddProperty<&GetStat<&S::Luck>, &SetStat<&S::Luck>>("Luck")
         .AddData<&P::BabySkin>("BabySkin", true)
-        .AddData<&P::ItemHoldCooldown>("ItemHoldCooldown", true)
+        .AddProperty<&ItemHoldCooldown, &SetItemHoldCooldown>("ItemHoldCooldown")
         .AddData<&P::HeadFrameDelay>("HeadFrameDelay", true)
         .AddProperty<&ControllerIndex>("ControllerIndex")
         .AddCProperty("TearsOffset", &LuaBind::PartView<&TearsOffset>, &LuaBind::Thunk<&P::SetTearsOffset, true>)

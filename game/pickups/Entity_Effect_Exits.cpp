@@ -124,15 +124,15 @@ void Entity_Effect::UseFloorButton()
     Entity_Player& player = *FirstPlayer();
     const bool all = SubType == FloorButtonAll;
     if (SubType == FloorButtonRoomReroll || all)
-        player.UseActiveItem(ButtonItemRerollRoom, false, false, false, true);
+        player.Actives.UseActiveItem(player, ButtonItemRerollRoom, false, false, false, true);
     if (SubType == FloorButtonPickupReroll || SubType == FloorButtonFloorPickupReroll || all)
-        player.UseActiveItem(ButtonItemRerollPickups, false, true, false, true);
+        player.Actives.UseActiveItem(player, ButtonItemRerollPickups, false, true, false, true);
     if (SubType == FloorButtonFloorPickupReroll || all)
         FloorChanges().RerollLevelPickups(InitSeed);
     if (SubType == FloorButtonItemReroll || all)
     {
         FloorChanges().RerollLevelCollectibles();
-        player.UseActiveItem(ButtonItemRerollItems, false, true, false, true);
+        player.Actives.UseActiveItem(player, ButtonItemRerollItems, false, true, false, true);
     }
     if (SubType == FloorButtonRestart)
     {

@@ -118,7 +118,7 @@ void AddCard(Entity_Player& player, int32_t card)
 
 bool FullCharge(Entity_Player& player)
 {
-    return player.FullCharge();
+    return player.Actives.FullCharge(player);
 }
 
 bool CanPickupItem(const Entity_Player& player)

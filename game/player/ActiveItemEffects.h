@@ -42,6 +42,8 @@ void PlayUseAnimation(Entity_Player& player, const ActiveUse& use);
 void PlayPickupAnimation(Entity_Player& player, const ActiveUse& use);
 void PlayLift(Entity_Player& player, const ActiveUse& use);
 bool IsMainPlayer(const Entity_Player& player);
+// A main player's first use after a discharge is copied by every co-op baby.
+void CopyUseToCoopBabies(const Entity_Player& player, int32_t id);
 // A free spot for a pickup near the player.
 ZIRK::Math::Vector2 FreeSpot(const Entity_Player& player);
 // A pickup of that variant and subtype, the player as spawner, at rest.

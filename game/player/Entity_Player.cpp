@@ -174,7 +174,7 @@ void Entity_Player::ResetRunState()
     AngledTearsTimer = ItemTimerB = ItemTimerC = 0;
     PowderRingStart = PowderRingEnd = PowderCircleCooldown = 0;
     TechLaserTimer = TearIndexCounter = 0;
-    SlipperyFrames = DashTimer = ItemHoldCooldown = 0;
+    SlipperyFrames = DashTimer = Actives.ItemHoldCooldown = 0;
     DropHoldFrames = RoomCounter = 0;
     std::fill(std::begin(SizeTimers), std::end(SizeTimers), 0);
     PickupBlockTimer = ChargeTimer = 0;

@@ -16,6 +16,7 @@
 #include "player/PlayerRecord.h"
 #include "player/MultiShotParams.h"
 #include "player/PlayerStats.h"
+#include "player/PlayerView.h"
 #include "player/PowderTrail.h"
 #include "player/TemporaryEffects.h"
 
@@ -24,13 +25,14 @@ class GridEntity;
 struct ChallengeStart;
 struct StepFacts;
 struct PlayerConfig;
+struct PlayerStatSubject;
 class Entity_Bomb;
 class Entity_Knife;
 class Entity_Laser;
 class Entity_Tear;
 
 // A player character. Players come from the PlayerManager, never from an entity pool.
-class Entity_Player : public Entity
+class Entity_Player : public PlayerView
 {
 public:
     Entity_Player* ToPlayer() override { return this; }
@@ -39,7 +41,7 @@ public:
     static Entity_Player* From(Entity* entity) { return entity != nullptr ? entity->ToPlayer() : nullptr; }
     static const Entity_Player* From(const Entity* entity) { return entity != nullptr ? entity->ToPlayer() : nullptr; }
 
-    static constexpr int32_t kWeaponTypeCount = 11;
+    static constexpr int32_t kWeaponTypeCount = PlayerStats::kWeaponTypeCount;
     static constexpr int32_t kLayerSlots = 13;
     static constexpr int32_t kTargetMarkerCount = 3;
     static constexpr int32_t kExtraKnifeCount = 3;
@@ -222,14 +224,14 @@ public:
                                     float hudScale, Label& label);
 
     // Per-item generators; an id outside the table logs and answers a spare generator.
-    RNG& GetCollectibleRNG(int32_t id) { return Inventory.GetCollectibleRNG(id); }
-    RNG& GetTrinketRNG(int32_t id) { return Inventory.GetTrinketRNG(id); }
+    RNG& GetCollectibleRNG(int32_t id) override { return Inventory.GetCollectibleRNG(id); }
+    RNG& GetTrinketRNG(int32_t id) override { return Inventory.GetTrinketRNG(id); }
     RNG& GetPillRNG(int32_t id) { return Inventory.GetPillRNG(id); }
     RNG& GetCardRNG(int32_t id) { return Inventory.GetCardRNG(id); }
     PocketItem GetPocketItem(int32_t slot) const { return Inventory.GetPocketItem(slot); }
-    bool HasWeaponType(int32_t type) const;
+    bool HasWeaponType(int32_t type) const override;
     ZIRK::Math::Vector2 GetFlyingOffset() const;
-    void AddCacheFlags(uint32_t flags) { Stats.AddCacheFlags(flags); }
+    uint32_t AddCacheFlags(uint32_t flags) override { return Stats.AddCacheFlags(flags); }
 
     // The hooks of rooms and floors. The new-stage and room-load hooks act only once the
     // starting state is in place.
@@ -256,15 +258,15 @@ public:
 
     int32_t GetActiveItem(int32_t slot = 0) const { return Actives.GetActiveItem(slot); }
     // How many times stronger the held trinkets act: 2 with the boosting active item, else 1.
-    int32_t GetTrinketMultiplier() const;
+    int32_t GetTrinketMultiplier() const override;
     // A stain of the ground under the player: its red, green and blue become the offset of
     // the foot of this frame (the second foot on frames that are multiples of 12). Unforced
     // stains count on frames that are multiples of 6 only; a flying player takes none.
     void SetTrailColor(const ColorMod& color, bool force);
     // The last stain taken.
     const ColorMod& GetTrailColor() const { return m_trailColor; }
-    TemporaryEffects& GetEffects() { return m_effects; }
-    const TemporaryEffects& GetEffects() const { return m_effects; }
+    TemporaryEffects& GetEffects() override { return m_effects; }
+    const TemporaryEffects& GetEffects() const override { return m_effects; }
     // Rules the player's items set for the whole room.
     bool ShowsRoomUpsideDown() const;
     // How many times longer the player makes status effects on others last: 1, 2 or 4.
@@ -280,14 +282,14 @@ public:
     int32_t GetNumBombs() const { return Pocket.GetNumBombs(); }
     bool HasGoldenKey() const { return Pocket.HasGoldenKey(); }
 
-    // Statistics rebuilt from the items (Entity_Player_Evaluate*.cpp): every statistic whose
-    // cache flag is pending, in a fixed order, then the flags are cleared.
-    virtual void EvaluateItems();
+    // Statistics rebuilt from the items (PlayerStats::Evaluate): every statistic whose cache
+    // flag is pending, in a fixed order, then the flags are cleared.
+    void EvaluateItems() override;
     // Forces the familiars step: the room's familiars are made to match the items.
     void RespawnFamiliars();
     // Keeps the first targetCount familiars of the variant in the room, removes the rest and
     // spawns the missing ones, seeded from rng.
-    void CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng);
+    void CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng) override;
     float GetMusicPitch() const;
     void CheckTearRateAchievement() const;
     int32_t GetTearRangeModifier() const { return Stats.StatSteps[PlayerStats::kRangeStep]; }
@@ -337,7 +339,7 @@ public:
     bool UsesFireDelayTimer() const;
     void ClearWeaponTypes();
     // The entities of the old kinds go when the kinds change, so the weapon step makes new ones.
-    void RemoveWeaponEntities();
+    void RemoveWeaponEntities() override;
     // The beam blocks of the weapon step (Entity_Player_WeaponsBeams.cpp): the thick beam
     // charged while the input is held and fired at the release, the thin beams on the clock.
     void FireThickBeam(struct WeaponStep& step);
@@ -484,7 +486,6 @@ public:
     bool CanShootFlag = true;
     ColorMod FootprintColorA;
     ColorMod FootprintColorB;
-    int32_t ItemHoldCooldown = 0;
     int32_t DashTimer = 0;
     int32_t SkinColorHead = -1;
     int32_t SkinColorBody = -1;
@@ -538,7 +539,7 @@ public:
     };
     static constexpr int32_t kCostumeCapacity = 64;
     // The item tables the player reads: its own, else the loaded content's.
-    const ItemConfig* Items() const;
+    const ItemConfig* Items() const override;
 
     int32_t GetHeartLimit() const;
     int32_t GetEffectiveMaxHearts() const;
@@ -591,8 +592,8 @@ public:
 
     void AddCollectible(int32_t id, int32_t charge = 0, bool firstPickup = true);
     void RemoveCollectible(int32_t id);
-    bool HasCollectible(int32_t id) const;
-    int32_t GetCollectibleNum(int32_t id) const;
+    bool HasCollectible(int32_t id) const override;
+    int32_t GetCollectibleNum(int32_t id) const override;
     int32_t GetCollectibleCount() const;
     void QueueItem(const ItemConfig::Item* item, int32_t charge, bool touched);
     // Adds the item held above the head; false when nothing was queued.
@@ -601,7 +602,7 @@ public:
     bool HasAbsorbed181() const;
     bool HasPlayerForm(int32_t form) const override;
 
-    bool HasTrinket(int32_t id) const;
+    bool HasTrinket(int32_t id) const override;
     void AddTrinket(int32_t id);
     bool TryRemoveTrinket(int32_t id);
     void DropTrinket(const ZIRK::Math::Vector2& position, bool force);
@@ -611,7 +612,7 @@ public:
     // What ends with a trinket leaving its slot.
     void TriggerTrinketRemoved(int32_t id);
 
-    void AddCostume(const ItemConfig::Item* item, bool itemStateOnly);
+    void AddCostume(const ItemConfig::Item* item, bool itemStateOnly) override;
     void AddNullCostume(int32_t id);
     void AddPlayerFormCostume(int32_t form);
     void RemoveCostume(const ItemConfig::Item* item);
@@ -629,27 +630,11 @@ public:
     ZIRK::Math::Vector2 GetCostumeNullPos(const std::string& nullName, bool headScale,
                                           const ZIRK::Math::Vector2& direction);
     // Takes off the costumes worn only while an item is held up and ends the held state.
-    void ResetItemState();
+    void ResetItemState() override;
     // The end of an effect held without its item: its costume comes off.
-    void TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count);
+    void TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count) override;
     // Leaving a room: the lent heart containers and every temporary effect go.
     void ClearTemporaryEffects();
-    // Fills the active slot's charge.
-    void SetActiveCharge(int32_t charge);
-    // Active items: charge, swap and use (Entity_Player_Active*.cpp).
-    bool NeedsCharge() const;
-    bool FullCharge();
-    void DischargeActiveItem();
-    void SwapActiveItems();
-    // The battery and charge-step sounds end when another item takes the slot.
-    void StopChargeSounds();
-    bool HasTimedItem() const;
-    // The effect of an active collectible, whoever asks for it.
-    void UseActiveItem(int32_t id, bool showAnimation, bool keepActiveItem, bool allowNonMain, bool addCostume);
-    // The charge one cleared room gives.
-    void ChargeActiveForClearedRoom();
-    // The MaxCharges of a collectible; 0 without a record.
-    int32_t MaxChargesOf(int32_t id) const;
 
     // Cards and pills in the pocket slots (Entity_Player_Pocket.cpp) and what the cards do
     // (Entity_Player_Cards*.cpp). A new item goes into slot 0 and pushes the older back; with
@@ -1055,9 +1040,6 @@ public:
     static float WaveDonationBreakChance(int32_t playerType, int32_t coinsGiven, int32_t difficulty);
     // Whether the player may shoot: the challenge, the daily run, the baby skin and the type.
     void UpdateCanShoot();
-    // The charge beyond the item's maximum goes to the battery; false when neither active
-    // slot holds the item.
-    bool SetItemCharge(int32_t id, int32_t charge);
     // Within 200 units and 20 degrees of the body's facing.
     bool IsPosInSpotLight(const ZIRK::Math::Vector2& position) const;
     bool CanTurnHead() const;
@@ -1110,3 +1092,6 @@ public:
     void AnimateLightTravel();
     Entity_Player* GetSubPlayer() const;
 };
+
+// The player's own values one evaluation of its items reads (Entity_Player_Evaluate.cpp).
+PlayerStatSubject StatSubjectOf(const Entity_Player& player);

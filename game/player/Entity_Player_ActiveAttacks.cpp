@@ -215,7 +215,7 @@ void UseSelfHurtBlast(Entity_Player& player)
     PlayActiveSound(ActiveSoundBlast);
     player.ResetDamageCooldown();
     player.TakeDamage(kSelfHurtDamage, kSelfHurtFlags, EntityRef(), kHitCountdown);
-    player.UseActiveItem(ActiveBookUseItem, false, true, false, true);
+    player.Actives.UseActiveItem(player, ActiveBookUseItem, false, true, false, true);
     Run::ShakeScreen(8);
 }
 

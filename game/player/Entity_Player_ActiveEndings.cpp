@@ -1,8 +1,10 @@
 #include "core/Run.h"
+#include "core/ids/ActiveItemIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/RoomServices.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
 
 using ZIRK::Math::Vector2;
 
@@ -32,6 +34,19 @@ void PlayLift(Entity_Player& player, const ActiveUse& use)
 bool IsMainPlayer(const Entity_Player& player)
 {
     return player.Variant == PlayerMain;
+}
+
+void CopyUseToCoopBabies(const Entity_Player& player, int32_t id)
+{
+    PlayerManager* players = Run::Players();
+    if (players == nullptr || !IsMainPlayer(player) || player.Actives.ActiveUsedFlag || id == ActiveRefNeverCopied)
+        return;
+    for (int32_t i = 0; i < players->GetNumPlayers(); ++i)
+    {
+        Entity_Player* baby = players->GetPlayer(i);
+        if (baby != nullptr && baby != &player && baby->Variant == PlayerCoopBaby)
+            baby->Actives.UseActiveItem(*baby, id, true, true, false, true);
+    }
 }
 
 Vector2 FreeSpot(const Entity_Player& player)

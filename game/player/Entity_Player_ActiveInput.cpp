@@ -81,16 +81,16 @@ void RechargeOverTime(Entity_Player& player)
 {
     PlayerActiveItems& actives = player.Actives;
     const bool hasBattery = player.HasCollectible(ActiveRefBattery);
-    if (player.HasTimedItem())
-        RechargeSlot(actives.ActiveCharge, actives.BatteryCharge, player.MaxChargesOf(actives.ActiveItems[0]),
+    if (player.Actives.HasTimedItem())
+        RechargeSlot(actives.ActiveCharge, actives.BatteryCharge, PlayerActiveItems::MaxChargesOf(player, actives.ActiveItems[0]),
                      hasBattery);
     PlayerActiveItems::ActiveItemDesc& secondary = actives.SecondaryActiveItem;
     if (PlayerActiveItems::IsTimedItem(secondary.Item))
-        RechargeSlot(secondary.Charge, secondary.BatteryCharge, player.MaxChargesOf(secondary.Item), hasBattery);
+        RechargeSlot(secondary.Charge, secondary.BatteryCharge, PlayerActiveItems::MaxChargesOf(player, secondary.Item), hasBattery);
     if (actives.ActiveItems[0] == 0)
         return;
     const bool slowCharging = player.HasCollectible(ActiveRefSlowCharger) &&
-                              player.MaxChargesOf(actives.ActiveItems[0]) == 1 && actives.ActiveCharge == 0;
+                              PlayerActiveItems::MaxChargesOf(player, actives.ActiveItems[0]) == 1 && actives.ActiveCharge == 0;
     if (!slowCharging)
     {
         actives.ActiveSubCharge = 0;
@@ -103,7 +103,7 @@ void RechargeOverTime(Entity_Player& player)
     {
         actives.ActiveSubCharge = 0;
         actives.SecondaryActiveItem.Lock = true;
-        player.SetActiveCharge(1);
+        player.Actives.SetActiveCharge(player, 1);
         actives.SecondaryActiveItem.Lock = false;
     }
 }
@@ -123,7 +123,7 @@ void ApplyUseTrinkets(Entity_Player& player, bool slotKept)
         player.RemoveCollectible(id);
     }
     if (player.HasTrinket(ActiveTrinketAlsoTeleport))
-        player.UseActiveItem(ActiveTrinketTeleportItem, false, true, false, true);
+        player.Actives.UseActiveItem(player, ActiveTrinketTeleportItem, false, true, false, true);
 }
 
 // The random active item the disguised-items challenge uses in place of the held one.
@@ -141,7 +141,7 @@ void UseDisguisedItem(Entity_Player& player)
     if (count == 0)
         return;
     const int32_t id = candidates[Random() % static_cast<uint32_t>(count)];
-    player.UseActiveItem(id, true, true, false, false);
+    player.Actives.UseActiveItem(player, id, true, true, false, false);
     player.AddCostume(items->GetCollectible(id), true);
 }
 
@@ -160,24 +160,24 @@ void UseFromButton(Entity_Player& player, int32_t stateBefore)
     {
         UseDisguisedItem(player);
         if (actives.ItemState != 0 && (actives.SecondaryActiveItem.Item != 0) == secondaryBefore)
-            player.DischargeActiveItem();
+            player.Actives.DischargeActiveItem(player);
     }
     else
-        player.UseActiveItem(id, true, true, false, true);
+        player.Actives.UseActiveItem(player, id, true, true, false, true);
     const int32_t current = actives.ActiveItems[0];
     if (player.HasCollectible(ActiveRefTwiceUser) && actives.ItemState == 0 && stateBefore == 0 && current != 0 &&
-        player.MaxChargesOf(current) > 0 && current != 523 && current != 527)
-        player.UseActiveItem(current, false, true, false, true);
+        PlayerActiveItems::MaxChargesOf(player, current) > 0 && current != 523 && current != 527)
+        player.Actives.UseActiveItem(player, current, false, true, false, true);
     const bool slotKept = (actives.SecondaryActiveItem.Item != 0) == secondaryBefore;
     if (actives.ItemState == 0 || actives.ItemState == 147)
     {
         if (actives.ActiveItems[0] == ActiveRefCountedCharge)
         {
             if (actives.ActiveCharge > 0)
-                player.SetActiveCharge(actives.ActiveCharge - 1);
+                player.Actives.SetActiveCharge(player, actives.ActiveCharge - 1);
         }
         else if (slotKept)
-            player.DischargeActiveItem();
+            player.Actives.DischargeActiveItem(player);
     }
     ApplyUseTrinkets(player, slotKept);
 }
@@ -188,7 +188,7 @@ void HurtForEmptyCharge(Entity_Player& player)
     if (actives.ActiveCharge != 0 || !player.HasCollectible(ActiveRefEmptyPainCharge) || actives.ItemState != 0)
         return;
     if (player.TakeDamage(kEmptyPainDamage, 0, EntityRef(), kHitCountdown))
-        player.SetActiveCharge(player.MaxChargesOf(actives.ActiveItems[0]));
+        player.Actives.SetActiveCharge(player, PlayerActiveItems::MaxChargesOf(player, actives.ActiveItems[0]));
 }
 
 // A press while an item is held up puts it away.
@@ -213,13 +213,13 @@ void PressUseButton(Entity_Player& player, bool startsHold, int32_t stateBefore)
     PlayerActiveItems& actives = player.Actives;
     player.LastActionTriggers |= kUseItemTrigger;
     const int32_t id = actives.ActiveItems[0];
-    const int32_t max = player.MaxChargesOf(id);
+    const int32_t max = PlayerActiveItems::MaxChargesOf(player, id);
     if (startsHold && actives.ActiveCharge == max)
     {
         if (!player.HasEntityFlags(EntityFlag::Frozen))
         {
-            player.UseActiveItem(id, false, true, false, true);
-            player.SetActiveCharge(actives.ActiveCharge - 1);
+            player.Actives.UseActiveItem(player, id, false, true, false, true);
+            player.Actives.SetActiveCharge(player, actives.ActiveCharge - 1);
             ApplyUseTrinkets(player, true);
         }
     }

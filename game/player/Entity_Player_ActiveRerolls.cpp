@@ -189,7 +189,7 @@ void UsePickedItem(Entity_Player& player, const ActiveUse& use)
     RNG picker;
     picker.SetSeed(itemRng.GetSeed(), kPickerShiftIdx);
     const PickedUse& picked = kPickedUses[picker.RandomInt(static_cast<uint32_t>(std::size(kPickedUses)))];
-    player.UseActiveItem(picked.Id, true, true, false, true);
+    player.Actives.UseActiveItem(player, picked.Id, true, true, false, true);
     if (picked.Page >= 0)
         Feedback().PlayGiantBook(picked.Page, 0);
     itemRng.Next();
@@ -247,14 +247,14 @@ void Absorb(Entity_Player& player, const ActiveUse& use)
             GuardBriefly(player);
         else if (id != use.Id)
         {
-            player.UseActiveItem(id, false, true, false, false);
+            player.Actives.UseActiveItem(player, id, false, true, false, false);
             player.AddCostume(Collectible(player, id), true);
         }
     }
     std::erase_if(player.AbsorbedItems,
                   [](int32_t id) { return Contains(std::begin(kAbsorbedOnce), std::end(kAbsorbedOnce), id); });
     if (player.Actives.ItemState != 0)
-        player.DischargeActiveItem();
+        player.Actives.DischargeActiveItem(player);
     const int32_t roomType = CurrentStepFacts().RoomType;
     if (count > 0 && (roomType == ROOM_CHALLENGE || roomType == ROOM_BOSSRUSH))
         FloorChanges().StartRoomAmbush();
@@ -319,7 +319,7 @@ bool UseRerollingItem(Entity_Player& player, ActiveUse& use)
     case 283:
         if (IsMainPlayer(player))
             for (int32_t id : {284, 105, 166})
-                player.UseActiveItem(id, false, true, false, true);
+                player.Actives.UseActiveItem(player, id, false, true, false, true);
         if (use.Animate || !IsMainPlayer(player))
             player.AnimateCollectible(use.Id, "UseItem", "PlayerPickupSparkle");
         return true;

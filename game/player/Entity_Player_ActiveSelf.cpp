@@ -64,7 +64,7 @@ bool UseSoulToContainer(Entity_Player& player)
         if (player.IsBlackHeart(i))
         {
             player.RemoveBlackHeart(i);
-            player.UseActiveItem(ActiveBookUseItem, false, true, false, true);
+            player.Actives.UseActiveItem(player, ActiveBookUseItem, false, true, false, true);
         }
     health.SoulHearts -= kSoulHalvesNeeded;
     if (player.PlayerType == PlayerTypeWithSubPlayer && player.SubPlayer != nullptr)
@@ -235,7 +235,7 @@ void BorrowRandomItem(Entity_Player& player, const ActiveUse& use)
     Log(LOG_INFO, "Bramble Goblet Collectible %d\n", id);
     const ItemConfig::Item& item = *items->GetCollectible(id);
     if (item.Type == ItemConfig::ITEM_ACTIVE)
-        player.UseActiveItem(id, true, true, false, true);
+        player.Actives.UseActiveItem(player, id, true, true, false, true);
     else
         GrantPickupGifts(player, item);
     if (use.Animate)
@@ -255,7 +255,7 @@ bool UseMainOnly(Entity_Player& player, ActiveUse& use)
         return true;
     case 124:
         if (player.Actives.ItemState == 0)
-            player.UseActiveItem(kRandomUseItems[Random() % std::size(kRandomUseItems)], false, true, false, true);
+            player.Actives.UseActiveItem(player, kRandomUseItems[Random() % std::size(kRandomUseItems)], false, true, false, true);
         return true;
     case 292:
         player.AddBlackHearts(2);

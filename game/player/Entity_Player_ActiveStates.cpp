@@ -60,7 +60,7 @@ void EnterState(Entity_Player& player, const ActiveUse& use, const StateItem& en
     player.SetItemState(entry.State);
     End(player, use, entry.End);
     if (entry.Id == 47)
-        player.DischargeActiveItem();
+        player.Actives.DischargeActiveItem(player);
     if (entry.State == ActiveRefSilentCancelB)
         if (const ItemConfig* items = player.Items())
             player.AddCostume(items->GetNullItem(ActiveNullLoudState), false);

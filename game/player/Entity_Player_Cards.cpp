@@ -148,7 +148,7 @@ void LendCollectible(Entity_Player& player, int32_t id, int32_t cooldown)
 
 void UseItem(Entity_Player& player, int32_t id)
 {
-    player.UseActiveItem(id, false, true, false, true);
+    player.Actives.UseActiveItem(player, id, false, true, false, true);
 }
 
 Entity* SpawnSlotNear(Entity_Player& player, int32_t variant, RNG& rng)

@@ -95,7 +95,7 @@ void UseWish(Entity_Player& player)
     // A rewind must not hand back the wish it is spent on.
     if (active == CollectibleRewindCharge)
         RunState().ForgetRerunPocketCard(CardNumberWish);
-    player.UseActiveItem(active, true, true, false, true);
+    player.Actives.UseActiveItem(player, active, true, true, false, true);
 }
 
 Entity* MarkEnemy(Entity_Player& player, Entity* enemy)

@@ -229,13 +229,13 @@ void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t char
         Inventory.CollectibleNum[old] = 0;
     actives.ActiveItems[0] = item.ID;
     actives.SecondaryActiveItem.Lock = true;
-    SetActiveCharge(charge);
+    Actives.SetActiveCharge(*this, charge);
     actives.SecondaryActiveItem.Lock = false;
-    StopChargeSounds();
+    PlayerActiveItems::StopChargeSounds();
     ResetItemState();
     actives.ActiveUsedFlag = false;
     actives.ActiveSubCharge = 0;
-    ItemHoldCooldown = kNewActiveHoldFrames;
+    actives.ItemHoldCooldown = kNewActiveHoldFrames;
     if (Contains(kActivesWithCacheFlags, item.ID))
         Stats.CacheFlags |= item.CacheFlags;
 }
@@ -257,12 +257,12 @@ void Entity_Player::RemoveCollectible(int32_t id)
         actives.BatteryCharge = 0;
         actives.ActiveItems[0] = 0;
         if (id == CollectibleHeartJar)
-            UseActiveItem(id, false, true, false, true);
+            Actives.UseActiveItem(*this, id, false, true, false, true);
         if (!keepsEffect)
             m_effects.RemoveCollectibleEffect(id);
         ResetItemState();
         actives.ActiveItemTimer = 0;
-        SwapActiveItems();
+        Actives.SwapActiveItems(*this);
     }
     else if (actives.SecondaryActiveItem.Item == id)
     {

@@ -128,7 +128,7 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
     case CollectibleNineLives: GiveNineLives(); break;
     case CollectibleFillsCharge:
         if (const ItemConfig::Item* active = Items()->GetCollectible(Actives.ActiveItems[0]))
-            SetActiveCharge(active->MaxCharges);
+            Actives.SetActiveCharge(*this, active->MaxCharges);
         break;
     case CollectibleShieldEffectA: m_effects.AddCollectibleEffect(id, true); break;
     case CollectiblePoopSound: Run::PlaySound(SoundPoopNoise, 1.0f, 2, false, 1.0f); break;
@@ -250,7 +250,7 @@ void Entity_Player::MergeCollectibles()
     RemoveCollectible(CollectibleMergeB);
     AddCollectible(CollectibleMerged, 0, false);
     if (Actives.ActiveItems[0] == CollectibleMerged)
-        SetActiveCharge(charge);
+        Actives.SetActiveCharge(*this, charge);
 }
 
 void Entity_Player::RunEveryPlayerRules(int32_t id, RNG& rng)
@@ -272,7 +272,7 @@ void Entity_Player::RunEveryPlayerRules(int32_t id, RNG& rng)
     case CollectibleGlitchStats:
         if (!baby)
         {
-            UseActiveItem(CollectibleFloorGlitchUse, false, true, false, true);
+            Actives.UseActiveItem(*this, CollectibleFloorGlitchUse, false, true, false, true);
             PlayExtraAnimation("Glitch");
         }
         for (int32_t& step : Stats.StatSteps)

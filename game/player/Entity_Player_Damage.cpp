@@ -122,7 +122,7 @@ void AnswerLastHeart(Entity_Player& player)
     if (player.HasCollectible(CollectibleLastHeartBlink))
         AddEffectFor(player, CollectibleHitInvincibility, CollectibleLastHeartBlink);
     if (player.HasCollectible(CollectibleLastHeartBook))
-        player.UseActiveItem(CollectibleBookUse, false, true, true, false);
+        player.Actives.UseActiveItem(player, CollectibleBookUse, false, true, true, false);
     const PlayerHealth& health = player.Health;
     if (health.SoulHearts >= 1 && !(health.Hearts == 0 && health.SoulHearts == 1))
         return;

@@ -137,7 +137,7 @@ void UseBook(Entity_Player& player, int32_t giantBook)
 {
     Run::PlaySound(SoundHitBook, 1.0f, 2, false, 1.0f);
     Feedback().PlayGiantBook(giantBook, 0);
-    player.UseActiveItem(CollectibleBookUse, false, true, true, false);
+    player.Actives.UseActiveItem(player, CollectibleBookUse, false, true, true, false);
 }
 
 Vector2 AwayFromMovement(const Entity_Player& player)
@@ -214,7 +214,7 @@ void BabySkinOnHit(Entity_Player& player, Hit&)
         ActiveRoom().Spawn(EntEffect, EffectExplosion, player.Position, Vector2(), &player, 0, Random());
     }
     else if (player.BabySkin == kRerollingSkin)
-        player.UseActiveItem(CollectibleCardReroll, false, true, true, false);
+        player.Actives.UseActiveItem(player, CollectibleCardReroll, false, true, true, false);
 }
 
 // The answers once the hit is taken, in the order the table keeps.
@@ -224,7 +224,7 @@ void EatTrinket(Entity_Player& player, Hit&)
         return;
     if (!OneIn(player.GetCollectibleRNG(CollectibleTrinketEater), 10))
         return;
-    player.UseActiveItem(CollectibleTrinketEaterUse, false, true, true, false);
+    player.Actives.UseActiveItem(player, CollectibleTrinketEaterUse, false, true, true, false);
     Run::PlaySound(SoundTrinketEaten, 1.0f, 2, false, 1.0f);
 }
 
@@ -298,7 +298,7 @@ void EffectsOnHit(Entity_Player& player, Hit&)
     if (player.HasCollectible(CollectibleHitEffect))
         effects.AddCollectibleEffect(CollectibleHitEffect);
     if (player.HasCollectible(CollectibleHitCharges))
-        player.SetActiveCharge(player.Actives.ActiveCharge + 1);
+        player.Actives.SetActiveCharge(player, player.Actives.ActiveCharge + 1);
     if (player.HasCollectible(CollectibleHitFart))
     {
         ActiveRoom().FartFrom(player.Position, 85.0f, &player);
@@ -347,7 +347,7 @@ void BlinkOnHit(Entity_Player& player, Hit&)
         return;
     if (!OneIn(player.GetTrinketRNG(TrinketHitBlink), LuckOdds(player, 20, 0.5f, 1)))
         return;
-    player.UseActiveItem(CollectibleBlinkUse, false, true, true, false);
+    player.Actives.UseActiveItem(player, CollectibleBlinkUse, false, true, true, false);
 }
 
 void SpidersAndBooksOnHit(Entity_Player& player, Hit& hit)
@@ -383,7 +383,7 @@ void RageOnHit(Entity_Player& player, Hit& hit)
     if (player.HasTrinket(TrinketHitUse))
     {
         const uint32_t pick = player.GetTrinketRNG(TrinketHitUse).RandomInt(std::size(kTrinketHitUses));
-        player.UseActiveItem(kTrinketHitUses[pick], false, true, true, false);
+        player.Actives.UseActiveItem(player, kTrinketHitUses[pick], false, true, true, false);
     }
 }
 
@@ -504,7 +504,7 @@ void LateItemsOnHit(Entity_Player& player, Hit&)
     }
     if (player.HasCollectible(CollectibleHitBookUse))
     {
-        player.UseActiveItem(CollectibleHitBookUseId, false, true, true, false);
+        player.Actives.UseActiveItem(player, CollectibleHitBookUseId, false, true, true, false);
         if (!effects.HasCollectibleEffect(CollectibleHitSpeedAura) && OneIn(5))
             AddTimedEffect(player, CollectibleHitSpeedAura, kHitSpeedAuraFrames);
     }

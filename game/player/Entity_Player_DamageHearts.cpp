@@ -28,7 +28,7 @@ constexpr float kDegrees = 3.14159265358979f / 180.0f;
 void AnswerBlackHeart(Entity_Player& player)
 {
     Feedback().PlayGiantBook(GiantBookBlackHeart, 0);
-    player.UseActiveItem(CollectibleBookUse, false, true, true, false);
+    player.Actives.UseActiveItem(player, CollectibleBookUse, false, true, true, false);
 }
 
 // A broken bone heart throws a ring of bone tears with the bone body item.

@@ -63,7 +63,7 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
     {
         Run::PlaySound(SoundKillCharge, 1.0f, 2, false, 1.0f);
         SpawnHeadMarker(*this, EffectFrameChargeMarker);
-        SetActiveCharge(Actives.ActiveCharge + 1);
+        Actives.SetActiveCharge(*this, Actives.ActiveCharge + 1);
         KillChargeCounter -= kKillsPerCharge;
     }
     if (HasTrinket(TrinketKillEffectC) && !m_effects.HasTrinketEffect(TrinketKillEffectC) &&

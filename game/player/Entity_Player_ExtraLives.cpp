@@ -2,6 +2,7 @@
 #include "audio/Music.h"
 #include "core/Run.h"
 #include "core/ids/DamageIds.h"
+#include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "entity/EntityCollisionClass.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t kComebackTransitions[] = {0, 7, 0, 6, 8, 5, 5, 9, 14};
 constexpr uint32_t kAllCacheFlags = 0xFFFFFFFFu;
 constexpr int32_t kRisenCooldown = 120;
-constexpr int32_t kRisenPoofSubtype = 3;
 
 Entity_Player* FirstPlayerOfRun()
 {
@@ -175,7 +175,7 @@ void Entity_Player::ComeBackRisen()
     m_damageCooldown = kRisenCooldown;
     if (Entity* body = LinkedBody.Get())
         Position = body->Position;
-    if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoofOut, Position, {}, this, kRisenPoofSubtype, Random()))
+    if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoofOut, Position, {}, this, PoofLarge, Random()))
         poof->DepthOffset = PositionOffset.Y + 1.0f;
 }
 

@@ -323,14 +323,14 @@ void FeedChargeShield(Entity_Player& player)
         if (player.Actives.ActiveCharge == 0)
             player.TakeDamage(1.0f, 0, EntityRef(), 0);
         else
-            player.SetActiveCharge(player.Actives.ActiveCharge - 1);
+            player.Actives.SetActiveCharge(player, player.Actives.ActiveCharge - 1);
         effects.AddCollectibleEffect(CollectibleRuleChargeShield, true);
     }
     PlayerActiveItems& actives = player.Actives;
     const bool inMain = player.GetActiveItem(0) == CollectibleRuleChargeShield;
     if (!inMain && actives.SecondaryActiveItem.Item != CollectibleRuleChargeShield)
         return;
-    const int32_t max = player.MaxChargesOf(CollectibleRuleChargeShield);
+    const int32_t max = PlayerActiveItems::MaxChargesOf(player, CollectibleRuleChargeShield);
     const int32_t charge = inMain ? actives.ActiveCharge : actives.SecondaryActiveItem.Charge;
     if (!effects.HasCollectibleEffect(CollectibleRuleChargeShield) && charge < max &&
         player.IsFrame(kChargeShieldInterval, 0))
@@ -339,7 +339,7 @@ void FeedChargeShield(Entity_Player& player)
         {
             const bool lock = actives.SecondaryActiveItem.Lock;
             actives.SecondaryActiveItem.Lock = true;
-            player.SetActiveCharge(charge + 1);
+            player.Actives.SetActiveCharge(player, charge + 1);
             actives.SecondaryActiveItem.Lock = lock;
         }
         else
@@ -376,7 +376,7 @@ void ReadFormBook(Entity_Player& player)
 {
     if (!player.HasPlayerForm(PlayerFormRuleBook) || !player.IsFrame(kFormBookIntervalFrames, 0) || Random() % kFormBookChance != 0 || ActiveRoom().IsRoomClear())
         return;
-    player.UseActiveItem(CollectibleRuleFormBook, false, true, false, true);
+    player.Actives.UseActiveItem(player, CollectibleRuleFormBook, false, true, false, true);
 }
 
 void LayLoosePoop(Entity_Player& player, const StepFacts& facts)

@@ -25,7 +25,6 @@ namespace {
 constexpr int32_t kBeamLeadFrames = 15;
 constexpr float kBeamDamageFactor = 5.0f;
 constexpr float kBeamTurnShare = 0.3f;
-constexpr int32_t kBeamMouthOffsetId = 4;
 constexpr float kBeamFrontDepth = 3000.0f;
 constexpr float kBeamBackDepth = -10.0f;
 constexpr float kBeamRecoil = 0.85f;
@@ -71,7 +70,7 @@ void TurnMouthBeam(Entity_Player& player, Entity_Laser& beam, const Entity_Playe
     beam.LastAngleDegrees = beam.AngleDegrees;
     beam.AngleDegrees = LerpAngle(beam.AngleDegrees, angle, kBeamTurnShare);
     beam.GetSprite().SetRotation(beam.AngleDegrees - 90.0f);
-    beam.PositionOffset = player.GetLaserOffset(kBeamMouthOffsetId, direction);
+    beam.PositionOffset = player.GetLaserOffset(MuzzleSpotMouth, direction);
     beam.SetTearFlags(params.TearFlags);
     beam.SetColor(params.TearColor, -1, 255, false, true);
     beam.DepthOffset = direction.Y > -0.5f ? kBeamFrontDepth : kBeamBackDepth;

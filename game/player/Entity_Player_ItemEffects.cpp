@@ -94,9 +94,9 @@ void CatchShotsWhileTimed(Entity_Player& player)
             --actives.ActiveCharge;
         ActiveRoom().TurnShotsIntoTears(&player, kShotCatchRadius);
     }
-    else if (holdsCatcher && actives.ActiveCharge < player.MaxChargesOf(ActiveRefCountedCharge))
+    else if (holdsCatcher && actives.ActiveCharge < PlayerActiveItems::MaxChargesOf(player, ActiveRefCountedCharge))
     {
-        player.FullCharge();
+        player.Actives.FullCharge(player);
     }
 }
 

@@ -130,7 +130,7 @@ void Entity_Player::UpdatePlayerMovement()
     {
         LastDirection = input;
         Actives.ActiveItemTimer = kDashing;
-        DischargeActiveItem();
+        Actives.DischargeActiveItem(*this);
         if (GetActiveItem() == CollectibleHeldStateB)
             m_effects.AddCollectibleEffect(kDashBoostEffect);
         DashTimer = kDashFrames;

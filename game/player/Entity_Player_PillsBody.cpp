@@ -27,7 +27,6 @@ namespace {
 constexpr float kFartRadius = 85.0f;
 constexpr int32_t kHurtCountdown = 30;
 constexpr int32_t kFormReached = 3;
-constexpr int32_t kPoofSubType = 2;
 constexpr float kPoofDrop = 5.0f;
 constexpr int32_t kBombShowerFrames = 60;
 constexpr int32_t kDungTrailFrames = 30;
@@ -196,7 +195,7 @@ void Spores(Entity_Player& player, const PillUse& use)
         Feedback().ShowStreakText("Transform_Form11");
         Jingle();
         ActiveRoom().Spawn(EntEffect, EffectPoof, player.Position + Vector2(0.0f, kPoofDrop), Vector2(), &player,
-                           kPoofSubType, Random());
+                           PoofMedium, Random());
     }
     if (counter >= kFormReached)
         player.AddPlayerFormCostume(PlayerFormSpores);

@@ -93,7 +93,7 @@ void RandomRoom(Entity_Player&, const PillUse& use)
 
 void Charge(Entity_Player& player, const PillUse& use)
 {
-    player.SetActiveCharge(kFullCharge);
+    player.Actives.SetActiveCharge(player, kFullCharge);
     const int32_t batteries = static_cast<int32_t>(use.Rng->RandomInt(2)) + 1;
     for (int32_t i = 0; i < batteries; ++i)
         SpawnPickup(player, PickupBattery, 0);
@@ -205,13 +205,13 @@ void FastTime(Entity_Player& player, const PillUse& use)
 
 void ActiveEcho(Entity_Player& player, const PillUse& use)
 {
-    player.UseActiveItem(CollectibleFrameFeatherItem, false, true, false, true);
+    player.Actives.UseActiveItem(player, CollectibleFrameFeatherItem, false, true, false, true);
     Animate(player, use);
 }
 
 void ActiveStar(Entity_Player& player, const PillUse& use)
 {
-    player.UseActiveItem(CollectibleFrameStarItem, false, true, false, true);
+    player.Actives.UseActiveItem(player, CollectibleFrameStarItem, false, true, false, true);
     Animate(player, use);
 }
 

@@ -209,7 +209,7 @@ void Entity_Player::TryDropItems()
             std::swap(slots[0], slots[1]);
             Feedback().RedrawPocketItems();
         }
-        SwapActiveItems();
+        Actives.SwapActiveItems(*this);
     }
     if (!IsActionPressed(*this, kDropAction))
     {

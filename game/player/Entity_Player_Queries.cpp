@@ -144,7 +144,7 @@ void Entity_Player::AddJarKill()
 
 void Entity_Player::FullChargeActiveItem()
 {
-    FullCharge();
+    Actives.FullCharge(*this);
 }
 
 void Entity_Player::SendBlueFlyAt(Entity* target)

@@ -169,7 +169,7 @@ void GiftsOfTheFloor(Entity_Player& player)
         player.AddEternalHearts(FirstPlayerDoubles() ? 2 : 1);
     if (player.HasCollectible(CollectibleFloorGlitch))
     {
-        player.UseActiveItem(CollectibleFloorGlitchUse, false, true, false, true);
+        player.Actives.UseActiveItem(player, CollectibleFloorGlitchUse, false, true, false, true);
         player.PlayExtraAnimation("Glitch");
     }
     if (player.HasCollectible(CollectibleFloorZodiac))
@@ -529,7 +529,7 @@ void Entity_Player::TriggerRoomExit(bool keepRoomFlag)
 
 void Entity_Player::TriggerRoomClear()
 {
-    ChargeActiveForClearedRoom();
+    Actives.ChargeForClearedRoom(*this);
     RoomClearItems(*this);
     Entity_Familiar::RunForRoom(this, &Entity_Familiar::TriggerRoomClear);
 }

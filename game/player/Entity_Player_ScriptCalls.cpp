@@ -12,7 +12,7 @@ constexpr int32_t kDonationLuckLimit = 1000000;
 
 bool Entity_Player::CanAddCollectible() const
 {
-    return ItemHoldCooldown == 0;
+    return Actives.ItemHoldCooldown == 0;
 }
 
 float Entity_Player::GetTearPoisonDamage() const

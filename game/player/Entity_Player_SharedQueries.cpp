@@ -25,7 +25,6 @@ constexpr int32_t kMuteBabySkin = 26;
 constexpr float kSpotLightReachSq = 40000.0f;
 constexpr float kSpotLightHalfAngle = 20.0f;
 constexpr float kDegreesPerRadian = 57.29578f;
-constexpr int32_t kSpinningKnifeSubtype = 1;
 
 } // namespace
 
@@ -68,29 +67,6 @@ void Entity_Player::UpdateCanShoot()
     CanShootFlag = CanShootFlag && store->Players[static_cast<size_t>(PlayerType)].CanShoot;
 }
 
-bool Entity_Player::SetItemCharge(int32_t id, int32_t charge)
-{
-    const ItemConfig* items = Items();
-    const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(id) : nullptr;
-    if (item == nullptr)
-        return false;
-    const int32_t main = std::min(charge, item->MaxCharges);
-    const int32_t battery = std::max(charge - item->MaxCharges, 0);
-    if (Actives.ActiveItems[0] == id)
-    {
-        Actives.ActiveCharge = main;
-        Actives.BatteryCharge = battery;
-        return true;
-    }
-    if (Actives.SecondaryActiveItem.Item == id)
-    {
-        Actives.SecondaryActiveItem.Charge = main;
-        Actives.SecondaryActiveItem.BatteryCharge = battery;
-        return true;
-    }
-    return false;
-}
-
 bool Entity_Player::IsPosInSpotLight(const Vector2& position) const
 {
     const Vector2 delta = position - Position;
@@ -106,7 +82,7 @@ bool Entity_Player::IsPosInSpotLight(const Vector2& position) const
 bool Entity_Player::CanTurnHead() const
 {
     const Entity* weapon = WeaponEntity.Get();
-    return !(WeaponTypes[WeaponTypeKnife] && weapon != nullptr && weapon->SubType == kSpinningKnifeSubtype);
+    return !(WeaponTypes[WeaponTypeKnife] && weapon != nullptr && weapon->SubType == KnifeLoose);
 }
 
 const std::string& Entity_Player::SelectDirectionalAnimName(const std::string& left, const std::string& up,

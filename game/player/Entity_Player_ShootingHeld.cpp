@@ -38,7 +38,6 @@ constexpr float kVortexThrowSpeed = 34.0f;
 constexpr float kHookThrowSpeed = 15.0f;
 constexpr int32_t kHeldBeamFrames = 30;
 constexpr int32_t kHeldBeamTimeout = 15;
-constexpr int32_t kHeldBeamOffsetId = 3;
 constexpr float kHeldBeamDepthFront = 3000.0f;
 constexpr float kHeldBeamDepthBack = -50.0f;
 constexpr int32_t kHookFrames = 30;
@@ -162,7 +161,7 @@ void BreatheBeam(Entity_Player& player, const Vector2& d)
     player.Actives.ActiveItemTimer = kHeldBeamFrames;
     Run::PlaySound(HeldSoundBreath, 1.0f, 2, false, 1.0f);
     Entity_Laser* beam = Entity_Laser::ShootAngle(LaserBurstBeam, player.Position, d.GetAngleDegrees(),
-                                                  kHeldBeamTimeout, player.GetLaserOffset(kHeldBeamOffsetId, d),
+                                                  kHeldBeamTimeout, player.GetLaserOffset(MuzzleSpotHeldBeam, d),
                                                   &player);
     if (beam != nullptr)
     {
@@ -171,14 +170,14 @@ void BreatheBeam(Entity_Player& player, const Vector2& d)
         beam->DepthOffset = d.Y > -0.5f ? kHeldBeamDepthFront : kHeldBeamDepthBack;
         beam->Update();
     }
-    player.DischargeActiveItem();
+    player.Actives.DischargeActiveItem(player);
     player.HeadFrameDelay = kHeldBeamFrames;
 }
 
 void StartDash(Entity_Player& player)
 {
     player.Actives.ActiveItemTimer = -1;
-    player.DischargeActiveItem();
+    player.Actives.DischargeActiveItem(player);
     player.HeadFrameDelay = 1;
     if (player.GetActiveItem() == HeldItemDashShoes || player.HasAbsorbed181())
         player.GetEffects().AddCollectibleEffect(HeldEffectDashShield, true);
@@ -195,7 +194,7 @@ void ThrowHook(Entity_Player& player, const Vector2& velocity)
         hook->Update();
     }
     player.HeadFrameDelay = kHookHeadFrames;
-    player.DischargeActiveItem();
+    player.Actives.DischargeActiveItem(player);
     player.HeldItemSprite.Reset();
     if (const ItemConfig* items = player.Items())
         player.RemoveCostume(items->GetNullItem(HeldNullHookCostume));
@@ -230,7 +229,7 @@ bool Entity_Player::CountDownHeldItem(bool frozen)
 void Entity_Player::EndHeldThrow()
 {
     Actives.ActiveItemTimer = kThrowEndFrames;
-    DischargeActiveItem();
+    Actives.DischargeActiveItem(*this);
     HeadFrameDelay = 1;
     StartExtraAnimation("HideItem");
 }

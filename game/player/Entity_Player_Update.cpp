@@ -40,7 +40,6 @@ constexpr float kHeavyMass = 1000.0f;
 constexpr int32_t kDebugFullCharge = 8;
 constexpr float kCeilingY = 320.0f;
 constexpr float kPoofLift = 10.0f;
-constexpr int32_t kPoofHeavySubtype = 2;
 // The cell ahead that the rock-breaking effects destroy.
 constexpr int32_t kBreakEffects[] = {77, 93};
 constexpr int32_t kSpeedRampEffect = 299;
@@ -63,9 +62,6 @@ constexpr int32_t kDeathSound = 217;
 constexpr int32_t kDeathSoundFrame = 8;
 constexpr int32_t kLostTypes[] = {PlayerTypeGhost, PlayerTypeSoulHalf};
 
-// The special seeds colour the player for ever, at the top priority.
-constexpr int32_t kSeedColorPriority = 255;
-
 // Contact damage of the player's items.
 constexpr float kDashDamage = 40.0f;
 constexpr uint32_t kContactDamageFlags = 0x40;
@@ -75,40 +71,13 @@ constexpr int32_t kSpikyBabySkin = 12;
 constexpr float kSpikyBabyDamage = 10.0f;
 constexpr float kContactItemDamage = 3.5f;
 
-// Special seeds that hurt: standing still after the run's first 60 frames, a hit every 1350
-// frames with beeps before it, a hit from frame 53999 on.
-constexpr int32_t kStandingHurtsFrom = 60;
-constexpr int32_t kPeriodicHurtFrames = 1350;
-constexpr int32_t kLateHurtFrame = 53999;
-constexpr uint32_t kSeedDamageFlags = 0x20000;
-constexpr int32_t kSeedDamageCountdown = 30;
-constexpr int32_t kBeepSound = 35;
 // The value of LastActionTriggers while the player shoots.
 constexpr int32_t kShootingTrigger = 4;
 // The ring some daily runs put round a landing jump.
 constexpr int32_t kLandingRingDate = 33;
 constexpr float kLandingRingMaxRadius = 90.0f;
 constexpr int32_t kLandingRingFrames = 10;
-// The seeded poop trail: cells of the room's inner grid, and how near the cell's centre the
-// player stands.
-constexpr int32_t kPoopTrailCells = 448;
-constexpr float kPoopTrailReach = 20.0f;
-constexpr float kHurtPitch = 8.0f;
-constexpr float kBeepPitch = 4.0f;
-constexpr int32_t kPeriodicBeeps = 150;
-constexpr int32_t kLateLoudBeeps = 900;
-constexpr int32_t kLateSoftBeeps = 300;
 constexpr int32_t kWaveDifficulty = 2;
-
-// A loud beep on the multiples of 30 up to loudUntil frames before the hit, a soft one on the
-// other multiples of 15 up to softUntil.
-void Beep(int32_t left, int32_t loudUntil, int32_t softUntil)
-{
-    if (left % 30 == 0 && left <= loudUntil)
-        Run::PlaySound(kBeepSound, 1.0f, 0, false, kBeepPitch);
-    else if (left % 15 == 0 && left <= softUntil)
-        Run::PlaySound(kBeepSound, 0.8f, 0, false, kBeepPitch);
-}
 
 // How deep a stage lies counted in floors: the two alternative tenth floors share a depth, and
 // the floors past them count as the tenth.
@@ -271,91 +240,6 @@ void Entity_Player::Update()
     LuaCallbacks::PostPlayerUpdate(this);
 }
 
-void Entity_Player::ApplySeedColors()
-{
-    const StepFacts facts = CurrentStepFacts();
-    if (facts.HasSeedEffect(SeedPlayerCamouflage) || facts.HasSeedEffect(SeedFloorCamouflageB))
-    {
-        ColorMod ground = ColorMod::Lerp(m_sprite.Color, ColorMod::Lerp(FootprintColorB, FootprintColorA, 0.5f), 0.1f);
-        ground.SetTint(0.02f, 0.02f, 0.02f, 1.0f);
-        m_sprite.Color = ground;
-    }
-    // In this order, so that with several the last one shows.
-    if (facts.HasSeedEffect(SeedBlackPlayer))
-        ShowSeedColor(ColorMod::FromRGB(0.0f, 0.0f, 0.0f));
-    if (facts.HasSeedEffect(SeedInvisiblePlayer))
-    {
-        ColorMod none;
-        none.SetTint(0.0f, 0.0f, 0.0f, 0.0f);
-        ShowSeedColor(none);
-        ShadowSize = 0.0f;
-    }
-    if (facts.HasSeedEffect(SeedWhitePlayer))
-    {
-        ColorMod white;
-        white.SetColorize(1.0f, 1.0f, 1.0f, 1.0f);
-        ShowSeedColor(white);
-    }
-}
-
-void Entity_Player::LayPoopTrail(const StepFacts& facts)
-{
-    if (facts.Grid == nullptr || facts.RoomType == ROOM_DUNGEON)
-        return;
-    const int32_t index = facts.Grid->GetGridIndex(Position);
-    if (index < 0 || index >= kPoopTrailCells)
-        return;
-    if ((Position - facts.Grid->GetGridPosition(index)).Length() >= kPoopTrailReach - Size * 0.5f)
-        return;
-    RoomServices& room = ActiveRoom();
-    const GridEntityType type = room.GridTypeInCell(index);
-    // A pile that was cleared away (state 4 on) no longer collides.
-    const bool open = type == GridEntityType::Null || type == GridEntityType::Decoration ||
-                      type == GridEntityType::Web ||
-                      (type == GridEntityType::Poop && room.GridCollisionInCell(index) == GridCollisionClass::None);
-    if (!open)
-        return;
-    room.SpawnGridEntityAt(index, GridEntityType::Poop, 0, GetCollectibleRNG(CollectiblePoopTrailSeeds).Next(), 0);
-    Run::PlaySound(SoundEffectFart, 0.3f, 2, false, 1.0f);
-}
-
-void Entity_Player::ApplySeedHazards()
-{
-    const StepFacts facts = CurrentStepFacts();
-    if (facts.HasSeedEffect(SeedPoopTrail))
-        LayPoopTrail(facts);
-    const int32_t frame = facts.FrameCount;
-    const EntityRef none;
-    if (facts.HasSeedEffect(SeedStandingHurts) && frame > kStandingHurtsFrom && ActiveRoom().RoomFrameCount() > 10 &&
-        IsExtraAnimationFinished() && VelocityBeforeUpdate.Length() < 0.2f &&
-        (RecentMovementVector.Length() < 0.1f || CollidesWithGrid()))
-        TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown);
-    if (HasEntityFlags(EntityFlag::InterpolationUpdate))
-        return;
-    if (facts.HasSeedEffect(SeedPeriodicHurt))
-    {
-        const int32_t left = kPeriodicHurtFrames - 1 - frame % kPeriodicHurtFrames;
-        if (left == 0)
-        {
-            TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown);
-            Run::PlaySound(kBeepSound, 1.0f, 0, false, kHurtPitch);
-        }
-        else
-            Beep(left, kPeriodicBeeps, kPeriodicBeeps);
-    }
-    if (facts.HasSeedEffect(SeedLateHurt))
-    {
-        const int32_t left = kLateHurtFrame - frame;
-        if (left < 1)
-        {
-            if (IsExtraAnimationFinished() && TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown))
-                Run::PlaySound(kBeepSound, 1.0f, 0, false, kHurtPitch);
-        }
-        else
-            Beep(left, kLateLoudBeeps, kLateSoftBeeps);
-    }
-}
-
 void Entity_Player::UpdateLowHealthFloors()
 {
     const StepFacts facts = CurrentStepFacts();
@@ -369,12 +253,6 @@ void Entity_Player::UpdateLowHealthFloors()
     }
     if (FloorsDeep(stage) - FloorsDeep(RunState().LastStageWithHealth()) > 2)
         Run::UnlockAchievement(AchievementLowHealth);
-}
-
-void Entity_Player::ShowSeedColor(const ColorMod& color)
-{
-    SetColor(color, -1, kSeedColorPriority, false, true);
-    m_sprite.Color = color;
 }
 
 bool Entity_Player::CheckController()
@@ -449,7 +327,7 @@ void Entity_Player::UpdateActionTriggers()
     {
         AddNullCostume(NullItemHeavy);
         Mass = kHeavyMass;
-        if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, kPoofHeavySubtype,
+        if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, PoofMedium,
                                               Random()))
         {
             poof->Position = Position - Vector2(0.0f, kPoofLift);
@@ -501,7 +379,7 @@ void Entity_Player::UpdateScales()
 void Entity_Player::UpdateCountdowns()
 {
     // The damage cooldown is the entity's own, counted down by the base update.
-    int32_t* plain[] = {&ControlsCooldown, &ShootingCooldown, &ItemHoldCooldown, &DashTimer,
+    int32_t* plain[] = {&ControlsCooldown, &ShootingCooldown, &Actives.ItemHoldCooldown, &DashTimer,
                         &CostumeAnimTimer, &Inventory.Trinket24Timer, &Inventory.Trinket19Timer};
     for (int32_t* value : plain)
         CountDown(*value);

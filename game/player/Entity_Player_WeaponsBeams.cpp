@@ -21,8 +21,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kBackOffsetId = 5;
-constexpr int32_t kMouthOffsetId = 4;
 // A charge that is not full shows this many frames of the charging look.
 constexpr int32_t kChargeLookFrames = 18;
 constexpr float kRingLeash = 100.0f;
@@ -76,7 +74,7 @@ void SpawnBeamSwirl(Entity_Player& player, const Vector2& direction)
     Entity* swirl = ActiveRoom().Spawn(EntEffect, EffectBeamSwirl, player.Position, Vector2(), nullptr, 0, Random());
     if (swirl == nullptr)
         return;
-    swirl->PositionOffset = player.GetLaserOffset(kMouthOffsetId, direction);
+    swirl->PositionOffset = player.GetLaserOffset(MuzzleSpotMouth, direction);
     swirl->SetRotation(direction.GetAngleDegrees());
     swirl->SetColor(player.Stats.LaserColor, -1, 255, false, true);
     swirl->Update();
@@ -178,7 +176,7 @@ void FireExtraThinBeams(Entity_Player& player, const Vector2& direction)
         return;
     const Vector2 turns[] = {direction * -1.0f, Vector2(-direction.Y, direction.X), Vector2(direction.Y, -direction.X)};
     for (int32_t i = 0; i < (sideways ? 3 : 1); ++i)
-        if (Entity_Laser* laser = player.FireTechLaser(player.Position, kBackOffsetId, turns[i], true, true))
+        if (Entity_Laser* laser = player.FireTechLaser(player.Position, MuzzleSpotBack, turns[i], true, true))
             laser->Update();
 }
 

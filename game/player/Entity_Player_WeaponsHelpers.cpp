@@ -29,7 +29,6 @@ constexpr float kVoidRingBlackHeartChance = 0.05f;
 constexpr float kBlastRingRadius = 80.0f;
 constexpr int32_t kLowVoiceForm = 11;
 constexpr int32_t kFormThreshold = 3;
-constexpr int32_t kGuideBeamOffsetId = 6;
 constexpr float kGuideBeamBehind = -10.0f;
 constexpr float kGuideBeamInFront = 3000.0f;
 constexpr int32_t kHeadUp = 1;
@@ -156,7 +155,7 @@ void Entity_Player::UpdateGuideBeam()
         Entity::SetTracked(TractorBeam, beam);
     }
     // The beam's spot on the head is looked up whatever the direction.
-    beam->PositionOffset = GetLaserOffset(kGuideBeamOffsetId, Vector2());
+    beam->PositionOffset = GetLaserOffset(MuzzleSpotGuide, Vector2());
     if (fresh)
         beam->Update();
     beam->SetAngle(static_cast<float>(HeadDirection) * 90.0f + 180.0f);

@@ -27,11 +27,7 @@ constexpr float kDefaultTearHeight = -23.75f;
 constexpr int32_t kThinBeamFrames = 3;
 constexpr int32_t kThickBeamFrames = 15;
 constexpr int32_t kDelayedBeamFrames = 25;
-constexpr int32_t kHeldOffsetId = 1;
-constexpr int32_t kFlickerOffsetId = 2;
-constexpr int32_t kBeamOffsetId = 4;
 constexpr int32_t kTearFlagBits = 60;
-constexpr int32_t kPaleBeamVariant = 9;
 constexpr int32_t kShortBeamPlayer = 7;
 constexpr float kInFrontOfPlayer = 3000.0f;
 constexpr float kBehindPlayer = -10.0f;
@@ -133,11 +129,11 @@ Entity_Laser* Entity_Player::FireTechLaser(const Vector2& position, int32_t offs
     laser->OneHit = oneHit;
     uint64_t flags = Stats.TearFlags;
     // The flickering beam now and then carries one random effect alone.
-    if (offsetId == kFlickerOffsetId && Random() % 100 < 5)
+    if (offsetId == MuzzleSpotFlicker && Random() % 100 < 5)
         flags = TearFlagBit(static_cast<int32_t>(Random() % kTearFlagBits));
     laser->SetTearFlags(flags);
     laser->SetColor(Stats.LaserColor, -1, 255, false, true);
-    laser->SetCollisionDamage(offsetId == kHeldOffsetId ? Stats.Damage : BeamDamage(*this));
+    laser->SetCollisionDamage(offsetId == MuzzleSpotHeld ? Stats.Damage : BeamDamage(*this));
     laser->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
     if (leftEye)
         laser->DepthOffset = direction.Y < -0.5f || direction.X > 0.5f ? kBehindPlayer : kInFrontOfPlayer;
@@ -148,9 +144,9 @@ Entity_Laser* Entity_Player::FireTechLaser(const Vector2& position, int32_t offs
 
 Entity_Laser* Entity_Player::FireBloodBeam(const Vector2& direction)
 {
-    const int32_t variant = HasCollectible(CollectibleBeamUpgrade) ? kPaleBeamVariant : LaserBeam;
+    const int32_t variant = HasCollectible(CollectibleBeamUpgrade) ? int32_t{LaserPaleBeam} : int32_t{LaserBeam};
     Entity_Laser* laser = Entity_Laser::ShootAngle(variant, Position, direction.GetAngleDegrees(), kThickBeamFrames,
-                                                   GetLaserOffset(kBeamOffsetId, direction), this);
+                                                   GetLaserOffset(MuzzleSpotMouth, direction), this);
     if (laser == nullptr)
         return nullptr;
     SetUpThickBeam(*this, *laser, direction.Y);

@@ -107,7 +107,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     auto hasOrEffect = [&](int32_t id) { return has(id) || effect(id); };
     auto zodiac = [this](int32_t id) { return ZodiacEffect == id; };
 
-    const PlayerStatInputs in(*this);
+    const PlayerStatInputs in(*this, StatSubjectOf(*this));
     TearParams p;
     p.TearColor = Stats.TearColor;
     p.TearVariant = TearRegular;

@@ -7,29 +7,21 @@
 #include "entity/RoomServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/TemporaryEffects.h"
 
 namespace {
 
 constexpr int32_t kFormReached = 3;
 
-const Entity_Player* FirstPlayer(const Entity_Player& fallback)
-{
-    Entity* first = Run::FirstPlayerIfAny();
-    if (first == nullptr || !first->IsPlayer())
-        return &fallback;
-    return static_cast<const Entity_Player*>(first);
-}
-
 } // namespace
 
-PlayerStatInputs::PlayerStatInputs(const Entity_Player& player)
-    : m_player(player), m_facts(CurrentStepFacts())
+PlayerStatInputs::PlayerStatInputs(const PlayerView& player, const PlayerStatSubject& subject)
+    : m_player(player), m_subject(subject), m_facts(CurrentStepFacts())
 {
-    const Entity_Player* first = FirstPlayer(player);
     m_trinketMultiplier = player.GetTrinketMultiplier();
-    m_firstTrinketMultiplier = first->GetTrinketMultiplier();
-    m_firstCanShoot = first->CanShootFlag;
     m_dailySpecialDate = RunState().DailySpecialDate();
 }
 
@@ -60,7 +52,7 @@ int32_t PlayerStatInputs::EffectCount(int32_t collectible) const
 
 bool PlayerStatInputs::Zodiac(int32_t collectible) const
 {
-    return Has(collectible) || m_player.ZodiacEffect == collectible;
+    return Has(collectible) || m_subject.ZodiacEffect == collectible;
 }
 
 bool PlayerStatInputs::Trinket(int32_t trinket) const
@@ -70,7 +62,7 @@ bool PlayerStatInputs::Trinket(int32_t trinket) const
 
 int32_t PlayerStatInputs::PillUses(int32_t pillEffect) const
 {
-    const auto& uses = m_player.Inventory.PillEffectUses;
+    const auto& uses = m_subject.Inventory.PillEffectUses;
     if (pillEffect < 0 || static_cast<size_t>(pillEffect) >= uses.size())
         return 0;
     return uses[static_cast<size_t>(pillEffect)];
@@ -80,12 +72,13 @@ bool PlayerStatInputs::Form(int32_t form) const
 {
     if (form < 0 || form >= PlayerInventory::kPlayerFormCount)
         return false;
-    return m_player.Inventory.PlayerFormCounters[form] >= kFormReached;
+    return m_subject.Inventory.PlayerFormCounters[form] >= kFormReached;
 }
 
 bool PlayerStatInputs::EmptyBattery() const
 {
-    return Trinket(TrinketEmptyBattery) && m_player.GetActiveItem() != 0 && m_player.Actives.ActiveCharge == 0;
+    const PlayerActiveItems& actives = m_subject.Actives;
+    return Trinket(TrinketEmptyBattery) && actives.GetActiveItem(0) != 0 && actives.ActiveCharge == 0;
 }
 
 bool PlayerStatInputs::FullBattery() const
@@ -93,8 +86,9 @@ bool PlayerStatInputs::FullBattery() const
     if (!Trinket(TrinketFullBattery))
         return false;
     const ItemConfig* items = Run::ItemConfiguration();
-    const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(m_player.GetActiveItem()) : nullptr;
-    return item != nullptr && m_player.Actives.ActiveCharge == item->MaxCharges;
+    const PlayerActiveItems& actives = m_subject.Actives;
+    const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(actives.GetActiveItem(0)) : nullptr;
+    return item != nullptr && actives.ActiveCharge == item->MaxCharges;
 }
 
 bool PlayerStatInputs::Weapon(int32_t type) const
@@ -109,7 +103,7 @@ bool PlayerStatInputs::IsBaby() const
 
 bool PlayerStatInputs::IsBabySkin(int32_t skin) const
 {
-    return IsBaby() && m_player.BabySkin == skin;
+    return IsBaby() && m_subject.BabySkin == skin;
 }
 
 int32_t PlayerStatInputs::Copies(const ItemRule& rule, ItemTest test) const
@@ -157,7 +151,7 @@ void PlayerStatInputs::RunHooks(ItemHook hook, float& value) const
          {ItemHookFamilies::Purity(), ItemHookFamilies::Holdings(), ItemHookFamilies::HitCounters()})
         for (const ItemHookRow& row : family)
             if (row.Hook == hook && Has(row.Collectible))
-                row.Apply(m_player, *this, value);
+                row.Apply(*m_player.ToPlayer(), *this, value);
 }
 
 uint64_t PlayerStatInputs::ItemTearFlags() const

@@ -5,7 +5,27 @@
 #include "core/StepFacts.h"
 #include "player/ItemRules.h"
 
-class Entity_Player;
+class PlayerActiveItems;
+class PlayerInventory;
+class PlayerView;
+
+// The player's own values that one evaluation reads beside its belongings, borrowed from the
+// player for the evaluation, and what the first player lends every player: its trinkets' reach
+// and whether it can shoot.
+struct PlayerStatSubject
+{
+    const int32_t& PlayerType;
+    const int32_t& BabySkin;
+    const int32_t& ZodiacEffect;
+    const int32_t& BonusFamiliars;
+    // The weapon's charge in frames, and the frames of a full charge.
+    const int32_t& ChargeTimer;
+    const int32_t& ChargeTimerMax;
+    const PlayerInventory& Inventory;
+    const PlayerActiveItems& Actives;
+    int32_t FirstTrinketMultiplier = 1;
+    bool FirstCanShoot = true;
+};
 
 // What one evaluation reads of a player's belongings and of the run, in the terms the stat
 // rules are written in. It borrows the player for the one evaluation; ids outside a table
@@ -13,7 +33,7 @@ class Entity_Player;
 class PlayerStatInputs
 {
 public:
-    explicit PlayerStatInputs(const Entity_Player& player);
+    PlayerStatInputs(const PlayerView& player, const PlayerStatSubject& subject);
 
     // Collectibles: copies counted as the player counts them (active slots and loans too), and
     // those plus the room's temporary effect.
@@ -32,15 +52,17 @@ public:
     bool Form(int32_t form) const;
     // How many times the held trinkets act, for this player and for the first player.
     int32_t TrinketMultiplier() const { return m_trinketMultiplier; }
-    int32_t FirstTrinketMultiplier() const { return m_firstTrinketMultiplier; }
+    int32_t FirstTrinketMultiplier() const { return m_subject.FirstTrinketMultiplier; }
     bool EmptyBattery() const;
     bool FullBattery() const;
     bool Weapon(int32_t type) const;
     bool IsBaby() const;
     bool IsMainPlayer() const { return !IsBaby(); }
     bool IsBabySkin(int32_t skin) const;
-    bool FirstPlayerCanShoot() const { return m_firstCanShoot; }
+    bool FirstPlayerCanShoot() const { return m_subject.FirstCanShoot; }
     const StepFacts& Facts() const { return m_facts; }
+    const PlayerStatSubject& Subject() const { return m_subject; }
+    int32_t PlayerType() const { return m_subject.PlayerType; }
     int32_t DailySpecialDate() const { return m_dailySpecialDate; }
 
     const ChallengeStatRules& Challenge() const { return m_facts.ChallengeRules; }
@@ -58,10 +80,9 @@ public:
 
 private:
 
-    const Entity_Player& m_player;
+    const PlayerView& m_player;
+    PlayerStatSubject m_subject;
     StepFacts m_facts;
     int32_t m_trinketMultiplier = 1;
-    int32_t m_firstTrinketMultiplier = 1;
     int32_t m_dailySpecialDate = 0;
-    bool m_firstCanShoot = true;
 };

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "animation/ColorMod.h"
+
+class PlayerStatInputs;
+class PlayerView;
 
 // The bits of the cache-flag set, each naming the statistics one evaluation step rebuilds.
 enum CacheFlag : uint32_t
@@ -48,10 +52,25 @@ public:
     static constexpr int32_t kTearHeightFactor = 2;
     static constexpr int32_t kFireDelayDivisor = 3;
     static constexpr uint32_t kAllCacheFlags = 0xFFFFFFFFu;
+    // The weapon kinds a player can hold at once (Entity_Player::WeaponTypes).
+    static constexpr int32_t kWeaponTypeCount = 11;
+    using WeaponKinds = std::span<bool, kWeaponTypeCount>;
 
     // The base statistics of a new player, with no step, modifier or timer, and nothing pending.
     void Reset();
-    void AddCacheFlags(uint32_t flags) { CacheFlags |= flags; }
+    // Answers the flags now pending.
+    uint32_t AddCacheFlags(uint32_t flags) { return CacheFlags |= flags; }
+    // Every statistic whose cache flag is pending, rebuilt from the player's belongings in a
+    // fixed order, then the flags are cleared. The player takes the weapon kinds (written into
+    // weaponTypes), the flight and the familiars its items give, and the mods adjust each step
+    // before its closing rules.
+    void Evaluate(PlayerView& player, const PlayerStatInputs& in, WeaponKinds weaponTypes);
+    // Damage, fire delay, range and speed replaced by their common average.
+    void Balance();
+    // Every statistic within its floor and ceiling.
+    void ClampAll();
+    // Toward zero, saturating at the int32 limits; NaN gives 0.
+    static int32_t TruncateToInt(float value);
 
     // Frames until the next shot.
     int32_t FireDelay = 0;
@@ -93,4 +112,18 @@ public:
     // Entry 0: which statistic the purity item raises (0 damage, 1 fire delay, 2 speed,
     // 3 range); entries 1 and 2: the two conception items' states; entry 3: their held bits.
     int32_t ItemStateWords[4] = {};
+
+private:
+    // The steps of Evaluate (PlayerStats.cpp and PlayerStats_*.cpp by statistic).
+    void EvaluateWeapon(PlayerView& player, const PlayerStatInputs& in, WeaponKinds weaponTypes);
+    void EvaluateFireDelay(PlayerView& player, const PlayerStatInputs& in);
+    void EvaluateShotSpeed(PlayerView& player, const PlayerStatInputs& in);
+    void EvaluateDamage(PlayerView& player, const PlayerStatInputs& in);
+    void EvaluateRange(PlayerView& player, const PlayerStatInputs& in);
+    void EvaluateSpeed(PlayerView& player, const PlayerStatInputs& in);
+    void EvaluateTearFlags(PlayerView& player, const PlayerStatInputs& in);
+    void EvaluateColors(PlayerView& player, const PlayerStatInputs& in);
+    void EvaluateFlying(PlayerView& player, const PlayerStatInputs& in);
+    void EvaluateFamiliars(PlayerView& player, const PlayerStatInputs& in);
+    void EvaluateLuck(PlayerView& player, const PlayerStatInputs& in);
 };

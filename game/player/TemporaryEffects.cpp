@@ -3,7 +3,7 @@
 #include "Math/SaturatingAdd.h"
 #include "System/Log.h"
 #include "core/Run.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerView.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "items/ItemConfig.h"
 
-class Entity_Player;
+class PlayerView;
 
 // One item effect held without the item.
 struct TemporaryEffect
@@ -31,7 +31,7 @@ class TemporaryEffects
 public:
     static constexpr size_t kCapacity = 64;
 
-    explicit TemporaryEffects(Entity_Player* owner = nullptr) : Owner(owner) {}
+    explicit TemporaryEffects(PlayerView* owner = nullptr) : Owner(owner) {}
     // An assigned list stays with the player that owns this one.
     TemporaryEffects& operator=(const TemporaryEffects& other);
     TemporaryEffects(const TemporaryEffects&) = default;
@@ -70,7 +70,7 @@ public:
     uint32_t PendingCacheFlags = 0;
     // Set by every change; the owner's update reads and clears it.
     bool Changed = false;
-    Entity_Player* Owner = nullptr;
+    PlayerView* Owner = nullptr;
 
 private:
     const TemporaryEffect* Find(int32_t kind, int32_t id) const;

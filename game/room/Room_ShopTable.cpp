@@ -259,7 +259,7 @@ void Room::ShopRestockFull()
     if (Type != ROOM_SHOP && Type != ROOM_BLACK_MARKET)
     {
         if (auto* first = Entity_Player::From(Run::FirstPlayerIfAny()))
-            first->UseActiveItem(CollectibleCardReroll, false, true, false, true);
+            first->Actives.UseActiveItem(*first, CollectibleCardReroll, false, true, false, true);
         return;
     }
     if (m_descriptor == nullptr || m_descriptor->Data == nullptr)

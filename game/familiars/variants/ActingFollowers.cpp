@@ -93,7 +93,7 @@ void BlockAnswerer(Entity_Familiar& familiar)
         if (familiar.Variant == FamiliarBookCarrier)
         {
             if (auto* player = Entity_Player::From(familiar.GetPlayer()))
-                player->UseActiveItem(CollectibleBookUse, false, true, false, true);
+                player->Actives.UseActiveItem(*player, CollectibleBookUse, false, true, false, true);
             Feedback().PlayGiantBook(kBookEntry, 0);
         }
         else
@@ -120,7 +120,7 @@ void Gamble(Entity_Familiar& familiar)
     else if (kind == 1)
     {
         if (auto* first = Entity_Player::From(Run::Player(0)))
-            first->SetActiveCharge(first->Actives.ActiveCharge + 1);
+            first->Actives.SetActiveCharge(*first, first->Actives.ActiveCharge + 1);
         sprite.Play("Act", true);
         ++familiar.Coins;
     }

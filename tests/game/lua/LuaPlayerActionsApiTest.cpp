@@ -89,7 +89,7 @@ TEST_F(LuaPlayerActionsApiTest, StatPropertiesWriteThePlayersStats)
     EXPECT_EQ(p.Stats.Luck, -2.0f);
     EXPECT_EQ(p.Stats.MoveSpeed, 1.25f);
     EXPECT_FALSE(p.ControlsEnabled);
-    EXPECT_EQ(p.ItemHoldCooldown, 12);
+    EXPECT_EQ(p.Actives.ItemHoldCooldown, 12);
     EXPECT_EQ(Run("return P.Damage .. ' ' .. P.MaxFireDelay .. ' ' .. tostring(P.CanFly)"), "5.5 7 true");
     EXPECT_EQ(Run("local c = P.TearColor c.R = 0.25 local kept = P.TearColor.R P.TearColor = c "
                   "return kept .. ' ' .. P.TearColor.R"),

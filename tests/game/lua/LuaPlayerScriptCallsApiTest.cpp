@@ -42,8 +42,8 @@ TEST_F(LuaPlayerScriptCallsApiTest, FlagsFollowThePlayersState)
         const char* script;
         const char* result;
     } cases[] = {
-        {[](Entity_Player& q, ItemConfig::Item&) { q.ItemHoldCooldown = 0; }, "P:CanAddCollectible()", "true"},
-        {[](Entity_Player& q, ItemConfig::Item&) { q.ItemHoldCooldown = 1; }, "P:CanAddCollectible()", "false"},
+        {[](Entity_Player& q, ItemConfig::Item&) { q.Actives.ItemHoldCooldown = 0; }, "P:CanAddCollectible()", "true"},
+        {[](Entity_Player& q, ItemConfig::Item&) { q.Actives.ItemHoldCooldown = 1; }, "P:CanAddCollectible()", "false"},
         {[](Entity_Player& q, ItemConfig::Item&) { q.CanShootFlag = false; }, "P:CanShoot()", "false"},
         {[](Entity_Player& q, ItemConfig::Item&) { q.CanShootFlag = true; }, "P:CanShoot()", "true"},
         {[](Entity_Player& q, ItemConfig::Item&) { q.Stats.TearPoisonDamage = 4.5f; }, "P:GetTearPoisonDamage()",

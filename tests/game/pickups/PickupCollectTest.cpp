@@ -252,11 +252,11 @@ TEST_F(PickupCollectTest, NoCollectibleIsTakenWhileTheHoldCooldownRuns)
     Entity_Player& first = m_world.First();
     Entity_Pickup* pedestal = m_world.Pickup(100, 1);
     pedestal->Wait = 0;
-    first.ItemHoldCooldown = 1;
+    first.Actives.ItemHoldCooldown = 1;
     Touch(*pedestal, first);
     EXPECT_EQ(pedestal->SubType, 1);
     EXPECT_EQ(QueuedItemId(first), 0);
-    first.ItemHoldCooldown = 0;
+    first.Actives.ItemHoldCooldown = 0;
     Touch(*pedestal, first);
     EXPECT_EQ(QueuedItemId(first), 1);
 }

@@ -96,13 +96,13 @@ TEST_F(ActiveAttacksTest, EachRoomAttackLeavesItsShotsAndEffects)
         std::unique_ptr<ActivePlayer> player = MakePlayer();
         size_t before = Count(c.Type, c.Variant);
         size_t flames = Count(1000, 52);
-        player->UseActiveItem(c.Id, true, true, false, true);
+        player->Actives.UseActiveItem(*player, c.Id, true, true, false, true);
         EXPECT_EQ(Count(c.Type, c.Variant) - before, c.Spawned) << c.Id << " " << c.Variant;
         EXPECT_EQ(Count(1000, 52) - flames, 0u) << c.Id;
 
         player->Inventory.CollectibleNum[495] = 1;
         flames = Count(1000, 52);
-        player->UseActiveItem(c.Id, true, true, false, true);
+        player->Actives.UseActiveItem(*player, c.Id, true, true, false, true);
         EXPECT_EQ(Count(1000, 52) - flames, c.Flames) << "with the candle " << c.Id;
     }
 }
@@ -111,7 +111,7 @@ TEST_F(ActiveAttacksTest, TheRingCloudsRingReachesFromThePlayersSizeToNinety)
 {
     std::unique_ptr<ActivePlayer> player = MakePlayer();
     player->Size = 13.0f;
-    player->UseActiveItem(484, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 484, true, true, false, true);
     EntityList::EL rings = m_world.List().QueryType(1000, 61, -1, false, false);
     ASSERT_EQ(rings.Count, 1u);
     const auto* ring = dynamic_cast<const Entity_Effect*>(rings.Get(0));
@@ -124,7 +124,7 @@ TEST_F(ActiveAttacksTest, TheRingCloudsRingReachesFromThePlayersSizeToNinety)
 TEST_F(ActiveAttacksTest, TheVolleyAndTheLasersShootEveryWay)
 {
     std::unique_ptr<ActivePlayer> player = MakePlayer();
-    player->UseActiveItem(38, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 38, true, true, false, true);
     EntityList::EL tears = m_world.List().QueryType(2, -1, -1, false, false);
     ASSERT_EQ(tears.Count, 10u);
     const auto* plain = dynamic_cast<Entity_Tear*>(player->FireTear(kStand, Vector2(10.0f, 0.0f), true, true, false));
@@ -135,7 +135,7 @@ TEST_F(ActiveAttacksTest, TheVolleyAndTheLasersShootEveryWay)
     EXPECT_FLOAT_EQ(shot->CollisionDamage, plain->CollisionDamage + 25.0f);
     EXPECT_EQ(std::string(player->ExtraAnimSprite.MainAnimation.GetName()), "Pickup");
 
-    player->UseActiveItem(293, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 293, true, true, false, true);
     EntityList::EL lasers = m_world.List().QueryType(7, 1, -1, false, false);
     ASSERT_EQ(lasers.Count, 4u);
     size_t raised = 0;
@@ -149,40 +149,40 @@ TEST_F(ActiveAttacksTest, TheCloudsCharmFreezeAndBlastTheEnemiesNearby)
     Entity* near = PlaceEnemy(kStand + Vector2(40.0f, 0.0f));
     ASSERT_NE(near, nullptr);
     std::unique_ptr<ActivePlayer> player = MakePlayer();
-    player->UseActiveItem(421, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 421, true, true, false, true);
     EXPECT_TRUE(near->HasEntityFlags(EntityFlag::Charmed));
     near->ClearPendingDamage();
-    player->UseActiveItem(351, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 351, true, true, false, true);
     EXPECT_TRUE(near->HasEntityFlags(EntityFlag::Frozen));
     near->ClearPendingDamage();
 
     const float mass = player->Mass;
-    player->UseActiveItem(40, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 40, true, true, false, true);
     ASSERT_EQ(near->GetPendingDamageCount(), 1u);
     EXPECT_FLOAT_EQ(near->GetPendingDamage()[0].Amount, 40.0f);
     EXPECT_FLOAT_EQ(player->Mass, mass) << "the player's weight comes back after the blast";
 
     std::unique_ptr<ActivePlayer> baby = MakePlayer(PlayerCoopBaby);
     const size_t blasts = Count(1000, 1);
-    baby->UseActiveItem(40, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 40, true, true, false, true);
     EXPECT_EQ(Count(1000, 1), blasts) << "no blast for a co-op baby";
     EXPECT_EQ(std::string(baby->ExtraAnimSprite.MainAnimation.GetName()), "");
 
     player->Inventory.CollectibleNum[353] = 1;
     m_world.Players().GetPlayer(0)->Inventory.CollectibleNum[353] = 1;
-    player->UseActiveItem(40, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 40, true, true, false, true);
     EXPECT_EQ(Count(1000, 1) - blasts, 9u) << "eight more blasts around a player in the open";
 }
 
 TEST_F(ActiveAttacksTest, TheSplitterBurstsEachTearIntoSix)
 {
     std::unique_ptr<ActivePlayer> player = MakePlayer();
-    player->UseActiveItem(383, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 383, true, true, false, true);
     EXPECT_EQ(Count(2, -1), 0u) << "no tears, nothing fired";
     const Vector2 where(200.0f, 200.0f);
     Entity* tear = player->FireTear(where, Vector2(), true, true, false);
     ASSERT_NE(tear, nullptr);
-    player->UseActiveItem(383, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 383, true, true, false, true);
     EXPECT_FALSE(tear->Exists());
     EntityList::EL tears = m_world.List().QueryType(2, -1, -1, false, false);
     size_t aimed = 0;
@@ -197,11 +197,11 @@ TEST_F(ActiveAttacksTest, TheStoneGazeTurnsEnemiesToStoneAndKillsTheUniqueOnes)
     Entity* unique = SpawnEnemy(220, kStand + Vector2(-60.0f, 0.0f));
     ASSERT_TRUE(walker != nullptr && unique != nullptr);
     std::unique_ptr<ActivePlayer> baby = MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(291, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 291, true, true, false, true);
     EXPECT_TRUE(walker->Exists()) << "not for a co-op baby";
 
     std::unique_ptr<ActivePlayer> player = MakePlayer();
-    player->UseActiveItem(291, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 291, true, true, false, true);
     EXPECT_EQ(m_world.Host().Played(396), 1u);
     EXPECT_FALSE(walker->Exists());
     ASSERT_EQ(Count(245, 0), 1u);
@@ -237,7 +237,7 @@ TEST_F(ActiveAttacksTest, TheStoneGazeSplitsAUniqueBossByItsHealth)
         boss->HitPoints = boss->MaxHitPoints * c.Health;
         const size_t before = Count(217, c.FlyVariant);
         std::unique_ptr<ActivePlayer> player = MakePlayer();
-        player->UseActiveItem(291, true, true, false, true);
+        player->Actives.UseActiveItem(*player, 291, true, true, false, true);
         EXPECT_EQ(Count(217, c.FlyVariant) - before, c.Flies) << c.Variant << " " << c.Health;
         EXPECT_TRUE(boss->IsDead());
         boss->Remove(); // the dead boss still lies in the list at the next use
@@ -251,7 +251,7 @@ TEST_F(ActiveAttacksTest, TheEnemyDiceReplacesTheRoomsOwnEnemies)
     ASSERT_TRUE(own != nullptr && spawned != nullptr);
     spawned->SpawnerType = NpcHeadWalker;
     std::unique_ptr<ActivePlayer> player = MakePlayer();
-    player->UseActiveItem(285, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 285, true, true, false, true);
     EXPECT_FALSE(own->Exists());
     EXPECT_TRUE(spawned->Exists()) << "an enemy another one spawned stays";
 }
@@ -261,10 +261,10 @@ TEST_F(ActiveAttacksTest, ThePoopMakerFillsAnEmptyCellOnly)
     Room& room = *m_world.GetGame().GetRoom();
     std::unique_ptr<ActivePlayer> player = MakePlayer();
     const int32_t cell = room.GetGrid().GetGridIndex(kStand);
-    player->UseActiveItem(36, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 36, true, true, false, true);
     EXPECT_EQ(room.GridTypeInCell(cell), GridEntityType::Poop);
     EXPECT_EQ(m_world.Host().Played(37), 1u);
-    player->UseActiveItem(36, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 36, true, true, false, true);
     EXPECT_EQ(m_world.Host().Played(37), 2u) << "the sound plays on a full cell";
     EXPECT_EQ(std::string(player->ExtraAnimSprite.MainAnimation.GetName()), "");
 }
@@ -293,7 +293,7 @@ TEST_F(ActiveAttacksTest, ThePoopMakersKindFollowsTheHeldItemsTheLaterRuleWinnin
         player->Inventory.CollectibleNum[202] = c.Lucky ? 1 : 0;
         // Luck this high passes the lucky item's draw whatever it is.
         player->Stats.Luck = 10.0f;
-        player->UseActiveItem(36, true, true, false, true);
+        player->Actives.UseActiveItem(*player, 36, true, true, false, true);
         const GridEntity* poop = room.GridEntityInCell(room.GetGrid().GetGridIndex(player->Position));
         ASSERT_NE(poop, nullptr);
         EXPECT_EQ(poop->GetVariant(), c.Variant) << c.Golden << c.GoldenEffect << c.Lucky;

@@ -29,7 +29,7 @@ protected:
     }
 
     Entity_Player& Player() { return m_world.Player; }
-    void Use(int32_t id) { Player().UseActiveItem(id, false, true, false, true); }
+    void Use(int32_t id) { Player().Actives.UseActiveItem(Player(), id, false, true, false, true); }
     // The live pickups of the room as (variant, subtype) pairs, in list order.
     std::vector<std::pair<int32_t, int32_t>> Pickups()
     {
@@ -76,7 +76,7 @@ TEST_F(ActiveGiftsTest, TheBoxGivesByTheFloorAndLogsTheFloorsItCannotServe)
         world.GetGame().Difficulty = c.difficulty;
         CapturedLog log;
 
-        player.UseActiveItem(297, false, true, false, true);
+        player.Actives.UseActiveItem(player, 297, false, true, false, true);
 
         size_t count = 0;
         for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
@@ -111,7 +111,7 @@ TEST_F(ActiveGiftsTest, TheGambleDrawsFromTwoOutcomesOnlyAtLowLuck)
         Entity_Player& player = world.Player;
         player.Stats.Luck = -10.0f;
 
-        player.UseActiveItem(515, false, true, false, true);
+        player.Actives.UseActiveItem(player, 515, false, true, false, true);
 
         std::vector<int32_t> items;
         for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
@@ -146,7 +146,7 @@ TEST_F(ActiveGiftsTest, TheGamblesSparkleTakesTheColourOfItsDraw)
         player.Stats.Luck = c.luck;
         SeedRandom(c.seed);
 
-        player.UseActiveItem(515, false, true, false, true);
+        player.Actives.UseActiveItem(player, 515, false, true, false, true);
 
         int32_t item = -1;
         std::vector<const Entity_Effect*> sparkles;

@@ -61,7 +61,7 @@ TEST_F(ActiveItemChargeTest, AGainPlaysTheStepOrTheFullSoundButATimedItemPlaysNo
     for (const Case& c : cases)
     {
         Hold(c.Item, c.From);
-        Player().SetActiveCharge(c.To);
+        Player().Actives.SetActiveCharge(Player(), c.To);
         EXPECT_EQ(Actives().ActiveCharge, c.Charge) << c.Item << " from " << c.From << " to " << c.To;
         const std::vector<int> expected = c.Sound != 0 ? std::vector<int>{c.Sound} : std::vector<int>{};
         EXPECT_EQ(m_world.Host().Sounds, expected) << c.Item << " from " << c.From << " to " << c.To;
@@ -83,19 +83,19 @@ TEST_F(ActiveItemChargeTest, TheBatteryKeepsTheOverflowUpToOneMoreFullCharge)
     for (const Case& c : cases)
     {
         Hold(45, c.From);
-        Player().SetActiveCharge(c.To);
+        Player().Actives.SetActiveCharge(Player(), c.To);
         EXPECT_EQ(Actives().ActiveCharge, 4);
         EXPECT_EQ(Actives().BatteryCharge, c.Battery) << c.From << " to " << c.To;
         EXPECT_EQ(m_world.Host().Played(kBatterySound), c.Battery > 0 ? 1u : 0u);
     }
     Hold(45, 4);
     Actives().BatteryCharge = 4;
-    EXPECT_FALSE(Player().NeedsCharge());
-    EXPECT_FALSE(Player().FullCharge()) << "a full battery takes nothing more";
+    EXPECT_FALSE(Player().Actives.NeedsCharge(Player()));
+    EXPECT_FALSE(Player().Actives.FullCharge(Player())) << "a full battery takes nothing more";
     EXPECT_EQ(Actives().BatteryCharge, 4);
     Actives().BatteryCharge = 3;
-    EXPECT_TRUE(Player().NeedsCharge());
-    EXPECT_TRUE(Player().FullCharge());
+    EXPECT_TRUE(Player().Actives.NeedsCharge(Player()));
+    EXPECT_TRUE(Player().Actives.FullCharge(Player()));
     EXPECT_EQ(Actives().BatteryCharge, 4);
 }
 
@@ -118,7 +118,7 @@ TEST_F(ActiveItemChargeTest, FullChargeFillsAndTheLongBreathTakesAQuarter)
     {
         Player().Inventory.CollectibleNum[63] = c.Battery ? 1 : 0;
         Hold(c.Item, c.From);
-        EXPECT_EQ(Player().FullCharge(), c.Added) << c.Item << " from " << c.From;
+        EXPECT_EQ(Player().Actives.FullCharge(Player()), c.Added) << c.Item << " from " << c.From;
         EXPECT_EQ(Actives().ActiveCharge, c.Charge) << c.Item << " from " << c.From;
         EXPECT_EQ(Actives().BatteryCharge, c.BatteryCharge) << c.Item << " from " << c.From;
     }
@@ -128,24 +128,24 @@ TEST_F(ActiveItemChargeTest, TheSecondSlotSharesGainsButNotAFullCharge)
 {
     Hold(45, 1);
     HoldSecond(83, 0);
-    Player().SetActiveCharge(3);
+    Player().Actives.SetActiveCharge(Player(), 3);
     EXPECT_EQ(Actives().SecondaryActiveItem.Charge, 2) << "the gain of 2 is shared";
-    Player().SetActiveCharge(1);
+    Player().Actives.SetActiveCharge(Player(), 1);
     EXPECT_EQ(Actives().SecondaryActiveItem.Charge, 2) << "a loss is not";
-    Player().SetActiveCharge(9);
+    Player().Actives.SetActiveCharge(Player(), 9);
     EXPECT_EQ(Actives().SecondaryActiveItem.Charge, 3) << "clamped to its own maximum";
     EXPECT_EQ(Actives().SecondaryActiveItem.BatteryCharge, 0) << "no battery, nothing kept";
 
     Player().AddCollectible(63);
     Hold(45, 0);
     HoldSecond(83, 2);
-    Player().SetActiveCharge(4);
+    Player().Actives.SetActiveCharge(Player(), 4);
     EXPECT_EQ(Actives().SecondaryActiveItem.Charge, 3);
     EXPECT_EQ(Actives().SecondaryActiveItem.BatteryCharge, 3) << "the cut-off 3 goes to its battery";
 
     Hold(45, 0);
     HoldSecond(83, 0);
-    EXPECT_TRUE(Player().FullCharge());
+    EXPECT_TRUE(Player().Actives.FullCharge(Player()));
     EXPECT_EQ(Actives().SecondaryActiveItem.Charge, 0) << "a full charge is locked away from it";
     EXPECT_FALSE(Actives().SecondaryActiveItem.Lock);
 }
@@ -154,7 +154,7 @@ TEST_F(ActiveItemChargeTest, SwappingExchangesItemsChargesAndBatteriesOnlyWithAS
 {
     Hold(45, 2);
     Actives().BatteryCharge = 1;
-    Player().SwapActiveItems();
+    Player().Actives.SwapActiveItems(Player());
     EXPECT_EQ(Player().GetActiveItem(), 45) << "nothing to swap with";
     EXPECT_TRUE(m_world.Host().Stopped.empty()) << "no swap stops no sound";
 
@@ -164,7 +164,7 @@ TEST_F(ActiveItemChargeTest, SwappingExchangesItemsChargesAndBatteriesOnlyWithAS
     Actives().ItemState = 42;
     Actives().ActiveSubCharge = 100;
     Player().GetEffects().AddCollectibleEffect(45);
-    Player().SwapActiveItems();
+    Player().Actives.SwapActiveItems(Player());
     EXPECT_EQ(Player().GetActiveItem(), 83);
     EXPECT_EQ(Actives().ActiveCharge, 3);
     EXPECT_EQ(Actives().BatteryCharge, 2);
@@ -177,7 +177,7 @@ TEST_F(ActiveItemChargeTest, SwappingExchangesItemsChargesAndBatteriesOnlyWithAS
     EXPECT_EQ(m_world.Host().Stopped, (std::vector<int>{170, 171})) << "the battery and charge-step sounds end";
 
     Actives().SecondaryActiveItem.Lock = true;
-    Player().SwapActiveItems();
+    Player().Actives.SwapActiveItems(Player());
     EXPECT_EQ(Player().GetActiveItem(), 83) << "a locked second slot stays";
 }
 
@@ -214,10 +214,10 @@ TEST_F(ActiveItemChargeTest, ADischargeEmptiesIntoTheBatteryOrLeavesTheTrickleCh
     for (const Case& c : cases)
     {
         Player().Inventory.CollectibleNum[116] = c.Trickle ? 1 : 0;
-        Hold(c.Item, Player().MaxChargesOf(c.Item));
+        Hold(c.Item, PlayerActiveItems::MaxChargesOf(Player(), c.Item));
         Actives().BatteryCharge = c.Battery;
         Actives().ActiveUsedFlag = true;
-        Player().DischargeActiveItem();
+        Player().Actives.DischargeActiveItem(Player());
         EXPECT_EQ(Actives().ActiveCharge, c.Charge) << c.Item << " battery " << c.Battery << " trickle " << c.Trickle;
         EXPECT_EQ(Actives().BatteryCharge, 0);
         EXPECT_FALSE(Actives().ActiveUsedFlag);

@@ -125,7 +125,7 @@ TEST_F(ActiveItemEffectsTest, HealthItemsTradeAndGiveHearts)
         player->Health.JarHearts = c.Jar;
         const size_t full = m_world.Count(EntPickup, PickupHeart, 1);
         const size_t half = m_world.Count(EntPickup, PickupHeart, 2);
-        player->UseActiveItem(c.Id, true, true, false, true);
+        player->Actives.UseActiveItem(*player, c.Id, true, true, false, true);
         EXPECT_EQ(player->Health.MaxHearts, c.After.Max) << c.Id;
         EXPECT_EQ(player->Health.Hearts, c.After.Red) << c.Id;
         EXPECT_EQ(player->Health.SoulHearts, c.After.Soul) << c.Id;
@@ -162,18 +162,18 @@ TEST_F(ActiveItemEffectsTest, PickupItemsSpawnTheirKindsAndTheCoinItemsPayOneCoi
         player->AddCoins(c.Coins);
         player->Actives.ActiveItems[0] = c.Id;
         const size_t before = m_world.Count(c.Type, c.Variant);
-        player->UseActiveItem(c.Id, true, true, false, true);
+        player->Actives.UseActiveItem(*player, c.Id, true, true, false, true);
         EXPECT_EQ(m_world.Count(c.Type, c.Variant) - before, c.Count) << c.Id;
         EXPECT_EQ(player->GetNumCoins(), c.CoinsAfter) << c.Id;
         EXPECT_EQ(Lifted(*player), c.Animation) << c.Id;
     }
     std::unique_ptr<ActivePlayer> player = MakePlayer({});
     player->Actives.ActiveItems[0] = 490;
-    player->UseActiveItem(490, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 490, true, true, false, true);
     EXPECT_EQ(player->GetActiveItem(), 0) << "the gift box is used up";
     player->AddCoins(1);
     SeedRandom(1);
-    player->UseActiveItem(177, false, true, false, true);
+    player->Actives.UseActiveItem(*player, 177, false, true, false, true);
     EXPECT_EQ(player->GetNumCoins(), 0);
     EXPECT_EQ(Lifted(*player), "Pickup") << "the coin machine lifts even unasked";
 }
@@ -191,7 +191,7 @@ TEST_F(ActiveItemEffectsTest, TheSeededPickupItemsGiveThePinnedDraws)
     {
         std::unique_ptr<ActivePlayer> player = MakePlayer({});
         const size_t before = m_world.Count(EntPickup, c.Variant, c.SubType);
-        player->UseActiveItem(c.Id, true, true, false, true);
+        player->Actives.UseActiveItem(*player, c.Id, true, true, false, true);
         EXPECT_EQ(m_world.Count(EntPickup, c.Variant, c.SubType) - before, 1u) << c.Id;
     }
 }
@@ -202,7 +202,7 @@ TEST_F(ActiveItemEffectsTest, AttackItemsHitEveryEnemyOfTheRoom)
     Entity* second = SpawnEnemy(NpcHeadWalker, 360.0f);
     ASSERT_TRUE(first != nullptr && second != nullptr);
     std::unique_ptr<ActivePlayer> player = MakePlayer({});
-    player->UseActiveItem(35, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 35, true, true, false, true);
     for (Entity* enemy : {first, second})
     {
         ASSERT_EQ(enemy->GetPendingDamageCount(), 1u);
@@ -210,21 +210,21 @@ TEST_F(ActiveItemEffectsTest, AttackItemsHitEveryEnemyOfTheRoom)
         enemy->ClearPendingDamage();
     }
     player->AddCoins(1);
-    player->UseActiveItem(295, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 295, true, true, false, true);
     for (Entity* enemy : {first, second})
     {
         ASSERT_EQ(enemy->GetPendingDamageCount(), 1u);
         EXPECT_FLOAT_EQ(enemy->GetPendingDamage()[0].Amount, 2.0f * player->Stats.Damage);
         enemy->ClearPendingDamage();
     }
-    player->UseActiveItem(39, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 39, true, true, false, true);
     EXPECT_TRUE(first->HasEntityFlags(EntityFlag::Frozen));
     EXPECT_TRUE(second->HasEntityFlags(EntityFlag::Frozen));
 
     std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(35, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 35, true, true, false, true);
     EXPECT_EQ(first->GetPendingDamageCount(), 0u) << "not for a co-op baby";
-    baby->UseActiveItem(35, true, true, true, true);
+    baby->Actives.UseActiveItem(*baby, 35, true, true, true, true);
     EXPECT_EQ(first->GetPendingDamageCount(), 1u) << "unless the caller allows it";
 }
 
@@ -233,7 +233,7 @@ TEST_F(ActiveItemEffectsTest, TheBanishingBookKillsTheFirstFoeOrItsReader)
     Entity* foe = SpawnEnemy(45, 360.0f);
     ASSERT_NE(foe, nullptr);
     std::unique_ptr<ActivePlayer> reader = MakePlayer({});
-    reader->UseActiveItem(33, true, true, false, true);
+    reader->Actives.UseActiveItem(*reader, 33, true, true, false, true);
     EXPECT_FALSE(reader->IsDead());
     EXPECT_TRUE(foe->IsDead());
     EXPECT_NE(std::find(m_world.Host().Unlocked.begin(), m_world.Host().Unlocked.end(), 27),
@@ -243,7 +243,7 @@ TEST_F(ActiveItemEffectsTest, TheBanishingBookKillsTheFirstFoeOrItsReader)
     Entity* second = SpawnEnemy(78, 330.0f);
     ASSERT_TRUE(bane != nullptr && second != nullptr);
     std::unique_ptr<ActivePlayer> player = MakePlayer({});
-    player->UseActiveItem(33, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 33, true, true, false, true);
     EXPECT_TRUE(player->IsDead()) << "the bane stands first in the room";
     EXPECT_FALSE(second->IsDead());
 }
@@ -267,7 +267,7 @@ TEST_F(ActiveItemEffectsTest, SelfItemsChangeThePlayersHealthAndStats)
     for (const Case& c : cases)
     {
         std::unique_ptr<ActivePlayer> player = MakePlayer(c.Before);
-        player->UseActiveItem(c.Id, true, true, false, true);
+        player->Actives.UseActiveItem(*player, c.Id, true, true, false, true);
         EXPECT_EQ(player->Health.MaxHearts, c.After.Max) << c.Id;
         EXPECT_EQ(player->Health.Hearts, c.After.Red) << c.Id;
         EXPECT_EQ(player->Health.SoulHearts, c.After.Soul) << c.Id;
@@ -275,25 +275,25 @@ TEST_F(ActiveItemEffectsTest, SelfItemsChangeThePlayersHealthAndStats)
         DismissCompanions();
     }
     std::unique_ptr<ActivePlayer> last = MakePlayer({2, 2, 0});
-    last->UseActiveItem(487, true, true, false, true);
+    last->Actives.UseActiveItem(*last, 487, true, true, false, true);
     EXPECT_TRUE(last->IsDead()) << "the last container goes";
     EXPECT_EQ(last->Inventory.CollectibleNum[73], 1);
 
     std::unique_ptr<ActivePlayer> dice = MakePlayer({});
     for (int use = 0; use < 20; ++use)
     {
-        dice->UseActiveItem(406, true, true, false, true);
+        dice->Actives.UseActiveItem(*dice, 406, true, true, false, true);
         for (float multiplier : dice->Stats.StatMultipliers)
         {
             EXPECT_GE(multiplier, 0.5f);
             EXPECT_LE(multiplier, 2.0f);
         }
     }
-    dice->UseActiveItem(441, true, true, false, true);
+    dice->Actives.UseActiveItem(*dice, 441, true, true, false, true);
     EXPECT_EQ(dice->PickupBlockTimer, 450);
     dice->Inventory.Trinkets[0] = 5;
     dice->Inventory.Trinkets[1] = 7;
-    dice->UseActiveItem(479, true, true, false, true);
+    dice->Actives.UseActiveItem(*dice, 479, true, true, false, true);
     EXPECT_EQ(dice->Inventory.Trinkets[0], 0);
     EXPECT_EQ(dice->Inventory.Trinkets[1], 0);
     EXPECT_TRUE(dice->Inventory.PermanentTrinkets[5]);
@@ -307,28 +307,28 @@ TEST_F(ActiveItemEffectsTest, SummoningItemsBringFliesAndTheCompanion)
     m_world.Players().AddPlayer(player.get());
     player->JarFlies = 3;
     const int32_t flies = player->NumBlueFlies;
-    player->UseActiveItem(434, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 434, true, true, false, true);
     EXPECT_EQ(player->NumBlueFlies - flies, 3);
     EXPECT_EQ(player->JarFlies, 0);
-    player->UseActiveItem(434, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 434, true, true, false, true);
     EXPECT_EQ(player->NumBlueFlies - flies, 3) << "an empty jar gives nothing";
 
-    player->UseActiveItem(427, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 427, true, true, false, true);
     ASSERT_EQ(m_world.Count(292, 0), 1u) << "the companion comes";
     Entity* companion = m_world.List().QueryType(292, 0, -1, false, false).Get(0);
     companion->HitPoints = 50.0f;
     m_world.Host().Frame += 3;
-    player->UseActiveItem(427, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 427, true, true, false, true);
     EXPECT_EQ(m_world.Count(292, 0), 1u) << "no second one";
     ASSERT_EQ(companion->GetPendingDamageCount(), 1u);
     EXPECT_FLOAT_EQ(companion->GetPendingDamage()[0].Amount, 100.0f);
     m_world.Players().RemovePlayer(player.get());
 
     std::unique_ptr<ActivePlayer> caller = MakePlayer({});
-    caller->UseActiveItem(357, true, true, false, true);
+    caller->Actives.UseActiveItem(*caller, 357, true, true, false, true);
     EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(113), 1) << "the spare friend when none is held";
     caller->Inventory.CollectibleNum[8] = 1;
-    caller->UseActiveItem(357, true, true, false, true);
+    caller->Actives.UseActiveItem(*caller, 357, true, true, false, true);
     EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(8), 1);
     EXPECT_EQ(caller->GetEffects().GetCollectibleEffectNum(113), 1) << "no spare friend beside a held one";
 }
@@ -350,7 +350,7 @@ TEST_F(ActiveItemEffectsTest, TheSwarmDoublesTheBlueAlliesOrStartsWithOne)
         player->NumBlueFlies = c.Flies;
         player->NumBlueSpiders = c.Spiders;
         const size_t familiars = m_world.Count(EntFamiliar, -1);
-        player->UseActiveItem(480, true, true, false, true);
+        player->Actives.UseActiveItem(*player, 480, true, true, false, true);
         EXPECT_EQ(player->NumBlueFlies, c.FliesAfter) << c.Flies << " " << c.Spiders;
         EXPECT_EQ(player->NumBlueSpiders, c.SpidersAfter) << c.Flies << " " << c.Spiders;
         EXPECT_EQ(m_world.Count(EntFamiliar, -1) - familiars,
@@ -359,7 +359,7 @@ TEST_F(ActiveItemEffectsTest, TheSwarmDoublesTheBlueAlliesOrStartsWithOne)
         DismissCompanions();
     }
     std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(480, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 480, true, true, false, true);
     EXPECT_EQ(baby->NumBlueFlies + baby->NumBlueSpiders, 0) << "not for a co-op baby";
 }
 
@@ -375,11 +375,11 @@ TEST_F(ActiveItemEffectsTest, TheStrikeFallsOnTheSturdiestLivingEnemy)
     sturdy->HitPoints = 90.0f;
 
     std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(86, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 86, true, true, false, true);
     EXPECT_EQ(m_world.Count(EntEffect, 28), 0u) << "not for a co-op baby";
 
     std::unique_ptr<ActivePlayer> player = MakePlayer({});
-    player->UseActiveItem(86, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 86, true, true, false, true);
     ASSERT_EQ(m_world.Count(EntEffect, 28), 1u);
     Entity* strike = m_world.List().QueryType(EntEffect, 28, -1, false, false).Get(0);
     EXPECT_EQ(strike->GetTarget(), sturdy);
@@ -390,7 +390,7 @@ TEST_F(ActiveItemEffectsTest, TheStrikeFallsOnTheSturdiestLivingEnemy)
 TEST_F(ActiveItemEffectsTest, TheDreamBringsDrawnEnemiesAsLastingFriends)
 {
     std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(510, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 510, true, true, false, true);
     EXPECT_EQ(m_world.Count(68, -1), 0u) << "not for a co-op baby";
 
     struct Case
@@ -407,7 +407,7 @@ TEST_F(ActiveItemEffectsTest, TheDreamBringsDrawnEnemiesAsLastingFriends)
         std::unique_ptr<ActivePlayer> player = MakePlayer({});
         if (c.Seed != 0)
             player->GetCollectibleRNG(510).SetSeed(c.Seed, 35);
-        player->UseActiveItem(510, true, true, false, true);
+        player->Actives.UseActiveItem(*player, 510, true, true, false, true);
         std::vector<Entity*> friends;
         for (Entity* entity : m_world.List().GetUpdateList())
             if (entity->Type == c.Type && entity->Variant == c.Variant && entity->Exists())
@@ -437,7 +437,7 @@ TEST_F(ActiveItemEffectsTest, TheCarrierFollowsThePlayerWithAFadingDarkMark)
     {
         std::unique_ptr<ActivePlayer> player = MakePlayer({});
         const size_t carriers = m_world.Count(EntEffect, 108);
-        player->UseActiveItem(527, animate, true, false, true);
+        player->Actives.UseActiveItem(*player, 527, animate, true, false, true);
         ASSERT_EQ(m_world.Count(EntEffect, 108) - carriers, 1u);
         Entity* carrier = m_world.List().QueryType(EntEffect, 108, -1, false, false).Get(carriers);
         EXPECT_EQ(carrier->GetParent(), player.get());
@@ -455,12 +455,12 @@ TEST_F(ActiveItemEffectsTest, TheCarrierFollowsThePlayerWithAFadingDarkMark)
 TEST_F(ActiveItemEffectsTest, TheLadderTakesAMainPlayerDownAndIsUsedUp)
 {
     std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(127, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 127, true, true, false, true);
     EXPECT_FALSE(m_world.GetGame().GetStageTransition().IsActive()) << "not for a co-op baby";
     std::unique_ptr<ActivePlayer> player = MakePlayer({});
     player->AddCollectible(127, 6, true);
     ASSERT_EQ(player->GetActiveItem(), 127);
-    player->UseActiveItem(127, true, true, false, true);
+    player->Actives.UseActiveItem(*player, 127, true, true, false, true);
     EXPECT_EQ(player->GetActiveItem(), 0);
     EXPECT_TRUE(m_world.GetGame().GetStageTransition().IsActive());
 }
@@ -479,7 +479,7 @@ TEST_F(ActiveItemEffectsTest, TheLadderHandsOutTheKeyHalvesOnlyFromTheLastFloorO
         m_world.Host().StageNumber = c.Stage;
         m_world.Host().Start.LastFloorKeyHalves = c.Halves;
         std::unique_ptr<ActivePlayer> player = MakePlayer({});
-        player->UseActiveItem(127, true, true, false, true);
+        player->Actives.UseActiveItem(*player, 127, true, true, false, true);
         EXPECT_EQ(player->Inventory.CollectibleNum[238], c.Given ? 1 : 0);
         EXPECT_EQ(player->Inventory.CollectibleNum[239], c.Given ? 1 : 0);
     }
@@ -487,7 +487,7 @@ TEST_F(ActiveItemEffectsTest, TheLadderHandsOutTheKeyHalvesOnlyFromTheLastFloorO
     m_world.Host().Start.LastFloorKeyHalves = true;
     std::unique_ptr<ActivePlayer> holder = MakePlayer({});
     holder->Inventory.CollectibleNum[238] = 1;
-    holder->UseActiveItem(127, true, true, false, true);
+    holder->Actives.UseActiveItem(*holder, 127, true, true, false, true);
     EXPECT_EQ(holder->Inventory.CollectibleNum[238], 1) << "a half already held is not given twice";
     EXPECT_EQ(holder->Inventory.CollectibleNum[239], 1);
 }

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(ActiveItemSelfTest, TheSlowingItemSlowsTheMusic)
 {
-    m_world.Player().UseActiveItem(66, true, true, false, true);
+    m_world.Player().Actives.UseActiveItem(m_world.Player(), 66, true, true, false, true);
     EXPECT_NEAR(SettledPitch(m_music), 0.7f, 0.01f);
     EXPECT_EQ(Lifted(m_world.Player()), "UseItem");
     EXPECT_TRUE(m_world.Player().GetEffects().HasCollectibleEffect(66));
@@ -76,7 +76,7 @@ TEST_F(ActiveItemSelfTest, TheShuffleMovesOneStatStepToAnother)
 {
     ActivePlayer& player = m_world.Player();
     player.GetCollectibleRNG(481).SetSeed(1234, RNG::kDefaultShiftIdx);
-    player.UseActiveItem(481, true, true, false, true);
+    player.Actives.UseActiveItem(player, 481, true, true, false, true);
     const int32_t* steps = player.Stats.StatSteps;
     EXPECT_EQ(std::accumulate(steps, steps + PlayerStats::kStatCount, 0), 0);
     EXPECT_EQ(std::count(steps, steps + PlayerStats::kStatCount, 1), 1);
@@ -92,7 +92,7 @@ TEST_F(ActiveItemSelfTest, TheShuffleMovesOneStatStepToAnother)
     EXPECT_EQ(Lifted(player), "UseItem");
 
     std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(481, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 481, true, true, false, true);
     for (int32_t step : baby->Stats.StatSteps)
         EXPECT_EQ(step, 0) << "a baby's steps stay";
     EXPECT_EQ(baby->GetEffects().GetCollectibleEffectNum(418), 1) << "every player shares the effect";
@@ -118,7 +118,7 @@ TEST_F(ActiveItemSelfTest, TheSoulPressOfATypeWithASecondPlayerGivesItABoneHeart
         second->PlayerType = PlayerTypeBoneHalf;
         second->Health.Clear();
         player->SubPlayer = second;
-        player->UseActiveItem(296, true, true, false, true);
+        player->Actives.UseActiveItem(*player, 296, true, true, false, true);
         Entity_Player& soulHalf = c.Swapped ? *second : *player;
         Entity_Player& boneHalf = c.Swapped ? *player : *second;
         EXPECT_EQ(soulHalf.PlayerType, PlayerTypeWithSubPlayer) << c.Soul;
@@ -138,7 +138,7 @@ TEST(ActiveItemBorrowTest, TheBorrowingItemFindsNothingToLendAndOnlyLogs)
     </items>)");
     CapturedLog log;
     ActivePlayer& player = world.Player();
-    player.UseActiveItem(488, true, true, false, true);
+    player.Actives.UseActiveItem(player, 488, true, true, false, true);
     EXPECT_EQ(player.Actives.BorrowedActiveItem, 0);
     EXPECT_TRUE(log.Contains("[warn] No Collectible found for Bramble Goblet!"));
     EXPECT_EQ(Lifted(player), "UseItem");
@@ -156,7 +156,7 @@ TEST(ActiveItemBorrowTest, TheBorrowedItemGivesItsPickupsOrItsUseUntilTheNextUse
     const int32_t bombs = player.GetNumBombs();
     CapturedLog log;
     const int32_t coins = player.GetNumCoins();
-    player.UseActiveItem(488, true, true, false, true);
+    player.Actives.UseActiveItem(player, 488, true, true, false, true);
     const int32_t first = player.Actives.BorrowedActiveItem;
     EXPECT_EQ(first, 505) << "pinned by the seed";
     EXPECT_TRUE(log.Contains("Bramble Goblet Collectible 505"));
@@ -166,7 +166,7 @@ TEST(ActiveItemBorrowTest, TheBorrowedItemGivesItsPickupsOrItsUseUntilTheNextUse
     EXPECT_EQ(player.Health.SoulHearts, 2);
 
     player.GetCollectibleRNG(488).SetSeed(437, RNG::kDefaultShiftIdx);
-    player.UseActiveItem(488, true, true, false, true);
+    player.Actives.UseActiveItem(player, 488, true, true, false, true);
     EXPECT_EQ(player.Actives.BorrowedActiveItem, 292) << "pinned by the seed";
     EXPECT_FALSE(player.HasCollectible(first)) << "the first loan went back";
     EXPECT_TRUE(player.HasCollectible(292));
@@ -176,6 +176,6 @@ TEST(ActiveItemBorrowTest, TheBorrowedItemGivesItsPickupsOrItsUseUntilTheNextUse
     EXPECT_EQ(player.GetNumBombs() - bombs, 1) << "an active item gives no pickups";
 
     std::unique_ptr<ActivePlayer> baby = world.MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(488, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 488, true, true, false, true);
     EXPECT_EQ(baby->Actives.BorrowedActiveItem, 0) << "not for a co-op baby";
 }

@@ -30,7 +30,7 @@ protected:
     void Hold(int32_t id)
     {
         Actives().ActiveItems[0] = id;
-        Actives().ActiveCharge = Player().MaxChargesOf(id);
+        Actives().ActiveCharge = PlayerActiveItems::MaxChargesOf(Player(), id);
     }
     void PressUse()
     {
@@ -54,13 +54,13 @@ TEST_F(ActiveItemUseTest, AUseCancelledBeforeItStartsLeavesNoEffectNoCostumeAndN
                                              "Vemor.AddCallback(m, 23, function() return true end, 83)\n"));
     const int32_t soul = Player().Health.SoulHearts;
     const size_t costumes = Player().Costumes.size();
-    Player().UseActiveItem(83, true, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 83, true, true, false, true);
     EXPECT_EQ(Player().Health.SoulHearts, soul);
     EXPECT_EQ(EffectCount(Player(), 83), 0);
     EXPECT_EQ(Player().Costumes.size(), costumes);
     EXPECT_FALSE(Actives().ActiveUsedFlag);
 
-    Player().UseActiveItem(34, true, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 34, true, true, false, true);
     EXPECT_EQ(EffectCount(Player(), 34), 1) << "the callback filters on its own item";
     EXPECT_TRUE(Actives().ActiveUsedFlag);
 }
@@ -68,7 +68,7 @@ TEST_F(ActiveItemUseTest, AUseCancelledBeforeItStartsLeavesNoEffectNoCostumeAndN
 TEST_F(ActiveItemUseTest, AFinishedUseRecordsTheEffectAndTheUse)
 {
     const int32_t soul = Player().Health.SoulHearts;
-    Player().UseActiveItem(83, true, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 83, true, true, false, true);
     EXPECT_EQ(Player().Health.SoulHearts, soul + 2);
     EXPECT_EQ(EffectCount(Player(), 83), 1);
     EXPECT_TRUE(Actives().ActiveUsedFlag);
@@ -81,18 +81,18 @@ TEST_F(ActiveItemUseTest, CoopBabiesCopyTheFirstUseOfEachChargeOnly)
     std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
     m_world.Players().AddPlayer(baby.get());
     Hold(83);
-    Player().UseActiveItem(83, true, true, false, true);
-    Player().UseActiveItem(83, false, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 83, true, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 83, false, true, false, true);
     EXPECT_EQ(EffectCount(*baby, 83), 1) << "the second use of one charge is not copied";
     EXPECT_EQ(EffectCount(Player(), 83), 2);
-    Player().DischargeActiveItem();
-    Player().UseActiveItem(83, true, true, false, true);
+    Player().Actives.DischargeActiveItem(Player());
+    Player().Actives.UseActiveItem(Player(), 83, true, true, false, true);
     EXPECT_EQ(EffectCount(*baby, 83), 2) << "a new charge copies again";
     EXPECT_NE(std::string(baby->ExtraAnimSprite.MainAnimation.GetName()), "UseItem") << "a baby never animates";
     EXPECT_EQ(baby->Health.SoulHearts, 0) << "the book's hearts are for main players";
 
-    Player().DischargeActiveItem();
-    Player().UseActiveItem(427, true, true, false, true);
+    Player().Actives.DischargeActiveItem(Player());
+    Player().Actives.UseActiveItem(Player(), 427, true, true, false, true);
     EXPECT_EQ(EffectCount(*baby, 427), 0) << "never copied";
     m_world.Players().RemovePlayer(baby.get());
 }
@@ -100,10 +100,10 @@ TEST_F(ActiveItemUseTest, CoopBabiesCopyTheFirstUseOfEachChargeOnly)
 TEST_F(ActiveItemUseTest, OnlyAnIdBeyondTheTableIsLogged)
 {
     CapturedLog log;
-    Player().UseActiveItem(552, true, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 552, true, true, false, true);
     EXPECT_FALSE(log.Contains("Undefined collectible used")) << "a gap inside the table";
     EXPECT_TRUE(Actives().ActiveUsedFlag);
-    Player().UseActiveItem(553, true, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 553, true, true, false, true);
     EXPECT_TRUE(log.Contains("Undefined collectible used 553\n"));
 }
 
@@ -123,7 +123,7 @@ TEST_F(ActiveItemUseTest, StateItemsHoldTheItemUpAndLiftEvenUnasked)
     for (const Case& c : cases)
     {
         std::unique_ptr<ActivePlayer> player = m_world.MakePlayer(c.Variant);
-        player->UseActiveItem(c.Id, false, true, false, true);
+        player->Actives.UseActiveItem(*player, c.Id, false, true, false, true);
         EXPECT_EQ(player->Actives.ItemState, c.State) << c.Id << " variant " << c.Variant;
         EXPECT_EQ(std::string(player->ExtraAnimSprite.MainAnimation.GetName()), c.Animation) << c.Id;
     }

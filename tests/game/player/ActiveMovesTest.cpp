@@ -27,7 +27,7 @@ protected:
 
     Entity_Player& Player() { return m_world.Player; }
     Room& GetRoom() { return m_world.GetRoom(); }
-    void Use(int32_t id) { Player().UseActiveItem(id, false, true, false, true); }
+    void Use(int32_t id) { Player().Actives.UseActiveItem(Player(), id, false, true, false, true); }
     GridEntityType TypeAt(const Vector2& position)
     {
         const GridEntity* grid = GetRoom().GetGridEntity(GetRoom().GetGridIndex(position));
@@ -78,7 +78,7 @@ TEST_F(ActiveMovesTest, TheJumpLandsOnTheLastFreePointBeforeAnObstacle)
             ASSERT_TRUE(world.GetRoom().SpawnGridEntity(aimCell, GridEntityType::Rock, 0, 1u, 0));
         }
 
-        player.UseActiveItem(282, false, true, false, true);
+        player.Actives.UseActiveItem(player, 282, false, true, false, true);
 
         if (c.velocity.LengthSquared() == 0.0f)
         {
@@ -117,7 +117,7 @@ TEST_F(ActiveMovesTest, DiggingMakesAWayDownUnlessTheFloorOrRoomForbidsIt)
         world.GetLevel().SetStage(c.stage);
         world.GetRoom().Type = c.roomType;
 
-        player.UseActiveItem(84, false, true, false, true);
+        player.Actives.UseActiveItem(player, 84, false, true, false, true);
 
         const GridEntity* grid = world.GetRoom().GetGridEntity(world.GetRoom().GetGridIndex(player.Position));
         const bool made = grid != nullptr && (grid->GetType() == GridEntityType::TrapDoor ||
@@ -185,7 +185,7 @@ TEST_F(ActiveMovesTest, TheRoomBlastIsUsedUpUnlessAGoldenBombSparesItOncePerFloo
             player.AddGoldenBomb();
         world.GetLevel().SetStateFlag(14, c.blastedBefore);
 
-        player.UseActiveItem(483, false, true, false, true);
+        player.Actives.UseActiveItem(player, 483, false, true, false, true);
 
         EXPECT_EQ(player.GetActiveItem() == 483, c.kept);
         EXPECT_TRUE(world.GetLevel().GetStateFlag(14));

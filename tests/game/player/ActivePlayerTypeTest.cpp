@@ -25,7 +25,7 @@ protected:
     ActivePlayerTypeTest() { SeedRandom(3); }
 
     ActivePlayer& Player() { return m_world.Player(); }
-    void Use(int32_t id) { Player().UseActiveItem(id, false, true, false, true); }
+    void Use(int32_t id) { Player().Actives.UseActiveItem(Player(), id, false, true, false, true); }
     // A type-0 player with six half containers, five red halves and two soul halves.
     void ResetToFirstType()
     {

@@ -34,7 +34,7 @@ protected:
         return dynamic_cast<Entity_Pickup*>(GetRoom().Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype,
                                                             seed));
     }
-    void Use(int32_t id, bool keepActive = true) { Player().UseActiveItem(id, false, keepActive, false, true); }
+    void Use(int32_t id, bool keepActive = true) { Player().Actives.UseActiveItem(Player(), id, false, keepActive, false, true); }
     // The live pickups of the room of a variant (-1 any), in list order.
     std::vector<Entity_Pickup*> Pickups(int32_t variant = -1)
     {

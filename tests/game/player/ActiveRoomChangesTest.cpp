@@ -69,7 +69,7 @@ protected:
     }
 
     ActivePlayer& Player() { return m_world.Player(); }
-    void Use(int32_t id) { Player().UseActiveItem(id, false, true, false, true); }
+    void Use(int32_t id) { Player().Actives.UseActiveItem(Player(), id, false, true, false, true); }
     Entity* Spawn(int32_t type, int32_t variant, const Vector2& at, const Vector2& velocity = Vector2(),
                   int32_t subtype = 0)
     {
@@ -137,7 +137,7 @@ TEST_F(ActiveRoomChangesTest, AChildPlayersUseStopsNothing)
     Entity* enemy = Spawn(NpcHeadWalker, 0, Vector2(200.0f, 200.0f));
     ASSERT_NE(enemy, nullptr);
     std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
-    baby->UseActiveItem(478, true, true, false, true);
+    baby->Actives.UseActiveItem(*baby, 478, true, true, false, true);
     EXPECT_EQ(enemy->GetFrozenTime(), 0);
 }
 
@@ -146,7 +146,7 @@ TEST_F(ActiveRoomChangesTest, TheShotCatcherRunsPastTheBatteryDrainsItAndTurnsNe
     RulesStepPlayer& catcher = *m_catcher;
     catcher.AddCollectible(522, 3, false);
     catcher.Actives.BatteryCharge = 2;
-    catcher.UseActiveItem(522, false, true, false, true);
+    catcher.Actives.UseActiveItem(catcher, 522, false, true, false, true);
     EXPECT_EQ(catcher.ItemTimerC, 102);
 
     Entity* nearShot = Spawn(EntProjectile, 0, kStand + Vector2(30.0f, 0.0f), Vector2(-4.0f, 0.0f));
@@ -313,7 +313,7 @@ TEST_F(ActiveRoomChangesTest, SomeItemsShowTheirBookPageBeforeTheButtonsUse)
         book.CurrentEntry = -1;
         book.Delay = 0;
         Player().Actives.ActiveItems[0] = c.item;
-        Player().Actives.ActiveCharge = Player().MaxChargesOf(c.item);
+        Player().Actives.ActiveCharge = PlayerActiveItems::MaxChargesOf(Player(), c.item);
         m_world.World().Press(9, 0.0f);
         Player().UpdateActiveItemInput();
         m_world.World().Press(9);

@@ -53,7 +53,7 @@ TEST_F(ActiveSummonsReachTest, TheTwinJarTurnsTheFreePickupsIntoFliesAndSpidersW
     Entity_Pickup* pedestal = Pickup(100, 0, Vector2(440, 360));
     ASSERT_TRUE(coin != nullptr && key != nullptr && priced != nullptr && pedestal != nullptr);
     priced->SetPrice(3);
-    Player().UseActiveItem(480, false, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 480, false, true, false, true);
     EXPECT_TRUE(coin->IsDead() || !coin->Exists());
     EXPECT_TRUE(key->IsDead() || !key->Exists());
     EXPECT_TRUE(priced->Exists() && !priced->IsDead()) << "a shop item stays";
@@ -64,10 +64,10 @@ TEST_F(ActiveSummonsReachTest, TheTwinJarTurnsTheFreePickupsIntoFliesAndSpidersW
 TEST_F(ActiveSummonsReachTest, TheDreamBellShowsAHallucinationUnlessOneRuns)
 {
     HallucinationRecorder recorder;
-    Player().UseActiveItem(510, false, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 510, false, true, false, true);
     EXPECT_EQ(recorder.Shown, std::vector<std::string>{"25 over 30"});
     m_world.Host().Hallucinating = true;
-    Player().UseActiveItem(510, false, true, false, true);
+    Player().Actives.UseActiveItem(Player(), 510, false, true, false, true);
     EXPECT_EQ(recorder.Shown.size(), 1u) << "not while one shows";
 }
 

@@ -90,7 +90,7 @@ TEST_F(PlayerCollectiblesTest, ActiveItemsTakeTheSlotAndGrantOnlyOnTheFirstPicku
     EXPECT_EQ(Player().GetNumBombs(), 0) << "a second pickup grants nothing";
     EXPECT_EQ(Player().GetActiveItem(), 45);
     EXPECT_EQ(Player().Actives.ActiveCharge, 4);
-    EXPECT_EQ(Player().ItemHoldCooldown, 30);
+    EXPECT_EQ(Player().Actives.ItemHoldCooldown, 30);
     EXPECT_EQ(Player().Inventory.CollectibleNum[45], 1);
     Player().AddCollectible(33, 6, true);
     EXPECT_EQ(Player().Actives.ActiveCharge, 0) << "a discharged item starts empty";

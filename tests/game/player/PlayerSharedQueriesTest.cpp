@@ -104,7 +104,7 @@ TEST_F(PlayerSharedQueriesTest, ItemChargeSplitsIntoTheBattery)
         actives.ActiveCharge = actives.BatteryCharge = 0;
         actives.SecondaryActiveItem = {};
         actives.SecondaryActiveItem.Item = 46;
-        EXPECT_EQ(Player().SetItemCharge(c.Id, c.Charge), c.Set) << c.Id << " " << c.Charge;
+        EXPECT_EQ(Player().Actives.SetItemCharge(Player(), c.Id, c.Charge), c.Set) << c.Id << " " << c.Charge;
         EXPECT_EQ(actives.ActiveCharge, c.Main) << c.Id << " " << c.Charge;
         EXPECT_EQ(actives.BatteryCharge, c.Battery) << c.Id << " " << c.Charge;
         EXPECT_EQ(actives.SecondaryActiveItem.Charge, c.SecondCharge) << c.Id << " " << c.Charge;

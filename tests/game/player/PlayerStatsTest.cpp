@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "StatsPlayer.h"
@@ -404,6 +405,53 @@ TEST(PlayerStatsTest, TheTearRateAchievementCountsEveryCopyAndTheTearsPill)
         EXPECT_EQ(run.Unlocked, c.unlocks ? std::vector<int32_t>{378} : std::vector<int32_t>{})
             << c.copiesOfFirst << " + " << c.otherItems << " + " << c.pills;
     }
+}
+
+TEST(PlayerStatsTest, BareStatisticsBalanceClampAndTruncateWithoutAPlayer)
+{
+    // Eight damage above the base is b = 2 for all four: a fire delay of 1 / (2 / 90 + 0.1).
+    PlayerStats balanced;
+    balanced.Damage = 11.5f;
+    balanced.Balance();
+    EXPECT_NEAR(balanced.Damage, 5.5f, 1e-4f);
+    EXPECT_NEAR(balanced.MoveSpeed, 1.3f, 1e-4f);
+    EXPECT_NEAR(balanced.TearHeight, -28.75f, 1e-4f);
+    EXPECT_EQ(balanced.MaxFireDelay, 8);
+
+    struct Clamp
+    {
+        float speed, shotSpeed, height, damage;
+        int32_t fireDelay;
+        float wantSpeed, wantShotSpeed, wantHeight, wantDamage;
+        int32_t wantFireDelay;
+    };
+    const Clamp clamps[] = {
+        {0.09f, 0.59f, -4.9f, 0.49f, 0, 0.1f, 0.6f, -5.0f, 0.5f, 1},
+        {0.1f, 0.6f, -5.0f, 0.5f, 1, 0.1f, 0.6f, -5.0f, 0.5f, 1},
+        {2.0f, 0.61f, -5.1f, 0.51f, 2, 2.0f, 0.61f, -5.1f, 0.51f, 2},
+        {2.01f, 3.0f, -40.0f, 90.0f, 30, 2.0f, 3.0f, -40.0f, 90.0f, 30},
+    };
+    for (const Clamp& c : clamps)
+    {
+        PlayerStats stats;
+        stats.MoveSpeed = c.speed;
+        stats.ShotSpeed = c.shotSpeed;
+        stats.TearHeight = c.height;
+        stats.Damage = c.damage;
+        stats.MaxFireDelay = c.fireDelay;
+        stats.ClampAll();
+        EXPECT_FLOAT_EQ(stats.MoveSpeed, c.wantSpeed) << c.speed;
+        EXPECT_FLOAT_EQ(stats.ShotSpeed, c.wantShotSpeed) << c.shotSpeed;
+        EXPECT_FLOAT_EQ(stats.TearHeight, c.wantHeight) << c.height;
+        EXPECT_FLOAT_EQ(stats.Damage, c.wantDamage) << c.damage;
+        EXPECT_EQ(stats.MaxFireDelay, c.wantFireDelay) << c.fireDelay;
+    }
+
+    EXPECT_EQ(PlayerStats::TruncateToInt(3.9f), 3);
+    EXPECT_EQ(PlayerStats::TruncateToInt(-3.9f), -3);
+    EXPECT_EQ(PlayerStats::TruncateToInt(3e9f), INT32_MAX);
+    EXPECT_EQ(PlayerStats::TruncateToInt(-3e9f), INT32_MIN);
+    EXPECT_EQ(PlayerStats::TruncateToInt(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 } // namespace

@@ -146,19 +146,19 @@ TEST_F(PlayerUpdateTest, CountdownsStopAtZeroAndSizeTimersRescale)
 {
     m_player.SetMinDamageCooldown(2);
     m_player.ControlsCooldown = 1;
-    m_player.ItemHoldCooldown = 3;
+    m_player.Actives.ItemHoldCooldown = 3;
     m_player.SizeTimers[0] = 1;
     m_player.Update();
     EXPECT_EQ(m_player.GetDamageCooldown(), 1);
     EXPECT_EQ(m_player.ControlsCooldown, 0);
-    EXPECT_EQ(m_player.ItemHoldCooldown, 2);
+    EXPECT_EQ(m_player.Actives.ItemHoldCooldown, 2);
     EXPECT_EQ(m_player.GetPlayerSpriteScale(), Vector2(1.25f, 1.25f));
     m_player.SizeTimers[1] = 1;
     m_player.Update();
     m_player.Update();
     EXPECT_EQ(m_player.GetDamageCooldown(), 0);
     EXPECT_EQ(m_player.ControlsCooldown, 0);
-    EXPECT_EQ(m_player.ItemHoldCooldown, 0);
+    EXPECT_EQ(m_player.Actives.ItemHoldCooldown, 0);
     EXPECT_NEAR(m_player.GetPlayerSpriteScale().X, 1.0f, 1e-6f);
 }
 

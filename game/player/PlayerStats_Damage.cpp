@@ -1,4 +1,6 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
+
+#include "player/PlayerView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +12,6 @@
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 
 namespace {
 
@@ -50,9 +51,8 @@ float FlatDamageTerms(const PlayerStatInputs& in)
     return d + 1.5f * static_cast<float>(blood * blood);
 }
 
-float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
+float LateDamageTerms(const PlayerStats& stats, const PlayerStatInputs& in)
 {
-    const PlayerStats& stats = player.Stats;
     float d = 0.0f;
     if (in.HasEffect(83))
         d += 0.7f;
@@ -73,25 +73,25 @@ float LateDamageTerms(const Entity_Player& player, const PlayerStatInputs& in)
     return d;
 }
 
-float DamageUpSum(const Entity_Player& player, const PlayerStatInputs& in)
+float DamageUpSum(const PlayerStats& stats, const PlayerStatInputs& in)
 {
     float d = FlatDamageTerms(in) + in.Sum(StatSum::DamageUp);
     d += in.Challenge().AddDamage;
     if (in.Has(120) || in.HasEffect(120))
         d = 0.9f * d - 0.4f;
-    return d + LateDamageTerms(player, in);
+    return d + LateDamageTerms(stats, in);
 }
 
-float TypeFactor(const Entity_Player& player, const PlayerStatInputs& in)
+float TypeFactor(const PlayerStatInputs& in)
 {
-    if (player.PlayerType == PlayerTypeLightHitter && in.HasEffect(122))
+    if (in.PlayerType() == PlayerTypeLightHitter && in.HasEffect(122))
         return 1.0f;
-    if (player.PlayerType < 0 || player.PlayerType >= kTypeDamageCount)
+    if (in.PlayerType() < 0 || in.PlayerType() >= kTypeDamageCount)
         return 1.0f;
-    return 1.0f + kTypeDamageShare[player.PlayerType];
+    return 1.0f + kTypeDamageShare[in.PlayerType()];
 }
 
-float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float damage)
+float ItemDamage(const PlayerStatInputs& in, float damage)
 {
     if (in.Trinket(35))
         damage += 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
@@ -111,7 +111,7 @@ float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float 
     if (in.Has(152))
         damage *= 0.65f;
     in.RunHooks(ItemHook::Damage, damage);
-    if (player.PlayerType == PlayerTypeBeamBorn && in.Weapon(WeaponTypeBloodBeam) && !in.Has(118) && in.Has(329))
+    if (in.PlayerType() == PlayerTypeBeamBorn && in.Weapon(WeaponTypeBloodBeam) && !in.Has(118) && in.Has(329))
         damage *= 0.5f;
     if (in.Weapon(WeaponTypeBloodBeam) && in.Has(68))
         damage *= 1.5f;
@@ -120,7 +120,7 @@ float ItemDamage(const Entity_Player& player, const PlayerStatInputs& in, float 
     return damage;
 }
 
-int32_t NearbyBoostFamiliars(const Entity_Player& player)
+int32_t NearbyBoostFamiliars(const PlayerView& player)
 {
     EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
@@ -133,7 +133,7 @@ int32_t NearbyBoostFamiliars(const Entity_Player& player)
 }
 
 // Applied to the damage and its poison copy alike.
-float SharedFactor(const Entity_Player& player, const PlayerStatInputs& in)
+float SharedFactor(const PlayerView& player, const PlayerStats& stats, const PlayerStatInputs& in)
 {
     float factor = 1.0f;
     if (in.Has(4) || (in.HasEffect(34) && in.Has(7)) || in.Has(12) || in.HasEffect(12))
@@ -146,25 +146,24 @@ float SharedFactor(const Entity_Player& player, const PlayerStatInputs& in)
     if (in.Count(417) > 0)
         for (int32_t i = NearbyBoostFamiliars(player); i > 0; --i)
             factor *= 1.5f;
-    return factor * player.Stats.StatMultipliers[PlayerStats::kDamageFactor];
+    return factor * stats.StatMultipliers[PlayerStats::kDamageFactor];
 }
 
 } // namespace
 
-void PlayerStatSteps::Damage(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateDamage(PlayerView& player, const PlayerStatInputs& in)
 {
-    PlayerStats& stats = player.Stats;
-    float damage = 3.5f * std::sqrt(std::max(0.0f, 1.2f * DamageUpSum(player, in) + 1.0f));
+    float damage = 3.5f * std::sqrt(std::max(0.0f, 1.2f * DamageUpSum(*this, in) + 1.0f));
     if (in.Has(169))
         damage = in.Has(2) || in.Has(153) || in.HasEffect(2) ? damage + 5.0f : (damage + 4.0f) * 2.0f;
-    damage *= TypeFactor(player, in);
+    damage *= TypeFactor(in);
     if (in.IsBabySkin(57))
         damage *= 1.5f;
-    if (player.PlayerType == PlayerTypeRandomStats)
-        damage += stats.StatModifiers[PlayerStats::kDamageStep];
-    damage += stats.ActiveDamageBonus;
-    damage = std::max(0.5f, damage + static_cast<float>(stats.StatSteps[PlayerStats::kDamageStep]));
-    damage = ItemDamage(player, in, damage);
+    if (in.PlayerType() == PlayerTypeRandomStats)
+        damage += StatModifiers[PlayerStats::kDamageStep];
+    damage += ActiveDamageBonus;
+    damage = std::max(0.5f, damage + static_cast<float>(StatSteps[PlayerStats::kDamageStep]));
+    damage = ItemDamage(in, damage);
     float poison = damage;
     if (in.Has(149))
     {
@@ -173,7 +172,7 @@ void PlayerStatSteps::Damage(Entity_Player& player, const PlayerStatInputs& in)
         damage += heavyWeapon ? 40.0f : 4.0f;
         poison += 4.0f;
     }
-    const float factor = SharedFactor(player, in);
+    const float factor = SharedFactor(player, *this, in);
     damage *= factor;
     poison *= factor;
     if (in.Trinket(92) && damage > 3.5f)
@@ -182,20 +181,20 @@ void PlayerStatSteps::Damage(Entity_Player& player, const PlayerStatInputs& in)
             damage += 0.33f * (damage - 3.5f);
             poison += 0.33f * (damage - 3.5f);
         }
-    stats.Damage = damage;
-    stats.TearPoisonDamage = poison;
-    LuaCallbacks::PostEvaluateItems(&player, CacheDamage);
+    Damage = damage;
+    TearPoisonDamage = poison;
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheDamage);
     if (in.IsBaby() && !in.FirstPlayerCanShoot())
-        stats.Damage = 3.5f;
+        Damage = 3.5f;
     if (in.IsMainPlayer() && in.Challenge().MaxDamage)
-        stats.Damage = std::max(stats.Damage, 100.0f);
+        Damage = std::max(Damage, 100.0f);
     if (in.IsBaby())
-        stats.Damage *= 0.5f;
+        Damage *= 0.5f;
     if (in.Facts().HasDebugFlag(4))
     {
-        stats.Damage += 40.0f;
-        stats.TearPoisonDamage += 40.0f;
+        Damage += 40.0f;
+        TearPoisonDamage += 40.0f;
     }
-    stats.Damage = std::max(stats.Damage, 0.5f);
-    stats.TearPoisonDamage = std::max(stats.TearPoisonDamage, 0.5f);
+    Damage = std::max(Damage, 0.5f);
+    TearPoisonDamage = std::max(TearPoisonDamage, 0.5f);
 }

@@ -1,4 +1,6 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
+
+#include "player/PlayerView.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,7 +10,6 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 
 namespace {
 
@@ -18,9 +19,8 @@ constexpr float kTearRateShare = 0.7f;
 // Steady aim halves the delay over this many frames, in three steps.
 constexpr int32_t kSteadyAimStepFrames = 90;
 
-float TearRateSum(const Entity_Player& player, const PlayerStatInputs& in)
+float TearRateSum(const PlayerStats& stats, const PlayerStatInputs& in)
 {
-    const PlayerStats& stats = player.Stats;
     float t = kTearRateShare * (0.5f * static_cast<float>(in.PillUses(16)) - 0.4f * static_cast<float>(in.PillUses(15)) +
                                 in.Sum(StatSum::TearRate));
     t += in.Sum(StatSum::WeightedTears);
@@ -33,13 +33,13 @@ float TearRateSum(const Entity_Player& player, const PlayerStatInputs& in)
         t += 0.75f;
     if (in.FullBattery())
         t += 0.2f;
-    if (player.PlayerType == PlayerTypeSharpShot)
+    if (in.PlayerType() == PlayerTypeSharpShot)
         t -= 0.1f;
-    else if (player.PlayerType == PlayerTypeBeamBorn)
+    else if (in.PlayerType() == PlayerTypeBeamBorn)
         t += 0.5f;
-    else if (player.PlayerType == PlayerTypeRandomStats)
+    else if (in.PlayerType() == PlayerTypeRandomStats)
         t += stats.StatModifiers[PlayerStats::kTearsStep];
-    if (player.PlayerType == PlayerTypeUnlucky)
+    if (in.PlayerType() == PlayerTypeUnlucky)
         t -= 2.0f;
     if (in.Form(7))
         t -= 0.3f;
@@ -54,7 +54,7 @@ float BaseFireDelay(float t)
     return std::max(5.0f, 16.0f - 6.0f * std::sqrt(std::max(0.0f, 1.3f * t + 1.0f)) - 6.0f * std::min(t, 0.0f));
 }
 
-float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, float d)
+float WeaponFireDelay(const PlayerStatInputs& in, float d)
 {
     if (in.Has(69))
         d *= in.Weapon(WeaponTypeTears) && !in.Has(330) ? 2.5f : 0.8f;
@@ -75,7 +75,7 @@ float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, f
     if (in.Weapon(WeaponTypeBloodBeam))
     {
         d *= 3.0f;
-        if (player.PlayerType == PlayerTypeBeamBorn && !in.Has(118))
+        if (in.PlayerType() == PlayerTypeBeamBorn && !in.Has(118))
             d *= 1.25f;
     }
     else if (in.Weapon(WeaponTypeBombs))
@@ -85,9 +85,8 @@ float WeaponFireDelay(const Entity_Player& player, const PlayerStatInputs& in, f
     return d;
 }
 
-float ItemFireDelay(const Entity_Player& player, const PlayerStatInputs& in, float d)
+float ItemFireDelay(const PlayerStats& stats, const PlayerStatInputs& in, float d)
 {
-    const PlayerStats& stats = player.Stats;
     in.AddSteps(StatSum::FireDelayFlat, d);
     if (in.Has(310))
         d *= 2.0f;
@@ -108,8 +107,8 @@ float ItemFireDelay(const Entity_Player& player, const PlayerStatInputs& in, flo
             d *= 0.8f;
     if (in.Has(368))
         d *= 1.0f - 0.5f * (static_cast<float>(stats.ShootHoldFrames / kSteadyAimStepFrames) / 3.0f);
-    if (player.ChargeTimer > 0 && player.ChargeTimerMax != 0)
-        d *= 1.0f - static_cast<float>(player.ChargeTimer) / static_cast<float>(player.ChargeTimerMax);
+    if (in.Subject().ChargeTimer > 0 && in.Subject().ChargeTimerMax != 0)
+        d *= 1.0f - static_cast<float>(in.Subject().ChargeTimer) / static_cast<float>(in.Subject().ChargeTimerMax);
     if (in.IsBaby() && !in.FirstPlayerCanShoot())
         d = 10.0f;
     if (in.IsMainPlayer() && in.Challenge().MinFireRate > 0.0f)
@@ -119,31 +118,29 @@ float ItemFireDelay(const Entity_Player& player, const PlayerStatInputs& in, flo
 
 } // namespace
 
-void PlayerStatSteps::FireDelay(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateFireDelay(PlayerView& player, const PlayerStatInputs& in)
 {
-    float d = BaseFireDelay(TearRateSum(player, in));
-    d = ItemFireDelay(player, in, WeaponFireDelay(player, in, d));
-    PlayerStats& stats = player.Stats;
-    stats.MaxFireDelay = TruncateToInt(d);
-    LuaCallbacks::PostEvaluateItems(&player, CacheFireDelay);
-    const float divided = static_cast<float>(stats.MaxFireDelay) / stats.StatMultipliers[PlayerStats::kFireDelayDivisor];
-    stats.MaxFireDelay = std::max(1, TruncateToInt(divided));
+    float d = BaseFireDelay(TearRateSum(*this, in));
+    d = ItemFireDelay(*this, in, WeaponFireDelay(in, d));
+    MaxFireDelay = TruncateToInt(d);
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheFireDelay);
+    const float divided = static_cast<float>(MaxFireDelay) / StatMultipliers[PlayerStats::kFireDelayDivisor];
+    MaxFireDelay = std::max(1, TruncateToInt(divided));
 }
 
-void PlayerStatSteps::ShotSpeed(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateShotSpeed(PlayerView& player, const PlayerStatInputs& in)
 {
-    PlayerStats& stats = player.Stats;
     float speed = 1.0f + in.Sum(StatSum::ShotSpeed);
-    speed += 0.2f * static_cast<float>(stats.StatSteps[PlayerStats::kShotSpeedStep]);
+    speed += 0.2f * static_cast<float>(StatSteps[PlayerStats::kShotSpeedStep]);
     if (in.EmptyBattery())
         speed += 0.3f;
     if (in.FullBattery())
         speed += 0.1f;
-    if (player.PlayerType == PlayerTypeSharpShot)
+    if (in.PlayerType() == PlayerTypeSharpShot)
         speed += 0.31f;
-    else if (player.PlayerType == PlayerTypeRandomStats)
-        speed += stats.StatModifiers[PlayerStats::kShotSpeedStep];
-    if (stats.StatTimers[PlayerStats::kShotSpeedTimer] > 0)
+    else if (in.PlayerType() == PlayerTypeRandomStats)
+        speed += StatModifiers[PlayerStats::kShotSpeedStep];
+    if (StatTimers[PlayerStats::kShotSpeedTimer] > 0)
         speed += 0.5f;
     if (in.HasEffect(442))
         speed += 0.2f;
@@ -164,9 +161,9 @@ void PlayerStatSteps::ShotSpeed(Entity_Player& player, const PlayerStatInputs& i
             for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
                 speed += 0.33f * excess;
     }
-    stats.ShotSpeed = speed;
-    LuaCallbacks::PostEvaluateItems(&player, CacheShotSpeed);
+    ShotSpeed = speed;
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheShotSpeed);
     if (in.IsMainPlayer() && in.Challenge().MinShotSpeed)
-        stats.ShotSpeed = std::min(stats.ShotSpeed, 1.0f);
-    stats.ShotSpeed = std::max(stats.ShotSpeed, 0.6f);
+        ShotSpeed = std::min(ShotSpeed, 1.0f);
+    ShotSpeed = std::max(ShotSpeed, 0.6f);
 }

@@ -1,3 +1,5 @@
+#include "player/PlayerActiveItems.h"
+
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
@@ -5,8 +7,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
-#include "player/Entity_Player.h"
-#include "player/PlayerManager.h"
+#include "player/PlayerView.h"
 #include "player/TemporaryEffects.h"
 
 namespace {
@@ -16,59 +17,46 @@ constexpr Family kFamilies[] = {&UseStateOrPlainItem, &UseHealthOrPickupItem, &U
                                 &UsePlayerChangingItem, &UsePlayerMovingItem, &UseRerollingItem,
                                 &UseGiftItem};
 
-// A main player's first use after a discharge is copied by every co-op baby.
-void CopyToCoopBabies(const Entity_Player& player, int32_t id)
-{
-    PlayerManager* players = Run::Players();
-    if (players == nullptr || !IsMainPlayer(player) || player.Actives.ActiveUsedFlag || id == ActiveRefNeverCopied)
-        return;
-    for (int32_t i = 0; i < players->GetNumPlayers(); ++i)
-    {
-        Entity_Player* baby = players->GetPlayer(i);
-        if (baby != nullptr && baby != &player && baby->Variant == PlayerCoopBaby)
-            baby->UseActiveItem(id, true, true, false, true);
-    }
-}
-
 } // namespace
 
-void Entity_Player::UseActiveItem(int32_t id, bool showAnimation, bool keepActiveItem, bool allowNonMain,
-                                  bool addCostume)
+void PlayerActiveItems::UseActiveItem(PlayerView& player, int32_t id, bool showAnimation, bool keepActiveItem,
+                                      bool allowNonMain, bool addCostume)
 {
     if (id == 0)
         return;
-    const ItemConfig* items = Items();
+    const ItemConfig* items = player.Items();
     const ItemConfig::Item* item = items != nullptr && id > 0 ? items->GetCollectible(id) : nullptr;
     const bool inTable = items != nullptr && id > 0 && static_cast<size_t>(id) < items->GetCollectibles().size();
-    RNG& rng = GetCollectibleRNG(inTable ? id : 0);
+    RNG& rng = player.GetCollectibleRNG(inTable ? id : 0);
     if (LuaCallbacks::PreUseItem(id, rng))
         return;
-    CopyToCoopBabies(*this, id);
+    Entity_Player& holder = *player.ToPlayer();
+    CopyUseToCoopBabies(holder, id);
     ActiveUse use;
     use.Id = id;
-    use.Animate = showAnimation && Variant == PlayerMain;
+    use.Animate = showAnimation && player.Variant == PlayerMain;
     use.LateAnimation = use.Animate;
     use.KeepActiveItem = keepActiveItem;
     use.AllowNonMain = allowNonMain;
     for (Family family : kFamilies)
-        if (family(*this, use))
+        if (family(holder, use))
             break;
     if (!inTable)
         Log(LOG_INFO, "Undefined collectible used %d\n", id);
     if (LuaCallbacks::PostUseItem(id, rng) && use.LateAnimation)
-        PlayUseAnimation(*this, use);
+        PlayUseAnimation(holder, use);
     if (item != nullptr)
     {
-        Stats.CacheFlags |= item->CacheFlags;
+        const bool pending = player.AddCacheFlags(item->CacheFlags) != 0;
         TemporaryEffect effect;
         effect.Item = item;
         effect.Count = 1;
         effect.Cooldown = item->MaxCooldown;
-        GetEffects().AddEffect(effect, true);
-        if (Stats.CacheFlags != 0)
-            EvaluateItems();
+        player.GetEffects().AddEffect(effect, true);
+        if (pending)
+            player.EvaluateItems();
         if (addCostume)
-            AddCostume(item, false);
+            player.AddCostume(item, false);
     }
-    Actives.ActiveUsedFlag = true;
+    ActiveUsedFlag = true;
 }

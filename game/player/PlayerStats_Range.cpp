@@ -1,4 +1,6 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
+
+#include "player/PlayerView.h"
 
 #include <algorithm>
 #include <iterator>
@@ -9,7 +11,6 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Flight
     float Accel = 0.0f;
 };
 
-void ApplyTypeRange(const Entity_Player& player, const PlayerStatInputs& in, Flight& f)
+void ApplyTypeRange(const PlayerStats& stats, const PlayerStatInputs& in, Flight& f)
 {
     if (in.Has(6) || in.HasEffect(6))
     {
@@ -40,19 +41,18 @@ void ApplyTypeRange(const Entity_Player& player, const PlayerStatInputs& in, Fli
         f.Height += 18.0f;
         f.Fall += 2.0f;
     }
-    else if (player.PlayerType == PlayerTypeQuick || player.PlayerType == PlayerTypeExtraLife ||
-             player.PlayerType == PlayerTypeBeamBorn)
+    else if (in.PlayerType() == PlayerTypeQuick || in.PlayerType() == PlayerTypeExtraLife ||
+             in.PlayerType() == PlayerTypeBeamBorn)
         f.Height += 6.0f;
-    else if (player.PlayerType == PlayerTypeSharpShot)
+    else if (in.PlayerType() == PlayerTypeSharpShot)
         f.Height += 5.0f;
-    else if (player.PlayerType == PlayerTypeRandomStats)
-        f.Height += player.Stats.StatModifiers[PlayerStats::kRangeStep];
+    else if (in.PlayerType() == PlayerTypeRandomStats)
+        f.Height += stats.StatModifiers[PlayerStats::kRangeStep];
 }
 
-void ApplyStateRange(const Entity_Player& player, const PlayerStatInputs& in, Flight& f)
+void ApplyStateRange(const PlayerStats& stats, const PlayerStatInputs& in, Flight& f)
 {
-    const PlayerStats& stats = player.Stats;
-    if (player.PlayerType == PlayerTypeBeamBorn)
+    if (in.PlayerType() == PlayerTypeBeamBorn)
         f.Fall -= 1.0f;
     if (stats.StatTimers[PlayerStats::kShotSpeedTimer] > 0)
     {
@@ -78,11 +78,11 @@ void ApplyStateRange(const Entity_Player& player, const PlayerStatInputs& in, Fl
         f.Height -= 30.0f;
     in.RunHooks(ItemHook::TearHeight, f.Height);
     in.RunHooks(ItemHook::TearFall, f.Fall);
-    f.Height -= 0.5f * static_cast<float>(player.GetTearRangeModifier());
+    f.Height -= 0.5f * static_cast<float>(stats.StatSteps[PlayerStats::kRangeStep]);
     f.Height -= 0.5f * f.Fall;
 }
 
-void ApplyItemRange(const Entity_Player& player, const PlayerStatInputs& in, Flight& f)
+void ApplyItemRange(const PlayerStats& stats, const PlayerStatInputs& in, Flight& f)
 {
     const float tm0 = static_cast<float>(in.FirstTrinketMultiplier());
     if (in.Has(149))
@@ -116,24 +116,23 @@ void ApplyItemRange(const Entity_Player& player, const PlayerStatInputs& in, Fli
         f.Height *= 2.0f * tm0;
         f.Fall *= 0.5f * tm0;
     }
-    f.Height *= player.Stats.StatMultipliers[PlayerStats::kTearHeightFactor];
+    f.Height *= stats.StatMultipliers[PlayerStats::kTearHeightFactor];
     if (in.Trinket(92) && f.Height < kPlainTearHeight)
         for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
             f.Height += 0.33f * (f.Height - kPlainTearHeight);
 }
 
-float TypeBaseSpeed(const Entity_Player& player)
+float TypeBaseSpeed(const PlayerStats& stats, const PlayerStatInputs& in)
 {
-    if (player.PlayerType == PlayerTypeRandomStats)
-        return player.Stats.StatModifiers[PlayerStats::kSpeedStep];
-    if (player.PlayerType < 0 || player.PlayerType >= kTypeBaseSpeedCount)
+    if (in.PlayerType() == PlayerTypeRandomStats)
+        return stats.StatModifiers[PlayerStats::kSpeedStep];
+    if (in.PlayerType() < 0 || in.PlayerType() >= kTypeBaseSpeedCount)
         return 0.0f;
-    return kTypeBaseSpeed[player.PlayerType];
+    return kTypeBaseSpeed[in.PlayerType()];
 }
 
-float ItemSpeed(const Entity_Player& player, const PlayerStatInputs& in, float speed)
+float ItemSpeed(const PlayerStats& stats, const PlayerStatInputs& in, float speed)
 {
-    const PlayerStats& stats = player.Stats;
     if (in.EmptyBattery())
         speed += 0.5f;
     if (in.FullBattery())
@@ -175,36 +174,34 @@ float ItemSpeed(const Entity_Player& player, const PlayerStatInputs& in, float s
 
 } // namespace
 
-void PlayerStatSteps::Range(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateRange(PlayerView& player, const PlayerStatInputs& in)
 {
     Flight f;
-    ApplyTypeRange(player, in, f);
+    ApplyTypeRange(*this, in, f);
     const float r = 5.0f * (in.Sum(StatSum::RangeUp) + 0.5f * static_cast<float>(in.PillUses(12)) -
                             0.4f * static_cast<float>(in.PillUses(11))) +
                     in.Sum(StatSum::RangeFlat);
     f.Height -= r;
     f.Fall += 0.5f * in.Sum(StatSum::FallUp) + in.Sum(StatSum::FallFlat);
-    ApplyStateRange(player, in, f);
-    ApplyItemRange(player, in, f);
-    PlayerStats& stats = player.Stats;
-    stats.TearHeight = f.Height;
-    stats.TearFallingSpeed = f.Fall;
-    stats.TearFallingAcceleration = f.Accel;
-    LuaCallbacks::PostEvaluateItems(&player, CacheRange);
-    stats.TearHeight = std::min(stats.TearHeight, -5.0f);
+    ApplyStateRange(*this, in, f);
+    ApplyItemRange(*this, in, f);
+    TearHeight = f.Height;
+    TearFallingSpeed = f.Fall;
+    TearFallingAcceleration = f.Accel;
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheRange);
+    TearHeight = std::min(TearHeight, -5.0f);
 }
 
-void PlayerStatSteps::Speed(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateSpeed(PlayerView& player, const PlayerStatInputs& in)
 {
-    PlayerStats& stats = player.Stats;
     const float m1 = std::min(1.0f, static_cast<float>(in.Count(14)));
     const float m2 = static_cast<float>(std::min(1, in.Held(121) + in.Count(13)));
     const float s = in.Sum(StatSum::SpeedUp) + 0.5f * static_cast<float>(in.PillUses(14)) -
                     0.4f * static_cast<float>(in.PillUses(13));
-    const float u = 0.3f * s + 0.6f * m1 - 0.1f * m2 + TypeBaseSpeed(player) + in.Sum(StatSum::SpeedUpFlat);
+    const float u = 0.3f * s + 0.6f * m1 - 0.1f * m2 + TypeBaseSpeed(*this, in) + in.Sum(StatSum::SpeedUpFlat);
     float speed = 1.0f + std::min(1.0f, u) + in.Sum(StatSum::SpeedFlat) +
-                  0.2f * static_cast<float>(stats.StatSteps[PlayerStats::kSpeedStep]);
-    stats.MoveSpeed = ItemSpeed(player, in, speed);
-    LuaCallbacks::PostEvaluateItems(&player, CacheSpeed);
-    stats.MoveSpeed = std::clamp(stats.MoveSpeed, 0.1f, 2.0f);
+                  0.2f * static_cast<float>(StatSteps[PlayerStats::kSpeedStep]);
+    MoveSpeed = ItemSpeed(*this, in, speed);
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheSpeed);
+    MoveSpeed = std::clamp(MoveSpeed, 0.1f, 2.0f);
 }

@@ -1,4 +1,6 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
+
+#include "player/PlayerView.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,7 +10,6 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ struct Condition
     int32_t Id;
 };
 
-bool Holds(const Entity_Player& player, const PlayerStatInputs& in, const Condition& c)
+bool Holds(const PlayerStatInputs& in, const Condition& c)
 {
     switch (c.Kind)
     {
@@ -48,7 +49,7 @@ bool Holds(const Entity_Player& player, const PlayerStatInputs& in, const Condit
     case Test::Weapon:
         return in.Weapon(c.Id);
     case Test::Type:
-        return in.IsMainPlayer() && player.PlayerType == c.Id;
+        return in.IsMainPlayer() && in.PlayerType() == c.Id;
     case Test::BabySkin:
         return in.IsBabySkin(c.Id);
     }
@@ -77,10 +78,10 @@ constexpr Condition W(int32_t type) { return {Test::Weapon, type}; }
 constexpr Condition P(int32_t type) { return {Test::Type, type}; }
 constexpr Condition B(int32_t skin) { return {Test::BabySkin, skin}; }
 
-bool HoldsAny(const Entity_Player& player, const PlayerStatInputs& in, const AnyOf& line)
+bool HoldsAny(const PlayerStatInputs& in, const AnyOf& line)
 {
     return std::any_of(line.Conditions, line.Conditions + line.Count,
-                       [&](const Condition& c) { return Holds(player, in, c); });
+                       [&](const Condition& c) { return Holds(in, c); });
 }
 
 struct FlagLine
@@ -142,21 +143,21 @@ const ColorLine kTearColors[] = {
     {Any(H(531)), {0.92f, 0.05f, 0.03f, 1.0f}, {0, 0, 0}, WeaponTypeSwingingKnife, 0},
 };
 
-bool LineHolds(const Entity_Player& player, const PlayerStatInputs& in, const ColorLine& line)
+bool LineHolds(const PlayerStatInputs& in, const ColorLine& line)
 {
     if (line.NeedWeapon != 0 && !in.Weapon(line.NeedWeapon))
         return false;
     if (line.ForbidWeapon != 0 && in.Weapon(line.ForbidWeapon))
         return false;
-    return HoldsAny(player, in, line.When);
+    return HoldsAny(in, line.When);
 }
 
 template <size_t N>
-ColorMod FirstMatch(const Entity_Player& player, const PlayerStatInputs& in, const ColorLine (&lines)[N])
+ColorMod FirstMatch(const PlayerStatInputs& in, const ColorLine (&lines)[N])
 {
     ColorMod color;
     const auto match =
-        std::find_if(std::begin(lines), std::end(lines), [&](const ColorLine& line) { return LineHolds(player, in, line); });
+        std::find_if(std::begin(lines), std::end(lines), [&](const ColorLine& line) { return LineHolds(in, line); });
     if (match == std::end(lines))
         return color;
     color.SetTint(match->Tint[0], match->Tint[1], match->Tint[2], match->Tint[3]);
@@ -181,23 +182,23 @@ bool HomingFlag(const PlayerStatInputs& in)
 
 } // namespace
 
-void PlayerStatSteps::TearFlags(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateTearFlags(PlayerView& player, const PlayerStatInputs& in)
 {
     uint64_t flags = in.ItemTearFlags();
     for (const FlagLine& line : kFlagLines)
-        if (HoldsAny(player, in, line.When))
+        if (HoldsAny(in, line.When))
             flags |= line.Bits;
     if (HeavyTearFlags(in))
         flags |= Bit(4) | Bit(12);
     if (HomingFlag(in))
         flags |= Bit(17);
-    player.Stats.TearFlags = flags;
-    LuaCallbacks::PostEvaluateItems(&player, CacheTearFlags);
+    TearFlags = flags;
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheTearFlags);
 }
 
-void PlayerStatSteps::Colors(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateColors(PlayerView& player, const PlayerStatInputs& in)
 {
-    player.Stats.LaserColor = FirstMatch(player, in, kLaserColors);
-    player.Stats.TearColor = FirstMatch(player, in, kTearColors);
-    LuaCallbacks::PostEvaluateItems(&player, CacheTearColor);
+    LaserColor = FirstMatch(in, kLaserColors);
+    TearColor = FirstMatch(in, kTearColors);
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheTearColor);
 }

@@ -1,4 +1,6 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerStats.h"
+
+#include "player/PlayerView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +20,6 @@
 #include "familiars/Entity_Familiar.h"
 #include "items/ItemConfig.h"
 #include "player/PlayerStatInputs.h"
-#include "player/PlayerStatSteps.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -80,17 +81,17 @@ constexpr uint32_t kFormFamiliarSeed = 2853650767u;
 constexpr uint32_t kFormFamiliarShiftIdx = 35;
 constexpr int32_t kFormFamiliarForm = 12;
 
-void Feed(Entity_Player& player, const PlayerStatInputs& in, const FamiliarFeed& feed)
+void Feed(PlayerView& player, const PlayerStatInputs& in, const FamiliarFeed& feed)
 {
     player.CheckFamiliar(feed.Variant, in.Held(feed.Collectible), player.GetCollectibleRNG(feed.Collectible));
 }
 
-void Feed(Entity_Player& player, int32_t variant, int32_t target, int32_t collectible)
+void Feed(PlayerView& player, int32_t variant, int32_t target, int32_t collectible)
 {
     player.CheckFamiliar(variant, target, player.GetCollectibleRNG(collectible));
 }
 
-void FeedRing(Entity_Player& player, const PlayerStatInputs& in, const Ring& ring)
+void FeedRing(PlayerView& player, const PlayerStatInputs& in, const Ring& ring)
 {
     const int32_t held = in.Held(ring.Collectible);
     for (int32_t part = 0; part < 3; ++part)
@@ -101,7 +102,7 @@ void FeedRing(Entity_Player& player, const PlayerStatInputs& in, const Ring& rin
 }
 
 // Two angels held together merge into one familiar.
-void FeedAngels(Entity_Player& player, const PlayerStatInputs& in)
+void FeedAngels(PlayerView& player, const PlayerStatInputs& in)
 {
     if (in.Has(238) && in.Has(239))
     {
@@ -118,7 +119,7 @@ void FeedAngels(Entity_Player& player, const PlayerStatInputs& in)
 }
 
 // Three items held together merge into one familiar, announced once per run.
-void FeedTrio(Entity_Player& player, const PlayerStatInputs& in)
+void FeedTrio(PlayerView& player, const PlayerStatInputs& in)
 {
     if (in.Has(388) && in.Has(278) && in.Has(144))
     {
@@ -140,7 +141,7 @@ void FeedTrio(Entity_Player& player, const PlayerStatInputs& in)
 }
 
 // The shape-changing familiars are told apart by their changing form, whatever their variant.
-void CheckShapeChangers(Entity_Player& player, int32_t wanted)
+void CheckShapeChangers(PlayerView& player, int32_t wanted)
 {
     int32_t kept = 0;
     if (EntityList* list = ActiveRoom().RoomEntities())
@@ -195,14 +196,14 @@ void CheckFamiliarHorde(const PlayerStatInputs& in)
 
 } // namespace
 
-void PlayerStatSteps::Familiars(Entity_Player& player, const PlayerStatInputs& in)
+void PlayerStats::EvaluateFamiliars(PlayerView& player, const PlayerStatInputs& in)
 {
     for (const FamiliarFeed& feed : kFedBefore)
         Feed(player, in, feed);
     Feed(player, 62, std::min(1, in.Count(276)), 276);
     for (const FamiliarFeed& feed : kFedAfter)
         Feed(player, in, feed);
-    Feed(player, 121, player.BonusFamiliars, 525);
+    Feed(player, 121, in.Subject().BonusFamiliars, 525);
     Feed(player, 100, in.Count(436), 436);
     Feed(player, kOwnedFamiliar, std::min(10, in.Count(10)), 10);
     Feed(player, 40, (in.Count(81) + 8) / 9, 81);
@@ -221,37 +222,6 @@ void PlayerStatSteps::Familiars(Entity_Player& player, const PlayerStatInputs& i
     player.CheckFamiliar(12, in.Trinket(54) ? 1 : 0, player.GetTrinketRNG(54));
     player.CheckFamiliar(13, in.Trinket(57) ? 1 : 0, player.GetTrinketRNG(57));
     player.CheckFamiliar(15, in.TrinketEffectCount(60) > 0 ? 1 : 0, player.GetTrinketRNG(60));
-    LuaCallbacks::PostEvaluateItems(&player, CacheFamiliars);
+    LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheFamiliars);
     CheckFamiliarHorde(in);
-}
-
-void Entity_Player::CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng)
-{
-    const int32_t wanted = std::max(0, targetCount);
-    EntityList* list = ActiveRoom().RoomEntities();
-    int32_t kept = 0;
-    if (list != nullptr)
-    {
-        for (Entity* entity : list->QueryType(EntFamiliar, variant, -1, false, false))
-        {
-            Entity_Familiar* familiar = Entity_Familiar::FromEntity(entity);
-            if (familiar == nullptr || familiar->FormChanging || !familiar->Exists() || familiar->GetPlayer() != this)
-                continue;
-            if (kept < wanted)
-                ++kept;
-            else
-                familiar->Remove();
-        }
-    }
-    for (; kept < wanted; ++kept)
-    {
-        const uint32_t seed = rng.Next();
-        Entity_Familiar* familiar = Entity_Familiar::FromEntity(
-            ActiveRoom().Spawn(EntFamiliar, variant, Position, ZIRK::Math::Vector2(), this, 0, seed));
-        if (familiar == nullptr)
-            continue;
-        familiar->SetPlayer(this);
-        familiar->Position = familiar->GetPlacementPosition(true);
-        familiar->Update();
-    }
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Math/RNG.h"
+#include "entity/Entity.h"
+#include "items/ItemConfig.h"
+
+class TemporaryEffects;
+
+// What the player's components see of the player that holds them: the entity, its belongings
+// and the few things they tell it. The player implements it, so a component never needs the
+// player's own class; ToPlayer() hands the player on to callbacks and item effects as it is.
+class PlayerView : public Entity
+{
+public:
+    virtual const ItemConfig* Items() const = 0;
+    virtual bool HasCollectible(int32_t id) const = 0;
+    virtual int32_t GetCollectibleNum(int32_t id) const = 0;
+    virtual bool HasTrinket(int32_t id) const = 0;
+    // How many times each held trinket acts.
+    virtual int32_t GetTrinketMultiplier() const = 0;
+    virtual bool HasWeaponType(int32_t type) const = 0;
+    virtual RNG& GetCollectibleRNG(int32_t id) = 0;
+    virtual RNG& GetTrinketRNG(int32_t id) = 0;
+    virtual TemporaryEffects& GetEffects() = 0;
+    virtual const TemporaryEffects& GetEffects() const = 0;
+
+    // Answers the flags now pending.
+    virtual uint32_t AddCacheFlags(uint32_t flags) = 0;
+    // Every statistic whose cache flag is pending, rebuilt.
+    virtual void EvaluateItems() = 0;
+    virtual void AddCostume(const ItemConfig::Item* item, bool itemStateOnly) = 0;
+    virtual void TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count) = 0;
+    // Takes off the costumes worn only while an item is held up and ends the held state.
+    virtual void ResetItemState() = 0;
+    // Keeps the first targetCount familiars of the variant in the room, removes the rest and
+    // spawns the missing ones, seeded from rng.
+    virtual void CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng) = 0;
+    virtual void RemoveWeaponEntities() = 0;
+};
