@@ -33,7 +33,6 @@ constexpr uint32_t kTrinket97HitSpread = 9;
 constexpr int32_t kTrinket20Hits = 3;
 constexpr int32_t kDefaultChargeTimerMax = 30;
 constexpr int32_t kWeaponTears = 1;
-constexpr int32_t kReservedCostumes = 32;
 constexpr int32_t kBigPlayerDailyId = 46;
 constexpr float kBigPlayerScale = 1.4f;
 constexpr float kBigSpriteScale = 3.0f;

@@ -41,7 +41,6 @@ constexpr int32_t kDeathTearFlags = 2;
 constexpr float kSpiderThrowReach = 100.0f;
 constexpr float kSpiderThrowLift = -30.0f;
 constexpr float kCoinScatter = 40.0f;
-constexpr float kSpiderScatter = 40.0f;
 constexpr float kTwoToMinus32 = 1.0f / 4294967296.0f;
 
 struct BoostRow

@@ -106,7 +106,6 @@ constexpr int32_t kDateLuck = 3;
 constexpr int32_t kDateGreenPills = 5;
 constexpr int32_t kDateHeadCostume = 18;
 constexpr int32_t kDateKey = 19;
-constexpr int32_t kDateCostume = 35;
 constexpr uint32_t kPillColours = 13;
 struct DateCard
 {

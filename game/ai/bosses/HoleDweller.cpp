@@ -47,7 +47,6 @@ constexpr int32_t kPitClimbingOut = 3;
 // Swallowed bombs hang in a chain of Child links; a longer or looping chain is cut there.
 constexpr int32_t kLongestChain = 64;
 constexpr uint32_t kHitThroughGround = 0x2000;
-constexpr float kAnyDistance = 9999999.0f;
 
 bool AnyPlayerFalling()
 {
