@@ -2,11 +2,11 @@
 
 #include "System/Log.h"
 #include "entity/FeedbackServices.h"
+#include "level/FloorDraws.h"
 #include "room/Room.h"
 
 namespace {
 
-constexpr uint32_t kShiftIdx597 = 35;
 constexpr uint32_t kShiftIdx1519 = 2;
 // The list slot of off-grid room -1; room -k sits k - 1 slots after it.
 constexpr int32_t kFirstOffGridSlot = 128;

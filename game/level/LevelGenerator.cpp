@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "System/Log.h"
+#include "level/FloorDraws.h"
 #include "level/LevelGeneratorSteps.h"
 
 using namespace LevelGeneratorSteps;
@@ -11,7 +12,6 @@ namespace {
 
 using Cell = LevelGenerator::Cell;
 
-constexpr uint32_t kShiftIdx597 = 35;
 constexpr int32_t kStartX = 6;
 constexpr int32_t kStartY = 6;
 constexpr int32_t kMaxAddedDeadEnds = 5;

@@ -6,15 +6,14 @@
 
 #include "System/Log.h"
 #include "core/ids/RoomIds.h"
+#include "level/FloorDraws.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 
 namespace {
 
-constexpr uint32_t kShiftIdx597 = 35;
 constexpr uint32_t kShiftIdx51517 = 39;
 constexpr int32_t kBossRedraws = 50;
-constexpr int32_t kMaxDifficulty = 10;
 
 bool BossLayoutLocked(const RoomConfig::Room& layout, const FloorGenerationInputs& inputs)
 {

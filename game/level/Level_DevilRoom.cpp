@@ -7,6 +7,7 @@
 #include "core/ids/DailyDateIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/TrinketIds.h"
+#include "level/FloorDraws.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 #include "room/RoomHost.h"
@@ -17,7 +18,6 @@ constexpr int32_t kDevilRoomIdx = -1;
 // The copy generator of the extra angel chance draws with the triple (1, 11, 16).
 constexpr uint32_t kShiftIdx11116 = 5;
 constexpr int32_t kLayoutTries = 10;
-constexpr int32_t kMaxDifficulty = 10;
 constexpr StageID kWaveStageSet = 18;
 constexpr int32_t kLastDevilStage = 8;
 

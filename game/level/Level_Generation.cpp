@@ -7,15 +7,14 @@
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
+#include "level/FloorDraws.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 
 namespace {
 
-constexpr uint32_t kShiftIdx597 = 35;
 constexpr uint32_t kShiftIdx1516 = 1;
 constexpr uint32_t kShiftIdx279 = 12;
-constexpr int32_t kMaxDifficulty = 10;
 
 bool IsEvenChapterStage(int32_t stage)
 {

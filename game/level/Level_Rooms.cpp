@@ -16,6 +16,7 @@
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
+#include "level/FloorDraws.h"
 #include "level/Level.h"
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr uint32_t kShiftIdx2725 = 13;
 constexpr uint32_t kShiftIdx1516 = 1;
 constexpr int32_t kFirstOffGridSlot = 128;
-constexpr int32_t kMaxDifficulty = 10;
 constexpr int32_t kDoorSlots = 8;
 constexpr int32_t kFirstWaveDifficulty = 2;
 

@@ -3,6 +3,7 @@
 #include "System/Log.h"
 #include "core/ids/RoomIds.h"
 #include "entity/FeedbackServices.h"
+#include "level/FloorDraws.h"
 #include "level/FloorRecord.h"
 #include "level/Level.h"
 #include "room/Room.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kShiftIdx597 = 35;
 constexpr uint32_t kShiftIdx1519 = 2;
 // The custom room is rebuilt at every entry and never carried over.
 constexpr int32_t kCustomRoomIdx = -3;
