@@ -95,7 +95,7 @@ public:
     bool SampleLaser = false;
     bool Shrink = false;
     float LaserLength = 0.0f;
-    // Kept for scripts; no beam kind bends by it yet.
+    // How far a bending beam's far end turns, -1..1 of half a turn.
     float CurveStrength = 0.0f;
     float Radius = 80.0f;
     bool IsActiveRotating = false;
@@ -122,6 +122,7 @@ private:
     void UpdateRing();
     void FollowParent();
     void RebuildPath();
+    void BendWithParent(const ZIRK::Math::Vector2& d, const RoomGrid& grid);
     void UpdateStraightEnd();
     void Fade();
     void CountDown();

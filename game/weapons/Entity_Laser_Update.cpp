@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "Math/Angles.h"
@@ -34,6 +35,11 @@ constexpr int32_t kSampledParentForm = 2;
 constexpr int32_t kLongBeamSpawner = 410;
 // A player's wide beam ends this far short of its end point when judged against its start.
 constexpr float kWideBeamEndInset = 50.0f;
+// A bending beam: how far its curve follows the parent's sideways speed, how fast the curve may
+// change per step, and the length of the bent piece.
+constexpr float kBendPerSidewaysSpeed = 0.4f;
+constexpr float kBendStep = 0.01125f;
+constexpr float kBendSegment = 80.0f;
 
 // The unit vector of an angle, with the tiny components of the axis directions made exact.
 Vector2 BeamDirection(float degrees)
@@ -210,6 +216,8 @@ void Entity_Laser::RebuildPath()
     const StepFacts facts = CurrentStepFacts();
     if (HasTearFlag(TearFlags, TearFlagCircleOwner))
         m_path.BuildLoopPath(60.0f);
+    if (HasTearFlag(TearFlags, TearFlagReturnToOwner) && facts.Grid != nullptr)
+        BendWithParent(d, *facts.Grid);
     int32_t mode = HomingLaser::kModeNone;
     if (HasTearFlag(TearFlags, TearFlagSeekTarget))
         mode = HomingLaser::kModeAttract;
@@ -242,6 +250,18 @@ void Entity_Laser::RebuildPath()
     if (facts.Challenge == ChallengeFear && !shooterSide)
         m_path.CutAtPlayer();
     FinishSampledBeam();
+}
+
+// The curve eases towards the parent's sideways speed, so a beam swept by a moving shooter trails.
+void Entity_Laser::BendWithParent(const Vector2& d, const RoomGrid& grid)
+{
+    if (const Entity* parent = GetParent())
+    {
+        const float side = parent->Velocity.Dot(Vector2(d.Y, -d.X));
+        const float target = std::clamp(kBendPerSidewaysSpeed * side, -1.0f, 1.0f);
+        CurveStrength += std::clamp(target - CurveStrength, -kBendStep, kBendStep);
+    }
+    m_path.BuildCurvedPath(d, PositionOffset, kBendSegment, CurveStrength, m_maxDistance, grid);
 }
 
 void Entity_Laser::UpdateBeam()

@@ -285,4 +285,48 @@ TEST_F(LaserRingTest, ABouncingBeamReflectsOffTheWallItEndsAtAndOnlyThere)
     }
 }
 
+TEST_F(LaserRingTest, ABendingBeamEasesItsCurveTowardsTheShootersSidewaysSpeedAndBendsThatWay)
+{
+    m_world.Player.Position = Vector2(200, 280);
+    // Fired along +x, so sideways is -y; 0.4 per unit of sideways speed, at most 1, by 0.01125 a step.
+    struct Case
+    {
+        float sidewaysSpeed;
+        bool bends;
+        float curveAfterOne;
+        float curveAfterThree;
+    };
+    const Case cases[] = {
+        {0.05f, true, 0.01125f, 0.02f},       // the target 0.02 is met on the second step, never passed
+        {-0.05f, true, -0.01125f, -0.02f},    // the other side
+        {10.0f, true, 0.01125f, 0.03375f},    // far past 1: still one step at a time
+        {0.05f, false, 0.0f, 0.0f},           // without the flag nothing bends
+    };
+    float farEndY[4] = {};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        m_world.Player.Velocity = Vector2(0.0f, -c.sidewaysSpeed);
+        Entity_Laser* beam = Entity_Laser::ShootAngle(LaserBeam, m_world.Player.Position, 0.0f, 60, Vector2(),
+                                                      &m_world.Player);
+        ASSERT_NE(beam, nullptr);
+        if (c.bends)
+            beam->SetTearFlags(TearFlagBit(TearFlagReturnToOwner));
+        beam->Update();
+        ASSERT_TRUE(beam->SampleLaser);
+        EXPECT_NEAR(beam->CurveStrength, c.curveAfterOne, 1e-6f);
+        beam->Update();
+        beam->Update();
+        EXPECT_NEAR(beam->CurveStrength, c.curveAfterThree, 1e-6f);
+        farEndY[i] = beam->GetPath().End.Y;
+        beam->Remove();
+    }
+    const float axis = farEndY[3];
+    EXPECT_NEAR(axis, 280.0f, 30.0f) << "the straight beam runs along its axis";
+    EXPECT_GT(std::fabs(farEndY[0] - axis), 1.0f);
+    EXPECT_NEAR(farEndY[0] - axis, axis - farEndY[1], 0.5f) << "opposite speeds bend to opposite sides alike";
+    EXPECT_GT(std::fabs(farEndY[2] - axis), std::fabs(farEndY[0] - axis)) << "a stronger curve bends further";
+}
+
 } // namespace
