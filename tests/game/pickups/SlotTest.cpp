@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -608,6 +609,32 @@ TEST_F(SlotTest, ABlownDonationMachineGivesCoinsBackAndOnlyAJammedOneJamsAgain)
         EXPECT_EQ(machine->State, c.State);
         machine->Remove();
         m_world.World().Step();
+    }
+}
+
+// The wave machine's last prize comes with the 879th coin given over the runs, not before.
+TEST_F(SlotTest, TheWaveMachinesLastPrizeNeedsItsFullCount)
+{
+    const struct
+    {
+        int32_t Given;
+        bool Unlocks;
+    } cases[] = {{877, false}, {878, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Given);
+        EventTally tally;
+        tally.IncreaseEventCounter(115, c.Given);
+        m_world.Host().Unlocked.clear();
+        Entity_Slot* machine = Machine(11);
+        SKIP_UNLESS_BUILT(machine->GetSprite().Loaded, "the slot sprites");
+        m_world.First().AddCoins(1);
+        machine->HandleCollision(&m_world.First(), true);
+        RunUntilIdle(*machine);
+        EXPECT_EQ(tally.EventCounter(115), c.Given + 1) << "the coin is counted";
+        const std::vector<int32_t>& unlocked = m_world.Host().Unlocked;
+        EXPECT_EQ(std::find(unlocked.begin(), unlocked.end(), 250) != unlocked.end(), c.Unlocks);
+        machine->Remove();
     }
 }
 
