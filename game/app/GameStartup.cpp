@@ -27,7 +27,9 @@
 #include "app/WindowCallbacks.h"
 #include "animation/AnmCache.h"
 #include "lua/LuaEngine.h"
+#include "ui/MenuHost.h"
 #include "ui/MenuManager.h"
+#include "ui/RunOverlayHost.h"
 
 namespace {
 
@@ -282,6 +284,9 @@ void ShutdownGame()
     g_Game = nullptr;
     delete g_Manager;
     g_Manager = nullptr;
+    // The menus' and the overlays' hosts answer over the manager just deleted.
+    g_MenuHost = nullptr;
+    g_RunOverlayHost = nullptr;
     g_AnmCache.Shutdown();
     ZIRK::Graphics::ReleaseShaders();
     delete g_LuaEngine;

@@ -8,6 +8,8 @@
 #include "Platform/OnlineClient.h"
 #include "app/GameStartup.h"
 #include "lua/LuaEngine.h"
+#include "ui/MenuHost.h"
+#include "ui/RunOverlayHost.h"
 
 namespace {
 
@@ -196,6 +198,8 @@ TEST_F(GameStartupTest, IntroThenTitleMenuAndOrderedShutdown)
     EXPECT_EQ(g_Manager, nullptr);
     EXPECT_EQ(g_Game, nullptr);
     EXPECT_EQ(g_MenuManager, nullptr);
+    EXPECT_EQ(g_MenuHost, nullptr);
+    EXPECT_EQ(g_RunOverlayHost, nullptr);
     EXPECT_EQ(g_LuaEngine, nullptr);
     EXPECT_NE(m_fixture.m_save.ReadFile("options.ini").find("MapOpacity=0.7500\r\n"), std::string::npos);
 }

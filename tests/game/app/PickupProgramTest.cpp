@@ -4,6 +4,7 @@
 
 #include "../entity/EntityWorld.h"
 #include "app/Game.h"
+#include "app/GameRunHost.h"
 #include "core/Run.h"
 #include "core/ids/SeedEffectIds.h"
 #include "items/ItemConfig.h"
@@ -55,7 +56,9 @@ protected:
     ~PickupCollectTest() override
     {
         Players().RemoveAllPlayers();
-        Run::Install(nullptr);
+        // Back to the game's own host, which the program's later tests answer to.
+        static GameRunHost gameHost;
+        Run::Install(&gameHost);
     }
 
     PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }

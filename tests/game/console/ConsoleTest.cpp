@@ -89,6 +89,21 @@ TEST_F(ConsoleTest, OutputDropsTheOldestLinesPast1024)
     EXPECT_EQ(Line(1), "L1099");
 }
 
+TEST_F(ConsoleTest, AFormattedPrintKeepsAtMost4095Characters)
+{
+    const struct
+    {
+        size_t Length;
+        size_t Kept;
+    } cases[] = {{4095, 4095}, {4096, 4095}};
+    for (const auto& c : cases)
+    {
+        console.Print("\n");
+        console.Print("%s", std::string(c.Length, 'x').c_str());
+        EXPECT_EQ(Line(0).size(), c.Kept) << c.Length;
+    }
+}
+
 TEST_F(ConsoleTest, LinesWrapAfterTheLastSpaceOrPunctuationOfARow)
 {
     // 200 pixels wide, 20 of margin, 10 per character: 18 characters to a row.

@@ -315,6 +315,42 @@ TEST_F(EffectTest, AnOrbHurtsAnEnemyInReachAndNotOneOutOfIt)
     EXPECT_EQ(outside->HitPoints, outsideHealth);
 }
 
+// A formed player's orb charms a hit enemy into a blue fly for him: on every hit while the orb
+// lasts a while (fifteen hits in thirty frames), rarely while it lasts for good.
+TEST_F(EffectTest, AFormedPlayersOrbCharmsRarelyWhenItLastsForGood)
+{
+    const struct
+    {
+        int32_t Timeout;
+        int32_t Flies;
+    } cases[] = {{36, 15}, {-1, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Timeout);
+        HitRecordingPlayer player;
+        AddPlayer(player, Cell(1, 3));
+        player.Inventory.PlayerFormCounters[0] = 3;
+        Entity* enemy = Place(11, 0, Cell(6, 3) + Vector2(8, 0));
+        ASSERT_NE(enemy, nullptr);
+        enemy->HitPoints = enemy->MaxHitPoints = 10000.0f;
+        File();
+        Entity_Effect* orb = SpawnEffect(113, Cell(6, 3));
+        ASSERT_NE(orb, nullptr);
+        orb->SetParent(&player);
+        orb->SetCollisionDamage(0.5f);
+        orb->Size = 12.0f;
+        orb->SetTimeout(c.Timeout);
+        for (int frame = 0; frame < 30; ++frame)
+            File();
+        EXPECT_EQ(player.GetNumBlueFlies(), c.Flies);
+        orb->Remove();
+        enemy->Remove();
+        m_placed.clear();
+        GetGame().GetPlayerManager().RemoveAllPlayers();
+        File();
+    }
+}
+
 // A dwindling orb starts half as large again and shrinks by 0.035 a frame down to 0.1, where it
 // dies and fades out.
 TEST_F(EffectTest, ADwindlingOrbShrinksAndWeakensToATenthAndEnds)

@@ -207,6 +207,7 @@ TEST_F(SwirlTest, AFriendlySpotlightAddsThePlayersTearDamage)
     const float health = crawler->HitPoints;
     m_world.Step(3);
     EXPECT_FLOAT_EQ(health - crawler->HitPoints, 1.0f + tear);
+    EXPECT_EQ(light->State, 1) << "lit at its first update, and only then";
 }
 
 TEST_F(SwirlTest, AFallingBombExplodesWithTheMarkShotAndItsWeaponBlast)

@@ -266,6 +266,38 @@ TEST_F(FamiliarOwnRoutinesTest, GrowingCreepLineRaisesItsDamageByHalfUpToTwenty)
     }
 }
 
+// Of a slowing line only the last link is made to last sixty updates; the links before keep the
+// line's own time.
+TEST_F(FamiliarOwnRoutinesTest, OnlyTheLastLinkOfASlowingLineLastsItsOwnTime)
+{
+    Entity_Familiar* spewer = m_world.Spawn(kSpewer, Vector2(120.0f, 280.0f));
+    ASSERT_NE(spewer, nullptr);
+    Entity_Familiar::SpawnEffectChainStep(Vector2(140.0f, 280.0f), Vector2(1.0f, 0.0f), 4, 21.0f, 12.0f, 0.85f, 1, 80,
+                                          spewer, 0.0f, 46, 2);
+    m_world.Step(8);
+    std::vector<Entity*> links = Live(EntEffect, 46);
+    std::sort(links.begin(), links.end(), [](Entity* a, Entity* b) { return a->Position.X < b->Position.X; });
+    const int32_t timeouts[] = {71, 72, 73, 54};
+    ASSERT_EQ(links.size(), std::size(timeouts));
+    for (size_t i = 0; i < links.size(); ++i)
+        EXPECT_EQ(static_cast<Entity_Effect*>(links[i])->GetTimeout(), timeouts[i]) << i;
+}
+
+// Every creep a spewer lays grows its line link by link.
+TEST_F(FamiliarOwnRoutinesTest, EachCreepOfALineLaysItsLinks)
+{
+    Entity_Familiar* spewer = m_world.Spawn(kSpewer, Vector2(120.0f, 280.0f));
+    ASSERT_NE(spewer, nullptr);
+    for (const int32_t variant : {32, 44, 45, 46, 53})
+    {
+        RemoveAll(EntEffect);
+        Entity_Familiar::SpawnEffectChainStep(Vector2(140.0f, 280.0f), Vector2(1.0f, 0.0f), 4, 21.0f, 1.0f, 0.5f, 1, 80,
+                                              spewer, 0.0f, variant, 0);
+        m_world.Step(8);
+        EXPECT_EQ(Live(EntEffect, variant).size(), 4u) << variant;
+    }
+}
+
 TEST_F(FamiliarOwnRoutinesTest, TurningFormSpewsTwoLinesOfEighteenAndALineEndsAtTheWall)
 {
     // Facing down from near the top, both lines curve down and stay inside the room.

@@ -186,6 +186,37 @@ TEST_F(ItemPoolTest, DrawingWithoutRemovalBlacklistsForTheRoomOnly)
     EXPECT_EQ(pool.GetCollectible(0, false, 4242), first);
 }
 
+TEST_F(ItemPoolTest, OnlyIdsOfTheCatalogueAreBlacklistedForTheRoom)
+{
+    ItemPool pool;
+    Start(pool, 5);
+    const int32_t past = static_cast<int32_t>(m_config.GetCollectibles().size());
+    const struct
+    {
+        int32_t Id;
+        bool Listed;
+    } cases[] = {{-1, false}, {0, true}, {past - 1, true}, {past, false}};
+    for (const auto& c : cases)
+    {
+        pool.ResetRoomBlacklist();
+        pool.AddRoomBlacklist(c.Id);
+        EXPECT_EQ(pool.IsRoomBlacklisted(c.Id), c.Listed) << c.Id;
+    }
+}
+
+TEST_F(ItemPoolTest, PoolsAreFoundOnlyByTheirNumbers)
+{
+    ItemPool pool;
+    Start(pool, 5);
+    const struct
+    {
+        int32_t Type;
+        bool Found;
+    } cases[] = {{-1, false}, {0, true}, {ItemPool::kPoolCount - 1, true}, {ItemPool::kPoolCount, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pool.GetPool(c.Type) != nullptr, c.Found) << c.Type;
+}
+
 TEST_F(ItemPoolTest, LockedEntriesAreNeverHandedOut)
 {
     ItemPool pool;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "../entity/EntityWorld.h"
 #include "entity/Entity_NPC.h"
@@ -130,6 +131,29 @@ TEST_F(NpcDamageNumberTest, ANumberWobblesFadesOverItsLastTenFramesAndGoes)
     EXPECT_TRUE(swayed);
     EXPECT_FALSE(odd->Exists());
     EXPECT_FALSE(even->Exists());
+}
+
+// Six numbers in a row: the sway's side follows each one's index, odd against even.
+TEST_F(NpcDamageNumberTest, ANumbersSwaySideFollowsItsIndex)
+{
+    std::vector<Entity_Text*> texts;
+    for (int i = 0; i < 6; ++i)
+    {
+        texts.push_back(SpawnText(1));
+        ASSERT_NE(texts.back(), nullptr);
+    }
+    bool swayed = false;
+    for (int update = 1; update <= 10; ++update)
+    {
+        for (Entity_Text* text : texts)
+            text->Update();
+        m_world.GetGame().SetFrameCount(m_world.GetGame().GetFrameCount() + 1);
+        const float even = texts[0]->Index % 2 == 0 ? texts[0]->PositionOffset.X : -texts[0]->PositionOffset.X;
+        swayed = swayed || std::fabs(even) > 1.0f;
+        for (const Entity_Text* text : texts)
+            EXPECT_FLOAT_EQ(text->PositionOffset.X, text->Index % 2 == 0 ? even : -even) << text->Index;
+    }
+    EXPECT_TRUE(swayed);
 }
 
 TEST_F(NpcDamageNumberTest, AMessageRisesFiftyUnitsAsItFades)

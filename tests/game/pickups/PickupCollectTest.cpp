@@ -261,6 +261,29 @@ TEST_F(PickupCollectTest, NoCollectibleIsTakenWhileTheHoldCooldownRuns)
     EXPECT_EQ(QueuedItemId(first), 1);
 }
 
+// A player who may not pick up (just hurt, say) leaves a pill where it lies: a free one lets him
+// pass over it, a priced one stops him like any ware.
+TEST_F(PickupCollectTest, ABlockedPlayerTakesNoPillAndOnlyAPricedOneStopsHim)
+{
+    const struct
+    {
+        int32_t Price;
+        bool Solid;
+    } cases[] = {{0, false}, {3, true}};
+    for (const auto& row : cases)
+    {
+        Entity_Player& first = m_world.First();
+        first.AddCoins(10);
+        Entity_Pickup* pill = m_world.Pickup(70, 1);
+        pill->SetPrice(row.Price);
+        first.PickupBlockTimer = 5;
+        EXPECT_EQ(Touch(*pill, first), row.Solid) << row.Price;
+        EXPECT_TRUE(pill->Exists()) << row.Price;
+        first.PickupBlockTimer = 0;
+        pill->Remove();
+    }
+}
+
 // A trinket taken with full hands drops the held one and is lifted over the head; the binding
 // trinket refuses every other but the one that frees it.
 TEST_F(PickupCollectTest, ATrinketTakenWithFullHandsDropsTheHeldOne)

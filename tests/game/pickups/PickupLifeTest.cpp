@@ -296,6 +296,33 @@ TEST_F(PickupLifeTest, AnEternalChestThatLetsSpidersOutThrowsTwoFromItself)
     EXPECT_LT(spilling, 40);
 }
 
+// Some eternal chests give the first player three blue flies or three blue spiders instead of loot.
+TEST_F(PickupLifeTest, AnEternalChestSometimesGivesThePlayerThreeFliesOrSpiders)
+{
+    int32_t giving = 0;
+    uint32_t firstGiving = 0;
+    for (uint32_t seed = 1; seed <= 120; ++seed)
+    {
+        Entity_Pickup* chest = m_world.Pickup(360, 1, seed);
+        EXPECT_TRUE(chest->TryOpenChest());
+        m_world.World().Step();
+        int32_t helpers = 0;
+        for (Entity* familiar : m_world.World().List().QueryType(3, -1, -1, false, false))
+            if (familiar->Exists())
+            {
+                ++helpers;
+                familiar->Remove();
+            }
+        EXPECT_TRUE(helpers == 0 || helpers == 3) << seed;
+        if (helpers == 3 && ++giving == 1)
+            firstGiving = seed;
+        chest->Remove();
+        m_world.World().Step();
+    }
+    EXPECT_EQ(firstGiving, 8u) << "the first seed that gives them";
+    EXPECT_GT(giving, 3);
+}
+
 TEST_F(PickupLifeTest, OnlyAnExplosionOpensTheStoneChest)
 {
     Entity_Pickup* chest = m_world.Pickup(51, 1);

@@ -29,6 +29,7 @@ public:
     const ItemConfig* ItemConfiguration() const override { return Items; }
     void PlaySound(int id, float, int, bool, float) override { Sounds.push_back(id); }
     bool IsAchievementUnlocked(int32_t) const override { return AchievementsUnlocked; }
+    void UnlockAchievement(int32_t id) override { Unlocked.push_back(id); }
     bool HasSeedEffect(int32_t id) const override { return id == SeedEffect; }
     bool HasAnySeedEffect() const override { return SeedEffect != 0; }
 
@@ -37,6 +38,7 @@ public:
     const ItemConfig* Items = nullptr;
     std::vector<int> Sounds;
     bool AchievementsUnlocked = false;
+    std::vector<int32_t> Unlocked;
     int32_t SeedEffect = 0;
 
 private:

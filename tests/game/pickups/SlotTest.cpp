@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -194,6 +195,54 @@ TEST_F(SlotTest, ExplodedMachinesBreakOnceAndThrowTheirLootTheSameWayEveryTime)
         else
             EXPECT_EQ(text, first);
     }
+}
+
+// What a blown-up reel machine throws, pinned for seeds that reach its general loot: at least two
+// throws, a coin throw being one to three coins and a heart sometimes taking the place of two.
+TEST_F(SlotTest, AnExplodedReelMachineThrowsTheSeedsLoot)
+{
+    const struct
+    {
+        uint32_t Seed;
+        const char* Thrown;
+    } cases[] = {{777777, "20 20 40 "}, {2654435761u, "40 10 "}, {1013904223u, "20 20 40 20 20 "},
+                 {22695477u, "30 20 40 "}, {1664525u, "10 "}, {134775813u, "30 20 20 20 "}};
+    for (const auto& row : cases)
+    {
+        PickupWorld world;
+        Entity_Slot* slot = world.Spawn<Entity_Slot>(EntSlot, 1, 0, row.Seed, Vector2(320, 280));
+        ASSERT_NE(slot, nullptr);
+        ASSERT_TRUE(slot->TakeDamage(10.0f, 4, EntityRef(), 0));
+        world.World().Step();
+        std::string thrown;
+        const EntityList::EL& list = world.World().List().GetRoomList();
+        for (uint32_t i = 0; i < list.Count; ++i)
+            if (list.Get(i)->Type == EntPickup)
+                thrown += std::to_string(list.Get(i)->Variant) + " ";
+        EXPECT_EQ(thrown, row.Thrown) << row.Seed;
+    }
+}
+
+// Holding the card trinket, a blown-up reel machine that throws its bonus adds a card when the
+// trinket's own generator draws one in two, machine after machine.
+TEST_F(SlotTest, TheCardTrinketAddsACardWhenItsOwnDrawComesUp)
+{
+    m_world.First().AddTrinket(45);
+    std::string cards;
+    for (const uint32_t seed : {777777u, 2654435761u, 1013904223u, 22695477u, 1664525u, 134775813u, 69069u, 4242u})
+    {
+        Entity_Slot* slot = Machine(1, seed);
+        ASSERT_TRUE(slot->TakeDamage(10.0f, 4, EntityRef(), 0));
+        m_world.World().Step();
+        const std::string thrown = PickupsThrown();
+        cards += thrown.find("300 ") != std::string::npos ? "C" : "-";
+        const EntityList::EL& list = m_world.World().List().GetRoomList();
+        for (uint32_t i = 0; i < list.Count; ++i)
+            if (list.Get(i)->Type == EntPickup || list.Get(i)->Type == EntSlot)
+                list.Get(i)->Remove();
+        m_world.World().Step();
+    }
+    EXPECT_EQ(cards, "-C------");
 }
 
 TEST_F(SlotTest, AnExplodedWardrobeThrowsPillsWhoseColourThePillDraws)
@@ -527,6 +576,64 @@ TEST_F(SlotTest, OnlyABrokenReelMachineCountsOnceAmongTheRunsBrokenMachines)
         EXPECT_TRUE(machine->TakeDamage(10.0f, 4, EntityRef(), 0));
         machine->TakeDamage(10.0f, 4, EntityRef(), 0);
         EXPECT_EQ(tally.EventCounter(18), c.Counted) << "one break, however often it is blown up";
+        machine->Remove();
+    }
+}
+
+// A blown-up donation machine hands back three to six of the run's donated coins, one fewer as
+// pennies on the floor; a jammed one jams again, a working one shows what is left.
+TEST_F(SlotTest, ABlownDonationMachineGivesCoinsBackAndOnlyAJammedOneJamsAgain)
+{
+    const struct
+    {
+        int32_t State;
+        bool Jams;
+    } cases[] = {{1, false}, {3, true}};
+    constexpr int32_t kDonationsCounter = 20;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.State);
+        EventTally tally;
+        tally.IncreaseEventCounter(kDonationsCounter, 50);
+        Entity_Slot* machine = Machine(8, 90210);
+        ASSERT_NE(machine, nullptr);
+        machine->State = c.State;
+        const std::string before = PickupsThrown();
+        EXPECT_FALSE(machine->TakeDamage(10.0f, 4, EntityRef(), 0));
+        const int32_t taken = 50 - tally.EventCounter(kDonationsCounter);
+        EXPECT_GE(taken, 3);
+        EXPECT_LE(taken, 6);
+        EXPECT_EQ(PickupsThrown().size() - before.size(), 3u * static_cast<size_t>(taken - 1)) << "pennies, \"20 \" each";
+        const std::string name(machine->GetSprite().MainAnimation.GetName());
+        EXPECT_EQ(name.rfind("CoinJam", 0) == 0, c.Jams) << name;
+        EXPECT_EQ(machine->State, c.State);
+        machine->Remove();
+        m_world.World().Step();
+    }
+}
+
+// The wave machine's last prize comes with the 879th coin given over the runs, not before.
+TEST_F(SlotTest, TheWaveMachinesLastPrizeNeedsItsFullCount)
+{
+    const struct
+    {
+        int32_t Given;
+        bool Unlocks;
+    } cases[] = {{877, false}, {878, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Given);
+        EventTally tally;
+        tally.IncreaseEventCounter(115, c.Given);
+        m_world.Host().Unlocked.clear();
+        Entity_Slot* machine = Machine(11);
+        SKIP_UNLESS_BUILT(machine->GetSprite().Loaded, "the slot sprites");
+        m_world.First().AddCoins(1);
+        machine->HandleCollision(&m_world.First(), true);
+        RunUntilIdle(*machine);
+        EXPECT_EQ(tally.EventCounter(115), c.Given + 1) << "the coin is counted";
+        const std::vector<int32_t>& unlocked = m_world.Host().Unlocked;
+        EXPECT_EQ(std::find(unlocked.begin(), unlocked.end(), 250) != unlocked.end(), c.Unlocks);
         machine->Remove();
     }
 }
