@@ -78,7 +78,6 @@ constexpr int32_t kSmallForm = 13;
 constexpr uint32_t kFamiliarCacheFlag = 0x200;
 constexpr int32_t kBlackHeartsGift = 4;
 constexpr int32_t kSoulHeartsGift = 6;
-constexpr int32_t kBurstSubType = 2;
 constexpr float kBurstDrop = 5.0f;
 
 } // namespace
@@ -140,5 +139,5 @@ void Entity_Player::AnnouncePlayerForm(int32_t form)
     Run::PlaySound(SoundFormReached, 1.0f, 2, false, 1.0f);
     if (burst)
         ActiveRoom().Spawn(EntEffect, EffectCrumble, Position + Vector2(0.0f, kBurstDrop), Vector2(), this,
-                           kBurstSubType, Random());
+                           CrumbleSubTypeFormBurst, Random());
 }

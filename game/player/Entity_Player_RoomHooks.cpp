@@ -12,6 +12,7 @@
 #include "core/ids/CoopIds.h"
 #include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PillIds.h"
 #include "core/ids/PlayerCollectibleIds.h"
@@ -109,7 +110,6 @@ constexpr int32_t kActivesKeepingCostume[] = {CollectibleHeldStateA, Collectible
                                               CollectibleHeldStateD, CollectibleSpeedRampShield};
 // The familiar the four bag trinkets leave in a room, its subtype by the trinket.
 constexpr int32_t kRoomBagTrinkets[] = {113, 114, 115, 116};
-constexpr int32_t kRandomBagSubType = 5;
 constexpr int32_t kRoomBagFamiliar = 43;
 constexpr uint32_t kWatchRoomMask = 3;
 constexpr uint32_t kWatchStopChance = 10;
@@ -323,7 +323,7 @@ void LeaveRoomBags(Entity_Player& player)
         if (player.HasTrinket(kRoomBagTrinkets[i]))
             leave(static_cast<int32_t>(i) + 1, 1);
     if (player.HasTrinket(TrinketRandomBag))
-        leave(kRandomBagSubType, static_cast<int32_t>(player.GetTrinketRNG(TrinketRandomBag).Next() & 3u) + 1);
+        leave(FamiliarRandomBagSubType, static_cast<int32_t>(player.GetTrinketRNG(TrinketRandomBag).Next() & 3u) + 1);
 }
 
 // The items that act once per floor, after the eternal heart's turn.

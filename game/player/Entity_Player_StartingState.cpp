@@ -367,9 +367,8 @@ void Entity_Player::ApplyDateItems(std::vector<int32_t>& items, int32_t date)
 
 void Entity_Player::ShowDateGreen()
 {
-    const size_t greenPill = 18;
-    if (Inventory.PillEffectUses.size() > greenPill)
-        Inventory.PillEffectUses[greenPill] += 18;
+    if (Inventory.PillEffectUses.size() > PillEffectLuckUp)
+        Inventory.PillEffectUses[PillEffectLuckUp] += 18;
     Stats.AddCacheFlags(CacheLuck);
     ColorMod green;
     green.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
