@@ -109,12 +109,12 @@ void Entity_Player::GivePlayerFormGift(int32_t gift)
     {
     case FormGift::Pill: SpawnPickupNear(PickupPill, 0, GetCollectibleRNG(CollectibleFormPillSeed)); break;
     case FormGift::Container:
-        AddMaxHearts(2, false);
+        Health.AddMaxHearts(2, false);
         if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)
-            AddHearts(2);
+            Health.AddHearts(2);
         break;
-    case FormGift::BlackHearts: AddBlackHearts(kBlackHeartsGift); break;
-    case FormGift::SoulHearts: AddSoulHearts(kSoulHeartsGift); break;
+    case FormGift::BlackHearts: Health.AddBlackHearts(kBlackHeartsGift); break;
+    case FormGift::SoulHearts: Health.AddSoulHearts(kSoulHeartsGift); break;
     case FormGift::FamiliarCache:
         Stats.CacheFlags |= kFamiliarCacheFlag;
         EvaluateItems();

@@ -659,14 +659,14 @@ bool Entity_Player::ShrugsOffHit(uint32_t flags, const EntityRef& source)
     const bool explosion = (flags & kHitExplosion) != 0;
     if (HasCollectible(CollectibleFireAndBlastProof) && (fire || explosion))
     {
-        if (explosion && !HasFullHearts())
+        if (explosion && !Health.HasFullHearts())
         {
             Entity* marker =
                 ActiveRoom().Spawn(EntEffect, EffectHealMarker, Position, Vector2(), nullptr, 0, Random());
             if (marker != nullptr)
                 marker->GetSprite().SetOffset(Vector2(0.0f, -24.0f));
             if (CurrentStepFacts().Challenge != ChallengeNoPoopHearts)
-                AddHearts(2);
+                Health.AddHearts(2);
         }
         return true;
     }
