@@ -434,7 +434,7 @@ void GridEntity_Poop::DropRainbow() const
     for (int32_t i = 0; i < Run::NumPlayers(); ++i)
     {
         if (auto* player = Entity_Player::From(Run::Player(i)))
-            player->SetFullHearts();
+            player->Health.SetFullHearts();
     }
 }
 
@@ -498,7 +498,7 @@ void GridEntity_Poop::GrantItemBonuses() const
     {
         const int32_t picked = player->Inventory.PlayerFormCounters[kPileForm];
         if (picked >= kPileFormForHeart && CurrentStepFacts().Challenge != ChallengeNoPoopHearts)
-            player->AddHearts(1);
+            player->Health.AddHearts(1);
     }
     if (colour == Red)
         return;

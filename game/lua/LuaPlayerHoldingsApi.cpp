@@ -22,30 +22,52 @@ bool IsItemQueueEmpty(Entity_Player& player)
     return player.IsItemQueueEmpty();
 }
 
+// The heart operations belong to the player's health; scripts call them on the player.
+void AddMaxHearts(Entity_Player& p, int32_t amount, bool ignoreCap) { p.Health.AddMaxHearts(amount, ignoreCap); }
+void AddHearts(Entity_Player& p, int32_t amount) { p.Health.AddHearts(amount); }
+void AddEternalHearts(Entity_Player& p, int32_t amount) { p.Health.AddEternalHearts(amount); }
+void AddSoulHearts(Entity_Player& p, int32_t amount) { p.Health.AddSoulHearts(amount); }
+void AddBlackHearts(Entity_Player& p, int32_t amount) { p.Health.AddBlackHearts(amount); }
+void RemoveBlackHeart(Entity_Player& p, int32_t half) { p.Health.RemoveBlackHeart(half); }
+bool IsBlackHeart(const Entity_Player& p, int32_t half) { return p.Health.IsBlackHeart(half); }
+void AddBoneHearts(Entity_Player& p, int32_t amount) { p.Health.AddBoneHearts(amount); }
+bool IsBoneHeart(const Entity_Player& p, int32_t slot) { return p.Health.IsBoneHeart(slot); }
+void AddGoldenHearts(Entity_Player& p, int32_t amount) { p.Health.AddGoldenHearts(amount); }
+void SetFullHearts(Entity_Player& p) { p.Health.SetFullHearts(); }
+int32_t GetHeartLimit(const Entity_Player& p) { return p.Health.GetHeartLimit(); }
+int32_t GetEffectiveMaxHearts(const Entity_Player& p) { return p.Health.GetEffectiveMaxHearts(); }
+bool HasFullHearts(const Entity_Player& p) { return p.Health.HasFullHearts(); }
+bool HasFullHeartsAndSoulHearts(const Entity_Player& p) { return p.Health.HasFullHeartsAndSoulHearts(); }
+bool CanPickRedHearts(const Entity_Player& p) { return p.Health.CanPickRedHearts(); }
+bool CanPickSoulHearts(const Entity_Player& p) { return p.Health.CanPickSoulHearts(); }
+bool CanPickBlackHearts(const Entity_Player& p) { return p.Health.CanPickBlackHearts(); }
+bool CanPickBoneHearts(const Entity_Player& p) { return p.Health.CanPickBoneHearts(); }
+bool CanPickGoldenHearts(const Entity_Player& p) { return p.Health.CanPickGoldenHearts(); }
+
 void RegisterHearts(LuaBind::ClassBuilder<Entity_Player>& player)
 {
-    player.AddFunction<&Entity_Player::AddMaxHearts>("AddMaxHearts")
-        .AddFunction<&Entity_Player::AddHearts>("AddHearts")
-        .AddFunction<&Entity_Player::AddEternalHearts>("AddEternalHearts")
-        .AddFunction<&Entity_Player::AddSoulHearts>("AddSoulHearts")
-        .AddFunction<&Entity_Player::AddBlackHearts>("AddBlackHearts")
-        .AddFunction<&Entity_Player::RemoveBlackHeart>("RemoveBlackHeart")
-        .AddFunction<&Entity_Player::IsBlackHeart>("IsBlackHeart")
-        .AddFunction<&Entity_Player::AddBoneHearts>("AddBoneHearts")
-        .AddFunction<&Entity_Player::IsBoneHeart>("IsBoneHeart")
-        .AddFunction<&Entity_Player::AddGoldenHearts>("AddGoldenHearts")
-        .AddFunction<&Entity_Player::SetFullHearts>("SetFullHearts")
+    player.AddFunction<&AddMaxHearts>("AddMaxHearts")
+        .AddFunction<&AddHearts>("AddHearts")
+        .AddFunction<&AddEternalHearts>("AddEternalHearts")
+        .AddFunction<&AddSoulHearts>("AddSoulHearts")
+        .AddFunction<&AddBlackHearts>("AddBlackHearts")
+        .AddFunction<&RemoveBlackHeart>("RemoveBlackHeart")
+        .AddFunction<&IsBlackHeart>("IsBlackHeart")
+        .AddFunction<&AddBoneHearts>("AddBoneHearts")
+        .AddFunction<&IsBoneHeart>("IsBoneHeart")
+        .AddFunction<&AddGoldenHearts>("AddGoldenHearts")
+        .AddFunction<&SetFullHearts>("SetFullHearts")
         .AddFunction<&Entity_Player::AddJarHearts>("AddJarHearts")
         .AddFunction<&Entity_Player::AddJarFlies>("AddJarFlies")
-        .AddFunction<&Entity_Player::GetHeartLimit>("GetHeartLimit")
-        .AddFunction<&Entity_Player::GetEffectiveMaxHearts>("GetEffectiveMaxHearts")
-        .AddFunction<&Entity_Player::HasFullHearts>("HasFullHearts")
-        .AddFunction<&Entity_Player::HasFullHeartsAndSoulHearts>("HasFullHeartsAndSoulHearts")
-        .AddFunction<&Entity_Player::CanPickRedHearts>("CanPickRedHearts")
-        .AddFunction<&Entity_Player::CanPickSoulHearts>("CanPickSoulHearts")
-        .AddFunction<&Entity_Player::CanPickBlackHearts>("CanPickBlackHearts")
-        .AddFunction<&Entity_Player::CanPickBoneHearts>("CanPickBoneHearts")
-        .AddFunction<&Entity_Player::CanPickGoldenHearts>("CanPickGoldenHearts")
+        .AddFunction<&GetHeartLimit>("GetHeartLimit")
+        .AddFunction<&GetEffectiveMaxHearts>("GetEffectiveMaxHearts")
+        .AddFunction<&HasFullHearts>("HasFullHearts")
+        .AddFunction<&HasFullHeartsAndSoulHearts>("HasFullHeartsAndSoulHearts")
+        .AddFunction<&CanPickRedHearts>("CanPickRedHearts")
+        .AddFunction<&CanPickSoulHearts>("CanPickSoulHearts")
+        .AddFunction<&CanPickBlackHearts>("CanPickBlackHearts")
+        .AddFunction<&CanPickBoneHearts>("CanPickBoneHearts")
+        .AddFunction<&CanPickGoldenHearts>("CanPickGoldenHearts")
         .AddFunction<&Entity_Player::GetExtraLives>("GetExtraLives")
         .AddFunction<&Entity_Player::HasInvincibility>("HasInvincibility")
         .AddFunction<&Entity_Player::CanPickupItem>("CanPickupItem")

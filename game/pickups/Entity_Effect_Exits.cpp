@@ -87,7 +87,7 @@ void Entity_Effect::UpdateLightBeam()
         return;
     if (CurrentStepFacts().Challenge == kBossRoomStartChallenge && !player->HoldsCollectible(CollectibleNineLives))
     {
-        player->AddMaxHearts(-2, false);
+        player->Health.AddMaxHearts(-2, false);
         if (player->Health.Hearts < 1 && player->Health.SoulHearts < 1)
             player->Kill();
     }

@@ -299,7 +299,7 @@ bool Entity_Pickup::CollectHeart(Entity_Player& player)
         CountHeartPickup(player);
         return true;
     case HeartEternal:
-        if (player.Health.MaxHearts >= player.GetHeartLimit() && player.Health.EternalHearts > 0)
+        if (player.Health.MaxHearts >= player.Health.GetHeartLimit() && player.Health.EternalHearts > 0)
             return false;
         AddEternalHearts(player, 1);
         CountHeartPickup(player);
@@ -321,7 +321,7 @@ bool Entity_Pickup::CollectHeart(Entity_Player& player)
         bool red = false;
         while (left > 0 && CanPickRedHearts(player))
         {
-            player.AddHearts(1);
+            player.Health.AddHearts(1);
             --left;
             red = true;
         }
@@ -367,14 +367,14 @@ bool Entity_Pickup::ShareRedHearts(Entity_Player& toucher, int32_t halves)
         if (player.IsDead() || !Calls::CanPickRedHearts(player))
             continue;
         const int32_t given = std::min(halves, Calls::RedHeartRoom(player));
-        player.AddHearts(given);
+        player.Health.AddHearts(given);
         Calls::CountHeartPickup(player);
         halves -= given;
     }
     if (count == 0 && halves > 0 && Calls::CanPickRedHearts(toucher))
     {
         const int32_t given = std::min(halves, Calls::RedHeartRoom(toucher));
-        toucher.AddHearts(given);
+        toucher.Health.AddHearts(given);
         halves -= given;
     }
     if (halves > 0 && jar)

@@ -28,57 +28,57 @@ int32_t RedHeartRoom(const Entity_Player& player)
 
 bool CanPickRedHearts(const Entity_Player& player)
 {
-    return player.CanPickRedHearts();
+    return player.Health.CanPickRedHearts();
 }
 
 bool CanPickSoulHearts(const Entity_Player& player)
 {
-    return player.CanPickSoulHearts();
+    return player.Health.CanPickSoulHearts();
 }
 
 bool CanPickBlackHearts(const Entity_Player& player)
 {
-    return player.CanPickBlackHearts();
+    return player.Health.CanPickBlackHearts();
 }
 
 bool CanPickGoldenHearts(const Entity_Player& player)
 {
-    return player.CanPickGoldenHearts();
+    return player.Health.CanPickGoldenHearts();
 }
 
 bool CanPickBoneHearts(const Entity_Player& player)
 {
-    return player.CanPickBoneHearts();
+    return player.Health.CanPickBoneHearts();
 }
 
 void AddSoulHearts(Entity_Player& player, int32_t halves)
 {
-    player.AddSoulHearts(halves);
+    player.Health.AddSoulHearts(halves);
 }
 
 void AddBlackHearts(Entity_Player& player, int32_t halves)
 {
-    player.AddBlackHearts(halves);
+    player.Health.AddBlackHearts(halves);
 }
 
 void AddMaxHearts(Entity_Player& player, int32_t halves)
 {
-    player.AddMaxHearts(halves, false);
+    player.Health.AddMaxHearts(halves, false);
 }
 
 void AddEternalHearts(Entity_Player& player, int32_t count)
 {
-    player.AddEternalHearts(count);
+    player.Health.AddEternalHearts(count);
 }
 
 void AddGoldenHearts(Entity_Player& player, int32_t count)
 {
-    player.AddGoldenHearts(count);
+    player.Health.AddGoldenHearts(count);
 }
 
 void AddBoneHearts(Entity_Player& player, int32_t count)
 {
-    player.AddBoneHearts(count);
+    player.Health.AddBoneHearts(count);
 }
 
 void AddJarHearts(Entity_Player& player, int32_t halves)

@@ -523,7 +523,7 @@ void Entity_Slot::PayDonation()
             if (r < 0.4f)
                 player.AddCoins(k);
             else if (r < 0.8f)
-                player.AddHearts(2 * k);
+                player.Health.AddHearts(2 * k);
             else
                 PickupPlayerCalls::DonateLuck(player, k);
         }

@@ -8,6 +8,7 @@
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/DailyDateIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/TrinketIds.h"
@@ -33,7 +34,6 @@ constexpr uint32_t kTrinket97HitSpread = 9;
 constexpr int32_t kTrinket20Hits = 3;
 constexpr int32_t kDefaultChargeTimerMax = 30;
 constexpr int32_t kWeaponTears = 1;
-constexpr int32_t kBigPlayerDailyId = 46;
 constexpr float kBigPlayerScale = 1.4f;
 constexpr float kBigSpriteScale = 3.0f;
 constexpr float kFlyingLift = -4.0f;
@@ -96,7 +96,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     ShootingCooldown = 0;
 
     m_spriteScale = Vector2(1.0f, 1.0f);
-    if (RunState().DailySpecialDate() == kBigPlayerDailyId)
+    if (RunState().DailySpecialDate() == DateBigPlayer)
         m_spriteScale = m_spriteScale * kBigPlayerScale;
     SizeScaleA = Vector2(1.0f, 1.0f);
     SizeScaleB = Vector2(1.0f, 1.0f);

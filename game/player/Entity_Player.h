@@ -370,7 +370,7 @@ public:
 
     // The player's components.
     PlayerPocket Pocket;
-    PlayerHealth Health;
+    PlayerHealth Health{this};
     PlayerStats Stats;
     PlayerActiveItems Actives;
     PlayerInventory Inventory;
@@ -541,32 +541,14 @@ public:
     // The item tables the player reads: its own, else the loaded content's.
     const ItemConfig* Items() const override;
 
-    int32_t GetHeartLimit() const;
-    int32_t GetEffectiveMaxHearts() const;
-    void AddMaxHearts(int32_t amount, bool ignoreCap);
-    void AddHearts(int32_t amount);
-    void AddEternalHearts(int32_t amount);
-    void AddSoulHearts(int32_t amount);
-    void AddBlackHearts(int32_t amount);
-    void RemoveBlackHeart(int32_t half);
-    bool IsBlackHeart(int32_t half) const { return Health.IsBlackHeart(half); }
-    void AddBoneHearts(int32_t amount);
-    bool IsBoneHeart(int32_t slot) const { return Health.IsBoneHeart(slot); }
-    void AddGoldenHearts(int32_t amount);
-    void SetFullHearts();
+    int32_t GetPlayerType() const override { return PlayerType; }
+    PlayerHealth* SubPlayerHealth() const override { return SubPlayer != nullptr ? &SubPlayer->Health : nullptr; }
+    void AnswerBlackHeartPaid() override;
+    void AnswerBoneHeartBroken() override;
     void AddJarHearts(int32_t amount);
     void AddJarFlies(int32_t amount);
-    bool HasFullHearts() const;
-    bool HasFullHeartsAndSoulHearts() const;
-    bool CanPickRedHearts() const;
-    bool CanPickSoulHearts() const;
-    bool CanPickBlackHearts() const;
-    bool CanPickBoneHearts() const;
-    bool CanPickGoldenHearts() const;
     int32_t GetExtraLives() const;
     bool CanPickupItem() const;
-    // Golden hearts crumble into coins for each filled heart slot lost since the last call.
-    void SpawnWaveBossCoins();
 
     void AddCoins(int32_t amount);
     void AddBombs(int32_t amount);
@@ -834,11 +816,6 @@ private:
     bool ShieldAbsorbs(uint32_t flags, int32_t rounded);
     void RecordHit(int32_t hearts, uint32_t flags, const EntityRef& source);
     void ReactToHit(int32_t hearts, const EntityRef& source);
-    void LoseHearts(int32_t hearts, uint32_t flags);
-    int32_t SoulHalvesThatPay() const;
-    void PayWithSoulHearts(int32_t hearts);
-    void BreakBoneHeart(int32_t hearts, uint32_t flags);
-    void PayWithRedHearts(int32_t hearts, uint32_t flags);
     void DieOfHit(uint32_t flags);
     void AnswerLowHealth();
     int32_t InvincibilityFrames(int32_t rounded) const;
@@ -846,7 +823,6 @@ private:
     int32_t ComebackOrder(bool darkRevivalUnlocked);
     bool DarkRevivalUnlocksNow() const;
     void TakeComeback(int32_t order);
-    void ClearOtherHearts();
     void Retype(int32_t type);
     void ComeBackRisen();
     void ComeBackWithManyLives();
@@ -855,7 +831,6 @@ private:
     void AdvanceComebackGenerators();
 
     // Steps of TriggerNewStage and TriggerRoomLoad.
-    void TurnEternalHeartIntoContainer();
     int32_t ChooseEntryDoor() const;
     ZIRK::Math::Vector2 EntryPosition(int32_t door) const;
 
@@ -900,9 +875,6 @@ private:
 
     // Steps of the holdings' rules.
     static constexpr int32_t kMaxJarFlies = 20;
-    void ReevaluateHeartDamage();
-    void BreakGoldenHearts(int32_t lost);
-    void FreezeEnemiesInGold();
     // The per-room trinket the imitating trinket stands in for; 0 in a room without a seed.
     int32_t RoomImitatedTrinket() const;
     // The three steps of AddCollectible that follow the collectible's own rules.
@@ -950,8 +922,6 @@ private:
     void GiveNineLives();
     // Every pocket pill becomes a card, or every pocket card a pill, drawn from rng.
     void SwapPocketKinds(bool pillsToCards, RNG& rng);
-    // Red hearts and their containers go, on the sub-player too.
-    void ClearRedHearts();
     void GiveBoneBody();
     void MergeCollectibles();
     void ShuffleStats(RNG& rng);

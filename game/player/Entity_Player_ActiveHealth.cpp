@@ -47,11 +47,11 @@ void HealEveryone(Entity_Player& player)
     PlayActiveSound(ActiveSoundHeal);
     if (NoRedHeartsChallenge())
         return;
-    player.AddHearts(2);
+    player.Health.AddHearts(2);
     PlayerManager* players = Run::Players();
     for (int32_t i = 1; players != nullptr && i < players->GetNumPlayers(); ++i)
         if (Entity_Player* other = players->GetPlayer(i); other != nullptr && other != &player)
-            other->AddHearts(2);
+            other->Health.AddHearts(2);
 }
 
 // Returns false when the use ends without any animation.
@@ -65,18 +65,18 @@ bool UseHealthItem(Entity_Player& player, ActiveUse& use)
         break;
     case 83:
         PlayActiveSound(ActiveSoundSoul);
-        player.AddSoulHearts(2);
+        player.Health.AddSoulHearts(2);
         break;
     case 133:
         if (health.MaxHearts < 2)
             return false;
         PlayActiveSound(ActiveSoundHeal);
         health.MaxHearts -= 2;
-        health.Hearts = std::min(health.Hearts, player.GetEffectiveMaxHearts());
-        player.AddSoulHearts(6);
+        health.Hearts = std::min(health.Hearts, player.Health.GetEffectiveMaxHearts());
+        player.Health.AddSoulHearts(6);
         break;
     case 146:
-        player.AddEternalHearts(1);
+        player.Health.AddEternalHearts(1);
         PlayPickupAnimation(player, use);
         return true;
     default:

@@ -230,7 +230,7 @@ void UseMainMovingItem(Entity_Player& player, ActiveUse& use)
     case 422: GoBack(); break;
     case 44: FloorChanges().MoveToRandomRoom(false, player.GetCollectibleRNG(use.Id).Next()); break;
     case 78:
-        player.AddSoulHearts(2);
+        player.Health.AddSoulHearts(2);
         FloorChanges().ForceHorsemanBoss(player.GetCollectibleRNG(use.Id).Next());
         RunState().SetGameStateFlag(kHorsemanStateFlag);
         PlayUseAnimation(player, use);

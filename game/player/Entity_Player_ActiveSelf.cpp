@@ -61,24 +61,24 @@ bool UseSoulToContainer(Entity_Player& player)
     if (health.SoulHearts < kSoulHalvesNeeded)
         return false;
     for (int32_t i = health.SoulHearts; i >= health.SoulHearts - 3; --i)
-        if (player.IsBlackHeart(i))
+        if (player.Health.IsBlackHeart(i))
         {
-            player.RemoveBlackHeart(i);
+            player.Health.RemoveBlackHeart(i);
             player.Actives.UseActiveItem(player, ActiveBookUseItem, false, true, false, true);
         }
     health.SoulHearts -= kSoulHalvesNeeded;
     if (player.PlayerType == PlayerTypeWithSubPlayer && player.SubPlayer != nullptr)
     {
-        player.SubPlayer->AddBoneHearts(1);
+        player.SubPlayer->Health.AddBoneHearts(1);
         if (health.SoulHearts == 0)
             player.SwapWithSubPlayer();
     }
     else
     {
-        player.AddMaxHearts(2, false);
+        player.Health.AddMaxHearts(2, false);
     }
     if (CurrentStepFacts().Challenge != ActiveChallengeNoRedHearts)
-        player.AddHearts(2);
+        player.Health.AddHearts(2);
     return true;
 }
 
@@ -120,7 +120,7 @@ bool UseContainerForDamage(Entity_Player& player)
     PlayerHealth& health = player.Health;
     if (health.MaxHearts <= 0)
         return false;
-    player.AddMaxHearts(-2, false);
+    player.Health.AddMaxHearts(-2, false);
     player.Stats.ActiveDamageBonus += kContainerDamageBonus;
     ++player.Inventory.CollectibleNum[ActiveRefExtraDamageCopy];
     player.Stats.CacheFlags |= CacheDamage | CacheFamiliars;
@@ -197,13 +197,13 @@ void GrantPickupGifts(Entity_Player& player, const ItemConfig::Item& item)
     if (item.AddCoins != 0)
         player.AddCoins(item.AddCoins);
     if (item.AddMaxHearts != 0)
-        player.AddMaxHearts(item.AddMaxHearts, false);
+        player.Health.AddMaxHearts(item.AddMaxHearts, false);
     if (item.AddHearts != 0 && CurrentStepFacts().Challenge != ActiveChallengeNoRedHearts)
-        player.AddHearts(item.AddHearts);
+        player.Health.AddHearts(item.AddHearts);
     if (item.AddSoulHearts != 0)
-        player.AddSoulHearts(item.AddSoulHearts);
+        player.Health.AddSoulHearts(item.AddSoulHearts);
     if (item.AddBlackHearts != 0)
-        player.AddBlackHearts(item.AddBlackHearts);
+        player.Health.AddBlackHearts(item.AddBlackHearts);
 }
 
 // Lends a random collectible until the next use or the room's exit.
@@ -258,7 +258,7 @@ bool UseMainOnly(Entity_Player& player, ActiveUse& use)
             player.Actives.UseActiveItem(player, kRandomUseItems[Random() % std::size(kRandomUseItems)], false, true, false, true);
         return true;
     case 292:
-        player.AddBlackHearts(2);
+        player.Health.AddBlackHearts(2);
         return true;
     case 296:
         return UseSoulToContainer(player);

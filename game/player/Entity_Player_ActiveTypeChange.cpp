@@ -67,29 +67,29 @@ void FitHealthToType(Entity_Player& player)
         health.SoulHearts = 1;
         break;
     case PlayerTypeCoinHealth:
-        player.AddMaxHearts(4, false);
+        player.Health.AddMaxHearts(4, false);
         health.BoneHearts = 0;
         health.BlackHearts = 0;
         health.SoulHearts = 0;
         if (health.Hearts < 1)
-            player.AddHearts(1);
+            player.Health.AddHearts(1);
         break;
     case PlayerTypeSoulOnly:
         health.MaxHearts = health.Hearts = 0;
         if (health.SoulHearts == 0)
-            player.AddSoulHearts(1);
+            player.Health.AddSoulHearts(1);
         break;
     case PlayerTypeBoneHalf:
     {
         const int32_t bones = health.MaxHearts / 2;
         health.MaxHearts = 0;
         if (bones > 0)
-            player.AddBoneHearts(bones);
-        health.Hearts = std::min(health.Hearts, player.GetEffectiveMaxHearts());
+            player.Health.AddBoneHearts(bones);
+        health.Hearts = std::min(health.Hearts, player.Health.GetEffectiveMaxHearts());
         health.BlackHearts = 0;
         health.SoulHearts = 0;
         if (health.BoneHearts == 0)
-            player.AddBoneHearts(1);
+            player.Health.AddBoneHearts(1);
         break;
     }
     default:

@@ -139,22 +139,22 @@ void Entity_Player::ApplyBabyJoinBonus()
     switch (BabySkin)
     {
     case BabySkinShadowHearts:
-        AddBlackHearts(2);
+        Health.AddBlackHearts(2);
         break;
     case BabySkinSharedContainer:
-        AddMaxHearts(2, false);
-        AddHearts(2);
+        Health.AddMaxHearts(2, false);
+        Health.AddHearts(2);
         break;
     case BabySkinEternalGift:
         if (first != nullptr)
-            first->AddEternalHearts(1);
+            first->Health.AddEternalHearts(1);
         break;
     case BabySkinSoulHeart:
-        AddSoulHearts(2);
+        Health.AddSoulHearts(2);
         break;
     case BabySkinFullHeal:
         if (first != nullptr)
-            first->SetFullHearts();
+            first->Health.SetFullHearts();
         break;
     case BabySkinTethered:
         if (first != nullptr)
@@ -174,22 +174,22 @@ void Entity_Player::ApplyBabyLeavePenalty()
         // Every black heart goes, also those the baby got by other means.
         for (int32_t half = Health.SoulHearts - 1; half >= 1; --half)
         {
-            if (half % 2 == 1 && half <= Health.SoulHearts && IsBlackHeart(half))
+            if (half % 2 == 1 && half <= Health.SoulHearts && Health.IsBlackHeart(half))
             {
-                RemoveBlackHeart(half);
-                AddSoulHearts(-2);
+                Health.RemoveBlackHeart(half);
+                Health.AddSoulHearts(-2);
             }
         }
         break;
     case BabySkinSharedContainer:
-        AddMaxHearts(-2, false);
+        Health.AddMaxHearts(-2, false);
         break;
     case BabySkinEternalGift:
         if (first != nullptr)
-            first->AddEternalHearts(-1);
+            first->Health.AddEternalHearts(-1);
         break;
     case BabySkinSoulHeart:
-        AddSoulHearts(-2);
+        Health.AddSoulHearts(-2);
         break;
     default:
         break;

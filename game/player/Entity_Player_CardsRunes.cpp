@@ -97,7 +97,7 @@ bool CardEffects::UseRune(Entity_Player& player, int32_t card, RNG& rng)
         return true;
     case 35:
         FloorChanges().RemoveLevelCurses();
-        player.AddSoulHearts(2);
+        player.Health.AddSoulHearts(2);
         Feedback().PlayGiantBook(23, 0);
         return true;
     case 36:

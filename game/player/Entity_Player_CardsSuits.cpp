@@ -26,7 +26,7 @@ bool CardEffects::UseSuitCard(Entity_Player& player, int32_t card, RNG&)
     case 25: player.AddKeys(Doubled(player.GetNumKeys())); return true;
     case 26:
         if (CurrentStepFacts().Challenge != ChallengeNoHeartCards)
-            player.AddHearts(Doubled(player.Health.Hearts));
+            player.Health.AddHearts(Doubled(player.Health.Hearts));
         return true;
     case 27: ActiveRoom().ReplaceFreePickups(PickupBomb, &player); return true;
     case 28: ActiveRoom().ReplaceFreePickups(PickupCoin, &player); return true;

@@ -69,13 +69,13 @@ void LendStrength(Entity_Player& player)
 {
     player.GetEffects().AddCollectibleEffect(CollectibleCardStrength, true);
     player.MultiplySpriteScale(kStrengthScale);
-    if (player.GetEffectiveMaxHearts() < player.GetHeartLimit())
+    if (player.Health.GetEffectiveMaxHearts() < player.Health.GetHeartLimit())
     {
         ++player.Health.TemporaryHeartContainers;
-        player.AddMaxHearts(2, false);
+        player.Health.AddMaxHearts(2, false);
     }
     if (CurrentStepFacts().Challenge != ChallengeNoHeartCards)
-        player.AddHearts(2);
+        player.Health.AddHearts(2);
 }
 
 void WeighScales(Entity_Player& player, RNG& rng)
@@ -98,7 +98,7 @@ void Judge(Entity_Player& player)
             if (Entity* entity = entities.Data[i]; entity != nullptr && entity->IsVulnerableEnemy())
                 entity->TakeDamage(kJudgementDamage, 0, EntityRef::FromEntity(&player), kJudgementDamageCountdown);
     }
-    player.SetFullHearts();
+    player.Health.SetFullHearts();
     FloorChanges().ShowLevelMap();
     Feedback().PlayGiantBook(5, 0);
 }

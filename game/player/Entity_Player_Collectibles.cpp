@@ -202,11 +202,11 @@ void Entity_Player::GrantConsumables(const ItemConfig::Item& item)
     AddBombs(item.AddBombs);
     AddKeys(item.AddKeys);
     AddCoins(item.AddCoins);
-    AddMaxHearts(item.AddMaxHearts, false);
+    Health.AddMaxHearts(item.AddMaxHearts, false);
     if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)
-        AddHearts(item.AddHearts);
-    AddSoulHearts(item.AddSoulHearts);
-    AddBlackHearts(item.AddBlackHearts);
+        Health.AddHearts(item.AddHearts);
+    Health.AddSoulHearts(item.AddSoulHearts);
+    Health.AddBlackHearts(item.AddBlackHearts);
 }
 
 void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t charge)

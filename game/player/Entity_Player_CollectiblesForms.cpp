@@ -78,7 +78,6 @@ constexpr int32_t kSmallForm = 13;
 constexpr uint32_t kFamiliarCacheFlag = 0x200;
 constexpr int32_t kBlackHeartsGift = 4;
 constexpr int32_t kSoulHeartsGift = 6;
-constexpr int32_t kBurstSubType = 2;
 constexpr float kBurstDrop = 5.0f;
 
 } // namespace
@@ -110,12 +109,12 @@ void Entity_Player::GivePlayerFormGift(int32_t gift)
     {
     case FormGift::Pill: SpawnPickupNear(PickupPill, 0, GetCollectibleRNG(CollectibleFormPillSeed)); break;
     case FormGift::Container:
-        AddMaxHearts(2, false);
+        Health.AddMaxHearts(2, false);
         if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)
-            AddHearts(2);
+            Health.AddHearts(2);
         break;
-    case FormGift::BlackHearts: AddBlackHearts(kBlackHeartsGift); break;
-    case FormGift::SoulHearts: AddSoulHearts(kSoulHeartsGift); break;
+    case FormGift::BlackHearts: Health.AddBlackHearts(kBlackHeartsGift); break;
+    case FormGift::SoulHearts: Health.AddSoulHearts(kSoulHeartsGift); break;
     case FormGift::FamiliarCache:
         Stats.CacheFlags |= kFamiliarCacheFlag;
         EvaluateItems();
@@ -140,5 +139,5 @@ void Entity_Player::AnnouncePlayerForm(int32_t form)
     Run::PlaySound(SoundFormReached, 1.0f, 2, false, 1.0f);
     if (burst)
         ActiveRoom().Spawn(EntEffect, EffectCrumble, Position + Vector2(0.0f, kBurstDrop), Vector2(), this,
-                           kBurstSubType, Random());
+                           CrumbleSubTypeFormBurst, Random());
 }

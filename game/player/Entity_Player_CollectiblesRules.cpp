@@ -132,10 +132,10 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
         break;
     case CollectibleShieldEffectA: m_effects.AddCollectibleEffect(id, true); break;
     case CollectiblePoopSound: Run::PlaySound(SoundPoopNoise, 1.0f, 2, false, 1.0f); break;
-    case CollectibleEternalGift: AddEternalHearts(1); break;
+    case CollectibleEternalGift: Health.AddEternalHearts(1); break;
     case CollectibleDarkHearts:
-        ClearRedHearts();
-        AddBlackHearts(kDarkHeartsGift);
+        Health.ClearRedHearts();
+        Health.AddBlackHearts(kDarkHeartsGift);
         break;
     case CollectibleHolyShield:
         m_effects.AddCollectibleEffect(id, true);
@@ -167,9 +167,9 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
         UpdateConceptionState(false);
         break;
     case CollectiblePillOrCard: SpawnPickupNear(rng.RandomInt(2) == 0 ? PickupPill : PickupCard, 0, rng); break;
-    case CollectibleBoneHeartA: AddBoneHearts(1); break;
+    case CollectibleBoneHeartA: Health.AddBoneHearts(1); break;
     case CollectibleBoneHeartB:
-        AddBoneHearts(1);
+        Health.AddBoneHearts(1);
         if (Run::IsAchievementUnlocked(AchievementFlickerTrinket))
             SpawnPickupNear(PickupTrinket, TrinketFlicker, rng);
         break;
@@ -200,27 +200,20 @@ void Entity_Player::GiveNineLives()
     case PlayerTypeSoulHalf:
         Health.SoulHearts = 2;
         Health.NormaliseBlackHearts();
-        AddHearts(2);
+        Health.AddHearts(2);
         break;
-    case PlayerTypeGhost: AddHearts(2); break;
+    case PlayerTypeGhost: Health.AddHearts(2); break;
     case PlayerTypeBoneHalf:
         Health.BoneHearts = 0;
-        AddBoneHearts(1);
-        AddHearts(2);
+        Health.AddBoneHearts(1);
+        Health.AddHearts(2);
         break;
     default:
         Health.MaxHearts = 0;
-        AddMaxHearts(2, false);
-        AddHearts(2);
+        Health.AddMaxHearts(2, false);
+        Health.AddHearts(2);
         break;
     }
-}
-
-void Entity_Player::ClearRedHearts()
-{
-    Health.Hearts = Health.MaxHearts = 0;
-    if (SubPlayer != nullptr)
-        SubPlayer->Health.Hearts = SubPlayer->Health.MaxHearts = 0;
 }
 
 void Entity_Player::GiveBoneBody()
@@ -232,9 +225,9 @@ void Entity_Player::GiveBoneBody()
     }
     else
     {
-        ClearRedHearts();
+        Health.ClearRedHearts();
     }
-    AddBoneHearts(kBoneHeartsGift);
+    Health.AddBoneHearts(kBoneHeartsGift);
 }
 
 void Entity_Player::MergeCollectibles()
@@ -324,6 +317,6 @@ void Entity_Player::ShuffleStats(RNG& rng)
         }
         const bool canLose = Health.SoulHearts + 2 * Health.BoneHearts + Health.MaxHearts > 2;
         if (first && (change > 0 || canLose))
-            AddMaxHearts(2 * change, false);
+            Health.AddMaxHearts(2 * change, false);
     }
 }

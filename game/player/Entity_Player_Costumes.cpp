@@ -285,7 +285,7 @@ void Entity_Player::ClearTemporaryEffects()
         for (; health.TemporaryHeartContainers > 0; --health.TemporaryHeartContainers)
             if (player->PlayerType != PlayerTypeCoinHealth &&
                 health.SoulHearts + 2 * health.BoneHearts + health.MaxHearts > 2)
-                player->AddMaxHearts(-2, false);
+                player->Health.AddMaxHearts(-2, false);
         health.TemporaryHeartContainers = 0;
         if (player->m_effects.GetEffectCount() == 0)
             continue;

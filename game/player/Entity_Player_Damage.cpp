@@ -132,7 +132,7 @@ void AnswerLastHeart(Entity_Player& player)
         effects.AddCollectibleEffect(CollectibleLastHeartShield);
     if (player.HasCollectible(CollectibleLastHeartSoul) && effects.HasCollectibleEffect(CollectibleLastHeartSoul))
     {
-        player.AddSoulHearts(2);
+        player.Health.AddSoulHearts(2);
         effects.RemoveCollectibleEffect(CollectibleLastHeartSoul);
         if (!effects.HasCollectibleEffect(CollectibleLastHeartSoul))
             player.TryRemoveCollectibleCostume(CollectibleLastHeartSoul, false);
@@ -238,7 +238,7 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
     if (facts.HasDebugFlag(kInfiniteHealthFlag))
         hearts = 0;
     if (hearts > 0)
-        LoseHearts(hearts, flags);
+        Health.LoseHearts(hearts, flags);
     if (Health.Hearts < 1 && Health.SoulHearts < 1 && Health.BoneHearts < 1)
     {
         DieOfHit(flags);
@@ -253,7 +253,7 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
     ClearEntityFlags(EntityFlag::DrawDuringDamageBlink);
     m_damageCooldown = InvincibilityFrames(rounded);
     if (HasTrinket(TrinketHitBoneHeart) && GetTrinketRNG(TrinketHitBoneHeart).RandomInt(50) == 0)
-        AddBoneHearts(1);
+        Health.AddBoneHearts(1);
     if (facts.Challenge != ChallengeFear && m_pitFallState == 0 && !stayStill)
     {
         PlayExtraAnimation("Hit");
@@ -261,7 +261,7 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
     }
     RumbleForHit(ControllerIndex, hearts);
     Health.NormaliseBlackHearts();
-    Health.NormaliseBoneHearts(GetHeartLimit());
+    Health.NormaliseBoneHearts(Health.GetHeartLimit());
     return true;
 }
 

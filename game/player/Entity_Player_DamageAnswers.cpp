@@ -57,7 +57,6 @@ constexpr uint32_t kHitDropRandomizedChance = 5;
 constexpr int32_t kHitDropVariants[] = {PickupHeart, PickupCoin, PickupKey, PickupBomb};
 // The active items the trinket that answers hits picks from.
 constexpr int32_t kTrinketHitUses[] = {105, 166, 386, 406};
-constexpr int32_t kSoulPickupSubType = 22;
 constexpr uint32_t kCrackRingChance = 5;
 constexpr float kCrackRingOuterRadius = 90.0f;
 constexpr int32_t kCrackRingFrames = 10;
@@ -529,7 +528,7 @@ void TrinketsOnHit(Entity_Player& player, Hit&)
         DropNear(player, PickupCollectible, subtype, Random());
         player.TryRemoveTrinket(trinket);
     };
-    breakInto(TrinketHitSoulDrop, kSoulPickupSubType);
+    breakInto(TrinketHitSoulDrop, CollectibleLuckyLantern);
     breakInto(TrinketHitCollectibleDrop, 0);
 }
 
@@ -660,14 +659,14 @@ bool Entity_Player::ShrugsOffHit(uint32_t flags, const EntityRef& source)
     const bool explosion = (flags & kHitExplosion) != 0;
     if (HasCollectible(CollectibleFireAndBlastProof) && (fire || explosion))
     {
-        if (explosion && !HasFullHearts())
+        if (explosion && !Health.HasFullHearts())
         {
             Entity* marker =
                 ActiveRoom().Spawn(EntEffect, EffectHealMarker, Position, Vector2(), nullptr, 0, Random());
             if (marker != nullptr)
                 marker->GetSprite().SetOffset(Vector2(0.0f, -24.0f));
             if (CurrentStepFacts().Challenge != ChallengeNoPoopHearts)
-                AddHearts(2);
+                Health.AddHearts(2);
         }
         return true;
     }

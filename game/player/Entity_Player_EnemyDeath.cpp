@@ -44,7 +44,7 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
     if (m_effects.HasCollectibleEffect(CollectibleKillHealEffect) &&
         !HasEntityFlags(EntityFlag::InterpolationUpdate) && !Run::IsPaused() && facts.FrameCount % 2 == 0 &&
         facts.Challenge != ChallengeNoItemHearts)
-        AddHearts(1);
+        Health.AddHearts(1);
     if (HasCollectible(CollectibleKillEffect))
         m_effects.AddCollectibleEffect(CollectibleKillEffect);
     const float luck = LuckStat();
@@ -55,7 +55,7 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
     if (HasCollectible(CollectibleKillHeals) && ++KillHealCounter >= kKillsPerHeal)
     {
         Run::PlaySound(SoundKillHeal, 1.0f, 2, false, 1.0f);
-        AddHearts(1);
+        Health.AddHearts(1);
         KillHealCounter -= kKillsPerHeal;
         SpawnHeadMarker(*this, EffectHealMarker);
     }

@@ -57,7 +57,7 @@ void Entity_Player::TakeComeback(int32_t order)
     case 1:
         RemoveCollectible(CollectibleSpareLife);
         Revive();
-        ClearOtherHearts();
+        Health.ClearOtherHearts();
         if (PlayerType == PlayerTypeSoulOnly)
         {
             Health.MaxHearts = 0;
@@ -68,7 +68,7 @@ void Entity_Player::TakeComeback(int32_t order)
             // The bone half comes back on empty bone hearts: filling them would give it red
             // hearts it never had.
             Health.Hearts = 0;
-            AddBoneHearts(3);
+            Health.AddBoneHearts(3);
             break;
         }
         else if (Health.MaxHearts == 0)
@@ -76,7 +76,7 @@ void Entity_Player::TakeComeback(int32_t order)
             Health.Hearts = 0;
             Health.SoulHearts = 1;
         }
-        SetFullHearts();
+        Health.SetFullHearts();
         break;
     case 2:
         ComeBackRisen();
@@ -86,11 +86,11 @@ void Entity_Player::TakeComeback(int32_t order)
         break;
     case 4:
         Revive();
-        ClearOtherHearts();
+        Health.ClearOtherHearts();
         if (Health.MaxHearts > 0)
             Health.Hearts = PlayerType == PlayerTypeUnlucky ? 2 : 1;
         else if (PlayerType == PlayerTypeBoneHalf)
-            AddBoneHearts(1);
+            Health.AddBoneHearts(1);
         else
             Health.SoulHearts = 1;
         break;
@@ -100,7 +100,7 @@ void Entity_Player::TakeComeback(int32_t order)
         if (order == 5)
             RemoveCollectible(CollectibleSoulRevival);
         Revive();
-        ClearOtherHearts();
+        Health.ClearOtherHearts();
         Health.SoulHearts = 6;
         Health.MaxHearts = 0;
         Health.Hearts = 0;
@@ -110,19 +110,19 @@ void Entity_Player::TakeComeback(int32_t order)
         RemoveSkinCostume();
         RemoveCollectible(CollectibleDarkRevival);
         Revive();
-        ClearOtherHearts();
+        Health.ClearOtherHearts();
         Health.MaxHearts = 0;
         Health.Hearts = 0;
         Health.SoulHearts = 0;
         PlayerType = PlayerTypeDarkRisen;
-        AddBlackHearts(4);
+        Health.AddBlackHearts(4);
         Retype(PlayerTypeDarkRisen);
         break;
     default:
         RemoveSkinCostume();
         TryRemoveTrinket(TrinketDarkRoomRevival);
         Revive();
-        ClearOtherHearts();
+        Health.ClearOtherHearts();
         Health.MaxHearts = 0;
         Health.Hearts = 0;
         Health.SoulHearts = 1;
@@ -134,15 +134,6 @@ void Entity_Player::TakeComeback(int32_t order)
 }
 
 // Soul, black, eternal and bone hearts go; red hearts and containers stay.
-void Entity_Player::ClearOtherHearts()
-{
-    Health.SoulHearts = 0;
-    Health.BlackHearts = 0;
-    Health.EternalHearts = 0;
-    Health.BoneHeartMask = 0;
-    Health.BoneHearts = 0;
-}
-
 void Entity_Player::Retype(int32_t type)
 {
     PlayerType = type;
@@ -163,9 +154,9 @@ void Entity_Player::ComeBackRisen()
             first->AnimateCollectible(CollectibleRiseAgain, "Pickup", "PlayerPickupSparkle");
     }
     Revive();
-    ClearOtherHearts();
+    Health.ClearOtherHearts();
     Health.MaxHearts = 2;
-    SetFullHearts();
+    Health.SetFullHearts();
     PlayerType = PlayerTypeRisen;
     Stats.CacheFlags = kAllCacheFlags;
     AddCollectible(CollectibleRiseAgainGift, 0, true);
@@ -195,7 +186,7 @@ void Entity_Player::ComeBackWithManyLives()
     else if (PlayerType == PlayerTypeBoneHalf)
     {
         Health.SoulHearts = 0;
-        AddBoneHearts(1);
+        Health.AddBoneHearts(1);
         if (SubPlayer != nullptr)
         {
             SubPlayer->Health.SoulHearts = 2;
@@ -210,8 +201,8 @@ void Entity_Player::ComeBackWithManyLives()
         if (SubPlayer != nullptr)
         {
             SubPlayer->Health.BoneHearts = 0;
-            SubPlayer->AddBoneHearts(1);
-            SubPlayer->SetFullHearts();
+            SubPlayer->Health.AddBoneHearts(1);
+            SubPlayer->Health.SetFullHearts();
             SubPlayer->Health.EternalHearts = 0;
         }
     }
@@ -224,7 +215,7 @@ void Entity_Player::ComeBackWithManyLives()
         Health.MaxHearts = 2;
         Health.SoulHearts = 0;
     }
-    SetFullHearts();
+    Health.SetFullHearts();
 }
 
 void Entity_Player::StartComebackTransition(int32_t kind)

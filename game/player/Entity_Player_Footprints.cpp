@@ -28,7 +28,6 @@ constexpr float kMinStepSpeedSq = kMinStepSpeed * kMinStepSpeed;
 constexpr float kMinSplashSpeedSq = 1.0f;
 constexpr uint32_t kMinDroplets = 3;
 constexpr uint32_t kDropletSpread = 5;
-constexpr int32_t kDropletSubtype = 1;
 constexpr float kTwoToMinus32 = 1.0f / 4294967296.0f;
 
 ZIRK::Graphics::Color GroundColor(const Vector2& at)
@@ -99,7 +98,7 @@ void Entity_Player::Splash(const Vector2& at)
         const uint32_t seed = Random();
         const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(Random()) * kTwoToMinus32;
         const Vector2 velocity = Velocity * share + Vector2(std::cos(angle), std::sin(angle));
-        if (Entity* droplet = ActiveRoom().Spawn(EntEffect, CoopEffectSplash, at, velocity, this, kDropletSubtype, seed))
+        if (Entity* droplet = ActiveRoom().Spawn(EntEffect, CoopEffectSplash, at, velocity, this, CoopSplashDropletSubtype, seed))
             droplet->Update();
     }
 }

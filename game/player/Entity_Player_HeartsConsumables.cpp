@@ -44,7 +44,7 @@ void Entity_Player::AddCoins(int32_t amount)
     if (PlayerType == PlayerTypeCoinHealth && amount > 0)
     {
         const int32_t before = Health.Hearts;
-        AddHearts(amount);
+        Health.AddHearts(amount);
         amount = std::max(amount - (Health.Hearts - before) / 2, 0);
     }
     const int32_t old = Pocket.GetNumCoins();
@@ -61,12 +61,12 @@ void Entity_Player::AddCoins(int32_t amount)
         {
             if (coins < threshold && threshold <= old)
             {
-                AddMaxHearts(-2, true);
+                Health.AddMaxHearts(-2, true);
                 if (Health.Hearts < 1 && Health.SoulHearts < 1 && Health.BoneHearts < 1)
                     Kill();
             }
             if (old < threshold && threshold <= coins)
-                AddMaxHearts(2, true);
+                Health.AddMaxHearts(2, true);
         }
     }
     if (coins >= kManyCoins)
@@ -119,7 +119,7 @@ bool Entity_Player::TryUseKey()
     Feedback().RequestHudRefresh();
     if (CountsAsHoldingTrinket(TrinketKeyHeals))
     {
-        AddHearts(1);
+        Health.AddHearts(1);
         Run::PlaySound(SoundKeyHeal, 1.0f, 2, false, 1.0f);
         ActiveRoom().Spawn(EntEffect, EffectHeartGlow, Position, Vector2(), this, 0, Random());
     }

@@ -134,10 +134,10 @@ void HealSlowly(Entity_Player& player, const StepFacts& facts)
 {
     if (!player.HasCollectible(CollectibleFrameSlowHeal) || !player.IsFrame(kSlowHealInterval, 0))
         return;
-    if ((Random() & 1u) == 0 || player.HasFullHearts())
+    if ((Random() & 1u) == 0 || player.Health.HasFullHearts())
         return;
     if (facts.Challenge != ChallengeNoItemHearts)
-        player.AddHearts(1);
+        player.Health.AddHearts(1);
     Run::PlaySound(SoundFrameHeal, 1.0f, 2, false, 1.0f);
     SpawnHeadMarker(player, EffectHeartGlow);
 }
@@ -381,7 +381,7 @@ void Entity_Player::UpdatePlayerEffects()
     LeaveFormTrail(*this);
     ItemFrameRules::SlowInSpotLight(*this);
     ItemFrameRules::KeepRingLaser(*this);
-    SpawnWaveBossCoins();
+    Health.SpawnWaveBossCoins();
     ItemFrameRules::LayBlackPowder(*this);
     ItemFrameRules::ArmChargedShot(*this, facts);
     UpdateCrowns(*this);

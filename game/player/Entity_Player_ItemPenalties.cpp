@@ -54,7 +54,7 @@ void Entity_Player::ApplyVictoryLapPenalty(uint32_t seed)
     if (lap == kSecondLap)
     {
         if (Health.MaxHearts > kSecondLapHeartHalves)
-            AddMaxHearts(kSecondLapHeartHalves - Health.MaxHearts, false);
+            Health.AddMaxHearts(kSecondLapHeartHalves - Health.MaxHearts, false);
         RemoveShuffledCollectibles(*this, seed, false);
         return;
     }

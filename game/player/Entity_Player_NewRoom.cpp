@@ -111,7 +111,7 @@ void RenewHeartEffects(Entity_Player& player)
         player.UpdatePurityState();
     }
     if (player.HasCollectible(CollectibleCrownEffect) && !effects.HasCollectibleEffect(CollectibleCrownEffect) &&
-        player.HasFullHearts())
+        player.Health.HasFullHearts())
     {
         effects.AddCollectibleEffect(CollectibleCrownEffect, true);
         player.GlowCrownSprite.Play("FloatGlow", true);

@@ -123,7 +123,7 @@ void Hurt(Entity_Player& player, const PillUse& use)
 
 void SoulHearts(Entity_Player& player, const PillUse& use)
 {
-    player.AddSoulHearts(4);
+    player.Health.AddSoulHearts(4);
     Happy(player, use);
     Jingle();
 }
@@ -152,10 +152,10 @@ void FullHealth(Entity_Player& player, const PillUse&)
     if (PlayerManager* players = Run::Players())
     {
         for (int32_t i = 0; i < players->GetNumPlayers(); ++i)
-            players->GetPlayerAt(i)->SetFullHearts();
+            players->GetPlayerAt(i)->Health.SetFullHearts();
     }
     else
-        player.SetFullHearts();
+        player.Health.SetFullHearts();
     Run::PlaySound(SoundRewardItems, 1.0f, 2, false, 1.0f);
     player.PlayExtraAnimation("Happy");
     Jingle();
@@ -163,14 +163,14 @@ void FullHealth(Entity_Player& player, const PillUse&)
 
 void ContainersDown(Entity_Player& player, const PillUse& use)
 {
-    player.AddMaxHearts(-2, false);
+    player.Health.AddMaxHearts(-2, false);
     player.GetSprite().RemoveOverlay();
     Sad(player, use);
 }
 
 void ContainersUp(Entity_Player& player, const PillUse& use)
 {
-    player.AddMaxHearts(2, false);
+    player.Health.AddMaxHearts(2, false);
     Happy(player, use);
     Jingle();
     GlowStatUp(player, {{1.0f, 0.5f, 0.0f, 0.33f}, {0.5f, 0.25f, 0.25f}});
@@ -190,8 +190,8 @@ void Spores(Entity_Player& player, const PillUse& use)
     const int32_t counter = ++player.Inventory.PlayerFormCounters[PlayerFormSpores];
     if (counter == kFormReached)
     {
-        player.AddMaxHearts(2, false);
-        player.AddHearts(2);
+        player.Health.AddMaxHearts(2, false);
+        player.Health.AddHearts(2);
         Feedback().ShowStreakText("Transform_Form11");
         Jingle();
         ActiveRoom().Spawn(EntEffect, EffectPoof, player.Position + Vector2(0.0f, kPoofDrop), Vector2(), &player,
@@ -248,7 +248,7 @@ void LuckUp(Entity_Player& player, const PillUse& use)
 
 void HeartSpill(Entity_Player& player, const PillUse& use)
 {
-    player.Health.Hearts = std::min(player.GetEffectiveMaxHearts(), 2);
+    player.Health.Hearts = std::min(player.Health.GetEffectiveMaxHearts(), 2);
     if (player.HasCollectible(CollectibleHeartsDamage))
     {
         player.AddCacheFlags(CacheDamage);

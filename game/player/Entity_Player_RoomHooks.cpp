@@ -12,6 +12,7 @@
 #include "core/ids/CoopIds.h"
 #include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/PillIds.h"
 #include "core/ids/PlayerCollectibleIds.h"
@@ -109,7 +110,6 @@ constexpr int32_t kActivesKeepingCostume[] = {CollectibleHeldStateA, Collectible
                                               CollectibleHeldStateD, CollectibleSpeedRampShield};
 // The familiar the four bag trinkets leave in a room, its subtype by the trinket.
 constexpr int32_t kRoomBagTrinkets[] = {113, 114, 115, 116};
-constexpr int32_t kRandomBagSubType = 5;
 constexpr int32_t kRoomBagFamiliar = 43;
 constexpr uint32_t kWatchRoomMask = 3;
 constexpr uint32_t kWatchStopChance = 10;
@@ -166,7 +166,7 @@ void MapsOfTheFloor(Entity_Player& player)
 void GiftsOfTheFloor(Entity_Player& player)
 {
     if (player.HasTrinket(TrinketFloorEternal))
-        player.AddEternalHearts(FirstPlayerDoubles() ? 2 : 1);
+        player.Health.AddEternalHearts(FirstPlayerDoubles() ? 2 : 1);
     if (player.HasCollectible(CollectibleFloorGlitch))
     {
         player.Actives.UseActiveItem(player, CollectibleFloorGlitchUse, false, true, false, true);
@@ -180,7 +180,7 @@ void GiftsOfTheFloor(Entity_Player& player)
         player.Stats.CacheFlags = PlayerStats::kAllCacheFlags;
     }
     if (player.HasTrinket(TrinketFloorHeart))
-        player.AddHearts(1);
+        player.Health.AddHearts(1);
     if (CurrentStepFacts().Challenge == ChallengeBossRoomStart)
         TakeBackOldestItem(player);
 }
@@ -323,7 +323,7 @@ void LeaveRoomBags(Entity_Player& player)
         if (player.HasTrinket(kRoomBagTrinkets[i]))
             leave(static_cast<int32_t>(i) + 1, 1);
     if (player.HasTrinket(TrinketRandomBag))
-        leave(kRandomBagSubType, static_cast<int32_t>(player.GetTrinketRNG(TrinketRandomBag).Next() & 3u) + 1);
+        leave(FamiliarRandomBagSubType, static_cast<int32_t>(player.GetTrinketRNG(TrinketRandomBag).Next() & 3u) + 1);
 }
 
 // The items that act once per floor, after the eternal heart's turn.
@@ -383,7 +383,7 @@ void RoomLoadItems(Entity_Player& player)
     RoomServices& room = ActiveRoom();
     if (player.HasTrinket(TrinketBossRoomHeart) && room.RoomType() == RoomTypeBoss && room.IsRoomFirstVisit() &&
         CurrentStepFacts().Challenge != ChallengeNoItemHearts)
-        player.AddHearts(FirstPlayerDoubles() ? 4 : 2);
+        player.Health.AddHearts(FirstPlayerDoubles() ? 4 : 2);
 }
 
 // Every fourth room the watch item slows the room's clock, or one time in ten stops it.
@@ -402,7 +402,7 @@ void RoomClearItems(Entity_Player& player)
         return;
     const int32_t luck = static_cast<int32_t>(player.Stats.Luck * 0.5f);
     if (RandomInt(static_cast<uint32_t>(std::max(10 - luck, 1))) == 0)
-        player.AddHearts(FirstPlayerDoubles() ? 2 : 1);
+        player.Health.AddHearts(FirstPlayerDoubles() ? 2 : 1);
 }
 
 // The key trinket opens the door the player came in by or, with no door there, the first one
@@ -487,9 +487,9 @@ void Entity_Player::TriggerNewStage()
         return;
     RoomStateWord = 0;
     RerollRandomBaby();
-    TurnEternalHeartIntoContainer();
+    Health.TurnEternalHeartIntoContainer();
     if (SubPlayer != nullptr)
-        SubPlayer->TurnEternalHeartIntoContainer();
+        SubPlayer->Health.TurnEternalHeartIntoContainer();
     NewStageItems(*this);
     uint32_t seed = Floor().FloorDungeonPlacementSeed();
     for (int32_t collectible : kFloorCollectibles)
@@ -505,17 +505,6 @@ void Entity_Player::TriggerNewStage()
 }
 
 // An eternal half heart left at the floor's end becomes a filled heart container.
-void Entity_Player::TurnEternalHeartIntoContainer()
-{
-    if (Health.EternalHearts <= 0)
-        return;
-    Health.EternalHearts = 0;
-    Feedback().ReplayItemOverlay();
-    AddMaxHearts(2, false);
-    if (CurrentStepFacts().Challenge != ChallengeNoItemHearts)
-        AddHearts(2);
-}
-
 void Entity_Player::TriggerRoomExit(bool keepRoomFlag)
 {
     if (!keepRoomFlag)

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kLastCostumeType = 4;
-
 template <typename T>
 size_t TableSize(const ItemConfig* items, const T& (ItemConfig::*table)() const)
 {
@@ -35,7 +33,7 @@ void RestoreSeeds(std::vector<RNG>& generators, const std::vector<uint32_t>& see
 
 const ItemConfig::Item* CostumeItem(const ItemConfig* items, const PlayerRecord::Costume& costume)
 {
-    if (items == nullptr || costume.Type < 0 || costume.Type > kLastCostumeType)
+    if (items == nullptr || costume.Type < 0 || costume.Type > ItemConfig::ITEM_FAMILIAR)
         return nullptr;
     if (costume.Type == ItemConfig::ITEM_NULL)
         return items->GetNullItem(costume.Id);

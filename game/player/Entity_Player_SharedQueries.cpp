@@ -13,8 +13,7 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-// Player types from this one on always break the donation machine.
-constexpr int32_t kAlwaysBreakingType = 18;
+// Player types past the last built-in one always break the donation machine.
 constexpr float kAlwaysBreakingChance = 99.9f;
 // The save's count of coins given to the wave-mode donation machine.
 constexpr int32_t kWaveDonationCounter = 159;
@@ -36,7 +35,7 @@ float Entity_Player::GetWaveDonationBreakChance() const
 
 float Entity_Player::WaveDonationBreakChance(int32_t playerType, int32_t coinsGiven, int32_t difficulty)
 {
-    if (playerType >= kAlwaysBreakingType)
+    if (playerType > PlayerTypeLast)
         return kAlwaysBreakingChance;
     const float given = static_cast<float>(coinsGiven);
     float chance = std::floor(std::min(std::exp(0.023f * given) - 1.0f, 100.0f) * 0.2f + 0.5f);

@@ -114,7 +114,7 @@ void SpendHeartsIntoTear(Entity_Player& player)
         health.BlackHearts = 0;
         health.BoneHearts = 0;
         health.BoneHeartMask = 0;
-        health.AddBoneHeartSlots(1, player.GetHeartLimit());
+        health.AddBoneHeartSlots(1, player.Health.GetHeartLimit());
     }
     else
     {
@@ -123,7 +123,7 @@ void SpendHeartsIntoTear(Entity_Player& player)
         health.NormaliseBlackHearts();
         return;
     }
-    health.NormaliseBoneHearts(player.GetHeartLimit());
+    health.NormaliseBoneHearts(player.Health.GetHeartLimit());
 }
 
 void ThrowHeartTear(Entity_Player& player, const Vector2& aim)

@@ -198,13 +198,13 @@ void Entity_Player::InitFromPlayerConfig()
     if (PlayerType == PlayerTypeBoneHalf)
     {
         Health.MaxHearts = Health.Hearts = Health.SoulHearts = 0;
-        AddBoneHearts(config.Hp / 2);
-        AddHearts(config.Hp);
+        Health.AddBoneHearts(config.Hp / 2);
+        Health.AddHearts(config.Hp);
         AddEntityFlags(kTypeFlag);
     }
     if (PlayerType == PlayerTypeBoneHalf || PlayerType == PlayerTypeSoulHalf)
         InitSubPlayer();
-    AddBlackHearts(config.Black);
+    Health.AddBlackHearts(config.Black);
     const bool merchantCoin = PlayerType == PlayerTypeCoinHealth && Run::IsAchievementUnlocked(AchievementMerchantCoin);
     Pocket.SetStartingCounts(config.Keys, config.Coins + (merchantCoin ? 1 : 0), config.Bombs);
     RNG rng;
@@ -250,13 +250,13 @@ void Entity_Player::RollRandomizedStart(RNG& rng)
 void Entity_Player::ApplyChallengeHearts(const ChallengeStart& challenge)
 {
     if (challenge.MaxHp != 0)
-        AddMaxHearts(challenge.MaxHp, false);
+        Health.AddMaxHearts(challenge.MaxHp, false);
     if (challenge.RedHp != 0)
-        AddHearts(challenge.RedHp);
+        Health.AddHearts(challenge.RedHp);
     if (challenge.SoulHp > 0)
-        AddSoulHearts(challenge.SoulHp);
+        Health.AddSoulHearts(challenge.SoulHp);
     if (challenge.BlackHp > 0)
-        AddBlackHearts(challenge.BlackHp);
+        Health.AddBlackHearts(challenge.BlackHp);
     if (challenge.Coins != 0)
         AddCoins(challenge.Coins);
     Health.NormaliseBlackHearts();
@@ -367,9 +367,8 @@ void Entity_Player::ApplyDateItems(std::vector<int32_t>& items, int32_t date)
 
 void Entity_Player::ShowDateGreen()
 {
-    const size_t greenPill = 18;
-    if (Inventory.PillEffectUses.size() > greenPill)
-        Inventory.PillEffectUses[greenPill] += 18;
+    if (Inventory.PillEffectUses.size() > PillEffectLuckUp)
+        Inventory.PillEffectUses[PillEffectLuckUp] += 18;
     Stats.AddCacheFlags(CacheLuck);
     ColorMod green;
     green.SetTint(1.0f, 1.0f, 1.0f, 1.0f);

@@ -24,7 +24,6 @@ constexpr int32_t kMinTrail = 4;
 constexpr int32_t kMaxTrail = 12;
 constexpr float kTrailSpeed = 4.0f;
 constexpr float kTrailScatter = 15.0f;
-constexpr int32_t kTrailPoofSubtype = 10;
 constexpr int32_t kSettledBodyFrames = 10;
 constexpr float kCrushReach = 25.0f;
 constexpr float kCrushHeight = -50.0f;
@@ -113,7 +112,7 @@ void Entity_Player::StepIntoBody(Entity& body)
             trail->GetSprite().Scale = Vector2(scale, scale);
         }
     }
-    ActiveRoom().Spawn(EntEffect, CoopEffectSmallPoof, Position, velocity, this, kTrailPoofSubtype, Random());
+    ActiveRoom().Spawn(EntEffect, CoopEffectSmallPoof, Position, velocity, this, CoopTrailPoofSubtype, Random());
     if (CurrentStepFacts().FrameCount - body.GetSpawnFrame() > kSettledBodyFrames)
         CrushUnder(body);
     SetPositionWithFamiliars(body.Position);

@@ -27,7 +27,6 @@ constexpr int32_t kBurstSize = 12;
 constexpr int32_t kSpearBurstSize = 7;
 constexpr int32_t kSpearBeamBurstSize = 5;
 constexpr int32_t kBombBurstSize = 5;
-constexpr int32_t kSatelliteSubType = 1;
 constexpr int32_t kSatelliteCount = 5;
 constexpr int32_t kMaxChain = 32;
 constexpr float kGuidedHeight = -40.0f;
@@ -248,7 +247,7 @@ void Entity_Player::KeepGuidedSatellites(Entity_Tear& guided)
     if (list == nullptr)
         return;
     for (Entity* entity : list->GetRoomList())
-        if (entity->Type == EntTear && entity->SubType == kSatelliteSubType && entity->GetParent() == &guided &&
+        if (entity->Type == EntTear && entity->SubType == TearSubTypeSatellite && entity->GetParent() == &guided &&
             entity->Exists())
             return;
     const TearParams q = GetTearHitParams(WeaponTypeGuidedTear, 1.0f, EyeSide);
@@ -258,7 +257,7 @@ void Entity_Player::KeepGuidedSatellites(Entity_Tear& guided)
         const float b = kTwoPi * RandomFloat();
         const Vector2 offset(r * std::cos(b), r * std::sin(b));
         auto* tear = Entity_Tear::From(
-            ActiveRoom().Spawn(EntTear, q.TearVariant, Position + offset, Vector2(), this, kSatelliteSubType, Random()));
+            ActiveRoom().Spawn(EntTear, q.TearVariant, Position + offset, Vector2(), this, TearSubTypeSatellite, Random()));
         if (tear == nullptr)
             continue;
         tear->SetParentOffset(offset);

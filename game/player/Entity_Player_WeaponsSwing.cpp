@@ -24,7 +24,6 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr int32_t kSwingGuidedSubType = 2;
 constexpr int32_t kLightClub = 1;
 constexpr int32_t kHeavyClub = 2;
 constexpr int32_t kSwingSound = 252;
@@ -63,7 +62,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
         if (batted != nullptr)
             batted->Remove();
         Entity_Tear* tear =
-            SpawnGuidedTear(kSwingGuidedSubType, TearFlagBit(TearFlagPassObstacles) | TearFlagBit(TearFlagGuided));
+            SpawnGuidedTear(TearSubTypeBattedGuided, TearFlagBit(TearFlagPassObstacles) | TearFlagBit(TearFlagGuided));
         SetTracked(FiringEntityB, tear);
     }
     Entity* held = WeaponEntity.Get();

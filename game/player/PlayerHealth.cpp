@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <bit>
 
+#include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "player/PlayerView.h"
+
 namespace {
+
+constexpr int32_t kHeartLimit = 24;
+constexpr int32_t kSmallHeartLimit = 12;
 
 // The masks hold 32 hearts; marks beyond them are dropped instead of shifting past the word.
 constexpr int32_t kMaskBits = 32;
@@ -40,7 +47,98 @@ int32_t HalvesToSlots(int32_t halves)
 
 void PlayerHealth::Clear()
 {
-    *this = PlayerHealth();
+    *this = PlayerHealth(Owner);
+}
+
+int32_t PlayerHealth::Type() const
+{
+    return Owner != nullptr ? Owner->GetPlayerType() : 0;
+}
+
+bool PlayerHealth::IsCoopBaby() const
+{
+    return Owner != nullptr && Owner->Variant == PlayerCoopBaby;
+}
+
+bool PlayerHealth::Holds(int32_t collectible) const
+{
+    return Owner != nullptr && Owner->HasCollectible(collectible);
+}
+
+PlayerHealth* PlayerHealth::SubHealth() const
+{
+    return Owner != nullptr ? Owner->SubPlayerHealth() : nullptr;
+}
+
+int32_t PlayerHealth::GetHeartLimit() const
+{
+    const int32_t type = Type();
+    const bool small = IsCoopBaby() || type == PlayerTypeBoneHalf || type == PlayerTypeSoulHalf;
+    return small ? kSmallHeartLimit : kHeartLimit;
+}
+
+int32_t PlayerHealth::GetEffectiveMaxHearts() const
+{
+    const int32_t type = Type();
+    const bool boneless = type == PlayerTypeSoulOnly || type == PlayerTypeGhost || type == PlayerTypeSoulHalf;
+    return MaxHearts + (boneless ? 0 : 2 * BoneHearts);
+}
+
+bool PlayerHealth::HasFullHearts() const
+{
+    return Hearts >= GetEffectiveMaxHearts();
+}
+
+bool PlayerHealth::HasFullHeartsAndSoulHearts() const
+{
+    return Hearts + SoulHearts >= MaxHearts;
+}
+
+bool PlayerHealth::CanPickRedHearts() const
+{
+    if (Type() == PlayerTypeSoulHalf)
+        if (const PlayerHealth* sub = SubHealth())
+            return !sub->HasFullHearts();
+    return Hearts < GetEffectiveMaxHearts();
+}
+
+bool PlayerHealth::CanPickSoulHearts() const
+{
+    if (Type() == PlayerTypeBoneHalf)
+    {
+        const PlayerHealth* sub = SubHealth();
+        return sub != nullptr && sub->CanPickSoulHearts();
+    }
+    const bool small = IsCoopBaby() || Type() == PlayerTypeSoulHalf;
+    return MaxHearts + SoulHearts + 2 * BoneHearts < (small ? kSmallHeartLimit : kHeartLimit);
+}
+
+bool PlayerHealth::CanPickBlackHearts() const
+{
+    if (Type() == PlayerTypeBoneHalf)
+    {
+        const PlayerHealth* sub = SubHealth();
+        return sub != nullptr && sub->CanPickBlackHearts();
+    }
+    return CanPickSoulHearts() || HasUnblackenedSoulHeart();
+}
+
+bool PlayerHealth::CanPickBoneHearts() const
+{
+    const int32_t type = Type();
+    if (type == PlayerTypeSoulHalf)
+        if (const PlayerHealth* sub = SubHealth())
+            return sub->CanPickBoneHearts();
+    if (type == PlayerTypeGhost || type == PlayerTypeSoulHalf)
+        return false;
+    const bool small = IsCoopBaby() || type == PlayerTypeBoneHalf;
+    const int32_t limit = small ? kSmallHeartLimit : kHeartLimit;
+    return (MaxHearts + 1 + SoulHearts + 2 * BoneHearts) >> 1 < limit / 2;
+}
+
+bool PlayerHealth::CanPickGoldenHearts() const
+{
+    return GoldenHearts < FilledSlots();
 }
 
 bool PlayerHealth::IsBlackHeart(int32_t half) const
@@ -58,7 +156,7 @@ int32_t PlayerHealth::FilledSlots() const
     return HalvesToSlots(std::min(Hearts, MaxHearts)) + HalvesToSlots(SoulHearts) + BoneHearts;
 }
 
-void PlayerHealth::RemoveBlackHeart(int32_t half)
+void PlayerHealth::ClearBlackMark(int32_t half)
 {
     if (half >= 0 && half <= SoulHearts)
         ClearBit(BlackHearts, half / 2);

@@ -2,25 +2,63 @@
 
 #include <cstdint>
 
+class PlayerView;
+
 // A player's hearts, counted in half hearts except the bone hearts, which are whole. The heart
 // slots after the containers are the soul hearts (rounded up to whole hearts) and the bone
-// hearts in one sequence; the rules that keep that layout valid are here, the rules that
-// depend on the player's type and items are the player's.
+// hearts in one sequence. The rules over every kind of heart are here, read against the owner's
+// type and items; without an owner the hearts follow the plain character's rules.
 class PlayerHealth
 {
 public:
     static constexpr int32_t kMaxJarHearts = 8;
 
-    // No heart of any kind.
+    explicit PlayerHealth(PlayerView* owner = nullptr) : Owner(owner) {}
+
+    // No heart of any kind; the owner stays.
     void Clear();
+
+    // Half hearts of containers, soul and bone hearts together; smaller for the co-op baby and
+    // the halves of the split character.
+    int32_t GetHeartLimit() const;
+    // Red halves the hearts can hold: the containers and, for a type that keeps them, the bone
+    // hearts.
+    int32_t GetEffectiveMaxHearts() const;
+    void AddMaxHearts(int32_t amount, bool ignoreCap);
+    void AddHearts(int32_t amount);
+    void AddEternalHearts(int32_t amount);
+    void AddSoulHearts(int32_t amount);
+    void AddBlackHearts(int32_t amount);
+    // Clears the black mark of the soul heart holding half h, then keeps the layout valid.
+    void RemoveBlackHeart(int32_t half);
+    void AddBoneHearts(int32_t amount);
+    void AddGoldenHearts(int32_t amount);
+    void SetFullHearts();
+    // Red hearts and their containers go, on the sub-player too.
+    void ClearRedHearts();
+    // Soul, black, eternal and bone hearts go.
+    void ClearOtherHearts();
+    // A held eternal heart becomes a filled container when a floor begins.
+    void TurnEternalHeartIntoContainer();
+    bool HasFullHearts() const;
+    bool HasFullHeartsAndSoulHearts() const;
+    bool CanPickRedHearts() const;
+    bool CanPickSoulHearts() const;
+    bool CanPickBlackHearts() const;
+    bool CanPickBoneHearts() const;
+    bool CanPickGoldenHearts() const;
+    // Golden hearts crumble into coins for each filled heart slot lost since the last call.
+    void SpawnWaveBossCoins();
+
+    // Takes a hit's halves: soul and black hearts pay first, then a bone heart breaks, then red
+    // hearts pay; an eternal heart soaks up what would empty the last of them.
+    void LoseHearts(int32_t hearts, uint32_t flags);
 
     // True for an odd soul half (counted from 1) whose soul heart is black.
     bool IsBlackHeart(int32_t half) const;
     bool IsBoneHeart(int32_t slot) const;
     // Heart slots that hold something: red-filled containers, soul hearts and bone hearts.
     int32_t FilledSlots() const;
-    // Clears the black mark of the soul heart holding half h.
-    void RemoveBlackHeart(int32_t half);
     // Sets the black marks for amount more soul halves about to be added on top, or, with no
     // room left below limit, blackens existing soul hearts from the top.
     void MarkBlackHearts(int32_t amount, int32_t limit);
@@ -51,4 +89,24 @@ public:
     uint32_t BoneHeartMask = 0;
     // Containers lent for the current room only, taken back when it is left.
     int32_t TemporaryHeartContainers = 0;
+    // The player holding these hearts.
+    PlayerView* Owner = nullptr;
+
+private:
+    // The owner's player type; the plain character's without an owner, so the type rules that
+    // reach the owner only run with one.
+    int32_t Type() const;
+    bool IsCoopBaby() const;
+    bool Holds(int32_t collectible) const;
+    // The linked second player's hearts, for the types that hand some kinds on; null without.
+    PlayerHealth* SubHealth() const;
+    void ReevaluateHeartDamage();
+    void ClearBlackMark(int32_t half);
+    void BreakGoldenHearts(int32_t lost);
+    void FreezeEnemiesInGold();
+
+    int32_t SoulHalvesThatPay() const;
+    void PayWithSoulHearts(int32_t hearts);
+    void BreakBoneHeart(int32_t hearts, uint32_t flags);
+    void PayWithRedHearts(int32_t hearts, uint32_t flags);
 };

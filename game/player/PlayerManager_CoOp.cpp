@@ -112,12 +112,12 @@ Entity_Player* PlayerManager::HandleCoPlayerJoin(int32_t subtype, int32_t contro
     joined->SetMinDamageCooldown(kArrivalCooldown);
     joined->ControllerIndex = controller;
     joined->Position = FindCoPlayerSpawnPosition(main.Position.X, main.Position.Y);
-    joined->AddMaxHearts(-joined->Health.MaxHearts, false);
+    joined->Health.AddMaxHearts(-joined->Health.MaxHearts, false);
     joined->ApplyBabyJoinBonus();
     if (freeHealth)
     {
-        joined->AddMaxHearts(2, false);
-        joined->AddHearts(2);
+        joined->Health.AddMaxHearts(2, false);
+        joined->Health.AddHearts(2);
     }
     else
         ShareHealth(main, *joined);
@@ -149,7 +149,7 @@ void PlayerManager::ShareHealth(Entity_Player& main, Entity_Player& joined)
         SlotKind kind = SlotKind::Container;
         int32_t cost = 0;
         int32_t red = 0;
-        if (slot >= 0 && main.IsBoneHeart(slot))
+        if (slot >= 0 && main.Health.IsBoneHeart(slot))
         {
             kind = SlotKind::Bone;
             red = std::clamp(redLeft - 2 * bonesLeft - health.MaxHearts + 2, 0, 2);
@@ -191,16 +191,16 @@ void PlayerManager::ShareHealth(Entity_Player& main, Entity_Player& joined)
     for (int32_t i = takenCount - 1; i >= 0; --i)
     {
         if (taken[i] == SlotKind::Bone)
-            joined.AddBoneHearts(1);
+            joined.Health.AddBoneHearts(1);
         else if (taken[i] == SlotKind::Soul)
             GiveSoulSlot(main, joined, soulTaken);
     }
-    joined.AddMaxHearts(2 * containersTaken, false);
-    joined.AddHearts(redTaken);
-    main.AddSoulHearts(-soulTaken);
-    main.AddHearts(-redTaken);
-    main.AddBoneHearts(-bonesTaken);
-    main.AddMaxHearts(-2 * containersTaken, false);
+    joined.Health.AddMaxHearts(2 * containersTaken, false);
+    joined.Health.AddHearts(redTaken);
+    main.Health.AddSoulHearts(-soulTaken);
+    main.Health.AddHearts(-redTaken);
+    main.Health.AddBoneHearts(-bonesTaken);
+    main.Health.AddMaxHearts(-2 * containersTaken, false);
 }
 
 // A soul slot keeps its black colour when the main player's heart at the newcomer's next
@@ -209,13 +209,13 @@ void PlayerManager::GiveSoulSlot(Entity_Player& main, Entity_Player& joined, int
 {
     const int32_t next = (joined.Health.SoulHearts + 1) / 2 * 2 + 1;
     const int32_t amount = std::min(2, soulTaken - joined.Health.SoulHearts);
-    if (main.IsBlackHeart(next))
+    if (main.Health.IsBlackHeart(next))
     {
         main.Health.BlackHearts &= ~(1u << ((next - 1) / 2));
-        joined.AddBlackHearts(amount);
+        joined.Health.AddBlackHearts(amount);
     }
     else
-        joined.AddSoulHearts(amount);
+        joined.Health.AddSoulHearts(amount);
 }
 
 void PlayerManager::HandOverFamiliars(Entity_Player& joined)
@@ -313,21 +313,21 @@ void PlayerManager::GiveBackHealth(Entity_Player& leaving, Entity_Player& main)
     int32_t soulIndex = 0;
     for (int32_t slot = 0; slot < rowSlots; ++slot)
     {
-        if (leaving.IsBoneHeart(slot))
+        if (leaving.Health.IsBoneHeart(slot))
         {
-            main.AddBoneHearts(1);
+            main.Health.AddBoneHearts(1);
             continue;
         }
         const int32_t amount = std::min(2, soulLeft);
-        if (leaving.IsBlackHeart(2 * soulIndex + 1))
-            main.AddBlackHearts(amount);
+        if (leaving.Health.IsBlackHeart(2 * soulIndex + 1))
+            main.Health.AddBlackHearts(amount);
         else
-            main.AddSoulHearts(amount);
+            main.Health.AddSoulHearts(amount);
         soulLeft -= amount;
         ++soulIndex;
     }
-    main.AddMaxHearts(health.MaxHearts, false);
-    main.AddHearts(health.Hearts);
+    main.Health.AddMaxHearts(health.MaxHearts, false);
+    main.Health.AddHearts(health.Hearts);
 }
 
 void PlayerManager::ReleaseFamiliars(Entity_Player& leaving, Entity_Player* main)

@@ -6,6 +6,7 @@
 #include "entity/Entity.h"
 #include "items/ItemConfig.h"
 
+class PlayerHealth;
 class TemporaryEffects;
 
 // What the player's components see of the player that holds them: the entity, its belongings
@@ -25,6 +26,9 @@ public:
     virtual RNG& GetTrinketRNG(int32_t id) = 0;
     virtual TemporaryEffects& GetEffects() = 0;
     virtual const TemporaryEffects& GetEffects() const = 0;
+    virtual int32_t GetPlayerType() const = 0;
+    // The hearts of the linked second player that some types hand hearts on to; null without one.
+    virtual PlayerHealth* SubPlayerHealth() const = 0;
 
     // Answers the flags now pending.
     virtual uint32_t AddCacheFlags(uint32_t flags) = 0;
@@ -38,4 +42,7 @@ public:
     // spawns the missing ones, seeded from rng.
     virtual void CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng) = 0;
     virtual void RemoveWeaponEntities() = 0;
+    // What a hit that takes a black heart or breaks a bone heart does beyond the hearts.
+    virtual void AnswerBlackHeartPaid() = 0;
+    virtual void AnswerBoneHeartBroken() = 0;
 };

@@ -86,17 +86,17 @@ void GiantBook::FillSleepHearts()
     RunOverlayHost& host = *g_RunOverlayHost;
     if (player->Health.MaxHearts > 0)
     {
-        if (player->HasFullHearts())
+        if (player->Health.HasFullHearts())
         {
             host.IncreaseEventCounter(EventSleepHeal, 1);
             return;
         }
-        player->SetFullHearts();
+        player->Health.SetFullHearts();
     }
     else
     {
-        player->SetFullHearts();
-        player->AddSoulHearts(kSoulHeartsOnEmptyBody);
+        player->Health.SetFullHearts();
+        player->Health.AddSoulHearts(kSoulHeartsOnEmptyBody);
     }
     Run::PlaySound(SoundEffectHeartsRestored, 1.0f, 2, false, 1.0f);
     host.IncreaseEventCounter(EventSleepHeal, 1);

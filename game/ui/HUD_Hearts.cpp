@@ -90,7 +90,7 @@ void HUD::FillHeartSlots(HeartSlot* slots, int32_t count, const Entity_Player& p
         slot.Visible = true;
         slot.Golden = true;
         ++filled;
-        if (player.IsBoneHeart(j))
+        if (player.Health.IsBoneHeart(j))
         {
             slot.Animation = BoneHeart(red);
             if (red > 0)

@@ -165,7 +165,7 @@ void Minimap::RenderTimerAndScore(float alpha, bool lost, float expandedAlpha)
         left -= mapWidth - (w - (left + blockWidth)) + (1.0f - k) * 24.0f;
         const Entity_Player* player = FirstPlayer(m_frame);
         const float hearts = player != nullptr ? static_cast<float>(player->Health.SoulHearts +
-                                                                     player->GetEffectiveMaxHearts())
+                                                                     player->Health.GetEffectiveMaxHearts())
                                                : 0.0f;
         const float heartsEdge = std::min(6.0f * hearts, 72.0f) + 60.0f - 20.0f * k +
                                  (player != nullptr && player->GetExtraLives() > 0 ? 16.0f : 0.0f);

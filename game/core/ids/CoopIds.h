@@ -78,6 +78,9 @@ enum eCoopEntityId : int32_t
     CoopPickupCoin = 20,
     CoopPickupBomb = 40,
     CoopHeartSoulSubtype = 2,
+    // The droplets a splash scatters and the poofs a swapped player's trail leaves.
+    CoopSplashDropletSubtype = 1,
+    CoopTrailPoofSubtype = 10,
     CoopFamiliarLinkedBody = 900,
     CoopFamiliarOrbitGuide = 62,
     CoopFamiliarKeptChild = 33,

@@ -21,6 +21,8 @@ enum eDailyDate : int32_t
     // Dates that change every player's statistics.
     DateLucky = 23,
     DateSlow = 44,
+    // Draws every player larger.
+    DateBigPlayer = 46,
     // Dates with rules of the daily run itself.
     DateRepeatPreviousDay = 2,
     DateEaster = 6,

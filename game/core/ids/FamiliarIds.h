@@ -51,6 +51,8 @@ enum eFamiliarSubType : int32_t
     FamiliarSpottingSubType = 1,
     // Waits for the room's first frames before it moves.
     FamiliarWaitingSubType = 1,
+    // The room bag the random bag trinket leaves; the other bag trinkets leave subtypes 1 to 4.
+    FamiliarRandomBagSubType = 5,
 };
 
 // What a blue fly does after its first hit.

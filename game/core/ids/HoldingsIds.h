@@ -159,6 +159,12 @@ enum eHoldingsEffect : int32_t
     EffectGoldParticle = 95,
 };
 
+// The crumble's burst that marks a reached player form.
+enum eHoldingsEffectSubType : int32_t
+{
+    CrumbleSubTypeFormBurst = 2,
+};
+
 enum eHoldingsEventCounter : int32_t
 {
     EventCounterCollectibleC = 114,

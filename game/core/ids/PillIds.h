@@ -13,6 +13,7 @@ enum ePillEffectNamed : int32_t
     PillEffectRepeat = 46,
     PillEffectEarned = 14,
     PillEffectTearRate = 16,
+    PillEffectLuckUp = 18,
     PillEffectFloor = 19,
     PillEffectPitchDown = 32,
     PillEffectPitchUp = 33,

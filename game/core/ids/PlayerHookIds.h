@@ -89,6 +89,8 @@ enum ePlayerHookCollectible : int32_t
     CollectibleStarMusic = 298,
     CollectibleJumpFlight = 282,
     CollectibleStopTime = 478,
+    // What the soul-drop trinket breaks into.
+    CollectibleLuckyLantern = 22,
 };
 
 enum ePlayerHookTrinket : int32_t

@@ -71,6 +71,14 @@ enum eBombSubType : int32_t
     BombSubTypeReturned = 1,
 };
 
+// Tear subtypes that mark what made a tear: the satellites circling a guided tear, the guided
+// tear a swing bats back.
+enum eTearSubType : int32_t
+{
+    TearSubTypeSatellite = 1,
+    TearSubTypeBattedGuided = 2,
+};
+
 // Enemy projectile variants the rooms name.
 enum eProjectileVariant : int32_t
 {

@@ -114,7 +114,7 @@ protected:
              walker = LivingMirrorWalker(*room), ++frame)
         {
             walker->HitPoints = std::min(walker->HitPoints, kHookHealth);
-            player->SetFullHearts();
+            player->Health.SetFullHearts();
             player->SetMinDamageCooldown(kShieldFrames);
             player->Position = stand;
             player->Velocity = Vector2();

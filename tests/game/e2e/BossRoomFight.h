@@ -311,7 +311,7 @@ protected:
         for (; frame < kFrameBudget && quiet < kQuietFrames; ++frame)
         {
             const std::vector<Entity_NPC*> foes = Foes(*room);
-            player->SetFullHearts();
+            player->Health.SetFullHearts();
             player->SetMinDamageCooldown(kShieldFrames);
             if (foes.empty())
             {
@@ -350,7 +350,7 @@ protected:
         bool done = false;
         for (int settle = 0; settle < kSettleFrames && !done; ++settle)
         {
-            player->SetFullHearts();
+            player->Health.SetFullHearts();
             player->Position = room->GetTopLeftPos() + Vector2(kCornerInset, kCornerInset);
             player->Velocity = Vector2();
             RunFrame();

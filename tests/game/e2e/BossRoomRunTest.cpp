@@ -111,7 +111,7 @@ TEST_F(BossRoomRunTest, TheFirstFloorsBossFallsToThePlayersTearsAndTheRoomTakesO
         }
         // Standing still in the line of fire, the player would die in a long fight and the
         // run would end with the boss standing: the hook keeps the hearts full.
-        player->SetFullHearts();
+        player->Health.SetFullHearts();
         if (fire != held && held != 0)
             SendKey(held, false);
         if (fire != held || frame % 10 == 0)

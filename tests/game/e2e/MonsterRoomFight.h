@@ -264,7 +264,7 @@ protected:
                 if (auto* npc = dynamic_cast<Entity_NPC*>(target); npc != nullptr && IsAnchored(npc->Type))
                     npc->TargetPosition = lane;
             }
-            player->SetFullHearts();
+            player->Health.SetFullHearts();
             player->SetMinDamageCooldown(kShieldFrames);
             player->Position = lane - Vector2(ShootingRange(target != nullptr ? target->Type : 0), 0.0f);
             player->Velocity = Vector2();

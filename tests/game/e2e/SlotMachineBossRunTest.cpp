@@ -87,7 +87,7 @@ TEST_F(SlotMachineBossRunTest, TheKeeperRoomsBossFallsToTearsAndLeavesItsGildedB
             player->Position = room->GetClampedPosition(boss->Position + Vector2(fromLeft ? -kShootingRange : kShootingRange, 0.0f), 10.0f);
             player->Velocity = Vector2();
         }
-        player->SetFullHearts();
+        player->Health.SetFullHearts();
         player->SetMinDamageCooldown(kShieldFrames);
         if (fire != held && held != 0)
             SendKey(held, false);

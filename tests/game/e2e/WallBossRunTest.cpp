@@ -88,7 +88,7 @@ TEST_F(WallBossRunTest, FallsInItsArenaAfterTheIntroAndLeavesTheChestAndTheWayDo
     int heldFrames = 0;
     for (int frame = 0; frame < 2000 && !boss->Visible; ++frame)
     {
-        player->SetFullHearts();
+        player->Health.SetFullHearts();
         RunFrame();
         if (backdrop->IsPlaying("Intro") && !backdrop->IsFinished("Intro"))
         {

@@ -171,8 +171,8 @@ TEST(ActiveItemBorrowTest, TheBorrowedItemGivesItsPickupsOrItsUseUntilTheNextUse
     EXPECT_FALSE(player.HasCollectible(first)) << "the first loan went back";
     EXPECT_TRUE(player.HasCollectible(292));
     EXPECT_EQ(player.Health.SoulHearts, 4) << "the borrowed dark book was used";
-    EXPECT_TRUE(player.IsBlackHeart(3));
-    EXPECT_FALSE(player.IsBlackHeart(1)) << "the lent soul hearts stay soul hearts";
+    EXPECT_TRUE(player.Health.IsBlackHeart(3));
+    EXPECT_FALSE(player.Health.IsBlackHeart(1)) << "the lent soul hearts stay soul hearts";
     EXPECT_EQ(player.GetNumBombs() - bombs, 1) << "an active item gives no pickups";
 
     std::unique_ptr<ActivePlayer> baby = world.MakePlayer(PlayerCoopBaby);

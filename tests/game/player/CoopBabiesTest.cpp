@@ -116,9 +116,9 @@ TEST_F(CoopBabiesTest, JoinBonusAndLeavePenaltyBySkin)
 TEST_F(CoopBabiesTest, TheShadowSkinTakesEveryBlackHeartWhenItLeaves)
 {
     auto baby = Baby(27);
-    baby->AddSoulHearts(2);
-    baby->AddBlackHearts(4);
-    baby->AddSoulHearts(2);
+    baby->Health.AddSoulHearts(2);
+    baby->Health.AddBlackHearts(4);
+    baby->Health.AddSoulHearts(2);
     ASSERT_EQ(baby->Health.SoulHearts, 8);
     baby->ApplyBabyLeavePenalty();
     EXPECT_EQ(baby->Health.SoulHearts, 4) << "the two black hearts go, the soul hearts stay";

@@ -144,8 +144,8 @@ TEST_F(CoopJoinTest, LeavingGivesTheHeartsBack)
     SetMain({6, 6, 0});
     Entity_Player* joined = Players().HandleCoPlayerJoin(5, m_pad);
     ASSERT_NE(joined, nullptr);
-    joined->AddBlackHearts(2);
-    joined->AddSoulHearts(1);
+    joined->Health.AddBlackHearts(2);
+    joined->Health.AddSoulHearts(1);
     Main().Health.Hearts = 2;
     Players().RemovePlayer(joined);
     EXPECT_EQ(Players().GetNumPlayers(), 1);

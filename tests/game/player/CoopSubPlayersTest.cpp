@@ -56,7 +56,7 @@ TEST_F(CoopSubPlayersTest, TwinsSwapTheirHealthAndTypeOncePerCooldown)
     ASSERT_NE(main.SubPlayer, nullptr);
     Entity_Player& twin = *main.SubPlayer;
     main.Health.Clear();
-    main.AddBoneHearts(1);
+    main.Health.AddBoneHearts(1);
     twin.Health.Clear();
     twin.Health.SoulHearts = 5;
     ASSERT_TRUE(main.SwapWithSubPlayer());

@@ -115,8 +115,8 @@ TEST_F(PillEffectsTest, EachEffectChangesWhatItNames)
 {
     auto nothing = [](Entity_Player&) {};
     auto fullContainers = [](Entity_Player& p) {
-        p.AddMaxHearts(6 - p.Health.MaxHearts, false);
-        p.AddHearts(12);
+        p.Health.AddMaxHearts(6 - p.Health.MaxHearts, false);
+        p.Health.AddHearts(12);
     };
     const EffectCase cases[] = {
         {"soul hearts", 2, [](Entity_Player& p) { p.Health.SoulHearts = 0; },

@@ -72,32 +72,32 @@ protected:
 TEST_F(PlayerHeartsTest, HeartChangesKeepTheLayoutAndTheTypesRules)
 {
     const HeartCase cases[] = {
-        {"containers fill up to the limit and push soul hearts out", 0, {22, 22, 4}, [](Entity_Player& p) { p.AddMaxHearts(2, false); }, {24, 22, 0}},
-        {"lost containers take their red hearts", 0, {6, 6}, [](Entity_Player& p) { p.AddMaxHearts(-4, false); }, {2, 2}},
-        {"the coin-health type keeps four container halves", 14, {2, 2}, [](Entity_Player& p) { p.AddMaxHearts(10, false); }, {4, 2}},
-        {"the soul-only type turns containers into soul hearts", 4, {0, 0, 2}, [](Entity_Player& p) { p.AddMaxHearts(4, false); }, {0, 0, 6}},
-        {"the bone half turns containers into bone hearts", 16, {0, 0, 0}, [](Entity_Player& p) { p.AddMaxHearts(4, false); }, {0, 0, 0, 0, 2, 0x3}},
-        {"red hearts stop at the containers", 0, {6, 2}, [](Entity_Player& p) { p.AddHearts(100); }, {6, 6}},
-        {"red hearts also fill bone hearts", 0, {4, 0, 0, 0, 1, 0x1}, [](Entity_Player& p) { p.AddHearts(100); }, {4, 6, 0, 0, 1, 0x1}},
-        {"red hearts stop at nothing", 0, {6, 6}, [](Entity_Player& p) { p.AddHearts(-100); }, {6, 0}},
-        {"the soul-only type takes no red hearts", 4, {0, 0, 2}, [](Entity_Player& p) { p.AddHearts(2); }, {0, 0, 2}},
-        {"the coin-health type heals in whole hearts", 14, {4, 0}, [](Entity_Player& p) { p.AddHearts(1); }, {4, 2}},
-        {"the coin-health type rounds a loss away from zero", 14, {4, 4}, [](Entity_Player& p) { p.AddHearts(-3); }, {4, 0}},
-        {"two eternal halves become a filled container", 0, {2, 2, 0, 0, 0, 0, 1}, [](Entity_Player& p) { p.AddEternalHearts(1); }, {4, 4}},
-        {"three eternal halves keep one", 0, {2, 2}, [](Entity_Player& p) { p.AddEternalHearts(3); }, {4, 4, 0, 0, 0, 0, 1}},
-        {"soul hearts stop at the limit", 0, {20, 20, 2}, [](Entity_Player& p) { p.AddSoulHearts(6); }, {20, 20, 4}},
-        {"the ghost type keeps one soul half", 10, {0, 0, 1}, [](Entity_Player& p) { p.AddSoulHearts(6); }, {0, 0, 1}},
-        {"a black heart moves down when soul hearts go", 0, {2, 2, 6, 0x4}, [](Entity_Player& p) { p.AddSoulHearts(-2); }, {2, 2, 4, 0x2}},
-        {"losing every soul half clears the black marks", 0, {2, 2, 4, 0x3}, [](Entity_Player& p) { p.AddSoulHearts(-4); }, {2, 2}},
-        {"black hearts are marked on top of the soul hearts", 0, {2, 2, 2}, [](Entity_Player& p) { p.AddBlackHearts(4); }, {2, 2, 6, 0x6}},
-        {"a black half completes a half soul heart", 0, {2, 2, 1}, [](Entity_Player& p) { p.AddBlackHearts(1); }, {2, 2, 2, 0x1}},
-        {"at the limit black hearts darken the soul hearts from the top", 0, {20, 20, 4}, [](Entity_Player& p) { p.AddBlackHearts(2); }, {20, 20, 4, 0x2}},
-        {"removing a black heart clears its soul heart's mark", 0, {2, 2, 4, 0x3}, [](Entity_Player& p) { p.RemoveBlackHeart(3); }, {2, 2, 4, 0x1}},
-        {"bone hearts follow the soul hearts' slots", 0, {2, 2, 3}, [](Entity_Player& p) { p.AddBoneHearts(2); }, {2, 2, 3, 0, 2, 0xC}},
-        {"bone hearts stop at the limit", 0, {20, 20, 2}, [](Entity_Player& p) { p.AddBoneHearts(3); }, {20, 20, 2, 0, 1, 0x2}},
-        {"a lost bone heart takes the red half it held", 0, {2, 4, 0, 0, 1, 0x1}, [](Entity_Player& p) { p.AddBoneHearts(-1); }, {2, 2}},
-        {"the linked soul half passes bone hearts on, and alone keeps none", 17, {0, 0, 2}, [](Entity_Player& p) { p.AddBoneHearts(2); }, {0, 0, 2}},
-        {"full hearts count the bone hearts", 0, {4, 1, 0, 0, 2, 0x3}, [](Entity_Player& p) { p.SetFullHearts(); }, {4, 8, 0, 0, 2, 0x3}},
+        {"containers fill up to the limit and push soul hearts out", 0, {22, 22, 4}, [](Entity_Player& p) { p.Health.AddMaxHearts(2, false); }, {24, 22, 0}},
+        {"lost containers take their red hearts", 0, {6, 6}, [](Entity_Player& p) { p.Health.AddMaxHearts(-4, false); }, {2, 2}},
+        {"the coin-health type keeps four container halves", 14, {2, 2}, [](Entity_Player& p) { p.Health.AddMaxHearts(10, false); }, {4, 2}},
+        {"the soul-only type turns containers into soul hearts", 4, {0, 0, 2}, [](Entity_Player& p) { p.Health.AddMaxHearts(4, false); }, {0, 0, 6}},
+        {"the bone half turns containers into bone hearts", 16, {0, 0, 0}, [](Entity_Player& p) { p.Health.AddMaxHearts(4, false); }, {0, 0, 0, 0, 2, 0x3}},
+        {"red hearts stop at the containers", 0, {6, 2}, [](Entity_Player& p) { p.Health.AddHearts(100); }, {6, 6}},
+        {"red hearts also fill bone hearts", 0, {4, 0, 0, 0, 1, 0x1}, [](Entity_Player& p) { p.Health.AddHearts(100); }, {4, 6, 0, 0, 1, 0x1}},
+        {"red hearts stop at nothing", 0, {6, 6}, [](Entity_Player& p) { p.Health.AddHearts(-100); }, {6, 0}},
+        {"the soul-only type takes no red hearts", 4, {0, 0, 2}, [](Entity_Player& p) { p.Health.AddHearts(2); }, {0, 0, 2}},
+        {"the coin-health type heals in whole hearts", 14, {4, 0}, [](Entity_Player& p) { p.Health.AddHearts(1); }, {4, 2}},
+        {"the coin-health type rounds a loss away from zero", 14, {4, 4}, [](Entity_Player& p) { p.Health.AddHearts(-3); }, {4, 0}},
+        {"two eternal halves become a filled container", 0, {2, 2, 0, 0, 0, 0, 1}, [](Entity_Player& p) { p.Health.AddEternalHearts(1); }, {4, 4}},
+        {"three eternal halves keep one", 0, {2, 2}, [](Entity_Player& p) { p.Health.AddEternalHearts(3); }, {4, 4, 0, 0, 0, 0, 1}},
+        {"soul hearts stop at the limit", 0, {20, 20, 2}, [](Entity_Player& p) { p.Health.AddSoulHearts(6); }, {20, 20, 4}},
+        {"the ghost type keeps one soul half", 10, {0, 0, 1}, [](Entity_Player& p) { p.Health.AddSoulHearts(6); }, {0, 0, 1}},
+        {"a black heart moves down when soul hearts go", 0, {2, 2, 6, 0x4}, [](Entity_Player& p) { p.Health.AddSoulHearts(-2); }, {2, 2, 4, 0x2}},
+        {"losing every soul half clears the black marks", 0, {2, 2, 4, 0x3}, [](Entity_Player& p) { p.Health.AddSoulHearts(-4); }, {2, 2}},
+        {"black hearts are marked on top of the soul hearts", 0, {2, 2, 2}, [](Entity_Player& p) { p.Health.AddBlackHearts(4); }, {2, 2, 6, 0x6}},
+        {"a black half completes a half soul heart", 0, {2, 2, 1}, [](Entity_Player& p) { p.Health.AddBlackHearts(1); }, {2, 2, 2, 0x1}},
+        {"at the limit black hearts darken the soul hearts from the top", 0, {20, 20, 4}, [](Entity_Player& p) { p.Health.AddBlackHearts(2); }, {20, 20, 4, 0x2}},
+        {"removing a black heart clears its soul heart's mark", 0, {2, 2, 4, 0x3}, [](Entity_Player& p) { p.Health.RemoveBlackHeart(3); }, {2, 2, 4, 0x1}},
+        {"bone hearts follow the soul hearts' slots", 0, {2, 2, 3}, [](Entity_Player& p) { p.Health.AddBoneHearts(2); }, {2, 2, 3, 0, 2, 0xC}},
+        {"bone hearts stop at the limit", 0, {20, 20, 2}, [](Entity_Player& p) { p.Health.AddBoneHearts(3); }, {20, 20, 2, 0, 1, 0x2}},
+        {"a lost bone heart takes the red half it held", 0, {2, 4, 0, 0, 1, 0x1}, [](Entity_Player& p) { p.Health.AddBoneHearts(-1); }, {2, 2}},
+        {"the linked soul half passes bone hearts on, and alone keeps none", 17, {0, 0, 2}, [](Entity_Player& p) { p.Health.AddBoneHearts(2); }, {0, 0, 2}},
+        {"full hearts count the bone hearts", 0, {4, 1, 0, 0, 2, 0x3}, [](Entity_Player& p) { p.Health.SetFullHearts(); }, {4, 8, 0, 0, 2, 0x3}},
     };
     for (const HeartCase& c : cases)
     {
@@ -115,18 +115,18 @@ TEST_F(PlayerHeartsTest, TheLinkedTypesSendHeartsToTheirOtherHalf)
     Set({}, 16);
     Player().SubPlayer = soulHalf.get();
     soulHalf->SubPlayer = &Player();
-    Player().AddSoulHearts(4);
-    Player().AddBlackHearts(2);
+    Player().Health.AddSoulHearts(4);
+    Player().Health.AddBlackHearts(2);
     EXPECT_EQ(Player().Health.SoulHearts, 0);
     EXPECT_EQ(soulHalf->Health.SoulHearts, 6);
     EXPECT_EQ(soulHalf->Health.BlackHearts, 0x4u);
-    soulHalf->AddHearts(2);
+    soulHalf->Health.AddHearts(2);
     EXPECT_EQ(soulHalf->Health.Hearts, 0);
     EXPECT_EQ(Player().Health.Hearts, 0) << "the bone half has no container to fill";
-    Player().AddBoneHearts(1);
-    soulHalf->AddHearts(2);
+    Player().Health.AddBoneHearts(1);
+    soulHalf->Health.AddHearts(2);
     EXPECT_EQ(Player().Health.Hearts, 2);
-    EXPECT_EQ(soulHalf->GetHeartLimit(), 12);
+    EXPECT_EQ(soulHalf->Health.GetHeartLimit(), 12);
     // Each would own the other: the links go before either is deleted.
     Player().SubPlayer = nullptr;
     soulHalf->SubPlayer = nullptr;
@@ -155,10 +155,10 @@ TEST_F(PlayerHeartsTest, PickingRulesFollowTheLimits)
     {
         Player().Variant = c.Variant;
         Set(c.State, c.Type);
-        EXPECT_EQ(Player().CanPickRedHearts(), c.Red) << c.Name;
-        EXPECT_EQ(Player().CanPickSoulHearts(), c.Soul) << c.Name;
-        EXPECT_EQ(Player().CanPickBlackHearts(), c.Black) << c.Name;
-        EXPECT_EQ(Player().CanPickBoneHearts(), c.Bone) << c.Name;
+        EXPECT_EQ(Player().Health.CanPickRedHearts(), c.Red) << c.Name;
+        EXPECT_EQ(Player().Health.CanPickSoulHearts(), c.Soul) << c.Name;
+        EXPECT_EQ(Player().Health.CanPickBlackHearts(), c.Black) << c.Name;
+        EXPECT_EQ(Player().Health.CanPickBoneHearts(), c.Bone) << c.Name;
     }
     Player().Variant = PlayerMain;
 }
@@ -167,8 +167,8 @@ TEST_F(PlayerHeartsTest, ACoopBabyHoldsAtMostTwelveHalves)
 {
     auto baby = m_world.MakePlayer(PlayerCoopBaby, 0);
     baby->Health.Clear();
-    baby->AddMaxHearts(20, false);
-    baby->AddSoulHearts(20);
+    baby->Health.AddMaxHearts(20, false);
+    baby->Health.AddSoulHearts(20);
     EXPECT_EQ(baby->Health.MaxHearts + baby->Health.SoulHearts, 12);
     EXPECT_EQ(baby->Health.MaxHearts, 12);
 }
@@ -176,26 +176,26 @@ TEST_F(PlayerHeartsTest, ACoopBabyHoldsAtMostTwelveHalves)
 TEST_F(PlayerHeartsTest, LosingAFilledSlotBreaksAGoldenHeartIntoCoins)
 {
     Set({6, 6, 0});
-    Player().AddGoldenHearts(2);
+    Player().Health.AddGoldenHearts(2);
     ASSERT_EQ(Player().Health.GoldenHearts, 2);
     EXPECT_EQ(Player().Health.GoldenHeartsShown, 3);
     const size_t coinsBefore = m_world.Count(EntPickup, PickupCoin);
-    Player().AddHearts(-2);
+    Player().Health.AddHearts(-2);
     EXPECT_EQ(Player().Health.GoldenHearts, 1);
     EXPECT_EQ(Player().Health.GoldenHeartsShown, 2);
     const size_t coins = m_world.Count(EntPickup, PickupCoin) - coinsBefore;
     EXPECT_GE(coins, 3u);
     EXPECT_LE(coins, 8u);
-    Player().AddHearts(-1);
+    Player().Health.AddHearts(-1);
     EXPECT_EQ(Player().Health.GoldenHearts, 1) << "a half heart lost keeps the slot filled";
 }
 
 TEST_F(PlayerHeartsTest, GoldenHeartsNeverOutnumberTheFilledSlots)
 {
     Set({4, 2, 1});
-    Player().AddGoldenHearts(5);
+    Player().Health.AddGoldenHearts(5);
     EXPECT_EQ(Player().Health.GoldenHearts, 2);
-    EXPECT_FALSE(Player().CanPickGoldenHearts());
+    EXPECT_FALSE(Player().Health.CanPickGoldenHearts());
 }
 
 TEST_F(PlayerHeartsTest, CountersKeepTheirCaps)
@@ -274,7 +274,7 @@ TEST_F(PlayerHeartsTest, BlueFliesAndSpidersCountWhatIsSpawned)
     Player().AddBlueSpider(Player().Position);
     EXPECT_EQ(Player().NumBlueSpiders, 1);
     Set({4, 4}, 14);
-    Player().AddSoulHearts(2);
+    Player().Health.AddSoulHearts(2);
     EXPECT_EQ(Player().NumBlueFlies, 2 + 3) << "soul hearts become (3 x 2 + 1) / 2 flies";
     EXPECT_EQ(Player().Health.SoulHearts, 0);
 }
@@ -299,8 +299,8 @@ TEST_F(PlayerHeartsTest, HeartLimitsFollowTheTypeAndTheBabies)
     {
         Player().Variant = c.Variant;
         Set(c.State, c.Type);
-        EXPECT_EQ(Player().GetHeartLimit(), c.Limit) << "variant " << c.Variant << " type " << c.Type;
-        EXPECT_EQ(Player().GetEffectiveMaxHearts(), c.EffectiveMax) << "variant " << c.Variant << " type " << c.Type;
+        EXPECT_EQ(Player().Health.GetHeartLimit(), c.Limit) << "variant " << c.Variant << " type " << c.Type;
+        EXPECT_EQ(Player().Health.GetEffectiveMaxHearts(), c.EffectiveMax) << "variant " << c.Variant << " type " << c.Type;
     }
     Player().Variant = PlayerMain;
 }
@@ -327,10 +327,10 @@ TEST_F(PlayerHeartsTest, ABrokenGoldenHeartFreezesOnlyTheEnemiesWithinEighty)
     for (Entity* enemy : enemies)
         enemy->SetStatusEffectCooldown(30);
     Set({6, 6, 0});
-    Player().AddGoldenHearts(1);
+    Player().Health.AddGoldenHearts(1);
     SeedRandom(17);
     const size_t coinsBefore = m_world.Count(EntPickup, PickupCoin);
-    Player().AddHearts(-2);
+    Player().Health.AddHearts(-2);
     EXPECT_EQ(Player().Health.GoldenHearts, 0);
     // The global generator seeded with 17 draws a break of 3 + 4 coins.
     EXPECT_EQ(m_world.Count(EntPickup, PickupCoin) - coinsBefore, 7u);
@@ -349,15 +349,15 @@ TEST_F(PlayerHeartsTest, AnEternalContainerReplaysTheItemOverlay)
 {
     GiantBook& overlay = m_world.GetGame().GetItemOverlay();
     Set({2, 2, 0, 0, 0, 0, 1});
-    Player().AddEternalHearts(1);
+    Player().Health.AddEternalHearts(1);
     EXPECT_EQ(overlay.State, GiantBook::kStateIdle) << "nothing was shown yet";
 
     overlay.Play(3, 0);
     overlay.State = GiantBook::kStateIdle;
     Set({2, 2, 0, 0, 0, 0, 0});
-    Player().AddEternalHearts(1);
+    Player().Health.AddEternalHearts(1);
     EXPECT_EQ(overlay.State, GiantBook::kStateIdle) << "one half makes no container";
-    Player().AddEternalHearts(1);
+    Player().Health.AddEternalHearts(1);
     EXPECT_EQ(overlay.State, GiantBook::kStateBlocking);
     EXPECT_EQ(overlay.CurrentEntry, 3);
     EXPECT_EQ(Player().Health.MaxHearts, 4);
