@@ -18,7 +18,7 @@
 #include "items/ItemPool.h"
 #include "level/FloorGenerationInputs.h"
 #include "level/Level.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "player/PlayerManager.h"
 #include "room/Ambush.h"
 #include "room/RoomConfig.h"

@@ -4,21 +4,47 @@
 #include "app/GameFeedback.h"
 #include "app/GameFloor.h"
 #include "app/GameFloorChanges.h"
-#include "app/GamePools.h"
 #include "app/GameRecords.h"
 #include "app/GameRoomHost.h"
 #include "app/GameRunHost.h"
 #include "app/GameRunState.h"
 #include "app/GameWorld.h"
+#include "app/Game.h"
+#include "app/Manager.h"
+#include "items/RunPools.h"
 
 namespace {
+
+ItemPool* GamesItemPool()
+{
+    return g_Game != nullptr ? &g_Game->GetItemPool() : nullptr;
+}
+
+ItemHistory* GamesItemHistory()
+{
+    return g_Game != nullptr ? &g_Game->GetItemHistory() : nullptr;
+}
+
+// A modified run leaves the save slot's collection as it was.
+void MarkSeenInSaveSlot(int32_t id)
+{
+    if (g_Manager != nullptr && g_Game != nullptr && !g_Game->IsModifiedRun())
+        g_Manager->GetPersistentGameData().AddCollectibleSeen(id);
+}
+
+bool IsSeenInSaveSlot(int32_t id)
+{
+    if (g_Manager == nullptr || id <= 0 || id >= PersistentGameData::kCollectibleCount)
+        return false;
+    return g_Manager->GetPersistentGameData().GetRecord().Collectibles[id] != 0;
+}
 
 GameRunHost s_runHost;
 GameWorld s_world;
 GameRoomHost s_roomHost;
 GameFloor s_floor;
 GameFloorChanges s_floorChanges;
-GamePools s_pools;
+RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
 GameFeedback s_feedback;
 GameRecords s_records;
 GameRunState s_runState;

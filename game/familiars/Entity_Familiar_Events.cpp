@@ -11,7 +11,7 @@
 #include "core/ids/FamiliarIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
 

@@ -20,7 +20,7 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "player/Entity_Player.h"

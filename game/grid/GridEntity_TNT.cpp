@@ -8,7 +8,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/EntityConfig.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "roomgrid/RoomGrid.h"
 

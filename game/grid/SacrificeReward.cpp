@@ -8,7 +8,7 @@
 #include "entity/FeedbackServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridFirstPlayer.h"

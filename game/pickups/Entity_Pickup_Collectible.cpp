@@ -7,7 +7,7 @@
 #include "core/ids/SeedEffectIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_PlayerCalls.h"

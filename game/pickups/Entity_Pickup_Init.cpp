@@ -8,7 +8,7 @@
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
 #include "items/ItemPool.h"

@@ -4,7 +4,7 @@
 #include "core/RoomType.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "items/ItemConfig.h"
 #include "pickups/Entity_Pickup_Rules.h"
 

@@ -8,7 +8,7 @@
 #include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"

@@ -15,7 +15,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/PocketCardIds.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
 #include "items/ItemPool.h"

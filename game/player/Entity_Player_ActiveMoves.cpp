@@ -9,7 +9,7 @@
 #include "entity/EntityList.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunStateServices.h"
 #include "player/ActiveItemEffects.h"

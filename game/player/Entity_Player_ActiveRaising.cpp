@@ -16,7 +16,7 @@
 #include "entity/EntityList.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FeedbackServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"

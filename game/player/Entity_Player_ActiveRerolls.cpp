@@ -9,12 +9,12 @@
 #include "core/ids/PickupIds.h"
 #include "entity/FeedbackServices.h"
 #include "entity/FloorChangeServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 
 namespace {
 

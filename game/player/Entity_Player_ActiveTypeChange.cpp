@@ -9,10 +9,10 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "entity/FeedbackServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "player/ActiveItemEffects.h"
 #include "player/Entity_Player.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "player/PlayerStats.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "entity/FeedbackServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunStateServices.h"
 #include "player/CardEffects.h"

@@ -16,12 +16,12 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "player/PlayerManager.h"
 
 using ZIRK::Math::Vector2;

@@ -18,7 +18,7 @@
 #include "core/ids/PlayerHookIds.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "items/ItemConfig.h"

@@ -12,7 +12,7 @@
 #include "core/ids/PillIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "entity/FeedbackServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "items/ItemConfig.h"
 #include "player/PillEffects.h"
 

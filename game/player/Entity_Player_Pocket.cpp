@@ -13,7 +13,7 @@
 #include "core/ids/PocketCardIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"

@@ -15,7 +15,7 @@
 #include "core/ids/PillIds.h"
 #include "core/ids/SeedEffectIds.h"
 #include "entity/PlayerConfig.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"

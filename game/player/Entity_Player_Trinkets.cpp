@@ -13,7 +13,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/FeedbackServices.h"
 #include "entity/RunStateServices.h"

@@ -23,7 +23,7 @@
 #include "entity/FirstPlayer.h"
 #include "entity/FloorServices.h"
 #include "entity/NpcTraits.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunStateServices.h"
 #include "grid/GridEntity.h"

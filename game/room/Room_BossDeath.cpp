@@ -17,7 +17,7 @@
 #include "entity/EntityConfig.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "level/RoomDescriptor.h"

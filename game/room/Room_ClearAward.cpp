@@ -18,7 +18,7 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
 #include "entity/FirstPlayer.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"

@@ -22,7 +22,7 @@
 #include "entity/EntityFlag.h"
 #include "entity/FeedbackServices.h"
 #include "entity/FirstPlayer.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"

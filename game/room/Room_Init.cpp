@@ -9,7 +9,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityConfig.h"
 #include "entity/FeedbackServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"

@@ -12,7 +12,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "core/ids/TrinketIds.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "grid/GridEntity.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Pickup.h"

@@ -1,7 +1,7 @@
 #include "core/RoomType.h"
 #include "core/ids/RoomIds.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"

@@ -16,7 +16,7 @@
 #include "entity/Entity.h"
 #include "entity/FeedbackServices.h"
 #include "entity/FirstPlayer.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"

@@ -10,7 +10,7 @@
 #include "Math/Vector2.h"
 #include "items/ItemPoolState.h"
 #include "level/FloorRecord.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "player/PlayerRecord.h"
 #include "room/StageWeights.h"
 #include "save/ScoreSheet.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "items/ItemPoolState.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "save/GameState.h"
 
 class RoomDescriptor;

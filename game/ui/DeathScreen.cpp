@@ -12,7 +12,7 @@
 #include "items/ItemConfig.h"
 #include "mods/ModManager.h"
 #include "player/Entity_Player.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
 #include "ui/RunOverlayHost.h"

@@ -16,7 +16,7 @@
 #include "core/ids/TrinketIds.h"
 #include "items/ItemConfig.h"
 #include "level/Level.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "ui/HudDrawLog.h"

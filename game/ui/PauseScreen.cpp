@@ -10,7 +10,7 @@
 #include "core/ids/SeedEffectIds.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "ui/MenuDrawLog.h"
 #include "ui/MenuInput.h"
 #include "ui/PauseControllerPopup.h"

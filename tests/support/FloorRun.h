@@ -25,7 +25,7 @@
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "entity/NpcTraits.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "entity/WorldServices.h"

@@ -23,7 +23,7 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/NpcRoutineTable.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "roomgrid/RoomGrid.h"

@@ -10,7 +10,7 @@
 #include "entity/FeedbackServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "entity/WorldServices.h"

@@ -11,11 +11,11 @@
 #include "core/ids/PickupIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "entity/WorldServices.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 
 namespace {
 

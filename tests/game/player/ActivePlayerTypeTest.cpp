@@ -5,8 +5,8 @@
 #include "ActiveItemWorld.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
-#include "entity/PoolServices.h"
-#include "player/ItemHistory.h"
+#include "items/PoolServices.h"
+#include "items/ItemHistory.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "entity/FloorServices.h"
 #include "entity/WorldServices.h"
 #include "pickups/Entity_Pickup.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "player/TemporaryEffects.h"
 #include "room/Room.h"
 #include "ui/GiantBook.h"

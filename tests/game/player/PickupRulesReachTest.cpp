@@ -10,7 +10,7 @@
 #include "Math/Random.h"
 #include "entity/FeedbackServices.h"
 #include "entity/FloorChangeServices.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "items/ItemPool.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "InstalledServices.h"
 #include "PlayerHoldingsWorld.h"
 #include "core/ids/PickupIds.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunStateServices.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "entity/PlayerConfig.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
 #include "pickups/Entity_Pickup.h"

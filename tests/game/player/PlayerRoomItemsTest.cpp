@@ -12,7 +12,7 @@
 #include "entity/EntityList.h"
 #include "level/LevelGenerator.h"
 #include "level/RoomDescriptor.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "player/PlayerStats.h"
 #include "room/FXLayers.h"
 #include "room/Room.h"

@@ -10,7 +10,7 @@
 #include "PlayerHoldingsWorld.h"
 #include "app/GameRunHost.h"
 #include "core/Run.h"
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "entity/WorldServices.h"

@@ -14,7 +14,7 @@
 #include "items/ItemPool.h"
 #include "level/Level.h"
 #include "pickups/Entity_Pickup.h"
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 #include "room/Room.h"
 #include "save/PersistentGameData.h"
 

@@ -36,9 +36,8 @@ public:
     virtual int32_t DrawCollectibleFromPool(int32_t, uint32_t) { return 0; }
 
     // A collectible of the ids drawn by the seed (the fallback when the pools hold none of them),
-    // kept out of the room's later draws.
+    // kept out of the room's later draws; 0 without a run or without ids. Both draw alike.
     virtual int32_t TakeCollectibleFromList(const int32_t*, int32_t, uint32_t, int32_t) { return 0; }
-    // The same draw, left in the room's later draws; 0 without a run.
     virtual int32_t DrawCollectibleFromList(const int32_t*, int32_t, uint32_t, int32_t) { return 0; }
 
     // The effect the run dealt to a pill colour; -1 without a run.

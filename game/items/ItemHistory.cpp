@@ -1,4 +1,4 @@
-#include "player/ItemHistory.h"
+#include "items/ItemHistory.h"
 
 #include <algorithm>
 

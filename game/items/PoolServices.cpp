@@ -1,4 +1,4 @@
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 
 namespace {
 

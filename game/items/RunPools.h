@@ -1,12 +1,27 @@
 #pragma once
 
-#include "entity/PoolServices.h"
+#include "items/PoolServices.h"
 
-// The PoolServices over the game and the manager of the moment; each answers neutrally while its
-// global is unset.
-class GamePools final : public PoolServices
+class ItemPool;
+
+// The PoolServices over the item pools and history of the run of the moment. The program names
+// them through the lookups it gives, since the run changes under a pools object that lives as
+// long as the program; every answer is the neutral one while a lookup is missing or names none.
+// The save slot's collection stands above this floor, so marking and reading it are the
+// program's callbacks, called at once so the mark lands where it did in the step.
+class RunPools final : public PoolServices
 {
 public:
+    struct Links
+    {
+        ItemPool* (*Pool)() = nullptr;
+        ItemHistory* (*History)() = nullptr;
+        void (*MarkSeen)(int32_t id) = nullptr;
+        bool (*IsSeen)(int32_t id) = nullptr;
+    };
+
+    explicit RunPools(const Links& links) : m_links(links) {}
+
     int32_t TakeCollectibleFromPool(int32_t pool, uint32_t seed) override;
     bool RemoveTrinketFromPool(int32_t id) override;
     bool RemoveCollectibleFromPool(int32_t id) override;
@@ -26,4 +41,10 @@ public:
     bool IsCollectibleTaken(int32_t id) override;
     int32_t PoolForRoom(int32_t roomType, uint32_t seed) override;
     bool IsInItemHistory(int32_t id) override;
+
+private:
+    ItemPool* Pool() const { return m_links.Pool != nullptr ? m_links.Pool() : nullptr; }
+    ItemHistory* History() const { return m_links.History != nullptr ? m_links.History() : nullptr; }
+
+    Links m_links;
 };
