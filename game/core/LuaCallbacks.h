@@ -174,8 +174,14 @@ public:
 
     Result operator()(typename Args::Param... args) const { return s_walk(args...); }
 
-    // The walk stays installed until another replaces it; null uninstalls.
-    static void Install(Walk walk) { s_walk = walk != nullptr ? walk : &Default; }
+    // The walk stays installed until another replaces it; null uninstalls. Answers the walk it
+    // replaces, for a caller that stands in for a while to put it back.
+    static Walk Install(Walk walk)
+    {
+        const Walk previous = s_walk;
+        s_walk = walk != nullptr ? walk : &Default;
+        return previous;
+    }
 
     // The answer of an empty list, and of every call while no walk is installed.
     static Result Default(typename Args::Param... args)

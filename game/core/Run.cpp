@@ -46,9 +46,11 @@ void RunHost::ReleaseScriptData(Run::ScriptData& data)
 
 namespace Run {
 
-void Install(RunHost* host)
+RunHost* Install(RunHost* host)
 {
+    RunHost* previous = s_host;
     s_host = host;
+    return previous;
 }
 
 int32_t ManagerFrameCount() { return Host().ManagerFrameCount(); }

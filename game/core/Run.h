@@ -23,8 +23,9 @@ class Font;
 // (entity/RoomServices.h).
 namespace Run {
 
-// The host stays installed until another replaces it; null uninstalls.
-void Install(RunHost* host);
+// The host stays installed until another replaces it; null uninstalls. Answers the host it
+// replaces (null when none was), for a caller that stands in for a while to put it back.
+RunHost* Install(RunHost* host);
 
 // The application's frame counter: passes of the manager's update so far.
 int32_t ManagerFrameCount();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "Filesys/FileManager.h"
 #include "InstalledServices.h"
 #include "Math/Random.h"
+#include "System/Log.h"
 #include "PlayedSound.h"
 #include "animation/AnmCache.h"
 #include "audio/SFXManager.h"
@@ -36,6 +38,7 @@
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
+#include "player/ItemHistory.h"
 #include "player/PlayerManager.h"
 #include "room/Ambush.h"
 #include "room/Camera.h"
@@ -76,7 +79,7 @@ public:
         m_rooms.LoadCurses(ResourcePaths::Resolve("curses.xml").c_str(), false);
         m_rooms.LoadMinibosses(ResourcePaths::Resolve("minibosses.xml").c_str());
         m_ambush.Load(ResourcePaths::Resolve("ambush.xml").c_str());
-        Run::Install(&m_runHost);
+        m_previousRunHost = Run::Install(&m_runHost);
         auto* room = new Room();
         room->SetEntityFactory(m_factory.get());
         m_level->SetCurrentRoom(room);
@@ -96,7 +99,7 @@ public:
     {
         m_players.RemoveAllPlayers();
         m_level->SetCurrentRoom(nullptr);
-        Run::Install(nullptr);
+        Run::Install(m_previousRunHost);
         SetSoundEffects(nullptr);
         g_AnmCache.Shutdown();
         SetEntityConfig(nullptr);
@@ -122,7 +125,11 @@ public:
     int32_t GetHallucinationCountdown() const { return m_hallucinationCountdown; }
     int32_t GetHallucinationDuration() const { return m_hallucinationDuration; }
     int32_t GetScreenShakeCountdown() const { return m_screenShakeCountdown; }
+    int32_t GetPixelationCountdown() const { return m_pixelationCountdown; }
+    void AddSeedEffect(int32_t id) { m_seedEffects.insert(id); }
+    void ClearSeedEffects() { m_seedEffects.clear(); }
     ItemPool& GetItemPool() { return m_pool; }
+    ItemHistory& GetItemHistory() { return m_history; }
     Ambush& GetAmbush() { return m_ambush; }
     int32_t GetEventCounter(int32_t counter) const
     {
@@ -136,6 +143,8 @@ public:
             m_stateFlags.set(static_cast<size_t>(flag), on);
     }
     void UnlockAchievement(int32_t id) { m_unlocked.insert(id); }
+    bool IsAchievementUnlocked(int32_t id) const { return m_unlocked.count(id) != 0; }
+    void ClearAchievements() { m_unlocked.clear(); }
 
     Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                   const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed)
@@ -185,6 +194,8 @@ public:
         ++m_frameCount;
         GetRoom().Update();
         UpdateDarkness();
+        if (m_pixelationCountdown > 0)
+            --m_pixelationCountdown;
     }
 
     RoomDescriptor Descriptor;
@@ -196,6 +207,24 @@ public:
     ZIRK::Math::Vector2 ScreenShakeOffset;
     // The giant book page the run was last asked to show; -1 while none was.
     int32_t GiantBookPage = -1;
+    // The frames the last page waits before it shows.
+    int32_t GiantBookDelay = 0;
+    // How often a page shown before was asked to play again.
+    int32_t GiantBookReplays = 0;
+    // The title of the item text the run was last asked to show.
+    std::string ItemTextTitle;
+    bool PauseScreenOpened = false;
+    bool StageTransitionStarted = false;
+    // The last floor a player left with more than half a heart, as the run notes it.
+    int32_t LastStageWithHealth = 0;
+    // The option that lets a hit rumble its player's controller.
+    bool ControllersRumble = false;
+    // Whether the players' tear pictures were last asked to stay loaded.
+    bool PlayerTearsPreloaded = false;
+    // The seed of the floor the run is on; 0 until a test gives one.
+    uint32_t StageSeed = 0;
+    // How the run was last asked to end; 0 while it goes on.
+    int32_t RunEnding = 0;
 
 private:
     struct MetBoss
@@ -221,6 +250,8 @@ private:
             return flag >= 1 && flag <= kDebugFlagCount && m_world.m_debugFlags.test(static_cast<size_t>(flag - 1));
         }
         bool HasHallucination() const override { return m_world.m_hallucinationCountdown > 0; }
+        bool HasSeedEffect(int32_t id) const override { return m_world.m_seedEffects.count(id) != 0; }
+        bool HasAnySeedEffect() const override { return !m_world.m_seedEffects.empty(); }
         void ShakeScreen(int32_t frames) override { m_world.m_screenShakeCountdown = frames; }
         ZIRK::Math::Vector2 ScreenShakeOffset() const override { return m_world.ScreenShakeOffset; }
         int32_t NumPlayers() const override { return m_world.m_players.GetNumPlayers(); }
@@ -305,6 +336,7 @@ private:
         void SetLevelStateFlag(int32_t flag, bool on) override { m_world.m_level->SetStateFlag(flag, on); }
         ZIRK::Math::Vector2 EnterPosition() const override { return m_world.m_level->GetEnterPosition(); }
         int32_t EnterDoor() const override { return m_world.m_level->GetEnterDoor(); }
+        uint32_t CurrentStageSeed() const override { return m_world.StageSeed; }
         uint32_t FloorDungeonPlacementSeed() const override { return m_world.m_level->GetDungeonPlacementSeed(); }
         int32_t QueryRoomTypeIndex(int32_t type, RNG& rng) override
         {
@@ -343,6 +375,24 @@ private:
             m_world.m_transition->Start(index, direction, type);
         }
         void StartRoomAmbush() override { m_world.m_ambush.Start(); }
+        void StartStageTransition(bool, int32_t) override { m_world.StageTransitionStarted = true; }
+        void ShowLevelMap() override { m_world.m_level->ShowMap(); }
+        void ApplyBlueMapEffect() override { m_world.m_level->ApplyBlueMapEffect(); }
+        void ApplyMapEffect() override { m_world.m_level->ApplyMapEffect(); }
+        void ApplyCompassEffect(bool permanent) override { m_world.m_level->ApplyCompassEffect(permanent); }
+        void RemoveCompassEffect() override { m_world.m_level->RemoveCompassEffect(); }
+        void RevealFloor() override
+        {
+            m_world.m_level->SetCanSeeEverything(true);
+            m_world.m_level->UpdateVisibility();
+        }
+        void PrepareDevilAngelRoom() override { m_world.m_level->InitializeDevilAngelRoom(false, false); }
+        void InitializeDevilAngelRoom(bool forceAngel, bool forceDevil) override
+        {
+            m_world.m_level->InitializeDevilAngelRoom(forceAngel, forceDevil);
+        }
+        void AddAngelRoomChance(float chance) override { m_world.m_level->AddAngelRoomChance(chance); }
+        void TurnRoomGold() override { m_world.GetRoom().TurnGold(); }
 
     private:
         FloorRun& m_world;
@@ -370,7 +420,30 @@ private:
             return m_world.m_pool.GetCollectible(pool, false, seed);
         }
         int32_t PillEffectOfColour(int32_t colour) const override { return m_world.m_pool.GetPillEffect(colour); }
+        void IdentifyPill(int32_t colour) override { m_world.m_pool.IdentifyPill(colour); }
+        void AddPoolUpgrade(int32_t amount, int32_t poolType) override
+        {
+            m_world.m_pool.AddBibleUpgrade(amount, poolType);
+        }
+        // A draw from a list leaves the drawn item out of the room's later draws.
+        int32_t TakeCollectibleFromList(const int32_t* ids, int32_t count, uint32_t seed, int32_t fallback) override
+        {
+            const int32_t id = DrawCollectibleFromList(ids, count, seed, fallback);
+            if (ids != nullptr && count > 0)
+                m_world.m_pool.AddRoomBlacklist(id);
+            return id;
+        }
+        int32_t DrawCollectibleFromList(const int32_t* ids, int32_t count, uint32_t seed, int32_t fallback) override
+        {
+            if (ids == nullptr || count <= 0)
+                return 0;
+            const std::span<const int32_t> list(ids, static_cast<size_t>(count));
+            return m_world.m_pool.GetCollectibleFromList(list, seed, fallback);
+        }
+        void ResetRoomBlacklist() override { m_world.m_pool.ResetRoomBlacklist(); }
         bool IsCollectibleTaken(int32_t id) override { return m_world.m_pool.IsCollectibleRemoved(id); }
+        ItemHistory* RunItemHistory() override { return &m_world.m_history; }
+        bool IsInItemHistory(int32_t id) override { return m_world.m_history.Contains(id); }
         int32_t PoolForRoom(int32_t roomType, uint32_t seed) override
         {
             return m_world.m_pool.GetPoolForRoom(roomType, seed);
@@ -380,12 +453,14 @@ private:
         FloorRun& m_world;
     };
 
-    // The options' own defaults: no charge bars, no rumble, the announcer on a coin toss.
+    // The options' own defaults: no charge bars, no rumble unless the test turns it on, the
+    // announcer on a coin toss.
     class FeedbackAnswers final : public FeedbackServices
     {
     public:
         explicit FeedbackAnswers(FloorRun& world) : m_world(world) {}
         int32_t AnnouncerVoiceMode() const override { return 0; }
+        bool ControllersRumble() const override { return m_world.ControllersRumble; }
         void ShowHallucination(int32_t frames, int32_t backdrop) override
         {
             m_world.m_hallucinationCountdown = frames;
@@ -403,7 +478,27 @@ private:
             m_world.m_darkness = 1.0f;
             m_world.m_darknessCountdown = 4;
         }
-        void PlayGiantBook(int32_t page, int32_t) override { m_world.GiantBookPage = page; }
+        void PlayGiantBook(int32_t page, int32_t delay) override
+        {
+            m_world.GiantBookPage = page;
+            m_world.GiantBookDelay = delay;
+        }
+        void ShowItemText(const std::string& title, const std::string&) override { m_world.ItemTextTitle = title; }
+        // Logged as the program logs it, where a test reads which streak was shown.
+        void ShowStreakText(const std::string& key) override { Log(LOG_INFO, "HUD streak: %s\n", key.c_str()); }
+        void OpenPauseScreen() override { m_world.PauseScreenOpened = true; }
+        // Only a page shown before plays again.
+        void ReplayItemOverlay() override
+        {
+            if (m_world.GiantBookPage >= 0)
+                ++m_world.GiantBookReplays;
+        }
+        void SetPlayerTearsPreloaded(bool loaded) override { m_world.PlayerTearsPreloaded = loaded; }
+        // A second request runs for the longer of the two.
+        void AddPixelation(int32_t frames) override
+        {
+            m_world.m_pixelationCountdown = std::max(m_world.m_pixelationCountdown, frames);
+        }
         int32_t CameraStyle() override { return 0; }
         int32_t ScreenShakeCountdown() override { return m_world.m_screenShakeCountdown; }
         void SetScreenShakeOffset(const ZIRK::Math::Vector2& offset) override { m_world.ScreenShakeOffset = offset; }
@@ -456,6 +551,9 @@ private:
         void SetGameStateFlag(int32_t flag) override { m_world.SetStateFlag(flag, true); }
         bool RunStateFlag(int32_t flag) override { return m_world.StateFlag(flag); }
         void SetRunStateFlag(int32_t flag, bool on) override { m_world.SetStateFlag(flag, on); }
+        void EndRun(int32_t ending) override { m_world.RunEnding = ending; }
+        int32_t LastStageWithHealth() const override { return m_world.LastStageWithHealth; }
+        void SetLastStageWithHealth(int32_t stage) override { m_world.LastStageWithHealth = stage; }
 
     private:
         FloorRun& m_world;
@@ -524,12 +622,14 @@ private:
     RoomConfig m_rooms;
     Ambush m_ambush;
     ItemPool m_pool;
+    ItemHistory m_history;
     PlayerManager m_players;
     std::unique_ptr<EntityFactory> m_factory;
     std::unique_ptr<Level> m_level;
     std::unique_ptr<RoomTransition> m_transition;
     std::vector<MetBoss> m_metBosses;
     std::set<int32_t> m_unlocked;
+    std::set<int32_t> m_seedEffects;
     std::map<int32_t, int32_t> m_eventCounters;
     std::bitset<kStateFlagCount> m_stateFlags;
     std::bitset<kDebugFlagCount> m_debugFlags;
@@ -537,9 +637,12 @@ private:
     int32_t m_hallucinationCountdown = 0;
     int32_t m_hallucinationDuration = 0;
     int32_t m_screenShakeCountdown = 0;
+    int32_t m_pixelationCountdown = 0;
     int32_t m_darknessCountdown = 0;
     float m_darkness = 0.0f;
     RunAnswers m_runHost;
+    // What the process ran on before this run: put back at its end, for the tests after it.
+    RunHost* m_previousRunHost = nullptr;
     WorldAnswers m_world;
     ProgramAnswers m_program;
     FloorAnswers m_floor;

@@ -5,7 +5,12 @@
 FloorWorld::FloorWorld(Start start)
     : m_run(std::make_unique<FloorRun>(start == Start::PlayerInRoom)), Descriptor(m_run->Descriptor),
       Player(m_run->Player), Difficulty(m_run->Difficulty), Challenge(m_run->Challenge), Played(m_run->Played),
-      ScreenShakeOffset(m_run->ScreenShakeOffset), GiantBookPage(m_run->GiantBookPage)
+      ScreenShakeOffset(m_run->ScreenShakeOffset), GiantBookPage(m_run->GiantBookPage),
+      GiantBookDelay(m_run->GiantBookDelay), GiantBookReplays(m_run->GiantBookReplays),
+      ItemTextTitle(m_run->ItemTextTitle), PauseScreenOpened(m_run->PauseScreenOpened),
+      StageTransitionStarted(m_run->StageTransitionStarted), LastStageWithHealth(m_run->LastStageWithHealth),
+      ControllersRumble(m_run->ControllersRumble), PlayerTearsPreloaded(m_run->PlayerTearsPreloaded),
+      StageSeed(m_run->StageSeed), RunEnding(m_run->RunEnding)
 {
 }
 
@@ -23,12 +28,18 @@ void FloorWorld::SetDebugFlag(int32_t flag, bool on) { m_run->SetDebugFlag(flag,
 int32_t FloorWorld::GetHallucinationCountdown() const { return m_run->GetHallucinationCountdown(); }
 int32_t FloorWorld::GetHallucinationDuration() const { return m_run->GetHallucinationDuration(); }
 int32_t FloorWorld::GetScreenShakeCountdown() const { return m_run->GetScreenShakeCountdown(); }
+int32_t FloorWorld::GetPixelationCountdown() const { return m_run->GetPixelationCountdown(); }
+void FloorWorld::AddSeedEffect(int32_t id) { m_run->AddSeedEffect(id); }
+void FloorWorld::ClearSeedEffects() { m_run->ClearSeedEffects(); }
 ItemPool& FloorWorld::GetItemPool() { return m_run->GetItemPool(); }
+ItemHistory& FloorWorld::GetItemHistory() { return m_run->GetItemHistory(); }
 Ambush& FloorWorld::GetAmbush() { return m_run->GetAmbush(); }
 int32_t FloorWorld::GetEventCounter(int32_t counter) const { return m_run->GetEventCounter(counter); }
 bool FloorWorld::GetStateFlag(int32_t flag) const { return m_run->GetStateFlag(flag); }
 void FloorWorld::SetStateFlag(int32_t flag, bool on) { m_run->SetStateFlag(flag, on); }
 void FloorWorld::UnlockAchievement(int32_t id) { m_run->UnlockAchievement(id); }
+bool FloorWorld::IsAchievementUnlocked(int32_t id) const { return m_run->IsAchievementUnlocked(id); }
+void FloorWorld::ClearAchievements() { m_run->ClearAchievements(); }
 
 Entity* FloorWorld::Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                           const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed)

@@ -15,6 +15,7 @@
 class Ambush;
 class Entity;
 class FloorRun;
+class ItemHistory;
 class ItemPool;
 class Level;
 class PlayerManager;
@@ -54,14 +55,23 @@ public:
     int32_t GetHallucinationCountdown() const;
     int32_t GetHallucinationDuration() const;
     int32_t GetScreenShakeCountdown() const;
+    int32_t GetPixelationCountdown() const;
+    // The run's special seeds, none at the start.
+    void AddSeedEffect(int32_t id);
+    void ClearSeedEffects();
     // The run's pools as a fresh run holds them.
     ItemPool& GetItemPool();
+    // The items the run's players took, in order.
+    ItemHistory& GetItemHistory();
     Ambush& GetAmbush();
     // The persistent record's counters of events, all 0 at the start.
     int32_t GetEventCounter(int32_t counter) const;
     bool GetStateFlag(int32_t flag) const;
     void SetStateFlag(int32_t flag, bool on);
     void UnlockAchievement(int32_t id);
+    bool IsAchievementUnlocked(int32_t id) const;
+    // Forgets every achievement unlocked, as a fresh record holds none.
+    void ClearAchievements();
 
     Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                   const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed);
@@ -87,4 +97,22 @@ public:
     ZIRK::Math::Vector2& ScreenShakeOffset;
     // The giant book page the run was last asked to show; -1 while none was.
     int32_t& GiantBookPage;
+    // The frames the last page waits before it shows.
+    int32_t& GiantBookDelay;
+    // How often a page shown before was asked to play again.
+    int32_t& GiantBookReplays;
+    // The title of the item text the run was last asked to show.
+    std::string& ItemTextTitle;
+    bool& PauseScreenOpened;
+    bool& StageTransitionStarted;
+    // The last floor a player left with more than half a heart, as the run notes it.
+    int32_t& LastStageWithHealth;
+    // The option that lets a hit rumble its player's controller.
+    bool& ControllersRumble;
+    // Whether the players' tear pictures were last asked to stay loaded.
+    bool& PlayerTearsPreloaded;
+    // The seed of the floor the run is on; 0 until a test gives one.
+    uint32_t& StageSeed;
+    // How the run was last asked to end; 0 while it goes on.
+    int32_t& RunEnding;
 };

@@ -4,7 +4,6 @@
 
 #include "../entity/EntityWorld.h"
 #include "app/Game.h"
-#include "app/GameRunHost.h"
 #include "core/Run.h"
 #include "core/ids/SeedEffectIds.h"
 #include "items/ItemConfig.h"
@@ -44,7 +43,7 @@ protected:
     {
         m_items.LoadItems("items.xml", nullptr);
         m_host.Items = &m_items;
-        Run::Install(&m_host);
+        m_previousHost = Run::Install(&m_host);
         Players().SetItemConfig(&m_items);
         Players().Init(0, 7);
         First().Position = ZIRK::Math::Vector2(100, 400);
@@ -56,9 +55,7 @@ protected:
     ~PickupCollectTest() override
     {
         Players().RemoveAllPlayers();
-        // Back to the game's own host, which the program's later tests answer to.
-        static GameRunHost gameHost;
-        Run::Install(&gameHost);
+        Run::Install(m_previousHost);
     }
 
     PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
@@ -79,6 +76,7 @@ protected:
     EntityWorld m_world;
     ItemConfig m_items;
     ProgramPickupHost m_host;
+    RunHost* m_previousHost = nullptr;
 };
 
 // The banner over the room names the item taken and says what it does on its second line; the

@@ -56,7 +56,7 @@ public:
     {
         m_items.LoadItems("items.xml", nullptr);
         m_host.Items = &m_items;
-        Run::Install(&m_host);
+        m_previousHost = Run::Install(&m_host);
         m_world.GetFloor().GetPlayerManager().SetItemConfig(&m_items);
         m_world.GetFloor().GetPlayerManager().Init(0, 7);
         First().Position = ZIRK::Math::Vector2(100, 400);
@@ -64,7 +64,7 @@ public:
     ~PickupWorld()
     {
         m_world.GetFloor().GetPlayerManager().RemoveAllPlayers();
-        Run::Install(nullptr);
+        Run::Install(m_previousHost);
     }
     PickupWorld(const PickupWorld&) = delete;
     PickupWorld& operator=(const PickupWorld&) = delete;
@@ -100,4 +100,5 @@ private:
     EntityFloorWorld m_world;
     ItemConfig m_items;
     PickupRunHost m_host{m_world.GetFloor()};
+    RunHost* m_previousHost = nullptr;
 };

@@ -52,7 +52,7 @@ protected:
     }
     Entity* SpawnEnemy(int32_t type, const Vector2& at)
     {
-        Entity* enemy = m_world.GetGame().Spawn(type, 0, at, Vector2(), nullptr, 0, 77);
+        Entity* enemy = m_world.GetFloor().Spawn(type, 0, at, Vector2(), nullptr, 0, 77);
         EXPECT_NE(enemy, nullptr);
         return enemy;
     }
@@ -65,7 +65,7 @@ protected:
             return nullptr;
         enemy->SetGridCollisionClass(EntityGridCollisionClass::None);
         enemy->AddEntityFlags(EntityFlag::NoCollisionPush);
-        m_world.GetGame().Update();
+        m_world.GetFloor().Update();
         enemy->Position = at;
         enemy->Velocity = Vector2();
         enemy->ClearPendingDamage();
@@ -231,7 +231,7 @@ TEST_F(ActiveAttacksTest, TheStoneGazeSplitsAUniqueBossByItsHealth)
     const Case cases[] = {{1, 0.5f, 2, 3}, {0, 1.0f, 0, 6}, {0, 0.1f, 0, 0}};
     for (const Case& c : cases)
     {
-        Entity* boss = m_world.GetGame().Spawn(261, c.Variant, kStand + Vector2(60.0f, 0.0f), Vector2(), nullptr, 0, 5);
+        Entity* boss = m_world.GetFloor().Spawn(261, c.Variant, kStand + Vector2(60.0f, 0.0f), Vector2(), nullptr, 0, 5);
         ASSERT_NE(boss, nullptr);
         ASSERT_TRUE(boss->IsBoss());
         boss->HitPoints = boss->MaxHitPoints * c.Health;
@@ -258,7 +258,7 @@ TEST_F(ActiveAttacksTest, TheEnemyDiceReplacesTheRoomsOwnEnemies)
 
 TEST_F(ActiveAttacksTest, ThePoopMakerFillsAnEmptyCellOnly)
 {
-    Room& room = *m_world.GetGame().GetRoom();
+    Room& room = m_world.GetFloor().GetRoom();
     std::unique_ptr<ActivePlayer> player = MakePlayer();
     const int32_t cell = room.GetGrid().GetGridIndex(kStand);
     player->Actives.UseActiveItem(*player, 36, true, true, false, true);
@@ -280,7 +280,7 @@ TEST_F(ActiveAttacksTest, ThePoopMakersKindFollowsTheHeldItemsTheLaterRuleWinnin
     };
     const Case cases[] = {
         {false, false, false, 0}, {true, false, false, 6}, {false, true, false, 6}, {true, false, true, 3}};
-    Room& room = *m_world.GetGame().GetRoom();
+    Room& room = m_world.GetFloor().GetRoom();
     float column = 0.0f;
     for (const Case& c : cases)
     {

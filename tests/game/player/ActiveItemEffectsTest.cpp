@@ -4,7 +4,6 @@
 #include <string>
 
 #include "ActiveItemWorld.h"
-#include "app/StageTransition.h"
 #include "Math/Random.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/MonsterIds.h"
@@ -89,7 +88,7 @@ protected:
     }
     Entity* SpawnEnemy(int32_t type, float x)
     {
-        Entity* enemy = m_world.GetGame().Spawn(type, 0, Vector2(x, 280.0f), Vector2(), nullptr, 0, 77);
+        Entity* enemy = m_world.GetFloor().Spawn(type, 0, Vector2(x, 280.0f), Vector2(), nullptr, 0, 77);
         EXPECT_NE(enemy, nullptr);
         return enemy;
     }
@@ -456,13 +455,13 @@ TEST_F(ActiveItemEffectsTest, TheLadderTakesAMainPlayerDownAndIsUsedUp)
 {
     std::unique_ptr<ActivePlayer> baby = m_world.MakePlayer(PlayerCoopBaby);
     baby->Actives.UseActiveItem(*baby, 127, true, true, false, true);
-    EXPECT_FALSE(m_world.GetGame().GetStageTransition().IsActive()) << "not for a co-op baby";
+    EXPECT_FALSE(m_world.GetFloor().StageTransitionStarted) << "not for a co-op baby";
     std::unique_ptr<ActivePlayer> player = MakePlayer({});
     player->AddCollectible(127, 6, true);
     ASSERT_EQ(player->GetActiveItem(), 127);
     player->Actives.UseActiveItem(*player, 127, true, true, false, true);
     EXPECT_EQ(player->GetActiveItem(), 0);
-    EXPECT_TRUE(m_world.GetGame().GetStageTransition().IsActive());
+    EXPECT_TRUE(m_world.GetFloor().StageTransitionStarted);
 }
 
 TEST_F(ActiveItemEffectsTest, TheLadderHandsOutTheKeyHalvesOnlyFromTheLastFloorOfSuchAChallenge)

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ScriptEngine.h"
 #include "ActiveItemWorld.h"
 #include "CapturedLog.h"
 
@@ -46,24 +45,6 @@ protected:
 
     ActiveItemWorld m_world{kActiveItemUseItems};
 };
-
-TEST_F(ActiveItemUseTest, AUseCancelledBeforeItStartsLeavesNoEffectNoCostumeAndNoUseMark)
-{
-    ScriptEngine engine;
-    ASSERT_TRUE(engine.RunFile("cancel.lua", "local m = {} Vemor.RegisterMod(m, 'cancel', 1)\n"
-                                             "Vemor.AddCallback(m, 23, function() return true end, 83)\n"));
-    const int32_t soul = Player().Health.SoulHearts;
-    const size_t costumes = Player().Costumes.size();
-    Player().Actives.UseActiveItem(Player(), 83, true, true, false, true);
-    EXPECT_EQ(Player().Health.SoulHearts, soul);
-    EXPECT_EQ(EffectCount(Player(), 83), 0);
-    EXPECT_EQ(Player().Costumes.size(), costumes);
-    EXPECT_FALSE(Actives().ActiveUsedFlag);
-
-    Player().Actives.UseActiveItem(Player(), 34, true, true, false, true);
-    EXPECT_EQ(EffectCount(Player(), 34), 1) << "the callback filters on its own item";
-    EXPECT_TRUE(Actives().ActiveUsedFlag);
-}
 
 TEST_F(ActiveItemUseTest, AFinishedUseRecordsTheEffectAndTheUse)
 {

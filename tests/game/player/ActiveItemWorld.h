@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "PlayerWorld.h"
-#include "app/GameRunHost.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "items/ItemConfig.h"
@@ -17,6 +16,7 @@
 class ActivePlayer : public Entity_Player
 {
 public:
+    ~ActivePlayer() override { ReleaseFamiliarsOf(*this); }
     using Entity_Player::UpdateActiveItemInput;
     using Entity_Player::UpdateShooting;
 };
@@ -25,12 +25,8 @@ public:
 class ActiveRunHost : public RunHost
 {
 public:
-    explicit ActiveRunHost(PlayerManager& players) : m_players(players) { Run::Install(this); }
-    ~ActiveRunHost() override
-    {
-        static GameRunHost s_programHost;
-        Run::Install(&s_programHost);
-    }
+    explicit ActiveRunHost(PlayerManager& players) : m_players(players), m_previous(Run::Install(this)) {}
+    ~ActiveRunHost() override { Run::Install(m_previous); }
     ActiveRunHost(const ActiveRunHost&) = delete;
     ActiveRunHost& operator=(const ActiveRunHost&) = delete;
 
@@ -66,16 +62,17 @@ public:
 
 private:
     PlayerManager& m_players;
+    RunHost* m_previous;
 };
 
-// A headless game over a small item catalogue made for the active items' tests, its first player
-// listed in the game's player manager.
+// The floors' headless run over a small item catalogue made for the active items' tests, its first player
+// listed in the run's player manager.
 class ActiveItemWorld
 {
 public:
     static constexpr uint32_t kSeed = 0x5eed1234u;
 
-    explicit ActiveItemWorld(const char* itemsXml) : m_host(m_world.GetGame().GetPlayerManager())
+    explicit ActiveItemWorld(const char* itemsXml) : m_host(m_world.GetFloor().GetPlayerManager())
     {
         m_items.ReadItems("active-items", itemsXml, std::strlen(itemsXml), nullptr);
         m_player = MakePlayer(PlayerMain);
@@ -95,8 +92,8 @@ public:
     }
 
     ActivePlayer& Player() { return *m_player; }
-    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
-    Game& GetGame() { return m_world.GetGame(); }
+    PlayerManager& Players() { return m_world.GetFloor().GetPlayerManager(); }
+    FloorWorld& GetFloor() { return m_world.GetFloor(); }
     EntityList& List() { return m_world.List(); }
     ActiveRunHost& Host() { return m_host; }
     PlayerWorld& World() { return m_world; }

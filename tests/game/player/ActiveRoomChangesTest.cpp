@@ -19,7 +19,6 @@
 #include "items/ItemHistory.h"
 #include "player/TemporaryEffects.h"
 #include "room/Room.h"
-#include "ui/GiantBook.h"
 #include "weapons/Entity_Tear.h"
 
 namespace {
@@ -46,7 +45,7 @@ constexpr const char* kActiveRoomChangesItems = R"(<items version="1" gfxroot="g
   <passive id="252" name="Pill Swapper" />
 </items>)";
 
-const Vector2 kStand(320.0f, 280.0f);
+const Vector2 kRoomChangesStand(320.0f, 280.0f);
 
 // A player whose per-frame item rules a test can run on their own.
 class RulesStepPlayer : public Entity_Player
@@ -61,11 +60,11 @@ protected:
     ActiveRoomChangesTest()
     {
         SeedRandom(21);
-        Player().Position = kStand;
+        Player().Position = kRoomChangesStand;
         m_catcher->SetItemConfig(Player().Items());
         m_catcher->Init(EntPlayer, PlayerMain, 0, ActiveItemWorld::kSeed);
         m_catcher->EvaluateItems();
-        m_catcher->Position = kStand;
+        m_catcher->Position = kRoomChangesStand;
     }
 
     ActivePlayer& Player() { return m_world.Player(); }
@@ -73,7 +72,7 @@ protected:
     Entity* Spawn(int32_t type, int32_t variant, const Vector2& at, const Vector2& velocity = Vector2(),
                   int32_t subtype = 0)
     {
-        return m_world.GetGame().GetRoom()->Spawn(type, variant, at, velocity, nullptr, subtype, 77);
+        return m_world.GetFloor().GetRoom().Spawn(type, variant, at, velocity, nullptr, subtype, 77);
     }
     std::vector<Entity*> Live(int32_t type, int32_t variant = -1)
     {
@@ -149,14 +148,14 @@ TEST_F(ActiveRoomChangesTest, TheShotCatcherRunsPastTheBatteryDrainsItAndTurnsNe
     catcher.Actives.UseActiveItem(catcher, 522, false, true, false, true);
     EXPECT_EQ(catcher.ItemTimerC, 102);
 
-    Entity* nearShot = Spawn(EntProjectile, 0, kStand + Vector2(30.0f, 0.0f), Vector2(-4.0f, 0.0f));
-    Entity* farShot = Spawn(EntProjectile, 0, kStand + Vector2(150.0f, 0.0f), Vector2(-4.0f, 0.0f));
+    Entity* nearShot = Spawn(EntProjectile, 0, kRoomChangesStand + Vector2(30.0f, 0.0f), Vector2(-4.0f, 0.0f));
+    Entity* farShot = Spawn(EntProjectile, 0, kRoomChangesStand + Vector2(150.0f, 0.0f), Vector2(-4.0f, 0.0f));
     ASSERT_NE(nearShot, nullptr);
     ASSERT_NE(farShot, nullptr);
-    m_world.GetGame().Update();
-    nearShot->Position = kStand + Vector2(30.0f, 0.0f);
-    farShot->Position = kStand + Vector2(150.0f, 0.0f);
-    catcher.Position = kStand;
+    m_world.GetFloor().Update();
+    nearShot->Position = kRoomChangesStand + Vector2(30.0f, 0.0f);
+    farShot->Position = kRoomChangesStand + Vector2(150.0f, 0.0f);
+    catcher.Position = kRoomChangesStand;
     const int32_t timer = catcher.ItemTimerC;
 
     catcher.UpdatePlayerEffects();
@@ -169,7 +168,7 @@ TEST_F(ActiveRoomChangesTest, TheShotCatcherRunsPastTheBatteryDrainsItAndTurnsNe
     std::vector<Entity*> tears = Live(EntTear, TearBlood);
     ASSERT_EQ(tears.size(), 1u);
     EXPECT_EQ(tears[0]->Velocity, Vector2(4.0f, 0.0f));
-    EXPECT_EQ(tears[0]->Position, kStand + Vector2(34.0f, 0.0f));
+    EXPECT_EQ(tears[0]->Position, kRoomChangesStand + Vector2(34.0f, 0.0f));
     EXPECT_EQ(tears[0]->GetParent(), &catcher);
 
     // Past the battery the charge itself drains; once the timer is out the item fills again.
@@ -212,7 +211,7 @@ TEST_F(ActiveRoomChangesTest, ThePriceCutterFreesOnePricedPickupAndNothingElse)
             EXPECT_TRUE(pickups[static_cast<size_t>(i)]->Price == 0 || pickups[static_cast<size_t>(i)]->Price == 15);
         for (Entity_Pickup* pickup : pickups)
             pickup->Remove();
-        m_world.GetGame().Update();
+        m_world.GetFloor().Update();
     }
 }
 
@@ -259,7 +258,7 @@ TEST_F(ActiveRoomChangesTest, TheAltarWithNothingToGiveKeepsItself)
 
 TEST_F(ActiveRoomChangesTest, TheBoneCallerRaisesRememberedDeathsOnceEach)
 {
-    Room& room = *m_world.GetGame().GetRoom();
+    Room& room = m_world.GetFloor().GetRoom();
     // Each raised death leaves two or three bone bursts.
     const auto bursts = [this] {
         size_t count = 0;
@@ -307,11 +306,10 @@ TEST_F(ActiveRoomChangesTest, SomeItemsShowTheirBookPageBeforeTheButtonsUse)
         int32_t page;
         int32_t delay;
     };
-    GiantBook& book = m_world.GetGame().GetItemOverlay();
     for (const Case& c : {Case{35, 1, 3}, Case{291, 19, 0}, Case{85, -1, 0}})
     {
-        book.CurrentEntry = -1;
-        book.Delay = 0;
+        m_world.GetFloor().GiantBookPage = -1;
+        m_world.GetFloor().GiantBookDelay = 0;
         Player().Actives.ActiveItems[0] = c.item;
         Player().Actives.ActiveCharge = PlayerActiveItems::MaxChargesOf(Player(), c.item);
         m_world.World().Press(9, 0.0f);
@@ -319,8 +317,8 @@ TEST_F(ActiveRoomChangesTest, SomeItemsShowTheirBookPageBeforeTheButtonsUse)
         m_world.World().Press(9);
         Player().UpdateActiveItemInput();
         m_world.World().Press(9, 0.0f);
-        EXPECT_EQ(book.CurrentEntry, c.page) << c.item;
-        EXPECT_EQ(book.Delay, c.delay) << c.item;
+        EXPECT_EQ(m_world.GetFloor().GiantBookPage, c.page) << c.item;
+        EXPECT_EQ(m_world.GetFloor().GiantBookDelay, c.delay) << c.item;
     }
 }
 

@@ -37,7 +37,7 @@ protected:
     Entity_Pickup* Pickup(int32_t variant, int32_t subtype, const Vector2& at)
     {
         return dynamic_cast<Entity_Pickup*>(
-            m_world.GetGame().Spawn(EntPickup, variant, at, Vector2(), nullptr, subtype, 9));
+            m_world.GetFloor().Spawn(EntPickup, variant, at, Vector2(), nullptr, subtype, 9));
     }
     size_t Allies() { return m_world.Count(EntFamiliar, 43) + m_world.Count(EntFamiliar, 73); }
 

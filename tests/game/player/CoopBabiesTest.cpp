@@ -45,7 +45,7 @@ protected:
         Players().Init(0, 0x5eed);
         Main().Health.Clear();
     }
-    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
+    PlayerManager& Players() { return m_world.GetFloor().GetPlayerManager(); }
     Entity_Player& Main() { return *Players().GetPlayer(0); }
     std::unique_ptr<Entity_Player> Baby(int32_t skin)
     {

@@ -62,7 +62,7 @@ protected:
         m_pad = pad->GetIndex();
         ZIRK::Input::g_InputManager.AddDevice(pad);
     }
-    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
+    PlayerManager& Players() { return m_world.GetFloor().GetPlayerManager(); }
     Entity_Player& Main() { return *Players().GetPlayer(0); }
     void SetMain(const JoinHearts& h)
     {
@@ -242,7 +242,7 @@ TEST_F(CoopJoinTest, TheSafeSpotKeepsAwayFromMonsters)
     SeedRandom(99);
     const Vector2 quiet = Players().FindCoPlayerSpawnPosition(320, 280);
     EXPECT_NEAR((quiet - Vector2(320, 280)).Length(), 30.0f, 20.0f) << "the first spot in an empty room";
-    Entity* monster = m_world.GetGame().GetRoom()->Spawn(10, 0, Vector2(320, 280), Vector2(), nullptr, 0, 1);
+    Entity* monster = m_world.GetFloor().GetRoom().Spawn(10, 0, Vector2(320, 280), Vector2(), nullptr, 0, 1);
     ASSERT_NE(monster, nullptr);
     const Vector2 safe = Players().FindCoPlayerSpawnPosition(320, 280);
     EXPECT_GT((safe - monster->Position).Length(), 60.0f);

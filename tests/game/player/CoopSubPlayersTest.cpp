@@ -13,7 +13,7 @@ class CoopSubPlayersTest : public ::testing::Test
 {
 protected:
     CoopSubPlayersTest() { Players().Init(0, 0x5eed); }
-    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
+    PlayerManager& Players() { return m_world.GetFloor().GetPlayerManager(); }
 
     PlayerWorld m_world;
 };
@@ -125,8 +125,8 @@ TEST_F(CoopSubPlayersTest, TheCrownsFollowTheHealthASwapBringsIn)
 TEST_F(CoopSubPlayersTest, FamiliarsMoveWithThePlayer)
 {
     Entity_Player& main = *Players().GetPlayer(0);
-    Entity* body = m_world.GetGame().GetRoom()->Spawn(EntFamiliar, 900, Vector2(100, 200), Vector2(), &main, 0, 4);
-    Entity* stranger = m_world.GetGame().GetRoom()->Spawn(EntFamiliar, 900, Vector2(100, 200), Vector2(), &main, 0, 5);
+    Entity* body = m_world.GetFloor().GetRoom().Spawn(EntFamiliar, 900, Vector2(100, 200), Vector2(), &main, 0, 4);
+    Entity* stranger = m_world.GetFloor().GetRoom().Spawn(EntFamiliar, 900, Vector2(100, 200), Vector2(), &main, 0, 5);
     ASSERT_NE(body, nullptr);
     ASSERT_NE(stranger, nullptr);
     auto other = m_world.MakePlayer(PlayerMain, 0, 9);

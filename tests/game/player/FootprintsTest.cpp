@@ -46,7 +46,7 @@ protected:
 
 TEST_F(FootprintsTest, TheFirstStepSetsBothFeetFromTheFloor)
 {
-    m_world.GetGame().SetFrameCount(7);
+    m_world.GetFloor().SetFrameCount(7);
     m_player.UpdateFootprints();
     EXPECT_FLOAT_EQ(m_player.FootprintColorB.Tint[3], 0.7f);
     EXPECT_FLOAT_EQ(m_player.FootprintColorA.Tint[3], 0.7f) << "both feet, on any frame";
@@ -56,7 +56,7 @@ TEST_F(FootprintsTest, TheFirstStepSetsBothFeetFromTheFloor)
     baby.SetItemConfig(&m_world.Items());
     baby.Init(EntPlayer, PlayerCoopBaby, 3, 5);
     baby.Velocity = Vector2(3, 0);
-    m_world.GetGame().SetFrameCount(6);
+    m_world.GetFloor().SetFrameCount(6);
     baby.UpdateFootprints();
     EXPECT_FLOAT_EQ(baby.FootprintColorB.Tint[3], 0.0f) << "co-op babies leave no footprints at all";
     EXPECT_EQ(Footprints(), 0);
@@ -79,7 +79,7 @@ TEST_F(FootprintsTest, FootprintsByFrameSpeedAndFlight)
     for (const Case& c : cases)
     {
         StartFeet(0.0f, 0.7f);
-        m_world.GetGame().SetFrameCount(c.Frame);
+        m_world.GetFloor().SetFrameCount(c.Frame);
         m_player.Velocity = c.Velocity;
         m_player.Stats.CanFly = c.Flying;
         const int32_t before = Footprints();
@@ -93,9 +93,9 @@ TEST_F(FootprintsTest, FeetStepBesideTheWayAndAlternate)
 {
     StartFeet(0.0f, 0.7f);
     m_player.Velocity = Vector2(2, 0);
-    m_world.GetGame().SetFrameCount(6);
+    m_world.GetFloor().SetFrameCount(6);
     m_player.UpdateFootprints();
-    m_world.GetGame().SetFrameCount(12);
+    m_world.GetFloor().SetFrameCount(12);
     m_player.UpdateFootprints();
     const auto prints = Prints();
     ASSERT_EQ(prints.Count, 2u);
@@ -107,7 +107,7 @@ TEST_F(FootprintsTest, AFootTakesTheFloorColourAStepAtATime)
 {
     StartFeet(1.0f, 0.1f);
     m_player.Velocity = Vector2();
-    m_world.GetGame().SetFrameCount(6);
+    m_world.GetFloor().SetFrameCount(6);
     m_player.UpdateFootprints();
     // The room's floor reads black under a headless game.
     EXPECT_FLOAT_EQ(m_player.FootprintColorA.Offset[0], 0.5f) << "half way there, standing still too";
@@ -115,7 +115,7 @@ TEST_F(FootprintsTest, AFootTakesTheFloorColourAStepAtATime)
     EXPECT_FLOAT_EQ(m_player.FootprintColorB.Offset[0], 1.0f) << "the other foot waits for frame 12";
 
     m_player.Velocity = Vector2(0, 3);
-    m_world.GetGame().SetFrameCount(12);
+    m_world.GetFloor().SetFrameCount(12);
     m_player.UpdateFootprints();
     const auto prints = Prints();
     ASSERT_EQ(prints.Count, 1u);
@@ -140,7 +140,7 @@ TEST_F(FootprintsTest, StainsNeedAFootprintFrameUnlessForcedAndNeverReachAFlyer)
     {
         StartFeet(0.0f, 0.7f);
         m_player.Stats.CanFly = c.Flying;
-        m_world.GetGame().SetFrameCount(c.Frame);
+        m_world.GetFloor().SetFrameCount(c.Frame);
         m_player.SetFootprintColor(c.Force, stain);
         EXPECT_FLOAT_EQ(m_player.FootprintColorA.Offset[0], c.FootA) << c.Frame << " " << c.Force;
         EXPECT_FLOAT_EQ(m_player.FootprintColorB.Offset[0], c.FootB) << c.Frame << " " << c.Force;

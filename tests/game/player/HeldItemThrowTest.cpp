@@ -29,9 +29,9 @@ constexpr const char* kHeldItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="160" name="Shield Lamp" maxcharges="2" />
 </items>)";
 
-constexpr int kShootLeft = 4;
-constexpr int kShootRight = 5;
-constexpr int kShootDown = 7;
+constexpr int kThrowShootLeft = 4;
+constexpr int kThrowShootRight = 5;
+constexpr int kThrowShootDown = 7;
 
 class HeldItemThrowTest : public ::testing::Test
 {
@@ -53,7 +53,7 @@ protected:
     }
     void Release()
     {
-        for (int action : {kShootLeft, kShootRight, kShootDown})
+        for (int action : {kThrowShootLeft, kThrowShootRight, kThrowShootDown})
             m_world.World().Press(action, 0.0f);
     }
     // The entities of the kind still in the room.
@@ -92,7 +92,7 @@ TEST_F(HeldItemThrowTest, AHeldBombIsThrownAsAHeavyTearAndTheItemIsPutAwayFiveFr
     EXPECT_EQ(Actives().ActiveCharge, 2);
 
     Player().VelocityBeforeUpdate = Vector2(1, 2);
-    m_world.World().Press(kShootRight);
+    m_world.World().Press(kThrowShootRight);
     Player().UpdateShooting();
     auto* tear = Only<Entity_Tear>(EntTear, 4);
     ASSERT_NE(tear, nullptr);
@@ -145,7 +145,7 @@ TEST_F(HeldItemThrowTest, EachThrownItemMakesItsOwnEntityAtItsOwnSpeed)
         HoldUp(c.Item, c.State);
         Actives().ActiveItemTimer = 0;
         Player().Velocity = Vector2();
-        m_world.World().Press(kShootDown);
+        m_world.World().Press(kThrowShootDown);
         Player().UpdateShooting();
         auto* thrown = Only<Entity_Effect>(c.Type, c.Variant);
         ASSERT_NE(thrown, nullptr);
@@ -177,7 +177,7 @@ TEST_F(HeldItemThrowTest, ABallHoldingAFriendIsThrownMarked)
 {
     Player().FriendBallEnemy.Type = 10;
     HoldUp(382, 382);
-    m_world.World().Press(kShootLeft);
+    m_world.World().Press(kThrowShootLeft);
     Player().UpdateShooting();
     auto* ball = Only<Entity_Effect>(EntEffect, 81);
     ASSERT_NE(ball, nullptr);
@@ -214,7 +214,7 @@ TEST_F(HeldItemThrowTest, TheGlassHeartSpendsAllButOneHeartOfTheFirstKindIntoABi
         HoldUp(352, 352);
         Actives().ActiveItemTimer = 0;
         const float damage = Player().Stats.Damage;
-        m_world.World().Press(kShootRight);
+        m_world.World().Press(kThrowShootRight);
         Player().UpdateShooting();
         EXPECT_EQ(health.Hearts, c.WantHearts);
         EXPECT_EQ(health.SoulHearts, c.WantSoul);
@@ -233,7 +233,7 @@ TEST_F(HeldItemThrowTest, TheGlassHeartSpendsAllButOneHeartOfTheFirstKindIntoABi
 TEST_F(HeldItemThrowTest, TheHeldBreathFiresABeamAndHoldsTheFireForThirtyFrames)
 {
     HoldUp(49, 49);
-    m_world.World().Press(kShootLeft);
+    m_world.World().Press(kThrowShootLeft);
     Player().UpdateShooting();
     auto* beam = Only<Entity_Laser>(EntLaser, 3);
     ASSERT_NE(beam, nullptr);
@@ -255,7 +255,7 @@ TEST_F(HeldItemThrowTest, TheHeldBreathFiresABeamAndHoldsTheFireForThirtyFrames)
     ClearRoom();
     HoldUp(49, 49);
     Release();
-    m_world.World().Press(kShootDown);
+    m_world.World().Press(kThrowShootDown);
     Player().UpdateShooting();
     beam = Only<Entity_Laser>(EntLaser, 3);
     ASSERT_NE(beam, nullptr);
@@ -279,7 +279,7 @@ TEST_F(HeldItemThrowTest, AimingTheDashItemsStartsTheDashOnceAndTheShoesAddTheir
         HoldUp(item, 130);
         Actives().ActiveItemTimer = 0;
         Player().GetEffects().RemoveCollectibleEffect(160);
-        m_world.World().Press(kShootRight);
+        m_world.World().Press(kThrowShootRight);
         Player().UpdateShooting();
         EXPECT_EQ(Actives().ActiveItemTimer, -1);
         EXPECT_EQ(Player().DashTimer, 180);
@@ -297,7 +297,7 @@ TEST_F(HeldItemThrowTest, TheHookIsThrownForAsLongAsTheRangeGivesAndTheHandsAreE
 {
     Player().Stats.TearHeight = -23.75f;
     HoldUp(338, 338);
-    m_world.World().Press(kShootRight);
+    m_world.World().Press(kThrowShootRight);
     Player().UpdateShooting();
     auto* hook = Only<Entity_Effect>(EntEffect, 60);
     ASSERT_NE(hook, nullptr);
@@ -327,7 +327,7 @@ TEST_F(HeldItemThrowTest, AnUnknownStateIsLoggedAndFiresNothing)
     CapturedLog log;
     Player().SetItemState(999);
     Player().Stats.FireDelay = -1;
-    m_world.World().Press(kShootRight);
+    m_world.World().Press(kThrowShootRight);
     Player().UpdateShooting();
     EXPECT_TRUE(log.Contains("No Such State 999\n"));
     EXPECT_EQ(m_world.Count(EntTear, -1), 0u);

@@ -102,8 +102,8 @@ TEST_F(ItemEffectsFrameTest, PillTimersMarkEveryNineHundredFrames)
         world.Player().PillTimers[1] = c.Timer;
         world.Player().StepEffects();
         EXPECT_EQ(world.Player().PillTimers[0], c.Timer > 0 ? c.Timer - 1 : 0);
-        EXPECT_EQ(world.GetGame().GetPixelationCountdown() > 0, c.Marks);
-        EXPECT_EQ(world.GetGame().GetRoom()->BrokenWatchState, c.Marks ? 2 : 0);
+        EXPECT_EQ(world.GetFloor().GetPixelationCountdown() > 0, c.Marks);
+        EXPECT_EQ(world.GetFloor().GetRoom().BrokenWatchState, c.Marks ? 2 : 0);
         EXPECT_EQ(world.Player().GetEffects().HasCollectibleEffect(28), c.Marks);
     }
 }

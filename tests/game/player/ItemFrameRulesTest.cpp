@@ -33,7 +33,7 @@ constexpr const char* kItemFrameRulesItems = R"(<items version="1" gfxroot="gfx/
   <trinket id="125" name="Laser Chain" />
 </items>)";
 
-const Vector2 kStand(320.0f, 280.0f);
+const Vector2 kFrameRulesStand(320.0f, 280.0f);
 
 // One world at a time: a table whose cases need fresh players builds one per case.
 class ItemFrameRulesTest : public ::testing::Test
@@ -58,7 +58,7 @@ protected:
         layout.Doors = 0x0F;
         descriptor.Data = &layout;
         descriptor.AllowedDoors = 0x0F;
-        ASSERT_TRUE(world.GetGame().GetRoom()->Init(&layout, &descriptor));
+        ASSERT_TRUE(world.GetFloor().GetRoom().Init(&layout, &descriptor));
     }
 
     ItemRulesRunHost m_host;
@@ -71,11 +71,11 @@ protected:
     void SetUp() override
     {
         ItemFrameRulesTest::SetUp();
-        Player().Position = kStand;
+        Player().Position = kFrameRulesStand;
     }
 
     RulesPlayer& Player() { return m_world.Player(); }
-    Room& GetRoom() { return *m_world.GetGame().GetRoom(); }
+    Room& GetRoom() { return m_world.GetFloor().GetRoom(); }
     size_t Count(int32_t type, int32_t variant) { return m_world.Count(type, variant); }
 
     ItemRulesWorld m_world{kItemFrameRulesItems};
@@ -94,7 +94,7 @@ TEST_F(ItemFrameRulesTest, TimedEffectsDropFromAboveOnTheirFifthFrames)
     {
         SCOPED_TRACE(c.Label);
         ItemRulesWorld world{kItemFrameRulesItems};
-        world.Player().Position = kStand;
+        world.Player().Position = kFrameRulesStand;
         AddTimedEffect(world.Player(), c.Effect, 12);
         // Cooldowns 11 down to 6: one drop, at 10.
         for (int32_t i = 0; i < 6; ++i)
@@ -307,8 +307,8 @@ TEST_F(ItemFramePlayerTest, TheTargetTrinketMarksACellCentreEveryEighteenHundred
 TEST_F(ItemFramePlayerTest, FreezeTouchHoldsTheEnemiesAtHand)
 {
     Player().AddCollectible(546, 0, true);
-    Entity* near = m_world.GetGame().Spawn(NpcHeadWalker, 0, kStand + Vector2(30.0f, 0.0f), Vector2(), nullptr, 0, 7);
-    Entity* far = m_world.GetGame().Spawn(NpcHeadWalker, 0, kStand + Vector2(120.0f, 0.0f), Vector2(), nullptr, 0, 8);
+    Entity* near = m_world.GetFloor().Spawn(NpcHeadWalker, 0, kFrameRulesStand + Vector2(30.0f, 0.0f), Vector2(), nullptr, 0, 7);
+    Entity* far = m_world.GetFloor().Spawn(NpcHeadWalker, 0, kFrameRulesStand + Vector2(120.0f, 0.0f), Vector2(), nullptr, 0, 8);
     ASSERT_NE(near, nullptr);
     ASSERT_NE(far, nullptr);
     for (Entity* enemy : {near, far})
@@ -316,10 +316,10 @@ TEST_F(ItemFramePlayerTest, FreezeTouchHoldsTheEnemiesAtHand)
         enemy->SetGridCollisionClass(EntityGridCollisionClass::None);
         enemy->AddEntityFlags(EntityFlag::NoCollisionPush);
     }
-    m_world.GetGame().Update();
-    near->Position = kStand + Vector2(30.0f, 0.0f);
-    far->Position = kStand + Vector2(120.0f, 0.0f);
-    Player().Position = kStand;
+    m_world.GetFloor().Update();
+    near->Position = kFrameRulesStand + Vector2(30.0f, 0.0f);
+    far->Position = kFrameRulesStand + Vector2(120.0f, 0.0f);
+    Player().Position = kFrameRulesStand;
     Player().StepEffects();
     EXPECT_TRUE(near->HasEntityFlags(EntityFlag::Frozen));
     EXPECT_FALSE(far->HasEntityFlags(EntityFlag::Frozen));
@@ -369,7 +369,7 @@ TEST_F(ItemFramePlayerTest, LandingMarksFallNearTheHolderUpToTwoAtOnce)
     ASSERT_EQ(marks.Count, 2u) << "one in five of the tenth frames, until two lie in the room";
     for (const Entity* mark : marks)
     {
-        EXPECT_LE(mark->Position.Distance(kStand), 40.0f);
+        EXPECT_LE(mark->Position.Distance(kFrameRulesStand), 40.0f);
         EXPECT_FLOAT_EQ(mark->CollisionDamage, 100.0f);
     }
 }
@@ -451,9 +451,9 @@ namespace {
 TEST_F(ItemFramePlayerTest, TheDarkTrinketHidesThePlayerAndConfusesTheRoom)
 {
     Player().AddTrinket(69);
-    Entity* enemy = m_world.GetGame().Spawn(NpcHeadWalker, 0, kStand + Vector2(80.0f, 0.0f), Vector2(), nullptr, 0, 7);
+    Entity* enemy = m_world.GetFloor().Spawn(NpcHeadWalker, 0, kFrameRulesStand + Vector2(80.0f, 0.0f), Vector2(), nullptr, 0, 7);
     ASSERT_NE(enemy, nullptr);
-    m_world.GetGame().Update();
+    m_world.GetFloor().Update();
     m_host.Frame = 301;
     for (int32_t draw = 0; draw < 50; ++draw)
         Player().StepEffects();
@@ -479,7 +479,7 @@ TEST_F(ItemFramePlayerTest, TheLoosePoopTrinketLaysOnItsNineHundredthFrames)
 {
     Player().AddTrinket(25);
     Room& room = GetRoom();
-    const int32_t cell = room.GetGridIndex(kStand);
+    const int32_t cell = room.GetGridIndex(kFrameRulesStand);
     m_host.Frame = 901;
     for (int32_t draw = 0; draw < 50; ++draw)
         Player().StepEffects();
@@ -518,7 +518,7 @@ TEST_F(ItemFramePlayerTest, TheLaserChainLinksTheFamiliarsInTurnBackToThePlayer)
 {
     Player().AddTrinket(125);
     for (float x : {100.0f, 200.0f})
-        ASSERT_NE(m_world.GetGame().Spawn(EntFamiliar, 1, kStand + Vector2(x, 0.0f), Vector2(), &Player(), 0, 5), nullptr);
+        ASSERT_NE(m_world.GetFloor().Spawn(EntFamiliar, 1, kFrameRulesStand + Vector2(x, 0.0f), Vector2(), &Player(), 0, 5), nullptr);
     struct Case
     {
         int32_t Frame;
@@ -543,7 +543,7 @@ TEST_F(ItemFramePlayerTest, TheBookFormUsesItsBookOnItsEighteenHundredthFrames)
 {
     Player().Inventory.PlayerFormCounters[9] = 3;
     Room& room = GetRoom();
-    const int32_t cell = room.GetGridIndex(kStand);
+    const int32_t cell = room.GetGridIndex(kFrameRulesStand);
     m_host.Frame = 1801;
     for (int32_t draw = 0; draw < 100; ++draw)
         Player().StepEffects();

@@ -314,9 +314,9 @@ TEST_F(ItemTrailPlayerTest, TheGrownFormsCloudDrawsItsValuesInOrder)
 TEST_F(ItemTrailPlayerTest, TheSpotLightHalvesAnEnemyShotOnce)
 {
     Player().AddCollectible(425, 0, true);
-    Entity* inside = m_world.GetGame().Spawn(EntProjectile, 0, kCentre + Vector2(60.0f, 0.0f), Vector2(4.0f, 0.0f),
+    Entity* inside = m_world.GetFloor().Spawn(EntProjectile, 0, kCentre + Vector2(60.0f, 0.0f), Vector2(4.0f, 0.0f),
                                              nullptr, 0, 3);
-    Entity* behind = m_world.GetGame().Spawn(EntProjectile, 0, kCentre + Vector2(-60.0f, 0.0f), Vector2(4.0f, 0.0f),
+    Entity* behind = m_world.GetFloor().Spawn(EntProjectile, 0, kCentre + Vector2(-60.0f, 0.0f), Vector2(4.0f, 0.0f),
                                              nullptr, 0, 4);
     ASSERT_NE(inside, nullptr);
     ASSERT_NE(behind, nullptr);

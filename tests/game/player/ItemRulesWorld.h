@@ -8,39 +8,38 @@
 #include <vector>
 
 #include "PlayerWorld.h"
-#include "app/GameRunHost.h"
 #include "core/LuaCallbacks.h"
-#include "lua/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "items/ItemConfig.h"
 #include "player/Entity_Player.h"
+#include "items/ItemPool.h"
 #include "player/PlayerManager.h"
 
-// The game's own run host, with a challenge, seed effects, a stage transition and the
-// achievements it is asked to unlock set by the test.
+// The world's run host, with a challenge, seed effects, a stage transition and the achievements
+// it is asked to unlock set by the test. A world made while it lives runs under it (StandOver).
 class ItemRulesRunHost : public RunHost
 {
 public:
-    ItemRulesRunHost() { Run::Install(this); }
+    ItemRulesRunHost() : m_found(Run::Install(this)), m_outer(s_live) { s_live = this; }
     ~ItemRulesRunHost() override
     {
-        static GameRunHost s_programHost;
-        Run::Install(&s_programHost);
+        Run::Install(m_found);
+        s_live = m_outer;
     }
     ItemRulesRunHost(const ItemRulesRunHost&) = delete;
     ItemRulesRunHost& operator=(const ItemRulesRunHost&) = delete;
 
-    bool HasGame() const override { return m_game.HasGame(); }
+    bool HasGame() const override { return Found().HasGame(); }
     int32_t FrameCount() const override { return Frame; }
-    int32_t Stage() const override { return m_game.Stage(); }
-    int32_t StageType() const override { return m_game.StageType(); }
+    int32_t Stage() const override { return Found().Stage(); }
+    int32_t StageType() const override { return Found().StageType(); }
     bool IsPaused() const override { return false; }
-    int32_t Difficulty() const override { return m_game.Difficulty(); }
-    int32_t NumPlayers() const override { return m_game.NumPlayers(); }
-    Entity* Player(int32_t index) const override { return m_game.Player(index); }
-    PlayerManager* Players() const override { return m_game.Players(); }
-    const ItemConfig* ItemConfiguration() const override { return m_game.ItemConfiguration(); }
+    int32_t Difficulty() const override { return Found().Difficulty(); }
+    int32_t NumPlayers() const override { return Found().NumPlayers(); }
+    Entity* Player(int32_t index) const override { return Found().Player(index); }
+    PlayerManager* Players() const override { return Found().Players(); }
+    const ItemConfig* ItemConfiguration() const override { return Found().ItemConfiguration(); }
     void PlaySound(int id, float, int, bool, float) override { Sounds.push_back(id); }
 
     int32_t Challenge() const override { return ChallengeNumber; }
@@ -51,7 +50,7 @@ public:
     bool IsStageTransitionRunning() const override { return StageTransition; }
     int32_t VictoryLap() const override { return Lap; }
 
-    // The game's frame count, which the test advances.
+    // The run's frame count, which the test advances.
     int32_t Frame = 0;
     int32_t ChallengeNumber = 0;
     int32_t SeedEffect = 0;
@@ -61,8 +60,29 @@ public:
     std::vector<int32_t> Unlocked;
     std::vector<int32_t> Sounds;
 
+    // The host living now, if any.
+    static ItemRulesRunHost* Live() { return s_live; }
+    // Goes back on top of a world's run made after it, answering over that run; gives what it
+    // answered over before, for StandDown when the world goes.
+    RunHost* StandOver()
+    {
+        RunHost* const below = m_found;
+        m_found = Run::Install(this);
+        return below;
+    }
+    void StandDown(RunHost* below)
+    {
+        Run::Install(m_found);
+        m_found = below;
+    }
+
 private:
-    GameRunHost m_game;
+    const RunHost& Found() const { return m_found != nullptr ? *m_found : m_neutral; }
+
+    RunHost* m_found;
+    ItemRulesRunHost* m_outer;
+    RunHost m_neutral;
+    inline static ItemRulesRunHost* s_live = nullptr;
 };
 
 // Records the pills and the per-frame effect updates the mods would hear of while it lives.
@@ -72,13 +92,14 @@ public:
     ItemCallbackLog()
     {
         s_log = this;
-        PillDispatcher::Install(&OnPill);
-        EffectDispatcher::Install(&OnEffectUpdate);
+        m_previousPill = PillDispatcher::Install(&OnPill);
+        m_previousEffect = EffectDispatcher::Install(&OnEffectUpdate);
     }
     ~ItemCallbackLog()
     {
-        // The mods' walks go back in, for the tests after this one.
-        LuaCallbacks::InstallWalks();
+        // The walks found go back in, for the tests after this one.
+        PillDispatcher::Install(m_previousPill);
+        EffectDispatcher::Install(m_previousEffect);
         s_log = nullptr;
     }
     ItemCallbackLog(const ItemCallbackLog&) = delete;
@@ -100,6 +121,8 @@ private:
             s_log->OnEffectUpdateHeard();
     }
     inline static ItemCallbackLog* s_log = nullptr;
+    PillDispatcher::Walk m_previousPill = nullptr;
+    EffectDispatcher::Walk m_previousEffect = nullptr;
 };
 
 // A player whose per-frame item rules a test can step on their own, noting the cache flags
@@ -107,6 +130,7 @@ private:
 class RulesPlayer : public Entity_Player
 {
 public:
+    ~RulesPlayer() override { ReleaseFamiliarsOf(*this); }
     void StepEffects() { UpdatePlayerEffects(); }
     // One logic frame of the effects: the temporary effects count down, then the rules run.
     void StepFrame()
@@ -125,8 +149,9 @@ public:
     int32_t Evaluations = 0;
 };
 
-// A headless game over the bundled content with a small item catalogue of the test's and all
-// 47 pill effects, named "Pill 0" to "Pill 46", and its first player listed in the manager.
+// The floors' headless run over the bundled content with a small item catalogue of the test's
+// and all 47 pill effects, named "Pill 0" to "Pill 46", its first player listed in the run's
+// manager.
 class ItemRulesWorld
 {
 public:
@@ -138,6 +163,9 @@ public:
 
     explicit ItemRulesWorld(const char* itemsXml)
     {
+        m_host = ItemRulesRunHost::Live();
+        if (m_host != nullptr)
+            m_hostBelow = m_host->StandOver();
         m_items.ReadItems("rules-items", itemsXml, std::strlen(itemsXml), nullptr);
         m_items.ReadCostumes("rules-costumes", kCostumes, std::strlen(kCostumes), nullptr);
         std::string pocket = "<pocketitems>";
@@ -148,7 +176,12 @@ public:
         m_player = MakePlayer(0, 0);
         Players().AddPlayer(m_player.get());
     }
-    ~ItemRulesWorld() { Players().RemoveAllPlayers(); }
+    ~ItemRulesWorld()
+    {
+        if (m_host != nullptr)
+            m_host->StandDown(m_hostBelow);
+        Players().RemoveAllPlayers();
+    }
     ItemRulesWorld(const ItemRulesWorld&) = delete;
     ItemRulesWorld& operator=(const ItemRulesWorld&) = delete;
 
@@ -166,8 +199,8 @@ public:
     RulesPlayer& Player() { return *m_player; }
     // Red and soul halves together: a hit takes soul hearts first.
     static int32_t Health(const Entity_Player& player) { return player.Health.Hearts + player.Health.SoulHearts; }
-    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
-    Game& GetGame() { return m_world.GetGame(); }
+    PlayerManager& Players() { return m_world.GetFloor().GetPlayerManager(); }
+    FloorWorld& GetFloor() { return m_world.GetFloor(); }
     EntityList& List() { return m_world.List(); }
     size_t Count(int32_t type, int32_t variant, int32_t subtype = -1)
     {
@@ -178,4 +211,7 @@ private:
     PlayerWorld m_world;
     ItemConfig m_items;
     std::unique_ptr<RulesPlayer> m_player;
+    // The test's host made before the world, which stands over the world's run while it lives.
+    ItemRulesRunHost* m_host = nullptr;
+    RunHost* m_hostBelow = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "Math/Random.h"
 #include "core/ids/PickupIds.h"
 #include "player/PlayerRecord.h"
-#include "save/Seeds.h"
 
 namespace {
 
@@ -150,8 +149,8 @@ TEST_F(ItemStatesTest, TheZodiacLendsOneItemPerFloorForEveryPlayer)
     std::unique_ptr<RulesPlayer> second = m_world.MakePlayer(0, 0);
     second->AddCollectible(392, 0, true);
 
-    Seeds& seeds = m_world.GetGame().GetSeeds();
-    seeds.InitFromStartSeed(0x1234567u);
+    uint32_t& seed = m_world.GetFloor().StageSeed;
+    seed = 0x1234567u;
     const int32_t lent = Player().GetZodiacEffect();
     EXPECT_EQ(second->GetZodiacEffect(), lent);
     const int32_t zodiac[] = {300, 299, 318, 301, 302, 303, 304, 305, 306, 307, 308, 309};
@@ -160,7 +159,7 @@ TEST_F(ItemStatesTest, TheZodiacLendsOneItemPerFloorForEveryPlayer)
     int32_t differing = 0;
     for (uint32_t start = 1; start <= 8; ++start)
     {
-        seeds.InitFromStartSeed(0x1234567u + start);
+        seed = 0x1234567u + start;
         differing += Player().GetZodiacEffect() != lent ? 1 : 0;
     }
     EXPECT_GT(differing, 0) << "another run's floor lends another item";

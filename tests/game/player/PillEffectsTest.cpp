@@ -6,7 +6,6 @@
 #include "Math/Random.h"
 #include "core/ids/PickupIds.h"
 #include "room/Room.h"
-#include "ui/HUD.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ class PillPlayerTest : public PillEffectsTest
 {
 protected:
     Entity_Player& Player() { return m_world.Player(); }
-    const std::string& ShownName() { return m_world.GetGame().GetHUD().ItemTextTitle; }
+    const std::string& ShownName() { return m_world.GetFloor().ItemTextTitle; }
 
     ItemRulesWorld m_world{kPillEffectsItems};
 };
@@ -59,14 +58,14 @@ TEST_F(PillEffectsTest, UseIdentifiesTheColourShowsTheNameCountsAndTellsTheMods)
         m_host.ChallengeNumber = c.Challenge;
         m_host.SeedEffect = c.SeedEffect;
         m_callbacks.Pills.clear();
-        ItemPool& pool = world.GetGame().GetItemPool();
+        ItemPool& pool = world.GetFloor().GetItemPool();
         ASSERT_FALSE(pool.IsPillIdentified(5));
 
         world.Player().UsePill(12, 5, 0);
 
         EXPECT_TRUE(pool.IsPillIdentified(5));
         EXPECT_FALSE(pool.IsPillIdentified(6));
-        EXPECT_EQ(world.GetGame().GetHUD().ItemTextTitle, c.Shown);
+        EXPECT_EQ(world.GetFloor().ItemTextTitle, c.Shown);
         EXPECT_EQ(world.Player().Inventory.PillEffectUses[12], 1) << "the real effect is counted";
         EXPECT_EQ(world.Player().Inventory.PillEffectUses[40], 0);
         EXPECT_NE(world.Player().Stats.CacheFlags & CacheRange, 0u) << "the real effect is carried out";
@@ -164,14 +163,14 @@ TEST_F(PillEffectsTest, EachEffectChangesWhatItNames)
          [](Entity_Player& p, ItemRulesWorld&) { EXPECT_EQ(p.NumBlueSpiders, 1); }},
         {"blur", 37, nothing,
          [](Entity_Player& p, ItemRulesWorld& w) {
-             EXPECT_EQ(w.GetGame().GetPixelationCountdown(), 210);
+             EXPECT_EQ(w.GetFloor().GetPixelationCountdown(), 210);
              EXPECT_EQ(p.PillTimers[0], 2700);
          }},
         {"slow time", 41, nothing,
-         [](Entity_Player&, ItemRulesWorld& w) { EXPECT_EQ(w.GetGame().GetRoom()->BrokenWatchState, 1); }},
+         [](Entity_Player&, ItemRulesWorld& w) { EXPECT_EQ(w.GetFloor().GetRoom().BrokenWatchState, 1); }},
         {"fast time", 42, nothing,
          [](Entity_Player& p, ItemRulesWorld& w) {
-             EXPECT_EQ(w.GetGame().GetRoom()->BrokenWatchState, 2);
+             EXPECT_EQ(w.GetFloor().GetRoom().BrokenWatchState, 2);
              EXPECT_EQ(p.PillTimers[1], 2700);
              EXPECT_TRUE(p.GetEffects().HasCollectibleEffect(28));
          }},

@@ -49,7 +49,7 @@ class PlayerCollectiblesTest : public ::testing::Test
 {
 protected:
     RecordingPlayer& Player() { return m_world.Player(); }
-    const ItemHistory& History() { return m_world.GetGame().GetItemHistory(); }
+    const ItemHistory& History() { return m_world.GetFloor().GetItemHistory(); }
 
     PlayerHoldingsWorld m_world{kPlayerCollectiblesItems};
 };
@@ -72,7 +72,7 @@ TEST_F(PlayerCollectiblesTest, AddingCountsRecordsGrantsAndEvaluates)
     EXPECT_EQ(Player().EvaluatedFlags & 0x8u, 0x8u) << "the item's range flag is evaluated";
     ASSERT_EQ(History().GetEntries().size(), 1u);
     EXPECT_EQ(History().GetEntries()[0].ItemID, 16);
-    EXPECT_EQ(History().GetEntries()[0].LevelStage, m_world.GetGame().GetLevel().GetStage());
+    EXPECT_EQ(History().GetEntries()[0].LevelStage, m_world.GetFloor().GetLevel().GetStage());
 
     Player().AddCollectible(5, 0, true);
     Player().AddCollectible(16, 0, true);
@@ -235,7 +235,7 @@ TEST_F(PlayerCollectiblesTest, TheFlickeringTrinketLendsTwoItemsOnAlternateFrame
     };
     for (const Case& c : {Case{8, true, false}, Case{9, false, true}, Case{10, false, false}, Case{11, false, false}})
     {
-        m_world.GetGame().SetFrameCount(c.Frame);
+        m_world.GetFloor().SetFrameCount(c.Frame);
         EXPECT_EQ(Player().HasCollectible(327), c.First) << c.Frame;
         EXPECT_EQ(Player().HasCollectible(328), c.Second) << c.Frame;
     }

@@ -31,7 +31,7 @@ constexpr const char* kCostumes = R"(<costumes anm2root="gfx/characters/">
   <costume id="8" anm2path="costume_null_08.anm2" type="none" priority="3" />
 </costumes>)";
 
-constexpr int32_t kOwnHeadSlot = 4;
+constexpr int32_t kDrawOwnHeadSlot = 4;
 constexpr int32_t kOwnBodySlot = 1;
 
 struct Quad
@@ -125,7 +125,7 @@ protected:
 
 TEST_F(PlayerCostumeDrawTest, AWornCostumeAddsToTheHeadAndTheBodyUnderIt)
 {
-    const std::vector<Quad> ownHead = OwnLayer(kOwnHeadSlot);
+    const std::vector<Quad> ownHead = OwnLayer(kDrawOwnHeadSlot);
     const std::vector<Quad> ownBody = OwnLayer(kOwnBodySlot);
     ASSERT_FALSE(ownHead.empty());
     ASSERT_FALSE(ownBody.empty());
@@ -133,7 +133,7 @@ TEST_F(PlayerCostumeDrawTest, AWornCostumeAddsToTheHeadAndTheBodyUnderIt)
     const size_t bodyBefore = Body().size();
 
     Player().AddCostume(m_world->Items().GetCollectible(9), false);
-    EXPECT_EQ(Player().CostumeLayerMap[kOwnHeadSlot].CostumeIndex, -1) << "a spare slot, not the head's own";
+    EXPECT_EQ(Player().CostumeLayerMap[kDrawOwnHeadSlot].CostumeIndex, -1) << "a spare slot, not the head's own";
     const std::vector<Quad> head = Head();
     const std::vector<Quad> body = Body();
     EXPECT_EQ(head.size(), headBefore + 1);
@@ -144,25 +144,25 @@ TEST_F(PlayerCostumeDrawTest, AWornCostumeAddsToTheHeadAndTheBodyUnderIt)
 
 TEST_F(PlayerCostumeDrawTest, ACostumeOfTheHeadAndBodySlotsIsDrawnInPlaceOfThePlayersOwn)
 {
-    const std::vector<Quad> ownHead = OwnLayer(kOwnHeadSlot);
+    const std::vector<Quad> ownHead = OwnLayer(kDrawOwnHeadSlot);
     const size_t headBefore = Head().size();
     const size_t bodyBefore = Body().size();
 
     Player().AddCostume(m_world->Items().GetNullItem(8), false);
-    ASSERT_GE(Player().CostumeLayerMap[kOwnHeadSlot].CostumeIndex, 0);
+    ASSERT_GE(Player().CostumeLayerMap[kDrawOwnHeadSlot].CostumeIndex, 0);
     ASSERT_GE(Player().CostumeLayerMap[kOwnBodySlot].CostumeIndex, 0);
     const std::vector<Quad> head = Head();
     const std::vector<Quad> body = Body();
     EXPECT_EQ(head.size(), headBefore) << "one head drawn, not two";
     EXPECT_EQ(body.size(), bodyBefore) << "one body drawn, not two";
-    EXPECT_TRUE(Contains(head, CostumeLayer(kOwnHeadSlot)));
+    EXPECT_TRUE(Contains(head, CostumeLayer(kDrawOwnHeadSlot)));
     EXPECT_TRUE(Contains(body, CostumeLayer(kOwnBodySlot)));
 
     // A worn costume over a head costume: both show, the player's own head does not.
     Player().AddCostume(m_world->Items().GetCollectible(1), false);
     const std::vector<Quad> dressed = Head();
     EXPECT_EQ(dressed.size(), headBefore + 1);
-    EXPECT_TRUE(Contains(dressed, CostumeLayer(kOwnHeadSlot)));
+    EXPECT_TRUE(Contains(dressed, CostumeLayer(kDrawOwnHeadSlot)));
 
     Player().RemoveCostume(m_world->Items().GetNullItem(8));
     EXPECT_TRUE(Contains(Head(), ownHead)) << "the player's own head is back";

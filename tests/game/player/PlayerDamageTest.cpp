@@ -8,7 +8,7 @@
 #include "InstalledServices.h"
 #include "PlayerHoldingsWorld.h"
 #include "RequireContent.h"
-#include "app/GameRunHost.h"
+#include "core/ids/RunRuleIds.h"
 #include "core/Run.h"
 #include "entity/PlayerConfig.h"
 #include "entity/RunStateServices.h"
@@ -46,12 +46,8 @@ constexpr uint32_t kFree = 1u << 21;
 class DamageRunHost : public RunHost
 {
 public:
-    explicit DamageRunHost(PlayerManager& players) : m_players(players) { Run::Install(this); }
-    ~DamageRunHost() override
-    {
-        static GameRunHost s_programHost;
-        Run::Install(&s_programHost);
-    }
+    explicit DamageRunHost(PlayerManager& players) : m_players(players), m_previous(Run::Install(this)) {}
+    ~DamageRunHost() override { Run::Install(m_previous); }
     DamageRunHost(const DamageRunHost&) = delete;
     DamageRunHost& operator=(const DamageRunHost&) = delete;
 
@@ -83,6 +79,7 @@ public:
 
 private:
     PlayerManager& m_players;
+    RunHost* m_previous;
 };
 
 struct DamageHearts
@@ -330,8 +327,8 @@ TEST_F(PlayerDamageTest, AtTheEndOfDeathTheFirstComebackThatAppliesIsTaken)
         Player().PlayerType = c.Type;
         Set(c.Before);
         c.Setup(*this);
-        m_world.GetGame().GetRoomTransition().Type = 0;
-        m_world.GetGame().GetDeathScreen().ResetState();
+        m_world.GetFloor().GetRoomTransition().Type = 0;
+        m_world.GetFloor().RunEnding = 0;
         Player().Kill();
         EXPECT_EQ(Player().WillPlayerRevive(), c.Alive);
         Player().FinishDeath();
@@ -339,8 +336,8 @@ TEST_F(PlayerDamageTest, AtTheEndOfDeathTheFirstComebackThatAppliesIsTaken)
         EXPECT_EQ(Player().PlayerType, c.TypeAfter);
         if (c.Alive)
             ExpectHearts(c.After);
-        EXPECT_EQ(m_world.GetGame().GetRoomTransition().Type, c.Transition);
-        EXPECT_EQ(m_world.GetGame().GetDeathScreen().IsShown(), !c.Alive) << "the run ends without a comeback";
+        EXPECT_EQ(m_world.GetFloor().GetRoomTransition().Type, c.Transition);
+        EXPECT_EQ(m_world.GetFloor().RunEnding == EndingDeath, !c.Alive) << "the run ends without a comeback";
         for (int32_t id : c.Kept)
             EXPECT_TRUE(Holds(id)) << id;
         for (int32_t id : c.Gone)
@@ -373,7 +370,7 @@ TEST_F(PlayerDamageTest, ACoopBabyNeverComesBack)
     EXPECT_TRUE(baby->IsDead());
     EXPECT_TRUE(baby->HasCollectible(11)) << "its spare life is not used";
     EXPECT_EQ(m_world.Players().GetNumPlayers(), 1) << "it leaves the run";
-    EXPECT_FALSE(m_world.GetGame().GetDeathScreen().IsShown()) << "the run goes on";
+    EXPECT_NE(m_world.GetFloor().RunEnding, EndingDeath) << "the run goes on";
 }
 
 // The question before the death animation and the comeback after it read one draw, however
@@ -459,7 +456,7 @@ TEST_F(PlayerDamageTest, EveryThirteenthKillHealsWithTheKillItem)
 {
     Give(62);
     Set({6, 2});
-    Entity* npc = m_world.GetGame().Spawn(10, 0, ZIRK::Math::Vector2(200, 200), ZIRK::Math::Vector2(), nullptr, 0, 3);
+    Entity* npc = m_world.GetFloor().Spawn(10, 0, ZIRK::Math::Vector2(200, 200), ZIRK::Math::Vector2(), nullptr, 0, 3);
     ASSERT_NE(npc, nullptr);
     for (int kill = 1; kill <= 26; ++kill)
     {
@@ -472,7 +469,7 @@ TEST_F(PlayerDamageTest, EveryThirteenthKillHealsWithTheKillItem)
 
 TEST_F(PlayerDamageTest, WithLuckEnoughTheKillCharmAnswersEveryKill)
 {
-    Entity* npc = m_world.GetGame().Spawn(10, 0, ZIRK::Math::Vector2(200, 200), ZIRK::Math::Vector2(), nullptr, 0, 3);
+    Entity* npc = m_world.GetFloor().Spawn(10, 0, ZIRK::Math::Vector2(200, 200), ZIRK::Math::Vector2(), nullptr, 0, 3);
     ASSERT_NE(npc, nullptr);
     GiveTrinket(58);
     Player().Stats.Luck = 10.0f;

@@ -8,7 +8,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr int kBombAction = 8;
+constexpr int kGoldenBombAction = 8;
 
 // The golden bomb and key: flags beside the counters that let the player lay bombs and open
 // locks without spending.
@@ -56,9 +56,9 @@ TEST_F(PlayerGoldenConsumablesTest, TheGoldenBombLaysBombsWithoutSpendingAny)
             m_player.RemoveGoldenBomb();
         m_player.BombCooldown = 0;
         const int before = CountBombs();
-        m_world.Press(kBombAction);
+        m_world.Press(kGoldenBombAction);
         m_player.Update();
-        m_world.Press(kBombAction, 0.0f);
+        m_world.Press(kGoldenBombAction, 0.0f);
         EXPECT_EQ(CountBombs() - before, c.Laid) << c.Bombs << " bombs, golden " << c.Golden;
         EXPECT_EQ(m_player.GetNumBombs(), c.BombsAfter) << c.Bombs << " bombs, golden " << c.Golden;
     }

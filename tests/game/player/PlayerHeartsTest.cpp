@@ -317,12 +317,12 @@ TEST_F(PlayerHeartsTest, ABrokenGoldenHeartFreezesOnlyTheEnemiesWithinEighty)
     Entity* enemies[3] = {};
     for (int i = 0; i < 3; ++i)
     {
-        enemies[i] = m_world.GetGame().Spawn(77, 0, Player().Position + Vector2(0.0f, spots[i].Distance), Vector2(),
+        enemies[i] = m_world.GetFloor().Spawn(77, 0, Player().Position + Vector2(0.0f, spots[i].Distance), Vector2(),
                                              nullptr, 0, 40u + static_cast<uint32_t>(i));
         ASSERT_NE(enemies[i], nullptr);
         enemies[i]->ClearEntityFlags(EntityFlag::Appearing);
     }
-    m_world.GetGame().Update();
+    m_world.GetFloor().Update();
     // A status that wore off just before does not keep the freeze away.
     for (Entity* enemy : enemies)
         enemy->SetStatusEffectCooldown(30);
@@ -347,19 +347,18 @@ namespace {
 // the run while it plays; with nothing shown before there is nothing to replay.
 TEST_F(PlayerHeartsTest, AnEternalContainerReplaysTheItemOverlay)
 {
-    GiantBook& overlay = m_world.GetGame().GetItemOverlay();
+    FloorWorld& overlay = m_world.GetFloor();
     Set({2, 2, 0, 0, 0, 0, 1});
     Player().Health.AddEternalHearts(1);
-    EXPECT_EQ(overlay.State, GiantBook::kStateIdle) << "nothing was shown yet";
+    EXPECT_EQ(overlay.GiantBookReplays, 0) << "nothing was shown yet";
 
-    overlay.Play(3, 0);
-    overlay.State = GiantBook::kStateIdle;
+    overlay.GiantBookPage = 3;
     Set({2, 2, 0, 0, 0, 0, 0});
     Player().Health.AddEternalHearts(1);
-    EXPECT_EQ(overlay.State, GiantBook::kStateIdle) << "one half makes no container";
+    EXPECT_EQ(overlay.GiantBookReplays, 0) << "one half makes no container";
     Player().Health.AddEternalHearts(1);
-    EXPECT_EQ(overlay.State, GiantBook::kStateBlocking);
-    EXPECT_EQ(overlay.CurrentEntry, 3);
+    EXPECT_EQ(overlay.GiantBookReplays, 1);
+    EXPECT_EQ(overlay.GiantBookPage, 3);
     EXPECT_EQ(Player().Health.MaxHearts, 4);
 }
 

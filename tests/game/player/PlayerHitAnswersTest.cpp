@@ -17,7 +17,6 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "level/Level.h"
-#include "app/Manager.h"
 #include "entity/EntityConfig.h"
 #include "pickups/Entity_Effect.h"
 #include "weapons/Entity_Laser.h"
@@ -100,9 +99,8 @@ public:
         Player().Health.Clear();
         Player().Health.MaxHearts = 6;
         Player().Health.Hearts = red;
-        m_world.GetGame().GetItemOverlay().Reset();
-        m_world.GetGame().GetItemOverlay().CurrentEntry = -1;
-        m_world.GetGame().GetLevel().SetStateFlag(15, false);
+        m_world.GetFloor().GiantBookPage = -1;
+        m_world.GetFloor().GetLevel().SetStateFlag(15, false);
         m_host.ChallengeNumber = 0;
         m_host.Sounds.clear();
     }
@@ -126,7 +124,7 @@ public:
         source.Velocity = Vector2(3.0f, 0.0f);
         return Player().TakeDamage(amount, flags, source, 30);
     }
-    int32_t Book() { return m_world.GetGame().GetItemOverlay().CurrentEntry; }
+    int32_t Book() { return m_world.GetFloor().GiantBookPage; }
     size_t Pickups(int32_t variant, int32_t subtype = -1) { return m_world.Count(EntPickup, variant, subtype); }
     // The pickups of a kind spawned since the last snapshot.
     void Snapshot()
@@ -586,7 +584,7 @@ TEST_F(PlayerHitAnswersTest, TheCharmAndFearItemsReachTheRoomsEnemies)
         for (int32_t i = 0; i < c.Walkers; ++i)
         {
             walkers.push_back(
-                m_world.GetGame().Spawn(10, 0, Vector2(200.0f + 80.0f * i, 200.0f), Vector2(), nullptr, 0, 9 + i));
+                m_world.GetFloor().Spawn(10, 0, Vector2(200.0f + 80.0f * i, 200.0f), Vector2(), nullptr, 0, 9 + i));
             ASSERT_NE(walkers.back(), nullptr);
             walkers.back()->ClearEntityFlags(EntityFlag::Appearing);
         }
@@ -610,7 +608,7 @@ TEST_F(PlayerHitAnswersTest, TheFloorShieldCharmKeepsTheShieldBrokenForTheFloor)
             GiveTrinket(121);
         Player().GetEffects().AddCollectibleEffect(313);
         EXPECT_FALSE(Hit());
-        EXPECT_EQ(m_world.GetGame().GetLevel().GetStateFlag(15), charm);
+        EXPECT_EQ(m_world.GetFloor().GetLevel().GetStateFlag(15), charm);
         EXPECT_EQ(Player().ShieldStoppedHit, !charm);
     }
 }
@@ -666,28 +664,6 @@ public:
     void SetMotor(float duration, float strength) override { Motors.push_back({duration, strength}); }
 
     std::vector<Motor> Motors;
-};
-
-// A program manager whose options the test sets, in place while it lives; the entity records
-// of the test's world stay installed.
-class OptionsManager
-{
-public:
-    OptionsManager()
-    {
-        EntityConfig* records = GetEntityConfig();
-        m_manager = std::make_unique<::Manager>();
-        SetEntityConfig(records);
-        g_Manager = m_manager.get();
-    }
-    ~OptionsManager() { g_Manager = nullptr; }
-    OptionsManager(const OptionsManager&) = delete;
-    OptionsManager& operator=(const OptionsManager&) = delete;
-
-    Options& Get() { return m_manager->GetOptions(); }
-
-private:
-    std::unique_ptr<::Manager> m_manager;
 };
 
 TEST_F(PlayerHitAnswersTest, TheGrownFormLeavesAShortRingOfCracksOnAboutOneHitInFive)
@@ -751,8 +727,7 @@ TEST_F(PlayerHitAnswersTest, AHitRumblesTheHurtPlayersControllerByItsSizeWhenThe
     ZIRK::Input::g_InputManager.AddDevice(own);
     ZIRK::Input::g_InputManager.AddDevice(other);
     ZIRK::Input::g_InputManager.Update();
-    OptionsManager manager;
-    manager.Get().RumbleEnabled = 1;
+    m_world.GetFloor().ControllersRumble = true;
     struct Case
     {
         float Amount;
@@ -777,7 +752,7 @@ TEST_F(PlayerHitAnswersTest, AHitRumblesTheHurtPlayersControllerByItsSizeWhenThe
     }
     EXPECT_TRUE(other->Motors.empty()) << "only the hurt player's controller";
 
-    manager.Get().RumbleEnabled = 0;
+    m_world.GetFloor().ControllersRumble = false;
     Restart();
     Player().ControllerIndex = own->GetIndex();
     ownMotor.clear();

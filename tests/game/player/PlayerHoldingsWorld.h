@@ -13,6 +13,7 @@
 class RecordingPlayer : public Entity_Player
 {
 public:
+    ~RecordingPlayer() override { ReleaseFamiliarsOf(*this); }
     uint32_t EvaluatedFlags = 0;
     int32_t Evaluations = 0;
 
@@ -33,8 +34,8 @@ protected:
     }
 };
 
-// A small item catalogue made for the holdings' tests, and the first player of a headless game
-// over it, listed in the game's player manager.
+// A small item catalogue made for the holdings' tests, and the first player of the floors' headless
+// run over it, listed in the run's player manager.
 class PlayerHoldingsWorld
 {
 public:
@@ -62,8 +63,8 @@ public:
     }
 
     RecordingPlayer& Player() { return *m_player; }
-    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
-    Game& GetGame() { return m_world.GetGame(); }
+    PlayerManager& Players() { return m_world.GetFloor().GetPlayerManager(); }
+    FloorWorld& GetFloor() { return m_world.GetFloor(); }
     EntityList& List() { return m_world.List(); }
     const ItemConfig& Items() const { return m_items; }
     // Entities of a type and variant in the room.

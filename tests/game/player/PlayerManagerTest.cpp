@@ -16,7 +16,7 @@ using ZIRK::Math::Vector2;
 class PlayerManagerTest : public ::testing::Test
 {
 protected:
-    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
+    PlayerManager& Players() { return m_world.GetFloor().GetPlayerManager(); }
 
     PlayerWorld m_world;
 };
@@ -118,15 +118,14 @@ TEST_F(PlayerManagerTest, RoomHooksReachEveryPlayer)
         EXPECT_FLOAT_EQ(player->RoomTrail.GetLength(), 0.0f);
         EXPECT_EQ(player->KeptTrail.GetCount(), 2);
     }
-    const PreloadManager::Group* tears = m_world.GetGame().GetPreloadManager().FindGroup("player tears");
-    ASSERT_NE(tears, nullptr);
-    EXPECT_TRUE(tears->Loaded) << "the players fire tears";
+    const bool& tearsLoaded = m_world.GetFloor().PlayerTearsPreloaded;
+    EXPECT_TRUE(tearsLoaded) << "the players fire tears";
     Players().GetPlayerAt(0)->WeaponTypes[1] = false;
     Players().TriggerRoomLoad();
-    EXPECT_TRUE(tears->Loaded) << "one player still fires tears";
+    EXPECT_TRUE(tearsLoaded) << "one player still fires tears";
     second->WeaponTypes[1] = false;
     Players().TriggerRoomLoad();
-    EXPECT_FALSE(tears->Loaded);
+    EXPECT_FALSE(tearsLoaded);
     Players().RemovePlayer(second.get());
 }
 

@@ -5,7 +5,6 @@
 #include "CapturedLog.h"
 #include "Math/RNG.h"
 #include "PlayerWorld.h"
-#include "app/Manager.h"
 
 namespace {
 
@@ -201,9 +200,7 @@ TEST_F(PlayerModelTest, ControlsCooldownAddsUpAndPocketSlotsAnswerTheirRecords)
 
 TEST_F(PlayerModelTest, ABigEnoughSpriteEarnsItsAchievement)
 {
-    ::Manager manager;
-    g_Manager = &manager;
-    const PersistentGameData& progress = manager.GetPersistentGameData();
+    const FloorWorld& progress = m_world.GetFloor();
     auto player = m_world.MakePlayer(0, 0, 8);
     player->SetSpriteScale(Vector2(3.0f, 2.9f));
     EXPECT_EQ(player->GetPlayerSpriteScale(), Vector2(3.0f, 2.9f));
@@ -212,7 +209,6 @@ TEST_F(PlayerModelTest, ABigEnoughSpriteEarnsItsAchievement)
     player->MultiplySpriteScale(1.25f);
     EXPECT_EQ(player->GetPlayerSpriteScale(), Vector2(3.125f, 3.125f));
     EXPECT_TRUE(progress.IsAchievementUnlocked(361));
-    g_Manager = nullptr;
 }
 
 TEST_F(PlayerModelTest, FlyingLiftsThePlayerAndTheTwinTypeGlows)

@@ -67,7 +67,7 @@ TEST_F(PlayerMovementTest, OneFrameOfInputFromRest)
 // exactly 1, where multiplying by its reciprocal would land one rounding step short.
 TEST_F(PlayerMovementTest, AxisSnappedDiagonalIsDividedByItsLength)
 {
-    m_world.GetGame().GetSeeds().AddSeedEffect(76);
+    m_world.GetFloor().AddSeedEffect(76);
     Hold(0, 1, 0, 1);
     m_player->UpdatePlayerMovement();
     EXPECT_EQ(m_player->MovementVector.X, 0.0f);
@@ -76,7 +76,7 @@ TEST_F(PlayerMovementTest, AxisSnappedDiagonalIsDividedByItsLength)
     EXPECT_EQ(m_player->Velocity.Y, 0.5282045f);
     EXPECT_EQ(m_player->MovementDirection, 3);
 
-    m_world.GetGame().GetSeeds().AddSeedEffect(12);
+    m_world.GetFloor().AddSeedEffect(12);
     m_player->Velocity = Vector2();
     m_player->UpdatePlayerMovement();
     EXPECT_EQ(m_player->MovementVector.Y, -1.0f) << "reversed as well";

@@ -6,7 +6,7 @@
 
 #include "InstalledServices.h"
 #include "ItemRulesWorld.h"
-#include "PlayWorld.h"
+#include "FloorWorld.h"
 #include "PlayerWorld.h"
 #include "TempDir.h"
 #include "core/ids/EntityTypeIds.h"
@@ -59,7 +59,7 @@ public:
 
 private:
     TempDir m_dir;
-    PlayWorld m_world;
+    FloorWorld m_world;
 };
 
 TEST(PlayerPocketTest, ThePlayerTypesStartingKeyOpensALockedDoor)
@@ -130,9 +130,9 @@ protected:
         m_player.Init(EntPlayer, PlayerMain, 0, 17);
         m_player.ControllerIndex = m_world.Keyboard();
         m_player.Position = Vector2(320, 280);
-        m_world.GetGame().GetPlayerManager().AddPlayer(&m_player);
+        m_world.GetFloor().GetPlayerManager().AddPlayer(&m_player);
     }
-    ~PocketSlotsTest() override { m_world.GetGame().GetPlayerManager().RemoveAllPlayers(); }
+    ~PocketSlotsTest() override { m_world.GetFloor().GetPlayerManager().RemoveAllPlayers(); }
 
     void OpenSecondSlot() { m_player.Inventory.CollectibleNum[416] = 1; }
     void Hold(const PlayerInventory::PocketItem& first, const PlayerInventory::PocketItem& second)
@@ -230,7 +230,7 @@ TEST_F(PocketSlotsTest, ADroppedCardOrPillCarriesTheDroppedStateWord)
     m_player.AddPill(11);
     m_player.SetPill(1, 9);
     m_player.DropPoketItem(1, Vector2(100, 200));
-    m_world.GetGame().GetRoom()->Spawn(EntPickup, PickupPill, Vector2(300, 200), Vector2(), nullptr, 3, 5);
+    m_world.GetFloor().GetRoom().Spawn(EntPickup, PickupPill, Vector2(300, 200), Vector2(), nullptr, 3, 5);
     // The state word of the one pickup of that kind; -1 when there is not exactly one.
     const auto state = [&](int32_t variant, int32_t subtype) {
         int32_t word = -1;

@@ -69,15 +69,15 @@ public:
         Player().Health.Clear();
         Player().Health.MaxHearts = 6;
         Player().Health.Hearts = red;
-        m_world.GetGame().GetLevel().SetStateFlag(15, false);
-        m_world.GetGame().GetLevel().SetStateFlag(7, false);
-        m_world.GetGame().GetLevel().SetStateFlag(8, false);
+        m_world.GetFloor().GetLevel().SetStateFlag(15, false);
+        m_world.GetFloor().GetLevel().SetStateFlag(7, false);
+        m_world.GetFloor().GetLevel().SetStateFlag(8, false);
         m_host.ChallengeNumber = 0;
         m_host.Unlocked.clear();
     }
     void Give(int32_t id) { Player().Inventory.CollectibleNum[static_cast<size_t>(id)] = 1; }
     void GiveTrinket(int32_t id) { Player().Inventory.Trinkets[0] = id; }
-    Level& Floor() { return m_world.GetGame().GetLevel(); }
+    Level& Floor() { return m_world.GetFloor().GetLevel(); }
     bool HasEffect(int32_t id) { return Player().GetEffects().HasCollectibleEffect(id); }
     void AddTimedEffect(int32_t id, int32_t frames)
     {
@@ -138,7 +138,7 @@ TEST_F(PlayerRoomItemsTest, EnteringARoomRenewsTheRoomsEffects)
         {"not once broken on the floor",
          [](PlayerRoomItemsTest& t) {
              t.GiveTrinket(121);
-             t.m_world.GetGame().GetLevel().SetStateFlag(15, true);
+             t.m_world.GetFloor().GetLevel().SetStateFlag(15, true);
          },
          has(313, false)},
         {"anger on one red half", holding(122, 1), has(122, true)},
@@ -171,7 +171,7 @@ TEST_F(PlayerRoomItemsTest, EnteringARoomRenewsTheRoomsEffects)
 
 TEST_F(PlayerRoomItemsTest, TheCloudItemGreensTheAirOnlyWhereEnemiesRemain)
 {
-    Room& room = *m_world.GetGame().GetRoom();
+    Room& room = m_world.GetFloor().GetRoom();
     // The room keeps its clear mark in its record.
     RoomDescriptor record;
     room.SetDescriptor(&record);
@@ -273,7 +273,7 @@ TEST_F(PlayerRoomItemsTest, ANewFloorGivesTheFloorsGifts)
              t.m_host.ChallengeNumber = 31;
              t.Give(7);
              t.Give(9);
-             ItemHistory& history = t.m_world.GetGame().GetItemHistory();
+             ItemHistory& history = t.m_world.GetFloor().GetItemHistory();
              history.Clear();
              for (int32_t id : {3, 9, 7})
              {
@@ -398,7 +398,7 @@ TEST(PlayerEffectEndTest, TheMusicSpeedsUpAgainOnceTheSlowingEffectEnds)
 TEST_F(PlayerRoomItemsTest, TheCharmingItemBringsAnEnemyToThePlayersSideOnItsDraw)
 {
     // A fresh room to enter.
-    Room& room = *m_world.GetGame().GetRoom();
+    Room& room = m_world.GetFloor().GetRoom();
     RoomDescriptor* kept = room.GetDescriptor();
     RoomDescriptor fresh;
     fresh.VisitedCount = 1;
@@ -438,7 +438,7 @@ TEST_F(PlayerRoomItemsTest, TheCharmingItemBringsAnEnemyToThePlayersSideOnItsDra
 
 TEST_F(PlayerRoomItemsTest, AFreshRoomGetsTheBagsFliesAndEveryFourthTheWatch)
 {
-    Room& room = *m_world.GetGame().GetRoom();
+    Room& room = m_world.GetFloor().GetRoom();
     RoomDescriptor* kept = room.GetDescriptor();
     RoomDescriptor fresh;
     room.SetDescriptor(&fresh);
@@ -484,7 +484,7 @@ TEST_F(PlayerRoomItemsTest, TheKillItemShowsItsHealMarker)
 {
     Restart(2);
     Give(62);
-    Entity* npc = m_world.GetGame().Spawn(10, 0, Vector2(200, 200), Vector2(), nullptr, 0, 3);
+    Entity* npc = m_world.GetFloor().Spawn(10, 0, Vector2(200, 200), Vector2(), nullptr, 0, 3);
     ASSERT_NE(npc, nullptr);
     const size_t markers = m_world.Count(EntEffect, 49);
     for (int kill = 1; kill <= 13; ++kill)
@@ -523,7 +523,7 @@ TEST_F(PlayerRoomItemsTest, ALentCompassShowsTheSpecialRoomsUntilTheRoomIsLeft)
     // A compass of the player's own is not taken back.
     Give(21);
     Player().GetEffects().AddCollectibleEffect(21);
-    m_world.GetGame().GetLevel().ApplyCompassEffect(false);
+    m_world.GetFloor().GetLevel().ApplyCompassEffect(false);
     Player().TriggerRoomExit(false);
     EXPECT_EQ(shopRecord.DisplayFlags & kIcon, kIcon);
 }

@@ -10,7 +10,7 @@ namespace {
 
 using ZIRK::Math::Vector2;
 
-constexpr char kItemsXml[] = R"(<items>
+constexpr char kSharedQueriesItems[] = R"(<items>
   <active id="45" name="Small Lamp" maxcharges="6" />
   <active id="46" name="Old Bell" maxcharges="2" />
 </items>)";
@@ -54,11 +54,11 @@ class PlayerSharedQueriesTest : public ::testing::Test
 protected:
     PlayerSharedQueriesTest()
     {
-        m_items.ReadItems("query-items", kItemsXml, std::strlen(kItemsXml), nullptr);
-        m_world.GetGame().GetPlayerManager().SetItemConfig(&m_items);
-        m_world.GetGame().GetPlayerManager().Init(0, 0x5eed);
+        m_items.ReadItems("query-items", kSharedQueriesItems, std::strlen(kSharedQueriesItems), nullptr);
+        m_world.GetFloor().GetPlayerManager().SetItemConfig(&m_items);
+        m_world.GetFloor().GetPlayerManager().Init(0, 0x5eed);
     }
-    Entity_Player& Player() { return *m_world.GetGame().GetPlayerManager().GetPlayer(0); }
+    Entity_Player& Player() { return *m_world.GetFloor().GetPlayerManager().GetPlayer(0); }
 
     ItemConfig m_items;
     PlayerWorld m_world;
@@ -134,7 +134,7 @@ TEST_F(PlayerSharedQueriesTest, ShootingPermissionByTypeAndBabySkin)
 
 TEST_F(PlayerSharedQueriesTest, HeadTurnsUnlessASpinningKnifeHoldsIt)
 {
-    Entity* knife = m_world.GetGame().GetRoom()->Spawn(EntKnife, 0, Vector2(100, 100), Vector2(), nullptr, 1, 3);
+    Entity* knife = m_world.GetFloor().GetRoom().Spawn(EntKnife, 0, Vector2(100, 100), Vector2(), nullptr, 1, 3);
     ASSERT_NE(knife, nullptr);
     EXPECT_TRUE(Player().CanTurnHead());
     Player().WeaponTypes[4] = true;
@@ -147,7 +147,7 @@ TEST_F(PlayerSharedQueriesTest, HeadTurnsUnlessASpinningKnifeHoldsIt)
 
 TEST_F(PlayerSharedQueriesTest, OwnedEntitiesGoButTheLadderAndBodyStay)
 {
-    Room& room = *m_world.GetGame().GetRoom();
+    Room& room = m_world.GetFloor().GetRoom();
     const auto make = [&room] { return room.Spawn(EntEffect, 15, Vector2(100, 100), Vector2(), nullptr, 0, 3); };
     Entity* weapon = make();
     Entity* marker = make();

@@ -8,7 +8,6 @@
 
 #include "InstalledServices.h"
 #include "PlayerHoldingsWorld.h"
-#include "app/GameRunHost.h"
 #include "core/Run.h"
 #include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
@@ -39,12 +38,8 @@ std::string Catalogue()
 class StartRunHost : public RunHost
 {
 public:
-    StartRunHost() { Run::Install(this); }
-    ~StartRunHost() override
-    {
-        static GameRunHost s_programHost;
-        Run::Install(&s_programHost);
-    }
+    StartRunHost() : m_previous(Run::Install(this)) {}
+    ~StartRunHost() override { Run::Install(m_previous); }
     StartRunHost(const StartRunHost&) = delete;
     StartRunHost& operator=(const StartRunHost&) = delete;
 
@@ -65,6 +60,9 @@ public:
     ChallengeStart Start;
     int32_t DifficultyLevel = 0;
     bool Daily = false;
+
+private:
+    RunHost* m_previous;
 };
 
 // The world's part: the daily date, the save slot's extra-item counter and the pools, recorded.
@@ -128,10 +126,10 @@ protected:
         return held;
     }
 
-    StartRunHost m_run;
-    StartWorld m_worldServices;
     std::string m_items = Catalogue();
     PlayerHoldingsWorld m_world{m_items.c_str()};
+    StartRunHost m_run;
+    StartWorld m_worldServices;
 };
 
 TEST_F(PlayerStartingStateTest, EachTypeStartsWithItsRecordsHeartsAndConsumables)

@@ -125,8 +125,8 @@ TEST_F(PlayerStatsFamiliarsTest, BoostingFamiliarsCloseByMultiplyTheDamage)
     m_player.Give(417);
     m_player.RespawnFamiliars();
     ASSERT_EQ(Familiars(96), 1);
-    m_world.GetGame().Spawn(EntFamiliar, 96, m_player.Position + Vector2(99, 0), Vector2(), nullptr, 0, 3);
-    m_world.GetGame().Spawn(EntFamiliar, 96, m_player.Position + Vector2(101, 0), Vector2(), nullptr, 0, 4);
+    m_world.GetFloor().Spawn(EntFamiliar, 96, m_player.Position + Vector2(99, 0), Vector2(), nullptr, 0, 3);
+    m_world.GetFloor().Spawn(EntFamiliar, 96, m_player.Position + Vector2(101, 0), Vector2(), nullptr, 0, 4);
     for (Entity* entity : m_world.List().QueryType(EntFamiliar, 96, -1, false, false))
         if ((entity->Position - m_player.Position).LengthSquared() < 1.0f)
             entity->Position = m_player.Position + Vector2(0, 50);

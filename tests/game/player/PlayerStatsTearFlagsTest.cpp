@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint64_t Bit(int n)
+constexpr uint64_t TearBit(int n)
 {
     return uint64_t{1} << n;
 }
@@ -21,27 +21,27 @@ TEST(PlayerStatsTearFlagsTest, EachHoldingLineAddsItsBits)
     };
     const Case cases[] = {
         {"plain", [](StatsPlayer&) {}, 0},
-        {"the heavy tear with tears", [](StatsPlayer& p) { p.Give(149); }, Bit(4) | Bit(12)},
+        {"the heavy tear with tears", [](StatsPlayer& p) { p.Give(149); }, TearBit(4) | TearBit(12)},
         {"the heavy tear with the guided tear loses them",
-         [](StatsPlayer& p) { p.Give(149); p.Give(329); }, Bit(0) | Bit(1)},
+         [](StatsPlayer& p) { p.Give(149); p.Give(329); }, TearBit(0) | TearBit(1)},
         {"the swinging item brings them back",
          [](StatsPlayer& p) { p.Give(149); p.Give(329); p.Give(540); },
-         Bit(0) | Bit(1) | Bit(4) | Bit(12) | Bit(59)},
-        {"bits 1 and 50", [](StatsPlayer& p) { p.Give(462); }, Bit(1) | Bit(50)},
-        {"bits 0 and 36", [](StatsPlayer& p) { p.Give(369); }, Bit(0) | Bit(36)},
-        {"a trinket's bits 0 and 44", [](StatsPlayer& p) { p.GiveTrinket(96); }, Bit(0) | Bit(44)},
-        {"bits 2 and 32 from one item", [](StatsPlayer& p) { p.Give(331); }, Bit(2) | Bit(32)},
-        {"bit 31 from a trinket", [](StatsPlayer& p) { p.GiveTrinket(26); }, Bit(31)},
-        {"bit 58", [](StatsPlayer& p) { p.Give(533); }, Bit(58)},
-        {"bit 55", [](StatsPlayer& p) { p.Give(524); }, Bit(55)},
-        {"an effect line", [](StatsPlayer& p) { p.GiveEffect(317); }, Bit(43)},
-        {"the zodiac copy", [](StatsPlayer& p) { p.ZodiacEffect = 305; }, Bit(4)},
-        {"the ghostly type", [](StatsPlayer& p) { p.PlayerType = 10; }, Bit(0)},
-        {"a co-op baby skin", [](StatsPlayer& p) { p.MakeBaby(58); }, Bit(0)},
-        {"homing", [](StatsPlayer& p) { p.Give(222); }, Bit(17)},
+         TearBit(0) | TearBit(1) | TearBit(4) | TearBit(12) | TearBit(59)},
+        {"bits 1 and 50", [](StatsPlayer& p) { p.Give(462); }, TearBit(1) | TearBit(50)},
+        {"bits 0 and 36", [](StatsPlayer& p) { p.Give(369); }, TearBit(0) | TearBit(36)},
+        {"a trinket's bits 0 and 44", [](StatsPlayer& p) { p.GiveTrinket(96); }, TearBit(0) | TearBit(44)},
+        {"bits 2 and 32 from one item", [](StatsPlayer& p) { p.Give(331); }, TearBit(2) | TearBit(32)},
+        {"bit 31 from a trinket", [](StatsPlayer& p) { p.GiveTrinket(26); }, TearBit(31)},
+        {"bit 58", [](StatsPlayer& p) { p.Give(533); }, TearBit(58)},
+        {"bit 55", [](StatsPlayer& p) { p.Give(524); }, TearBit(55)},
+        {"an effect line", [](StatsPlayer& p) { p.GiveEffect(317); }, TearBit(43)},
+        {"the zodiac copy", [](StatsPlayer& p) { p.ZodiacEffect = 305; }, TearBit(4)},
+        {"the ghostly type", [](StatsPlayer& p) { p.PlayerType = 10; }, TearBit(0)},
+        {"a co-op baby skin", [](StatsPlayer& p) { p.MakeBaby(58); }, TearBit(0)},
+        {"homing", [](StatsPlayer& p) { p.Give(222); }, TearBit(17)},
         {"homing gives way to the burst", [](StatsPlayer& p) { p.Give(222); p.Give(229); }, 0},
         {"homing gives way to charged tears", [](StatsPlayer& p) { p.Give(222); p.Give(316); }, 0},
-        {"homing stays with a charged laser", [](StatsPlayer& p) { p.Give(222); p.Give(316); p.Give(68); }, Bit(17)},
+        {"homing stays with a charged laser", [](StatsPlayer& p) { p.Give(222); p.Give(316); p.Give(68); }, TearBit(17)},
     };
     for (const Case& c : cases)
     {

@@ -92,7 +92,7 @@ TEST_F(PlayerTrinketsTest, ADroppedTrinketIsNotTakenBackForFourFrames)
 // once, whoever else mirrors it.
 TEST_F(PlayerTrinketsTest, TheFeatherCharmRaisesTwoPoolsShareWhileHeld)
 {
-    const ItemPool& pools = m_world.GetGame().GetItemPool();
+    const ItemPool& pools = m_world.GetFloor().GetItemPool();
     auto share = [&pools](int32_t pool) { return pools.GetPool(pool)->BibleUpgrade; };
     auto baby = m_world.MakePlayer(PlayerCoopBaby, 5);
     m_world.Players().AddPlayer(baby.get());
@@ -144,13 +144,13 @@ TEST_F(PlayerTrinketsTest, TheCyclingTrinketStandsInForOneTrinketPerNinetyFrames
     const Case cases[] = {{0, 9}, {89, 9}, {90, 11}, {180, 65}, {630, 66}, {720, 9}, {809, 9}};
     for (const Case& c : cases)
     {
-        m_world.GetGame().SetFrameCount(c.Frame);
+        m_world.GetFloor().SetFrameCount(c.Frame);
         EXPECT_TRUE(Player().HasTrinket(c.Imitated)) << c.Frame;
     }
-    m_world.GetGame().SetFrameCount(90);
+    m_world.GetFloor().SetFrameCount(90);
     EXPECT_FALSE(Player().HasTrinket(9));
     Player().Inventory.Trinkets[0] = 21;
-    m_world.GetGame().SetFrameCount(2);
+    m_world.GetFloor().SetFrameCount(2);
     EXPECT_TRUE(Player().HasTrinket(48));
     EXPECT_TRUE(Player().HasTrinket(21));
     Player().Inventory.Trinkets[0] = 0;

@@ -7,7 +7,6 @@
 #include "CapturedLog.h"
 #include "RequireContent.h"
 #include "PlayerWorld.h"
-#include "app/Manager.h"
 #include "core/ids/EffectIds.h"
 #include "player/PlayerManager.h"
 #include "player/TemporaryEffects.h"
@@ -168,13 +167,13 @@ TEST_F(PlayerUpdateTest, ALostControllerPausesTheRunAndStopsTheUpdate)
     m_player.ControllerIndex = 57;
     m_player.Update();
     EXPECT_TRUE(log.Contains("Controller 57 has disconnected.\n"));
-    EXPECT_TRUE(m_world.GetGame().GetPauseScreen().IsOpen());
+    EXPECT_TRUE(m_world.GetFloor().PauseScreenOpened);
     EXPECT_TRUE(m_player.Steps.empty());
 }
 
 TEST_F(PlayerUpdateTest, ACoopBabyWithoutItsControllerLeavesWithAPoof)
 {
-    PlayerManager& players = m_world.GetGame().GetPlayerManager();
+    PlayerManager& players = m_world.GetFloor().GetPlayerManager();
     players.AddPlayer(&m_player);
     StepRecordingPlayer baby;
     baby.SetItemConfig(&m_world.Items());
@@ -185,7 +184,7 @@ TEST_F(PlayerUpdateTest, ACoopBabyWithoutItsControllerLeavesWithAPoof)
     baby.Update();
     EXPECT_EQ(players.GetNumPlayers(), 1);
     EXPECT_FALSE(baby.Exists());
-    EXPECT_FALSE(m_world.GetGame().GetPauseScreen().IsOpen());
+    EXPECT_FALSE(m_world.GetFloor().PauseScreenOpened);
     const auto poofs = m_world.List().QueryType(EntEffect, EffectPoof, -1, false, false);
     ASSERT_EQ(poofs.Count, 1u);
     EXPECT_EQ(poofs.Get(0)->Position, Vector2(200, 290));
@@ -213,7 +212,7 @@ TEST_F(PlayerUpdateTest, ADeadPlayerPlaysItsDeathThenHandsOver)
 
 TEST_F(PlayerUpdateTest, TouchingAnEnemyHurtsItOnlyWithTheRightItems)
 {
-    Entity* enemy = m_world.GetGame().Spawn(10, 0, Vector2(330, 280), Vector2(), nullptr, 0, 5);
+    Entity* enemy = m_world.GetFloor().Spawn(10, 0, Vector2(330, 280), Vector2(), nullptr, 0, 5);
     ASSERT_NE(enemy, nullptr);
     ASSERT_TRUE(enemy->IsVulnerableEnemy());
     EXPECT_FALSE(m_player.HandleCollision(enemy, true));
@@ -225,7 +224,7 @@ TEST_F(PlayerUpdateTest, TouchingAnEnemyHurtsItOnlyWithTheRightItems)
     EXPECT_EQ(enemy->GetPendingDamageCount(), 1u);
     EXPECT_TRUE(enemy->HasEntityFlags(EntityFlag::GoldFrozen));
 
-    Entity* other = m_world.GetGame().Spawn(10, 0, Vector2(300, 280), Vector2(), nullptr, 0, 6);
+    Entity* other = m_world.GetFloor().Spawn(10, 0, Vector2(300, 280), Vector2(), nullptr, 0, 6);
     ASSERT_NE(other, nullptr);
     m_player.Actives.ItemState = 130;
     m_player.Actives.ActiveItemTimer = -1;
@@ -261,7 +260,7 @@ TEST_F(PlayerUpdateTest, TheRoomAuraWanesOneStepWhenAPlayerShoots)
     shooter.Init(EntPlayer, 0, 0, 31);
     shooter.ControllerIndex = m_world.Keyboard();
     shooter.Position = Vector2(320, 280);
-    m_world.GetGame().GetPlayerManager().AddPlayer(&shooter);
+    m_world.GetFloor().GetPlayerManager().AddPlayer(&shooter);
     shooter.GetEffects().AddCollectibleEffect(497);
     shooter.GetEffects().AddCollectibleEffect(497);
     shooter.Update();
@@ -270,7 +269,7 @@ TEST_F(PlayerUpdateTest, TheRoomAuraWanesOneStepWhenAPlayerShoots)
     shooter.Update();
     EXPECT_EQ(shooter.GetEffects().GetCollectibleEffectNum(497), 1);
     m_world.Press(7, 0.0f);
-    m_world.GetGame().GetPlayerManager().RemoveAllPlayers();
+    m_world.GetFloor().GetPlayerManager().RemoveAllPlayers();
 }
 
 TEST_F(PlayerUpdateTest, StandingStillWithTheHeavyItemMakesThePlayerHeavy)
@@ -305,7 +304,7 @@ TEST_F(PlayerUpdateTest, SpecialSeedsColourThePlayer)
         {53, {1, 1, 1, 1}, {1, 1, 1, 1}, 24.0f},
         {14, {0, 0, 0, 0}, {0, 0, 0, 0}, 0.0f},
     };
-    Seeds& seeds = m_world.GetGame().GetSeeds();
+    FloorWorld& seeds = m_world.GetFloor();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.seedEffect);
@@ -347,7 +346,7 @@ TEST_F(PlayerUpdateTest, ATeleportArrivalGivesControlBack)
 
 TEST_F(PlayerUpdateTest, SpecialSeedsHurtOnTheirFrames)
 {
-    Seeds& seeds = m_world.GetGame().GetSeeds();
+    FloorWorld& seeds = m_world.GetFloor();
     struct Case
     {
         int32_t seedEffect;
@@ -363,7 +362,7 @@ TEST_F(PlayerUpdateTest, SpecialSeedsHurtOnTheirFrames)
         SCOPED_TRACE(testing::Message() << "seed " << c.seedEffect << " frame " << c.frame);
         seeds.ClearSeedEffects();
         seeds.AddSeedEffect(c.seedEffect);
-        m_world.GetGame().SetFrameCount(c.frame);
+        m_world.GetFloor().SetFrameCount(c.frame);
         m_player.Hits = 0;
         m_player.Update();
         EXPECT_EQ(m_player.Hits, c.hits);
@@ -373,7 +372,7 @@ TEST_F(PlayerUpdateTest, SpecialSeedsHurtOnTheirFrames)
         }
     }
     seeds.ClearSeedEffects();
-    m_world.GetGame().SetFrameCount(1349);
+    m_world.GetFloor().SetFrameCount(1349);
     m_player.Hits = 0;
     m_player.Update();
     EXPECT_EQ(m_player.Hits, 0) << "without the seed nothing hurts";
@@ -381,15 +380,15 @@ TEST_F(PlayerUpdateTest, SpecialSeedsHurtOnTheirFrames)
 
 TEST_F(PlayerUpdateTest, StandingStillHurtsUnderItsSeedOnceTheRoomHasRun)
 {
-    Seeds& seeds = m_world.GetGame().GetSeeds();
+    FloorWorld& seeds = m_world.GetFloor();
     seeds.AddSeedEffect(26);
     RoomLayout layout;
     layout.Type = 1;
     layout.Shape = 1;
     RoomDescriptor descriptor;
-    m_world.GetGame().SetFrameCount(189);
-    ASSERT_TRUE(m_world.GetGame().GetRoom()->Init(&layout, &descriptor));
-    m_world.GetGame().SetFrameCount(200);
+    m_world.GetFloor().SetFrameCount(189);
+    ASSERT_TRUE(m_world.GetFloor().GetRoom().Init(&layout, &descriptor));
+    m_world.GetFloor().SetFrameCount(200);
     m_player.Update();
     EXPECT_EQ(m_player.Hits, 1) << "standing still";
     m_player.Hits = 0;
@@ -398,7 +397,7 @@ TEST_F(PlayerUpdateTest, StandingStillHurtsUnderItsSeedOnceTheRoomHasRun)
         m_player.Update();
     EXPECT_EQ(m_player.Hits, 0) << "walking";
     m_world.Press(1, 0.0f);
-    m_world.GetGame().SetFrameCount(60);
+    m_world.GetFloor().SetFrameCount(60);
     m_player.Velocity = Vector2();
     m_player.RecentMovementVector = Vector2();
     m_player.Update();
@@ -426,13 +425,13 @@ TEST_F(PlayerUpdateTest, GroundStainsColourTheFootOfTheFrame)
         m_player.FootprintColorA = ColorMod();
         m_player.FootprintColorB = ColorMod();
         m_player.Stats.CanFly = c.flying;
-        m_world.GetGame().SetFrameCount(c.frame);
+        m_world.GetFloor().SetFrameCount(c.frame);
         m_player.SetTrailColor(stain, c.force);
         EXPECT_FLOAT_EQ(m_player.FootprintColorA.Offset[0], c.footA);
         EXPECT_FLOAT_EQ(m_player.FootprintColorB.Offset[0], c.footB);
     }
     m_player.Stats.CanFly = false;
-    m_world.GetGame().SetFrameCount(6);
+    m_world.GetFloor().SetFrameCount(6);
     m_player.SetTrailColor(stain, false);
     EXPECT_FLOAT_EQ(m_player.FootprintColorA.Offset[2], 0.125f);
     EXPECT_FLOAT_EQ(m_player.FootprintColorA.Tint[0], 1.0f) << "the tint is left alone";
@@ -448,16 +447,16 @@ TEST_F(PlayerUpdateTest, TheLastFloorWithMoreThanHalfAHeartIsNotedOutsideWaveMod
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << " stage " << c.stage);
-        m_world.GetGame().Difficulty = c.difficulty;
-        m_world.GetGame().SetLastLevelWithoutHalfHp(1);
-        m_world.GetGame().GetLevel().SetStage(c.stage, 0);
+        m_world.GetFloor().Difficulty = c.difficulty;
+        m_world.GetFloor().LastStageWithHealth = 1;
+        m_world.GetFloor().GetLevel().SetStage(c.stage, 0);
         m_player.Health.Hearts = 1;
         m_player.Health.SoulHearts = 0;
         m_player.Update();
-        EXPECT_EQ(m_world.GetGame().GetLastLevelWithoutHalfHp(), 1) << "half a heart keeps the mark";
+        EXPECT_EQ(m_world.GetFloor().LastStageWithHealth, 1) << "half a heart keeps the mark";
         m_player.Health.SoulHearts = 1;
         m_player.Update();
-        EXPECT_EQ(m_world.GetGame().GetLastLevelWithoutHalfHp(), c.noted);
+        EXPECT_EQ(m_world.GetFloor().LastStageWithHealth, c.noted);
     }
 }
 
@@ -473,16 +472,13 @@ TEST_F(PlayerUpdateTest, MoreThanTwoFloorsOnHalfAHeartUnlocksItsAchievement)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "noted " << c.lastNoted << " stage " << c.stage);
-        Manager manager;
-        g_Manager = &manager;
-        manager.EnterGameState();
-        m_world.GetGame().SetLastLevelWithoutHalfHp(c.lastNoted);
-        m_world.GetGame().GetLevel().SetStage(c.stage, 0);
+        m_world.GetFloor().ClearAchievements();
+        m_world.GetFloor().LastStageWithHealth = c.lastNoted;
+        m_world.GetFloor().GetLevel().SetStage(c.stage, 0);
         m_player.Health.Hearts = 1;
         m_player.Health.SoulHearts = 0;
         m_player.Update();
-        EXPECT_EQ(manager.GetPersistentGameData().IsAchievementUnlocked(329), c.unlocked);
-        g_Manager = nullptr;
+        EXPECT_EQ(m_world.GetFloor().IsAchievementUnlocked(329), c.unlocked);
     }
 }
 
@@ -492,8 +488,8 @@ namespace {
 
 TEST_F(PlayerUpdateTest, ThePoopSeedLaysAPileOnTheCellUnderThePlayerSeededByItsItemsGenerator)
 {
-    Room& room = *m_world.GetGame().GetRoom();
-    Seeds& seeds = m_world.GetGame().GetSeeds();
+    Room& room = m_world.GetFloor().GetRoom();
+    FloorWorld& seeds = m_world.GetFloor();
     seeds.ClearSeedEffects();
     seeds.AddSeedEffect(24);
     const int32_t cell = room.GetGrid().GetGridIndexAt(5, 3);

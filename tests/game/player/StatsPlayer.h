@@ -5,9 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/GameRunHost.h"
 #include "core/LuaCallbacks.h"
-#include "lua/LuaCallbacks.h"
 #include "core/Run.h"
 #include "player/Entity_Player.h"
 
@@ -50,12 +48,12 @@ public:
     explicit EvaluationHook(Handler handler)
     {
         s_handler = std::move(handler);
-        Dispatcher::Install(&Walk);
+        m_previous = Dispatcher::Install(&Walk);
     }
     ~EvaluationHook()
     {
-        // The mods' walk goes back in, for the tests after this one.
-        LuaCallbacks::InstallWalks();
+        // The walk found goes back in, for the tests after this one.
+        Dispatcher::Install(m_previous);
         s_handler = nullptr;
     }
     EvaluationHook(const EvaluationHook&) = delete;
@@ -65,19 +63,16 @@ private:
     using Dispatcher = std::remove_const_t<decltype(LuaCallbacks::PostEvaluateItems)>;
     static void Walk(Entity_Player* player, int32_t flag) { s_handler(player, flag); }
     inline static Handler s_handler;
+    Dispatcher::Walk m_previous = nullptr;
 };
 
 // A run with a challenge and debug flags, that records the achievements it is asked to unlock.
-// It stands in for the program's host while it lives and hands back to one like it.
+// It stands in for the host found at its start while it lives and puts that one back.
 class StatsRunHost : public RunHost
 {
 public:
-    StatsRunHost() { Run::Install(this); }
-    ~StatsRunHost() override
-    {
-        static GameRunHost s_programHost;
-        Run::Install(&s_programHost);
-    }
+    StatsRunHost() : m_previous(Run::Install(this)) {}
+    ~StatsRunHost() override { Run::Install(m_previous); }
     StatsRunHost(const StatsRunHost&) = delete;
     StatsRunHost& operator=(const StatsRunHost&) = delete;
 
@@ -90,4 +85,7 @@ public:
     ChallengeStatRules Rules;
     int32_t DebugFlag = 0;
     std::vector<int32_t> Unlocked;
+
+private:
+    RunHost* m_previous;
 };

@@ -130,7 +130,7 @@ TEST_P(WeaponTargetMarkPullTest, AHomingMarkDriftsTowardTheNearestEnemyInReach)
         m_player.Stats.TearFlags |= 1ull << 2;
     for (const auto& [type, offset] : c.npcs)
     {
-        Entity* npc = m_world.GetGame().Spawn(type, 0, m_player.Position + offset, Vector2(), nullptr, 0, 7);
+        Entity* npc = m_world.GetFloor().Spawn(type, 0, m_player.Position + offset, Vector2(), nullptr, 0, 7);
         ASSERT_NE(npc, nullptr);
         if (c.edge != 0.0f)
             npc->Position = m_player.Position + offset * (200.0f + npc->Size + c.edge);
@@ -177,8 +177,8 @@ TEST(WeaponTargetMarkAttractorTest, TheAttractorPullsAtTheMarkAndAtTheMarksThatF
         Entity* mark = player.WeaponEntity.Get();
         ASSERT_NE(mark, nullptr);
         // A coin right of the mark and an extra mark below the coin: one pull left, one down.
-        Entity* coin = world.GetGame().Spawn(EntPickup, PickupCoin, Vector2(250, 280), Vector2(), nullptr, 1, 9);
-        Entity* follower = world.GetGame().Spawn(EntEffect, kMarkVariant, Vector2(250, 330), Vector2(), nullptr, 1, 4);
+        Entity* coin = world.GetFloor().Spawn(EntPickup, PickupCoin, Vector2(250, 280), Vector2(), nullptr, 1, 9);
+        Entity* follower = world.GetFloor().Spawn(EntEffect, kMarkVariant, Vector2(250, 330), Vector2(), nullptr, 1, 4);
         ASSERT_NE(coin, nullptr);
         ASSERT_NE(follower, nullptr);
         follower->SetParent(mark);

@@ -181,9 +181,9 @@ TEST_F(WeaponVolleyTest, TheFlyGiftBabyLetsOutABlueFlyNowAndThenWhileEnemiesStan
     EXPECT_EQ(shoot(200), 0) << "another skin lets out none";
     m_player.BabySkin = 22;
     EXPECT_EQ(shoot(200), 0) << "none in a room without enemies";
-    Entity* enemy = m_world.GetGame().Spawn(10, 0, Vector2(100, 150), Vector2(), nullptr, 0, 9);
+    Entity* enemy = m_world.GetFloor().Spawn(10, 0, Vector2(100, 150), Vector2(), nullptr, 0, 9);
     ASSERT_NE(enemy, nullptr);
-    m_world.GetGame().Update();
+    m_world.GetFloor().Update();
     ASSERT_GT(m_world.List().GetAliveEnemiesCount(), 0);
     // The global generator seeded with 5 draws a multiple of 50 this often in 200 volleys.
     EXPECT_EQ(shoot(200), 2);
