@@ -19,6 +19,7 @@ protected:
         m_player.Init(EntPlayer, 0, 0, 77);
         m_player.Position = Vector2(320, 280);
     }
+    ~PlayerStatsFamiliarsTest() override { ReleaseFamiliarsOf(m_player); }
 
     int32_t Familiars(int32_t variant)
     {
