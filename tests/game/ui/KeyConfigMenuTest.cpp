@@ -198,6 +198,20 @@ TEST_F(KeyConfigMenuTest, TheKeyboardCursorRingCirclesTheBindingOfItsRowAndColum
     }
 }
 
+// The first key of every row ends 100 right of the second, on the first row as on the last.
+TEST_F(KeyConfigMenuTest, TheFirstKeyOfARowEndsRightOfTheSecond)
+{
+    KeyboardKeys();
+    MenuDrawLog log;
+    MenuDrawLog::Attach(&log);
+    g_MenuManager->Render();
+    MenuDrawLog::Attach(nullptr);
+    const char* const lines[] = {"keyconfig row 0 slot 0 ends at 400\n", "keyconfig row 0 slot 1 ends at 300\n",
+                                 "keyconfig row 16 slot 0 ends at 400\n", "keyconfig row 16 slot 1 ends at 300\n"};
+    for (const char* line : lines)
+        EXPECT_NE(log.Text.find(line), std::string::npos) << line << log.Text;
+}
+
 // The rows list the actions in the screen's order; past either end there is none.
 TEST_F(KeyConfigMenuTest, EachRowBindsItsActionAndNoRowLiesPastEitherEnd)
 {

@@ -218,6 +218,38 @@ TEST_F(ProgressMenusTest, SecretsIconRowRisesAndTheViewClosesOnBack)
     EXPECT_EQ(menus.GetScreen(), MENU_GAME);
 }
 
+// The row centres the current secret: only the centre icon plays its selected form, and its
+// neighbours show the secrets before and after it, locked here.
+TEST_F(ProgressMenusTest, SecretsRowCentresTheCurrentSecretAndOnlyItPlaysSelected)
+{
+    MenuManager& menus = Open(MENU_GAME);
+    Data().EditRecord().Achievements[8] = 1;
+    menus.SetScreen(MENU_STATS);
+    Frames(1);
+    Press(GLFW_KEY_DOWN);
+    Press(GLFW_KEY_DOWN);
+    Press(GLFW_KEY_ENTER);
+    ASSERT_TRUE(menus.Stats.IsSecretsOpen());
+    ASSERT_EQ(menus.Stats.GetSecretId(menus.Stats.GetCurrent()), 8);
+    Frames(1);
+    ASSERT_FLOAT_EQ(menus.Stats.GetSlide(), 0.0f);
+    const struct
+    {
+        int Slot;
+        const char* State;
+        bool Playing;
+    } cases[] = {{3, "Locked", false}, {4, "UnlockedSelected", true}, {5, "Locked", false}};
+    for (const auto& c : cases)
+    {
+        const ANM2& icon = menus.Stats.GetIcon(c.Slot);
+        const std::string name(icon.MainAnimation.GetName());
+        ASSERT_GE(name.size(), 5u) << c.Slot;
+        EXPECT_EQ(name.substr(0, 4), "Icon") << c.Slot;
+        EXPECT_EQ(name.substr(5), c.State) << c.Slot;
+        EXPECT_EQ(icon.IsPlaying(""), c.Playing) << c.Slot;
+    }
+}
+
 TEST_F(ProgressMenusTest, SecretsSpeedUpAfterThreeSecondsUpToFourTimes)
 {
     const struct
