@@ -141,6 +141,30 @@ TEST_F(NpcChampionTest, AWhiteChampionIsShieldedWhileOthersHoldTheDoors)
     EXPECT_FALSE(white->IsInvincible());
 }
 
+// A champion guard of another colour holds the doors for the white one as a plain guard does;
+// a second white one shields nobody.
+TEST_F(NpcChampionTest, OnlyAGuardThatIsNotWhiteShieldsTheWhiteChampion)
+{
+    Entity_NPC* white = SpawnNpc(11, 0, 3);
+    white->Morph(11, 0, 0, 6);
+    white->ClearEntityFlags(EntityFlag::Appearing);
+    const struct
+    {
+        int32_t GuardColor;
+        bool Shielded;
+    } cases[] = {{-1, true}, {0, true}, {6, false}};
+    for (const auto& c : cases)
+    {
+        Entity_NPC* guard = SpawnNpc(10, 0, 4);
+        if (c.GuardColor >= 0)
+            guard->Morph(10, 0, 0, c.GuardColor);
+        m_world.Step();
+        EXPECT_EQ(white->IsInvincible(), c.Shielded) << c.GuardColor;
+        guard->Remove();
+        m_world.Step(2);
+    }
+}
+
 TEST_F(NpcChampionTest, APullingChampionDrawsTearsIn)
 {
     Entity_NPC* puller = SpawnNpc(11, 0, 3);
