@@ -6,6 +6,7 @@
 #include "Input/Manager.h"
 #include "ScriptedInputPlatform.h"
 #include "app/Game.h"
+#include "app/GameRunHost.h"
 #include "core/Run.h"
 #include "core/ids/SeedEffectIds.h"
 #include "items/ItemConfig.h"
@@ -61,7 +62,9 @@ protected:
     ~PickupCollectTest() override
     {
         Players().RemoveAllPlayers();
-        Run::Install(nullptr);
+        // Back to the program's own host, which later tests of the process answer through.
+        static GameRunHost programHost;
+        Run::Install(&programHost);
         ZIRK::Input::g_InputManager.Shutdown();
     }
 
