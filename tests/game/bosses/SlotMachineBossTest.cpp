@@ -211,9 +211,8 @@ TEST(SlotMachineBossTest, AWalkEndsAtAGoalWithinItsSizeAndGoesOnToAFartherOne)
             world.Step();
         boss->State = 4;
         boss->StateFrame = 0;
-        boss->Velocity = Vector2();
         boss->TargetPosition = boss->Position + Vector2(boss->SizeMulti.X * boss->Size + c.Beyond, 0.0f);
-        world.Step();
+        SlotMachineBoss::Walk(*boss, FrameOf(world));
         EXPECT_EQ(boss->State, c.State) << c.Beyond << " beyond";
     }
 }

@@ -143,11 +143,8 @@ TEST_F(NpcChampionTest, AWhiteChampionIsShieldedWhileOthersHoldTheDoors)
 
 // A champion guard of another colour holds the doors for the white one as a plain guard does;
 // a second white one shields nobody.
-TEST_F(NpcChampionTest, OnlyAGuardThatIsNotWhiteShieldsTheWhiteChampion)
+TEST(NpcWhiteChampionTest, OnlyAGuardThatIsNotWhiteShieldsTheWhiteChampion)
 {
-    Entity_NPC* white = SpawnNpc(11, 0, 3);
-    white->Morph(11, 0, 0, 6);
-    white->ClearEntityFlags(EntityFlag::Appearing);
     const struct
     {
         int32_t GuardColor;
@@ -155,13 +152,19 @@ TEST_F(NpcChampionTest, OnlyAGuardThatIsNotWhiteShieldsTheWhiteChampion)
     } cases[] = {{-1, true}, {0, true}, {6, false}};
     for (const auto& c : cases)
     {
-        Entity_NPC* guard = SpawnNpc(10, 0, 4);
+        EntityWorld world;
+        const auto spawn = [&world](int32_t type, uint32_t seed) {
+            return dynamic_cast<Entity_NPC*>(
+                world.GetGame().Spawn(type, 0, Vector2(200, 200), Vector2(), nullptr, 0, seed));
+        };
+        Entity_NPC* white = spawn(11, 3);
+        white->Morph(11, 0, 0, 6);
+        white->ClearEntityFlags(EntityFlag::Appearing);
+        Entity_NPC* guard = spawn(10, 4);
         if (c.GuardColor >= 0)
             guard->Morph(10, 0, 0, c.GuardColor);
-        m_world.Step();
+        world.Step();
         EXPECT_EQ(white->IsInvincible(), c.Shielded) << c.GuardColor;
-        guard->Remove();
-        m_world.Step(2);
     }
 }
 
