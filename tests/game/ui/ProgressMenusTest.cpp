@@ -312,6 +312,40 @@ TEST_F(ProgressMenusTest, BestiaryCursorWalksMonsterPagesThenBossPages)
     }
 }
 
+// The left arrow shows past the first page and the right one before the last (page 3 here).
+TEST_F(ProgressMenusTest, BestiaryArrowsShowOnlyWhereAPageLiesThatWay)
+{
+    MenuManager& menus = Open(MENU_GAME);
+    menus.SetScreen(MENU_STATS);
+    Frames(1);
+    menus.SetScreen(MENU_BESTIARY);
+    for (int frame = 0; frame < 200 && (frame == 0 || menus.Scrolling); ++frame)
+        Frames(1);
+    BestiaryMenu& bestiary = menus.Bestiary;
+    std::vector<uint32_t> monsters(20);
+    for (size_t i = 0; i < monsters.size(); ++i)
+        monsters[i] = static_cast<uint32_t>(i + 1);
+    bestiary.SetLists(monsters, {101, 102, 103, 104, 105});
+    ASSERT_EQ(bestiary.GetLastPage(), 3);
+    const std::vector<AnmLayerState>& layers = bestiary.GetSprite().LayerStates;
+    ASSERT_GT(layers.size(), 8u);
+    const auto shown = [&layers](size_t layer) { return layers[layer].Visible; };
+    const struct
+    {
+        int Page;
+        bool Left, Right;
+    } cases[] = {{0, false, true}, {1, true, true}, {2, true, true}, {3, true, false}};
+    for (const auto& c : cases)
+    {
+        while (bestiary.GetPage() < c.Page)
+            bestiary.Move(1, 0);
+        ASSERT_EQ(bestiary.GetPage(), c.Page);
+        Frames(1);
+        EXPECT_EQ(shown(7), c.Left) << "page " << c.Page;
+        EXPECT_EQ(shown(8), c.Right) << "page " << c.Page;
+    }
+}
+
 TEST_F(ProgressMenusTest, BestiaryRepeatsEveryFifteenThenTenThenFiveFrames)
 {
     const struct
