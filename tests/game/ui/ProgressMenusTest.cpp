@@ -340,7 +340,7 @@ TEST_F(ProgressMenusTest, BestiaryArrowsShowOnlyWhereAPageLiesThatWay)
         while (bestiary.GetPage() < c.Page)
             bestiary.Move(1, 0);
         ASSERT_EQ(bestiary.GetPage(), c.Page);
-        Frames(1);
+        bestiary.Update();
         EXPECT_EQ(shown(7), c.Left) << "page " << c.Page;
         EXPECT_EQ(shown(8), c.Right) << "page " << c.Page;
     }
