@@ -41,6 +41,7 @@ public:
     const std::vector<uint32_t>& GetBosses() const { return m_bosses; }
     bool IsMonsterLoaded() const { return m_monster.Loaded; }
     ANM2& GetMonsterSprite() { return m_monster; }
+    const ANM2& GetSprite() const { return m_sprite; }
 
 private:
     int Columns(int page) const { return page <= m_monsterPages ? 4 : 2; }

@@ -327,6 +327,8 @@ void KeyConfigMenu::RenderRows(const ZIRK::Math::Vector2& base)
         for (int slot = 0; slot < 2; ++slot)
         {
             const float right = base.X + (slot == 0 ? 400.0f : 300.0f);
+            if (i == m_cursor)
+                MenuDrawLog::Write("keyconfig key %d ends at %.0f", slot, right - base.X);
             if (IsKeyboard())
                 RenderBindingName(action, slot, right, y, kInk);
             else if (!g_MenuHost->GetButtonGlyph(Device(), action, slot,

@@ -43,6 +43,8 @@ public:
     float GetIconsY() const { return m_iconsY; }
     float GetSlide() const { return m_slide; }
     const ANM2& GetSprite() const { return m_sprite; }
+    // One icon of the row; slot 4 is the centre.
+    const ANM2& GetIcon(int slot) const { return m_icons[slot]; }
     // The playback speed of the card and icons after frames of holding left or right.
     static float HoldSpeed(int holdFrames);
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "../entity/EntityWorld.h"
+#include "Input/Manager.h"
+#include "ScriptedInputPlatform.h"
 #include "app/Game.h"
 #include "core/Run.h"
 #include "core/ids/SeedEffectIds.h"
@@ -41,6 +43,10 @@ class PickupCollectTest : public ::testing::Test
 protected:
     PickupCollectTest()
     {
+        // The player's keyboard must be there, or its step pauses the game as for a lost controller.
+        ZIRK::Input::g_InputManager.SetInputPlatform(&m_platform);
+        ZIRK::Input::g_InputManager.Init();
+        ZIRK::Input::g_InputManager.StopDetection();
         m_items.LoadItems("items.xml", nullptr);
         m_host.Items = &m_items;
         m_previousHost = Run::Install(&m_host);
@@ -56,6 +62,7 @@ protected:
     {
         Players().RemoveAllPlayers();
         Run::Install(m_previousHost);
+        ZIRK::Input::g_InputManager.Shutdown();
     }
 
     PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
@@ -73,6 +80,7 @@ protected:
         return pickup.HandleCollision(&First(), false);
     }
 
+    ScriptedInputPlatform m_platform;
     EntityWorld m_world;
     ItemConfig m_items;
     ProgramPickupHost m_host;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -122,6 +123,38 @@ TEST_F(SaveDataPathsTest, FallsBackThroughTheCandidates)
     std::filesystem::create_directories(drive + "/users/me");
     InitSaveDataPaths();
     EXPECT_EQ(std::string(SaveDataPath), drive + "/users/me/" + kSaveTail);
+}
+
+// A profile is a base only while it and its "/" fit the path with room for the terminator: one
+// character more and the next candidate is taken; a base that fits but leaves no room for the
+// folders below it is reported, never cut short.
+TEST_F(SaveDataPathsTest, AProfileThatFillsThePathGivesWayToTheNextCandidate)
+{
+    const std::string user = Home("user");
+    setenv("USERPROFILE", user.c_str(), 1);
+    const struct
+    {
+        size_t Length;
+        bool Taken;
+    } cases[] = {{kSaveDataPathSize - 2, true}, {kSaveDataPathSize - 1, false}};
+    for (const auto& c : cases)
+    {
+        std::string home = m_dir / std::to_string(c.Length);
+        while (home.size() < c.Length)
+        {
+            // Folders of at most 200 characters, none empty: "//" would be read as one "/".
+            const size_t left = c.Length - home.size() - 1;
+            const size_t part = left > 200 ? std::min<size_t>(200, left - 2) : left;
+            home += "/" + std::string(part, 'h');
+        }
+        ASSERT_EQ(home.size(), c.Length);
+        std::filesystem::create_directories(home);
+        setenv("HOME", home.c_str(), 1);
+        testing::internal::CaptureStderr();
+        InitSaveDataPaths();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::string(SaveDataPath), c.Taken ? home + "/" : user + "/" + kSaveTail) << c.Length;
+    }
 }
 
 TEST_F(SaveDataPathsTest, NoUsableBaseIsReportedAndTheWorkingFolderStays)

@@ -191,6 +191,32 @@ TEST(SlotMachineBossTest, AStandingBossWalksOnOnceItHasStoodMoreThanThirtyFrames
     }
 }
 
+// The roaming goal is reached once it lies within the boss's size on its stretched ellipse: a
+// goal exactly that far ends the walk, one a point farther is walked to.
+TEST(SlotMachineBossTest, AWalkEndsAtAGoalWithinItsSizeAndGoesOnToAFartherOne)
+{
+    const struct
+    {
+        float Beyond;
+        int32_t State;
+    } cases[] = {{0.0f, 3}, {1.0f, 4}};
+    for (const auto& c : cases)
+    {
+        RoutineWorld world(46);
+        Entity_NPC* boss = Boss(world);
+        ASSERT_NE(boss, nullptr);
+        while (boss->State == 2)
+            world.Step();
+        while (boss->IsFrame(15, 0) || boss->IsFrame(15, 1))
+            world.Step();
+        boss->State = 4;
+        boss->StateFrame = 0;
+        boss->TargetPosition = boss->Position + Vector2(boss->SizeMulti.X * boss->Size + c.Beyond, 0.0f);
+        SlotMachineBoss::Walk(*boss, FrameOf(world));
+        EXPECT_EQ(boss->State, c.State) << c.Beyond << " beyond";
+    }
+}
+
 // Runs the slot machine's payout on an outcome and counts the prizes it throws.
 std::map<int32_t, int> PayOut(uint32_t seed, int32_t outcome, float health, int frames, int32_t& state)
 {

@@ -141,6 +141,33 @@ TEST_F(NpcChampionTest, AWhiteChampionIsShieldedWhileOthersHoldTheDoors)
     EXPECT_FALSE(white->IsInvincible());
 }
 
+// A champion guard of another colour holds the doors for the white one as a plain guard does;
+// a second white one shields nobody.
+TEST(NpcWhiteChampionTest, OnlyAGuardThatIsNotWhiteShieldsTheWhiteChampion)
+{
+    const struct
+    {
+        int32_t GuardColor;
+        bool Shielded;
+    } cases[] = {{-1, true}, {0, true}, {6, false}};
+    for (const auto& c : cases)
+    {
+        EntityWorld world;
+        const auto spawn = [&world](int32_t type, uint32_t seed) {
+            return dynamic_cast<Entity_NPC*>(
+                world.GetGame().Spawn(type, 0, Vector2(200, 200), Vector2(), nullptr, 0, seed));
+        };
+        Entity_NPC* white = spawn(11, 3);
+        white->Morph(11, 0, 0, 6);
+        white->ClearEntityFlags(EntityFlag::Appearing);
+        Entity_NPC* guard = spawn(10, 4);
+        if (c.GuardColor >= 0)
+            guard->Morph(10, 0, 0, c.GuardColor);
+        world.Step();
+        EXPECT_EQ(white->IsInvincible(), c.Shielded) << c.GuardColor;
+    }
+}
+
 TEST_F(NpcChampionTest, APullingChampionDrawsTearsIn)
 {
     Entity_NPC* puller = SpawnNpc(11, 0, 3);

@@ -37,6 +37,7 @@ TEST(PlayerStatsDamageTest, TheDamageCurveAndTheMultiplierChain)
          [](StatsPlayer& p) { p.PlayerType = 5; p.GiveEffect(122); }, 5.8566f, 5.8566f},
         {"the strongest type: x 2", [](StatsPlayer& p) { p.PlayerType = 12; }, 7.0f, 7.0f},
         {"types past the table use no factor", [](StatsPlayer& p) { p.PlayerType = 18; }, 3.5f, 3.5f},
+        {"nor do types below it", [](StatsPlayer& p) { p.PlayerType = -1; }, 3.5f, 3.5f},
         {"the eye item alone: (d + 4) x 2", [](StatsPlayer& p) { p.Give(169); }, 15.0f, 15.0f},
         {"the eye item with the slow item: d + 5", [](StatsPlayer& p) { p.Give(169); p.Give(2); }, 8.5f, 8.5f},
         {"damage steps after the floor", [](StatsPlayer& p) { p.Stats.StatSteps[2] = 2; }, 5.5f, 5.5f},

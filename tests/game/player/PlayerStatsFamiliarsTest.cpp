@@ -67,6 +67,22 @@ TEST_F(PlayerStatsFamiliarsTest, TheRoomGetsAsManyFamiliarsAsTheItemsAsk)
     }
 }
 
+// Earned familiars (variant 121) come one per bonus, seeded in turn by their own generator.
+TEST_F(PlayerStatsFamiliarsTest, EarnedFamiliarsComeOnePerBonusSeededByTheirGenerator)
+{
+    for (const int32_t bonus : {0, 2})
+    {
+        SCOPED_TRACE(testing::Message() << bonus << " earned");
+        RNG expected = m_player.GetCollectibleRNG(525);
+        m_player.BonusFamiliars = bonus;
+        m_player.RespawnFamiliars();
+        const auto earned = m_world.List().QueryType(EntFamiliar, 121, -1, false, false);
+        ASSERT_EQ(earned.Count, static_cast<uint32_t>(bonus));
+        for (uint32_t i = 0; i < earned.Count; ++i)
+            EXPECT_EQ(earned.Get(i)->InitSeed, expected.Next()) << i;
+    }
+}
+
 TEST_F(PlayerStatsFamiliarsTest, LosingACopyRemovesTheLaterFamiliar)
 {
     m_player.Give(8, 2);

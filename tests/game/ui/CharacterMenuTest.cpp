@@ -79,6 +79,12 @@ TEST_F(CharacterMenuTest, DifficultyCyclesThroughHardWaveOnlyOnceEarned)
     EXPECT_EQ(wheel.Difficulty, 3);
     Press(GLFW_KEY_DOWN);
     EXPECT_EQ(wheel.Difficulty, 0);
+    const int upwards[] = {3, 2, 1, 0};
+    for (int expected : upwards)
+    {
+        Press(GLFW_KEY_UP);
+        EXPECT_EQ(wheel.Difficulty, expected) << "up steps back one";
+    }
 }
 
 TEST_F(CharacterMenuTest, LockedEntryRefusesAndStartableEntryRequestsTheRunAfterTheFade)

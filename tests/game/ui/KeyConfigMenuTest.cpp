@@ -198,6 +198,24 @@ TEST_F(KeyConfigMenuTest, TheKeyboardCursorRingCirclesTheBindingOfItsRowAndColum
     }
 }
 
+// The cursor's row puts its first key's end 100 right of its second's, on the first row as on
+// the last.
+TEST_F(KeyConfigMenuTest, TheFirstKeyOfARowEndsRightOfTheSecond)
+{
+    KeyConfigMenu& keys = KeyboardKeys();
+    for (const int row : {0, 16})
+    {
+        while (keys.GetCursor() < row)
+            Press(GLFW_KEY_DOWN);
+        MenuDrawLog log;
+        MenuDrawLog::Attach(&log);
+        g_MenuManager->Render();
+        MenuDrawLog::Attach(nullptr);
+        EXPECT_NE(log.Text.find("keyconfig key 0 ends at 400\nkeyconfig key 1 ends at 300\n"), std::string::npos)
+            << row << log.Text;
+    }
+}
+
 // The rows list the actions in the screen's order; past either end there is none.
 TEST_F(KeyConfigMenuTest, EachRowBindsItsActionAndNoRowLiesPastEitherEnd)
 {

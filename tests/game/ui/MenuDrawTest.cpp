@@ -98,6 +98,8 @@ TEST_F(MenuDrawTest, CharacterScreenFrameDrawsEveryScreenAndTheWheelBackToFront)
                                  "character selected 1 difficulty 0 state 0 seed '' front 1\n"
                                  "controllers 0 cursor 0\n"
                                  "keyconfig highlight at 480 2\n"
+                                 "keyconfig key 0 ends at 400\n"
+                                 "keyconfig key 1 ends at 300\n"
                                  "keyconfig device 0 cursor 0 column 0 waiting 0\n"
                                  "custom selected 36 pieces 1\n"
                                  "drawing 1 at 95 116\n"

@@ -218,6 +218,38 @@ TEST_F(ProgressMenusTest, SecretsIconRowRisesAndTheViewClosesOnBack)
     EXPECT_EQ(menus.GetScreen(), MENU_GAME);
 }
 
+// The row centres the current secret: only the centre icon plays its selected form, and its
+// neighbours show the secrets before and after it, locked here.
+TEST_F(ProgressMenusTest, SecretsRowCentresTheCurrentSecretAndOnlyItPlaysSelected)
+{
+    MenuManager& menus = Open(MENU_GAME);
+    Data().EditRecord().Achievements[8] = 1;
+    menus.SetScreen(MENU_STATS);
+    Frames(1);
+    Press(GLFW_KEY_DOWN);
+    Press(GLFW_KEY_DOWN);
+    Press(GLFW_KEY_ENTER);
+    ASSERT_TRUE(menus.Stats.IsSecretsOpen());
+    ASSERT_EQ(menus.Stats.GetSecretId(menus.Stats.GetCurrent()), 8);
+    Frames(1);
+    ASSERT_FLOAT_EQ(menus.Stats.GetSlide(), 0.0f);
+    const struct
+    {
+        int Slot;
+        const char* State;
+        bool Playing;
+    } cases[] = {{3, "Locked", false}, {4, "UnlockedSelected", true}, {5, "Locked", false}};
+    for (const auto& c : cases)
+    {
+        const ANM2& icon = menus.Stats.GetIcon(c.Slot);
+        const std::string name(icon.MainAnimation.GetName());
+        ASSERT_GE(name.size(), 5u) << c.Slot;
+        EXPECT_EQ(name.substr(0, 4), "Icon") << c.Slot;
+        EXPECT_EQ(name.substr(5), c.State) << c.Slot;
+        EXPECT_EQ(icon.IsPlaying(""), c.Playing) << c.Slot;
+    }
+}
+
 TEST_F(ProgressMenusTest, SecretsSpeedUpAfterThreeSecondsUpToFourTimes)
 {
     const struct
@@ -277,6 +309,40 @@ TEST_F(ProgressMenusTest, BestiaryCursorWalksMonsterPagesThenBossPages)
         bestiary.Move(c.Dx, c.Dy);
         EXPECT_EQ(bestiary.GetPage(), c.ToPage) << c.Monsters << " from " << c.Page << "/" << c.Cursor;
         EXPECT_EQ(bestiary.GetCursor(), c.ToCursor) << c.Monsters << " from " << c.Page << "/" << c.Cursor;
+    }
+}
+
+// The left arrow shows past the first page and the right one before the last (page 3 here).
+TEST_F(ProgressMenusTest, BestiaryArrowsShowOnlyWhereAPageLiesThatWay)
+{
+    MenuManager& menus = Open(MENU_GAME);
+    menus.SetScreen(MENU_STATS);
+    Frames(1);
+    menus.SetScreen(MENU_BESTIARY);
+    for (int frame = 0; frame < 200 && (frame == 0 || menus.Scrolling); ++frame)
+        Frames(1);
+    BestiaryMenu& bestiary = menus.Bestiary;
+    std::vector<uint32_t> monsters(20);
+    for (size_t i = 0; i < monsters.size(); ++i)
+        monsters[i] = static_cast<uint32_t>(i + 1);
+    bestiary.SetLists(monsters, {101, 102, 103, 104, 105});
+    ASSERT_EQ(bestiary.GetLastPage(), 3);
+    const std::vector<AnmLayerState>& layers = bestiary.GetSprite().LayerStates;
+    ASSERT_GT(layers.size(), 8u);
+    const auto shown = [&layers](size_t layer) { return layers[layer].Visible; };
+    const struct
+    {
+        int Page;
+        bool Left, Right;
+    } cases[] = {{0, false, true}, {1, true, true}, {2, true, true}, {3, true, false}};
+    for (const auto& c : cases)
+    {
+        while (bestiary.GetPage() < c.Page)
+            bestiary.Move(1, 0);
+        ASSERT_EQ(bestiary.GetPage(), c.Page);
+        bestiary.Update();
+        EXPECT_EQ(shown(7), c.Left) << "page " << c.Page;
+        EXPECT_EQ(shown(8), c.Right) << "page " << c.Page;
     }
 }
 

@@ -243,11 +243,26 @@ TEST_F(SpecialSeedsMenuTest, TheGarblingSeedGarblesForTwentyNineFramesOnly)
     Next().AddSeedEffect(9);
     Frames(1);
     EXPECT_EQ(screen.GetGarbleFrames(), 1);
+    const auto names = [&screen] {
+        SeedsMenuDrawLog log;
+        SeedsMenuDrawLog::Attach(&log);
+        screen.Render();
+        SeedsMenuDrawLog::Attach(nullptr);
+        std::string shown;
+        for (size_t at = log.Text.find("seed entry "); at != std::string::npos; at = log.Text.find("seed entry ", at + 1))
+            shown += log.Text.substr(at, log.Text.find(" at ", at) - at) + "\n";
+        return shown;
+    };
+    const std::string garbled = names();
     Frames(40);
     EXPECT_EQ(screen.GetGarbleFrames(), 30);
+    const std::string after = names();
     Next().RemoveSeedEffect(9);
     Frames(1);
     EXPECT_EQ(screen.GetGarbleFrames(), 0);
+    const std::string plain = "seed entry GARBLED NAMES\n";
+    EXPECT_EQ(garbled.find(plain), std::string::npos) << garbled;
+    EXPECT_NE(after.find(plain), std::string::npos) << "plain again once the garbling ends: " << after;
 }
 
 TEST_F(SpecialSeedsMenuTest, TheCharacterScreenOpensItOnlyWithASeedUnlockedAndBackReturns)
