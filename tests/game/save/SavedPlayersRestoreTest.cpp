@@ -26,7 +26,7 @@ protected:
         Players().Init(0, kSeed);
         Main().Position = Vector2(320, 280);
     }
-    PlayerManager& Players() { return m_world.GetGame().GetPlayerManager(); }
+    PlayerManager& Players() { return m_world.GetFloor().GetPlayerManager(); }
     Entity_Player& Main() { return *Players().GetPlayer(0); }
     std::vector<Entity_Familiar*> Familiars(int32_t variant)
     {
@@ -138,7 +138,7 @@ TEST_F(SavedPlayersRestoreTest, ASavedCoPlayerNotInTheRunHandsItsHeartsToTheMain
         baby.BlackHearts = 0b10;
         record.CoPlayers = {baby};
         if (c.SharedHealthSeed)
-            m_world.GetGame().GetSeeds().AddSeedEffect(55);
+            m_world.GetFloor().AddSeedEffect(55);
         Players().Init(0, kSeed);
         Players().RestoreGameState(record);
         EXPECT_EQ(Players().GetNumPlayers(), 1);
@@ -148,7 +148,7 @@ TEST_F(SavedPlayersRestoreTest, ASavedCoPlayerNotInTheRunHandsItsHeartsToTheMain
         EXPECT_EQ(Main().Health.SoulHearts, c.SoulHearts);
         EXPECT_EQ(Main().Health.BoneHearts, c.BoneHearts);
         EXPECT_EQ(Main().Health.BlackHearts != 0, !c.SharedHealthSeed) << "the second soul slot was black";
-        m_world.GetGame().GetSeeds().ClearSeedEffects();
+        m_world.GetFloor().ClearSeedEffects();
     }
 }
 
