@@ -132,6 +132,40 @@ TEST_F(LaserEntityTest, TimeoutsShrinkThickBeamsAndEndThinOnes)
     }
 }
 
+// After its time runs out a thick beam narrows a little each update; a thin beam and a cone go
+// on the update after their dead mark.
+TEST_F(LaserEntityTest, AnExpiredThickBeamNarrowsWhileThinBeamsAndConesGoAtOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t variant;
+        bool fades;
+    };
+    const Case cases[] = {
+        {"a thick beam", LaserBeam, true},
+        {"a thin beam", LaserLight, false},
+        {"a cone", LaserCone, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Entity_Laser* laser = Beam(c.variant, Vector2(200, 280), 0.0f, 1);
+        ASSERT_NE(laser, nullptr);
+        // A cone's first update only fixes its end, so its count starts one update later.
+        int32_t frame = 10;
+        while (!laser->IsDead() && !laser->Shrink && frame < 14)
+            UpdateAt(*laser, frame++);
+        ASSERT_TRUE(laser->IsDead() || laser->Shrink) << "the one frame ran out";
+        const float width = laser->GetSprite().Scale.X;
+        UpdateAt(*laser, frame);
+        EXPECT_EQ(laser->Exists(), c.fades);
+        if (c.fades)
+            EXPECT_FLOAT_EQ(laser->GetSprite().Scale.X, width * 0.895f);
+        laser->Remove();
+    }
+}
+
 TEST_F(LaserEntityTest, BeamsHurtOnEvenFramesButNotOnTheFrameTheyAreFired)
 {
     Entity* monster = Monster(Vector2(450, 280));
