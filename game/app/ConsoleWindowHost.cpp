@@ -43,8 +43,6 @@ constexpr uint32_t kMaxHistoryBytes = 1u << 20;
 constexpr size_t kMaxDrawnRow = 1024;
 constexpr int32_t kHighLuckFlag = 8;
 constexpr int32_t kHighDamageFlag = 3;
-constexpr uint32_t kLuckCacheFlag = 0x400;
-constexpr uint32_t kDamageCacheFlag = 0x1;
 
 Console* g_typingConsole = nullptr;
 
@@ -212,7 +210,7 @@ bool ConsoleWindowHost::ToggleDebugFlag(int32_t index)
     const int32_t flag = index + 1;
     const bool on = !g_Game->HasDebugFlag(flag);
     g_Game->SetDebugFlag(flag, on);
-    const uint32_t cacheFlags = index == kHighLuckFlag ? kLuckCacheFlag : index == kHighDamageFlag ? kDamageCacheFlag : 0;
+    const uint32_t cacheFlags = index == kHighLuckFlag ? uint32_t{CacheLuck} : index == kHighDamageFlag ? uint32_t{CacheDamage} : 0u;
     if (cacheFlags == 0)
         return on;
     for (int32_t i = 0; i < g_Game->GetNumPlayers(); ++i)

@@ -28,8 +28,6 @@ constexpr int32_t kManyBlueFlies = 20;
 // One call spawns at most this many flies (twice that with the doubling trinket), whatever a
 // script asks: the room holds far fewer.
 constexpr int32_t kMaxBlueFliesAdded = 1000;
-constexpr uint32_t kDamageCacheFlag = 0x1;
-constexpr uint32_t kFamiliarCacheFlag = 0x200;
 constexpr int32_t kMaxBonusFamiliars = 3;
 // Spawned allies start without this entity flag.
 constexpr uint64_t kAllyClearedFlag = 4;
@@ -52,7 +50,7 @@ void Entity_Player::AddCoins(int32_t amount)
     const int32_t coins = Pocket.GetNumCoins();
     if (HasCollectible(CollectibleCoinDamage))
     {
-        Stats.CacheFlags |= kDamageCacheFlag;
+        Stats.CacheFlags |= CacheDamage;
         EvaluateItems();
     }
     if (HasCollectible(CollectibleCoinHearts))
@@ -183,7 +181,7 @@ void Entity_Player::ThrowBlueSpider(const Vector2& position, const Vector2& targ
 void Entity_Player::AddPrettyFly()
 {
     ++Inventory.CollectibleNum[CollectiblePrettyFly];
-    Stats.CacheFlags |= kFamiliarCacheFlag;
+    Stats.CacheFlags |= CacheFamiliars;
     EvaluateItems();
     Run::PlaySound(SoundPrettyFly, 1.0f, 2, false, 1.0f);
     PlayExtraAnimation("Happy");
@@ -199,7 +197,7 @@ void Entity_Player::AddBonusFamiliar()
     if (BonusFamiliars >= kMaxBonusFamiliars)
         return;
     ++BonusFamiliars;
-    Stats.CacheFlags |= kFamiliarCacheFlag;
+    Stats.CacheFlags |= CacheFamiliars;
     EvaluateItems();
 }
 

@@ -51,7 +51,6 @@ const Vector2 kFirstStageStart{320.0f, 380.0f};
 constexpr int32_t kWaveDifficulty = 2;
 constexpr int32_t kLowerStartStage = 11;
 constexpr float kLowerStartDrop = 100.0f;
-constexpr uint32_t kDamageCacheFlag = 1;
 
 // Shift rows of the floor reseeding: the running seed's step and the generators' own.
 constexpr uint32_t kFloorSeedStepShift = 2;
@@ -496,7 +495,7 @@ void Entity_Player::TriggerNewStage()
         Reseed(GetCollectibleRNG(collectible), seed);
     Reseed(GetTrinketRNG(TrinketLastHeartThrow), seed);
     Reseed(GetPillRNG(PillEffectFloor), seed);
-    Stats.CacheFlags |= kDamageCacheFlag;
+    Stats.CacheFlags |= CacheDamage;
     Pocket.RemoveGoldenKey();
     Pocket.RemoveGoldenBomb();
     Collectible157Hits = 0;

@@ -10,6 +10,7 @@
 #include "core/ids/HoldingsIds.h"
 #include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
+#include "player/PlayerStats.h"
 #include "player/PlayerView.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr int32_t kManyContainersHalves = 14;
 constexpr int32_t kManySoulHalves = 8;
 // Without the coin-heart item the coin-health type keeps at most this many container halves.
 constexpr int32_t kCoinHealthMaxHalves = 4;
-constexpr uint32_t kDamageCacheFlag = 0x1;
 
 int32_t HeartAmount(int32_t amount)
 {
@@ -36,7 +36,7 @@ void PlayerHealth::ReevaluateHeartDamage()
 {
     if (!Holds(CollectibleHeartsDamage))
         return;
-    Owner->AddCacheFlags(kDamageCacheFlag);
+    Owner->AddCacheFlags(CacheDamage);
     Owner->EvaluateItems();
 }
 

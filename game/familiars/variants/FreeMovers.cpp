@@ -40,7 +40,6 @@ constexpr float kAuraRadius = 150.0f;
 constexpr float kAuraShare = 0.3f;
 constexpr int32_t kAuraHitCountdown = 30;
 constexpr float kAuraBoostReachSquared = 10000.0f;
-constexpr uint32_t kDamageCacheFlag = 1;
 constexpr float kCirclerTurnShare = 0.3f;
 constexpr float kCirclerReach = 50.0f;
 constexpr float kCirclerPull = 0.3f;
@@ -384,7 +383,7 @@ void DamagingAura(Entity_Familiar& familiar)
         const bool near = familiar.Position.DistanceSquared(player->Position) < kAuraBoostReachSquared;
         if (near == (familiar.State == 0))
         {
-            player->AddCacheFlags(kDamageCacheFlag);
+            player->AddCacheFlags(CacheDamage);
             player->EvaluateItems();
             familiar.State = near ? 1 : 0;
         }
