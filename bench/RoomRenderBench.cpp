@@ -45,7 +45,7 @@ public:
         finished.Age = finished.LifeSpan;
         room->SetShockwaveParam(0, finished);
         room->SetShockwaveParam(1, finished);
-        room->InitBackdrop(m_level, false, false);
+        room->View().InitBackdrop(m_level, false, false);
         m_frame = g_ImageManager.CreateProceduralImage(static_cast<uint32_t>(ScreenWidth),
                                                        static_cast<uint32_t>(ScreenHeight), "Bench Frame",
                                                        Color(1, 1, 1, 1));
@@ -62,7 +62,7 @@ public:
         ZIRK::Filesys::g_FileManager.Clear();
     }
 
-    void Paint() { m_level.GetCurrentRoom()->InitBackdrop(m_level, false, false); }
+    void Paint() { m_level.GetCurrentRoom()->View().InitBackdrop(m_level, false, false); }
 
     void RenderFrame()
     {
@@ -70,7 +70,7 @@ public:
         PushRenderTarget();
         g_GraphicsManager.SetRenderTarget(m_frame.Get(), true);
         g_GraphicsManager.BeginFrame();
-        room->RenderShadowAndLightSurfaces();
+        room->View().RenderShadowAndLightSurfaces();
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
         room->Render();
         g_GraphicsManager.Present();

@@ -301,7 +301,7 @@ void ConsoleWindowHost::RestockShop()
     Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
     if (room == nullptr)
         return;
-    room->ShopRestockFull();
+    room->Shop().ShopRestockFull();
     room->Update();
 }
 

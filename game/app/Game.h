@@ -15,6 +15,7 @@
 #include "app/SnapshotKeeper.h"
 #include "app/StageTransition.h"
 #include "console/Console.h"
+#include "core/Difficulty.h"
 #include "items/ItemPool.h"
 #include "level/FloorGenerationInputs.h"
 #include "level/Level.h"
@@ -234,7 +235,7 @@ public:
     void SetFrameCount(int32_t frame) { m_run.FrameCount = frame; }
     void SetRunTime(int32_t frames) { m_run.RunTime = frames; }
     int32_t GetRunTime() const { return m_run.RunTime; }
-    bool IsWaveMode() const { return Difficulty == 2 || Difficulty == 3; }
+    bool IsWaveMode() const { return IsWaveDifficulty(Difficulty); }
     // Any of: a custom start seed, a special seed that marks the run, an enabled mod, the run flag.
     bool IsModifiedRun() const;
     // A run started from the command line for debugging.
@@ -299,8 +300,8 @@ public:
     Entity_Player* GetNearestPlayer(const ZIRK::Math::Vector2& position) const;
     // (0, 0) while no boss was met.
     EncounteredBoss GetRandomEncounteredBoss() const;
-    int32_t GetWaveWavesNum() const { return Difficulty == 3 ? 12 : 11; }
-    int32_t GetWaveBossWaveNum() const { return Difficulty == 3 ? 10 : 9; }
+    int32_t GetWaveWavesNum() const { return Difficulty == DifficultyWaveHard ? 12 : 11; }
+    int32_t GetWaveBossWaveNum() const { return Difficulty == DifficultyWaveHard ? 10 : 9; }
     void AddDevilRoomDeal();
     int32_t GetDevilRoomDeals() const { return m_run.DevilRoomDeals; }
     void DonateWave(int32_t amount);

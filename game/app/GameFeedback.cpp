@@ -216,7 +216,7 @@ int32_t GameFeedback::CameraStyle()
 bool GameFeedback::IsOnCameraScreen(const ZIRK::Math::Vector2& position)
 {
     const Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-    const Camera* camera = room != nullptr ? room->GetCamera() : nullptr;
+    const Camera* camera = room != nullptr ? room->View().GetCamera() : nullptr;
     return camera == nullptr || camera->IsOnScreen(position);
 }
 
@@ -240,7 +240,7 @@ void GameFeedback::ShakeScreen(int32_t frames)
 void GameFeedback::FocusCamera(const ZIRK::Math::Vector2& point)
 {
     Room* room = g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-    if (Camera* camera = room != nullptr ? room->GetCamera() : nullptr)
+    if (Camera* camera = room != nullptr ? room->View().GetCamera() : nullptr)
         camera->RequestFocus(point);
 }
 

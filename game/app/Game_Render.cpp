@@ -127,7 +127,7 @@ void Game::Render()
                           GameEffectMath::HallucinationFlashAlpha(m_run.HallucinationCountdown,
                                                                   m_run.HallucinationDuration) >= 0.0f);
     PrepareRoomRendering(*room);
-    room->RenderShadowAndLightSurfaces();
+    room->View().RenderShadowAndLightSurfaces();
     ZIRK::Graphics::g_PassTimer.Mark("scene");
 
     const FramePostEffects effects = ChoosePostEffects(*room);
@@ -160,7 +160,7 @@ void Game::Render()
 
 void Game::PrepareRoomRendering(Room& room)
 {
-    Room::RenderSettings& settings = room.Rendering;
+    Room::RenderSettings& settings = room.View().Rendering;
     settings.Lighting = IsLightingEnabled();
     settings.Shockwave = IsShockwaveEnabled();
     settings.Caustics = IsCausticsEnabled();
@@ -180,8 +180,8 @@ void Game::PrepareRoomRendering(Room& room)
     }
     // A room is painted when it is entered; the one made with the game, before any floor
     // exists, is painted before its first frame.
-    if (!room.HasBackdrop())
-        room.InitBackdrop(m_level, IsWaveMode(), false);
+    if (!room.View().HasBackdrop())
+        room.View().InitBackdrop(m_level, IsWaveMode(), false);
 }
 
 // The stage transition pixelates as deep as its black fade; the room transition only when
@@ -326,7 +326,7 @@ void Game::RecreateRenderSurfaces()
 {
     m_roomTransition.CreateSurfaces();
     if (Room* room = GetRoom())
-        room->RecreateRoomSurfaces();
+        room->View().RecreateRoomSurfaces();
     m_snapshotKeeper.Cancel();
     ZIRK::Graphics::ReleaseRenderSurfaces();
     ZIRK::Graphics::CreateRenderSurfaces(IsBloomEnabled());

@@ -82,7 +82,7 @@ void Game::ShowHallucination(int32_t frames, int32_t backdropType)
         return;
     const int32_t type =
         backdropType == BackdropRandom ? GameEffectMath::HallucinationBackdrop(Random()) : backdropType;
-    room->SetBackdropType(type, m_level);
+    room->View().SetBackdropType(type, m_level);
 }
 
 void Game::Fart(const Vector2& position, float radius, Entity* source, float scale, int32_t subtype)

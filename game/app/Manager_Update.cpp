@@ -412,8 +412,8 @@ void Manager::UpdateCurrentState()
         {
             g_Game->Interpolate();
         }
-        if (Room* room = g_Game->GetRoom(); room != nullptr && room->GetCamera() != nullptr)
-            room->GetCamera()->Update(oddPass);
+        if (Room* room = g_Game->GetRoom(); room != nullptr && room->View().GetCamera() != nullptr)
+            room->View().GetCamera()->Update(oddPass);
         break;
     case STATE_CUTSCENE:
         m_cutscenePlayer.Update();

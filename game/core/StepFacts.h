@@ -3,6 +3,8 @@
 #include <bitset>
 #include <cstdint>
 
+#include "core/Difficulty.h"
+
 class RoomGrid;
 
 // Seed effect ids run from 0 to 76, as the run's record of active seeds holds them.
@@ -53,5 +55,6 @@ struct StepFacts
     {
         return id >= 0 && id < kSeedEffectCount && SeedEffects.test(static_cast<size_t>(id));
     }
+    bool IsWaveMode() const { return IsWaveDifficulty(Difficulty); }
     bool HasDebugFlag(int32_t n) const { return n >= 1 && n <= 32 && ((DebugFlags >> (n - 1)) & 1u) != 0; }
 };

@@ -3,6 +3,7 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
@@ -177,7 +178,7 @@ void Entity_NPC::ApplyBossColor()
     if (SubType == 0 && Run::IsAchievementUnlocked(AchievementBossColors))
     {
         float chance = Run::IsAchievementUnlocked(AchievementMoreBossColors) ? 0.3f : 0.1f;
-        if (facts.Difficulty == 3)
+        if (facts.Difficulty == DifficultyWaveHard)
             chance = 0.6f;
         chance = DoubledByLuck(chance);
         if (facts.Challenge == ChallengeAllChampions || Run::VictoryLap() >= 1)

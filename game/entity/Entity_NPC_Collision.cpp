@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Math/Random.h"
+#include "core/Difficulty.h"
 #include "core/LuaCallbacks.h"
 #include "core/RoomType.h"
 #include "core/ids/CollectibleIds.h"
@@ -90,7 +91,7 @@ bool AppearingPassesThrough()
     const StepFacts facts = CurrentStepFacts();
     const int32_t roomType = facts.RoomType;
     return roomType == ROOM_CHALLENGE || roomType == ROOM_BOSSRUSH ||
-           (roomType == ROOM_DEFAULT && facts.Difficulty >= 2);
+           (roomType == ROOM_DEFAULT && IsWaveDifficulty(facts.Difficulty));
 }
 
 // A charmed NPC and an uncharmed one, or an NPC and its target, fight on contact. The target

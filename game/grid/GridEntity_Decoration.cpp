@@ -15,12 +15,6 @@ constexpr uint32_t kPropShift = 35;
 constexpr int32_t kWaveBackdrop = 20;
 constexpr int32_t kPropTries = 20;
 
-bool IsWaveRun()
-{
-    const int32_t difficulty = CurrentStepFacts().Difficulty;
-    return difficulty == 2 || difficulty == 3;
-}
-
 const char* PropFile(int32_t backdrop)
 {
     if (backdrop >= 4 && backdrop <= 6)
@@ -81,7 +75,7 @@ void GridEntity_Decoration::LoadProp()
     RNG rng;
     rng.SetSeed(ActiveRoom().RoomDecorationSeed() + static_cast<uint32_t>(m_gridIndex), kPropShift);
     const int32_t backdrop = ActiveRoom().CurrentBackdropType();
-    if (IsWaveRun() && (m_desc.Variant == DecorationWaveProp || backdrop == kWaveBackdrop))
+    if (CurrentStepFacts().IsWaveMode() && (m_desc.Variant == DecorationWaveProp || backdrop == kWaveBackdrop))
     {
         m_sprite.Load("gfx/grid/props_12_wave.anm2", true);
         m_sprite.PlayRandom(rng.Next());

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
@@ -29,8 +30,6 @@ constexpr int32_t kGridPathDoor = 1000;
 // The wave exit opens after this many waves (one more at the harder difficulty).
 constexpr int32_t kWaveExitWaves = 10;
 constexpr int32_t kWaveHardExitWaves = 11;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
 
 constexpr const char* kNormalDoor = "gfx/grid/Door_01_NormalDoor.anm2";
 
@@ -69,12 +68,6 @@ const char* HoleSheet(int32_t backdrop)
     default:
         return nullptr;
     }
-}
-
-bool IsWave()
-{
-    const int32_t difficulty = CurrentStepFacts().Difficulty;
-    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
 }
 
 void ReplaceEverySheet(ANM2& sprite, const char* sheet)
@@ -145,9 +138,9 @@ bool GridEntity_Door::IsSealedBossDoor() const
 
 bool GridEntity_Door::WaveExitStillBarred() const
 {
-    if (!IsWave() || TargetRoomType != ROOM_WAVE_EXIT)
+    if (!CurrentStepFacts().IsWaveMode() || TargetRoomType != ROOM_WAVE_EXIT)
         return false;
-    const int32_t waves = CurrentStepFacts().Difficulty == kDifficultyWaveHard ? kWaveHardExitWaves : kWaveExitWaves;
+    const int32_t waves = CurrentStepFacts().Difficulty == DifficultyWaveHard ? kWaveHardExitWaves : kWaveExitWaves;
     return Floor().WaveModeWave() < waves;
 }
 
@@ -187,7 +180,7 @@ GridEntity_Door::eVariant GridEntity_Door::ChooseVariant() const
     const StepFacts facts = CurrentStepFacts();
     const int32_t c = CurrentRoomType;
     const int32_t t = TargetRoomType;
-    const bool wave = IsWave();
+    const bool wave = CurrentStepFacts().IsWaveMode();
     if (WaveExitStillBarred())
         return VARIANT_WAVE_BARS;
     if (c != ROOM_SECRET && c != ROOM_SUPERSECRET && c != ROOM_CURSE)
@@ -314,7 +307,7 @@ float GridEntity_Door::LoadMainSprite()
     if (IsRoomType(ROOM_TREASURE))
     {
         const int32_t waveTreasure = Floor().WaveTreasureRoomIndex();
-        const bool waveDoor = IsWave() && waveTreasure != TargetRoomIndex && waveTreasure != current;
+        const bool waveDoor = CurrentStepFacts().IsWaveMode() && waveTreasure != TargetRoomIndex && waveTreasure != current;
         m_sprite.Load(waveDoor ? "gfx/grid/Door_31_TreasureRoomDoorWave.anm2" : "gfx/grid/Door_02_TreasureRoomDoor.anm2",
                       true);
         OpenAnimation = "Open";

@@ -40,12 +40,6 @@ void StartWaveWave()
             player->RestartSpeedRampEffect();
 }
 
-bool IsWaveRun()
-{
-    const int32_t difficulty = CurrentStepFacts().Difficulty;
-    return difficulty == 2 || difficulty == 3;
-}
-
 } // namespace
 
 void GridEntity_PressurePlate::LoadGraphics()
@@ -155,7 +149,7 @@ void GridEntity_PressurePlate::UpdateWave()
         ChooseWaveAnimation(red);
     }
     const int32_t delayNow = ActiveRoom().RoomWaveWaveDelay();
-    const int32_t lastWave = CurrentStepFacts().Difficulty == 3 ? 12 : 11;
+    const int32_t lastWave = CurrentStepFacts().Difficulty == DifficultyWaveHard ? 12 : 11;
     if (m_desc.State == kOn && distance > kWaveFarSquared && Floor().WaveModeWave() < lastWave &&
         (delayNow > 0 || ActiveRoom().IsRoomClear()))
     {
@@ -198,9 +192,9 @@ const char* GridEntity_PressurePlate::WaveAnimationName(int32_t state, bool red,
 void GridEntity_PressurePlate::ChooseWaveAnimation(bool red)
 {
     const int32_t next = Floor().WaveModeWave() + 1;
-    const bool hard = CurrentStepFacts().Difficulty == 3;
-    const bool skull = IsWaveRun() && next >= (hard ? 10 : 9);
-    const bool pentagram = IsWaveRun() && next >= (hard ? 12 : 11);
+    const bool hard = CurrentStepFacts().Difficulty == DifficultyWaveHard;
+    const bool skull = CurrentStepFacts().IsWaveMode() && next >= (hard ? 10 : 9);
+    const bool pentagram = CurrentStepFacts().IsWaveMode() && next >= (hard ? 12 : 11);
     const char* name = WaveAnimationName(m_desc.State, red, skull, pentagram);
     if (name == nullptr)
         return;

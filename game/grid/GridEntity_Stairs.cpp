@@ -27,8 +27,7 @@ constexpr int32_t kTransitionStairs = 2;
 bool IsWaveBlocked()
 {
     const StepFacts facts = CurrentStepFacts();
-    const int32_t difficulty = facts.Difficulty;
-    return (difficulty == 2 || difficulty == 3) && facts.RoomType == kDefaultRoom && !ActiveRoom().IsRoomClear();
+    return facts.IsWaveMode() && facts.RoomType == kDefaultRoom && !ActiveRoom().IsRoomClear();
 }
 
 bool FamiliarStandsOn(const Vector2& position)

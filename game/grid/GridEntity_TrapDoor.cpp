@@ -30,12 +30,6 @@ constexpr int32_t kSameFloorSeedEffect = 16;
 constexpr int32_t kFirstSeededStage = 11;
 constexpr int32_t kShockwaveEvery = 15;
 
-bool IsWaveRun()
-{
-    const int32_t difficulty = CurrentStepFacts().Difficulty;
-    return difficulty == 2 || difficulty == 3;
-}
-
 // The stage, one further under the labyrinth curse (outside the alternative stages).
 int32_t EffectiveStage()
 {
@@ -124,7 +118,7 @@ void GridEntity_TrapDoor::UpdateOpening(bool blocked)
         if (m_sprite.IsFinished("Open Animation"))
             m_desc.State = kOpen;
     }
-    if (IsWaveRun() && !ActiveRoom().IsRoomClear())
+    if (CurrentStepFacts().IsWaveMode() && !ActiveRoom().IsRoomClear())
     {
         m_sprite.Play("Closed", false);
         m_desc.State = kClosed;

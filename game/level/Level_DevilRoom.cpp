@@ -2,6 +2,7 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/DailyDateIds.h"
@@ -133,7 +134,7 @@ int32_t Level::CountFacingBossDoors(const RoomConfig::Room& layout) const
 const RoomConfig::Room* Level::DrawDevilAngelLayout(RoomConfig& config, const FloorGenerationInputs& inputs,
                                                     int32_t type, bool special)
 {
-    const StageID stageSet = inputs.Difficulty >= 2 ? kWaveStageSet : 0;
+    const StageID stageSet = IsWaveDifficulty(inputs.Difficulty) ? kWaveStageSet : 0;
     const int32_t minVariant = special ? DealRoomLayoutSpecial : 0;
     const int32_t maxVariant = special ? DealRoomLayoutSpecial : DealRoomLayoutLastPlain;
     const RoomConfig::Room* layout = nullptr;

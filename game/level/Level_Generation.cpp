@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -116,7 +117,7 @@ bool Level::BuildFloor(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs
     }
     else
         config.PrepareStage(GetStageID(m_stage, m_stageType));
-    if (inputs.Difficulty >= 2)
+    if (IsWaveDifficulty(inputs.Difficulty))
     {
         config.PrepareStage(18);
         GenerateWaveMode(config, inputs);
@@ -144,14 +145,14 @@ int32_t Level::DrawRoomCount(RNG& curseRoll, const FloorGenerationInputs& inputs
     if (m_stage == 12)
         count = static_cast<int32_t>(m_rng.Next() % 5) + 50;
     const uint32_t hardBit = curseRoll.Next() & 1;
-    if (inputs.Difficulty == 1)
+    if (inputs.Difficulty == DifficultyHard)
         count += 2 + static_cast<int32_t>(hardBit);
     return count;
 }
 
 bool Level::Generate(RNG& curseRoll, RoomConfig& config, FloorGenerationInputs& inputs)
 {
-    const bool hard = inputs.Difficulty == 1;
+    const bool hard = inputs.Difficulty == DifficultyHard;
     const bool labyrinth = (GetCurses() & kCurseLabyrinth) != 0;
     const int32_t count = DrawRoomCount(curseRoll, inputs);
     const size_t minDeadEnds = (m_stage == 1 ? 5 : 6) + (labyrinth ? 1 : 0) + (m_stage == 12 ? 2 : 0);

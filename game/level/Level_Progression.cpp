@@ -1,4 +1,5 @@
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
@@ -16,11 +17,6 @@ constexpr int32_t kAltRouteFlag = 19;
 constexpr int32_t kDailyNoCurses = 18;
 constexpr int32_t kDailyThreeCurses = 38;
 constexpr uint32_t kDailyCurses = 0x4C;
-
-bool IsWave(int32_t difficulty)
-{
-    return difficulty >= 2;
-}
 
 // The next stage of a normal run, 0 for a stage past the last.
 int32_t NormalNextStage(int32_t stage)
@@ -69,7 +65,7 @@ constexpr int32_t kSecondAltAchievements[4] = {342, 343, 344, 345};
 
 int32_t Level::GetAbsoluteStage(int32_t difficulty) const
 {
-    if (!IsWave(difficulty))
+    if (!IsWaveDifficulty(difficulty))
         return m_stage;
     if (m_stage <= 4)
         return 2 * m_stage - 1;
@@ -78,14 +74,14 @@ int32_t Level::GetAbsoluteStage(int32_t difficulty) const
 
 bool Level::CanStageHaveCurseOfLabyrinth(int32_t difficulty) const
 {
-    return (m_stage & 1) != 0 && m_stage < 8 && !IsWave(difficulty);
+    return (m_stage & 1) != 0 && m_stage < 8 && !IsWaveDifficulty(difficulty);
 }
 
 bool Level::IsNextStageAvailable(const FloorGenerationInputs& inputs) const
 {
     if (m_stage == StageEleven)
         return false;
-    if (IsWave(inputs.Difficulty) && m_stage == kWaveLastStage)
+    if (IsWaveDifficulty(inputs.Difficulty) && m_stage == kWaveLastStage)
         return false;
     if (inputs.Challenge != 0 && m_stage >= inputs.ChallengeEndStage)
         return false;
@@ -96,7 +92,7 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
 {
     const int32_t current = m_stage;
     int32_t next = 0;
-    if (IsWave(inputs.Difficulty))
+    if (IsWaveDifficulty(inputs.Difficulty))
     {
         next = current >= 0 && current < kWaveLastStage ? current + 1 : (current == kWaveLastStage ? kWaveLastStage : 0);
         if (next == 0)
@@ -114,8 +110,8 @@ void Level::SetNextStage(const FloorGenerationInputs& inputs)
     if ((GetCurses() & kCurseLabyrinth) != 0)
         next += current == 1 || current == 3 || current == 5 ? 1 : (current == 7 ? 2 : 0);
 
-    int32_t type = IsWave(inputs.Difficulty) ? StageTypeAlternative : NextStageType(next, inputs);
-    if (!IsWave(inputs.Difficulty) && next == StageTen)
+    int32_t type = IsWaveDifficulty(inputs.Difficulty) ? StageTypeAlternative : NextStageType(next, inputs);
+    if (!IsWaveDifficulty(inputs.Difficulty) && next == StageTen)
     {
         if (m_currentRoomIdx == RoomIndexHollow)
             next = StageNine;
@@ -148,7 +144,7 @@ int32_t Level::NextStageType(int32_t next, const FloorGenerationInputs& inputs) 
 
 RNG Level::RollCurses(const FloorGenerationInputs& inputs)
 {
-    const bool hard = inputs.Difficulty == 1;
+    const bool hard = inputs.Difficulty == DifficultyHard;
     uint32_t odds = hard ? 10 : 80;
     if (inputs.IsAchievementUnlocked(AchievementFirstWin))
         odds = hard ? 5 : 30;
@@ -188,7 +184,7 @@ uint32_t Level::DrawCurse(RNG& roll, int32_t difficulty) const
         Log(LOG_INFO, "Curse of the Labyrinth!\n");
         return kCurseLabyrinth;
     case 1:
-        if (IsWave(difficulty))
+        if (IsWaveDifficulty(difficulty))
             return 0;
         Log(LOG_INFO, "Curse of the Lost!\n");
         return kCurseLost;
@@ -199,7 +195,7 @@ uint32_t Level::DrawCurse(RNG& roll, int32_t difficulty) const
         Log(LOG_INFO, "Curse of the Unknown\n");
         return kCurseUnknown;
     case 4:
-        if (IsWave(difficulty))
+        if (IsWaveDifficulty(difficulty))
             return 0;
         Log(LOG_INFO, "Curse of Maze\n");
         return kCurseMaze;

@@ -85,7 +85,7 @@ void Level::load_room()
         ChooseOffGridEntryDoor(record);
     if (!m_room->Init(layout, &record))
         Log(LOG_ERROR, "Level::load_room: room %d could not be built\n", m_currentRoomIdx);
-    m_room->ResetCamera();
+    m_room->View().ResetCamera();
     WireDoors(record);
     if (record.IsClear())
         SpawnSpecialDoors(record);

@@ -2,6 +2,7 @@
 
 #include "System/Log.h"
 #include "animation/AnmCache.h"
+#include "core/Difficulty.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/RoomIds.h"
@@ -46,15 +47,15 @@ bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
     }
     ConnectRooms();
     m_dungeonPlacementSeed = m_rng.Next();
-    if (m_stage == StageTwelve && inputs.Difficulty < 2 && m_firstBossRoomListIdx >= 0)
+    if (m_stage == StageTwelve && !IsWaveDifficulty(inputs.Difficulty) && m_firstBossRoomListIdx >= 0)
         ComputeFinalBossDistance();
     EnterStartRoom(inputs);
     if (inputs.Challenge != ChallengeBossRoomStart || m_stage == StageEleven)
         UpdateVisibility();
     Program().TriggerPlayersNewStage();
     Program().CaptureRerunState();
-    if (m_room != nullptr && m_room->GetCamera() != nullptr)
-        m_room->GetCamera()->ForceUpdate(false);
+    if (m_room != nullptr && m_room->View().GetCamera() != nullptr)
+        m_room->View().GetCamera()->ForceUpdate(false);
     g_AnmCache.PurgeUnusedImages();
     LuaCallbacks::PostLevelLoad();
     return true;

@@ -45,10 +45,18 @@ bool SpawnGridEntity(R& room, int32_t index, int32_t type, uint32_t variant, uin
 }
 const EntityList::EL* Entities(R& room) { return &room.GetEntities()->GetUpdateList(); }
 bool IsAmbushActive(const R&) { return g_Game != nullptr && g_Game->GetAmbush().IsActive(); }
-const Vector2* RenderSurfaceTopLeft(const R& room) { return &room.GetRenderSurfaceTopLeft(); }
+const Vector2* RenderSurfaceTopLeft(const R& room) { return &room.View().GetRenderSurfaceTopLeft(); }
 const Vector2* RenderScrollOffset(const R& room) { return &room.GetRenderScrollOffset(); }
-void SetFloorColor(R& room, const ColorMod& color) { room.FloorColor = color; }
-void SetWallColor(R& room, const ColorMod& color) { room.WallColor = color; }
+void SetFloorColor(R& room, const ColorMod& color) { room.View().FloorColor = color; }
+void SetWallColor(R& room, const ColorMod& color) { room.View().WallColor = color; }
+void ShopRestockPartial(R& room) { room.Shop().ShopRestockPartial(); }
+void ShopRestockFull(R& room) { room.Shop().ShopRestockFull(); }
+void ShopReshuffle(R& room, bool keepCollectibleSlots, bool reselectSale)
+{
+    room.Shop().ShopReshuffle(keepCollectibleSlots, reselectSale);
+}
+int32_t ShopLevel(const R& room) { return room.Shop().GetShopLevel(); }
+void SpawnClearAward(R& room) { room.ClearAward().SpawnClearAward(); }
 
 void AddGridMembers(LuaBind::ClassBuilder<Room>& room)
 {
@@ -115,9 +123,9 @@ void AddRunMembers(LuaBind::ClassBuilder<Room>& room)
         .AddFunction<&R::IsAmbushDone>("IsAmbushDone")
         .AddFunction<&R::SetAmbushDone>("SetAmbushDone")
         .AddFunction<&IsAmbushActive>("IsAmbushActive")
-        .AddFunction<&R::ShopRestockPartial>("ShopRestockPartial")
-        .AddFunction<&R::ShopRestockFull>("ShopRestockFull")
-        .AddFunction<&R::ShopReshuffle>("ShopReshuffle")
+        .AddFunction<&ShopRestockPartial>("ShopRestockPartial")
+        .AddFunction<&ShopRestockFull>("ShopRestockFull")
+        .AddFunction<&ShopReshuffle>("ShopReshuffle")
         .AddFunction<&R::TrySpawnDevilRoomDoor>("TrySpawnDevilRoomDoor")
         .AddMutableFunction<&R::GetDevilRoomChance>("GetDevilRoomChance")
         .AddFunction<&R::TrySpawnBossRushDoor>("TrySpawnBossRushDoor")
@@ -134,12 +142,12 @@ void AddRunMembers(LuaBind::ClassBuilder<Room>& room)
         .AddCFunction("GetRenderScrollOffset", &PartView<&RenderScrollOffset>, &PartView<&RenderScrollOffset>)
         .AddFunction<&R::HasWaterPits>("HasWaterPits")
         .AddMutableFunction<&R::GetSeededCollectible>("GetSeededCollectible")
-        .AddFunction<&R::GetShopLevel>("GetShopLevel")
+        .AddFunction<&ShopLevel>("GetShopLevel")
         .AddFunction<&R::SetShockwaveParam>("SetShockwaveParam")
         .AddFunction<&R::GetNextShockwaveId>("GetNextShockwaveId")
         .AddFunction<&R::SetRoomCard>("SetRoomCard")
         .AddFunction<&R::EmitBloodFromWalls>("EmitBloodFromWalls")
-        .AddFunction<&R::SpawnClearAward>("SpawnClearAward")
+        .AddFunction<&SpawnClearAward>("SpawnClearAward")
         .AddMutableFunction<&R::GetLightingAlpha>("GetLightingAlpha")
         .AddFunction<&R::TryMakeBridge>("TryMakeBridge")
         .AddFunction<&R::GetDungeonRockIdx>("GetDungeonRockIdx")

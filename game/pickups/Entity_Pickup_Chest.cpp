@@ -4,6 +4,7 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/SoundIds.h"
@@ -259,7 +260,7 @@ void Entity_Pickup::FillLockedChest(RNG& directions)
     }
     if (OneIn(m_dropRNG, 5))
     {
-        const bool wave = facts.Difficulty >= 2;
+        const bool wave = IsWaveDifficulty(facts.Difficulty);
         const int32_t frame = Variant == PickupLockedChest ? 4 : Variant == PickupBombChest ? 6 : 8;
         TurnIntoChestCollectible(wave ? PoolWaveLockedChest : PoolLockedChest, frame);
         return;

@@ -1,6 +1,7 @@
 #include "pickups/Entity_Pickup.h"
 
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/RoomIds.h"
 #include "entity/FloorChangeServices.h"
@@ -13,7 +14,6 @@ using namespace PickupRules;
 
 namespace {
 
-constexpr int32_t kDifficultyWaveHard = 3;
 // A daily run ending beyond this floor is a long one: its big chests lead on.
 constexpr int32_t kLongDailyEndStage = 10;
 constexpr int32_t kMovingOnStage = 10;
@@ -56,7 +56,7 @@ int32_t BigChestEnding(int32_t slot)
     case 15: return 5;
     case 16: return hiddenRoom ? 8 : 6;
     case 17: return hiddenRoom ? 8 : 7;
-    case 25: return CurrentStepFacts().Difficulty == kDifficultyWaveHard ? 12 : 9;
+    case 25: return CurrentStepFacts().Difficulty == DifficultyWaveHard ? 12 : 9;
     case 26: return 11;
     default: return 0;
     }

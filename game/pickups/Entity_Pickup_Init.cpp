@@ -1,6 +1,7 @@
 #include "pickups/Entity_Pickup.h"
 
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/LuaCallbacks.h"
 #include "core/RoomType.h"
 #include "core/ids/ChallengeIds.h"
@@ -22,8 +23,6 @@ constexpr uint32_t kInitShiftIdx = 35;
 constexpr uint64_t kPickupEntityFlag = 0x4000000;
 constexpr uint32_t kCurseBlindItems = 0x40;
 constexpr int32_t kDefaultCardLook = 2;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
 
 // The heart a super secret room's layout variant offers; 0 keeps the drawn one.
 int32_t SuperSecretHeart(int32_t layoutVariant)
@@ -31,7 +30,7 @@ int32_t SuperSecretHeart(int32_t layoutVariant)
     if (layoutVariant == 0)
         return HeartFull;
     const int32_t difficulty = CurrentStepFacts().Difficulty;
-    if (difficulty != kDifficultyWave && difficulty != kDifficultyWaveHard)
+    if (!IsWaveDifficulty(difficulty))
         return layoutVariant == SuperSecretLayoutEternal ? HeartEternal
                : layoutVariant == SuperSecretLayoutBlack ? HeartBlack
                                                          : 0;

@@ -1,3 +1,4 @@
+#include "core/Difficulty.h"
 #include "pickups/Entity_Slot.h"
 
 #include "core/ids/ChallengeIds.h"
@@ -127,7 +128,7 @@ void Entity_Slot::AnswerPayment(Entity_Player& player)
             Run::PlaySound(SoundKeyDrop, 2.0f, 2, false, 1.0f);
         ++UseCount;
         int32_t threshold = static_cast<int32_t>(m_dropRNG.RandomInt(4) + m_dropRNG.RandomInt(4) + m_dropRNG.RandomInt(2));
-        if (CurrentStepFacts().Difficulty == 1 && threshold < 5)
+        if (CurrentStepFacts().Difficulty == DifficultyHard && threshold < 5)
             threshold = 5;
         if (UseCount > threshold)
         {

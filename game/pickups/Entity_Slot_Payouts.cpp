@@ -4,6 +4,7 @@
 
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/FeedbackServices.h"
@@ -201,7 +202,7 @@ void Entity_Slot::DrawReels()
         Prize = 10;
     if ((Prize == 5 || Prize == 6) && !FewerHeartsAllows(first))
         Prize = 10;
-    if (CurrentStepFacts().Difficulty == 1 && m_dropRNG.RandomInt(2) == 0)
+    if (CurrentStepFacts().Difficulty == DifficultyHard && m_dropRNG.RandomInt(2) == 0)
         Prize = 0;
     int32_t frames[3];
     switch (Prize)
@@ -302,7 +303,7 @@ void Entity_Slot::PayBloodMachine()
         return;
     }
     Run::PlaySound(SoundBloodCoins, 0.9f, 2, false, 1.0f);
-    const bool hard = CurrentStepFacts().Difficulty == 1;
+    const bool hard = CurrentStepFacts().Difficulty == DifficultyHard;
     int32_t coins = std::max(static_cast<int32_t>(m_dropRNG.RandomInt(hard ? 2 : 3)), 1);
     if (FirstHasCollectible(CollectibleExtraCoinDonation))
         ++coins;
@@ -314,7 +315,7 @@ void Entity_Slot::PayFortuneMachine()
 {
     if (!OnPrizeEvent())
         return;
-    float p = CurrentStepFacts().Difficulty == 1 ? 0.85f : 0.65f;
+    float p = CurrentStepFacts().Difficulty == DifficultyHard ? 0.85f : 0.65f;
     if (FirstHasCollectible(CollectibleLuckyPennyBoost))
         p *= 0.46f;
     const float r = m_dropRNG.RandomFloat();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
@@ -300,7 +301,7 @@ void Entity_Player::GiveStartingItems()
     }
     else if (!Run::IsDailyRun())
         GiveCounterItems(rng);
-    if (facts.Difficulty == 2 || facts.Difficulty == 3)
+    if (IsWaveDifficulty(facts.Difficulty))
         Inventory.CollectibleNum[CollectibleRoomSight] = 1;
     EvaluateItems();
     if (PlayerType == PlayerTypeCoinHealth && rng.Next() % 1024 != 0)

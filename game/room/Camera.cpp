@@ -111,7 +111,7 @@ Vector2 Camera::RawScrollForPosition(const Vector2& p) const
 
 Vector2 Camera::MinScroll() const
 {
-    const Vector2& topLeft = m_room->GetRenderSurfaceTopLeft();
+    const Vector2& topLeft = m_room->View().GetRenderSurfaceTopLeft();
     return Vector2(ScreenWidth - ((m_room->GetGridWidth() + 2) * kCellPoints + 2.0f * topLeft.X),
                    ScreenHeight - ((m_room->GetGridHeight() + 2) * kCellPoints + 2.0f * topLeft.Y));
 }

@@ -11,6 +11,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "animation/SpriteDrawState.h"
+#include "core/Difficulty.h"
 #include "core/ResourcePaths.h"
 #include "core/Run.h"
 #include "core/WindowLayout.h"
@@ -33,8 +34,6 @@ namespace {
 
 constexpr uint32_t kLayerShiftIdx = 35;
 constexpr int32_t kTypeBits = 31;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
 constexpr int32_t kWaveLastStage = 5;
 constexpr int32_t kWaveLastStageMapped = 10;
 constexpr int32_t kLastSharedStage = 8;
@@ -122,7 +121,7 @@ void FXLayers::Clear()
 void FXLayers::Load(const std::string& path, int32_t stage, int32_t stageType, const Scene& room)
 {
     const int32_t difficulty = CurrentStepFacts().Difficulty;
-    if (difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard)
+    if (IsWaveDifficulty(difficulty))
     {
         stage = stage <= 4 ? 2 * stage - 1 : (stage == kWaveLastStage ? kWaveLastStageMapped : 0);
         stageType = 0;

@@ -19,7 +19,9 @@ uint64_t g_destroyedRooms = 0;
 Room::Room()
     : m_population(*this),
       m_view(*this),
-      m_soundscape(*this)
+      m_soundscape(*this),
+      m_shop(*this),
+      m_clearAward(*this)
 {
 }
 
@@ -63,11 +65,7 @@ GridEntity* Room::GetGridEntityFromPos(const Vector2& position) const
 
 void Room::SaveState()
 {
-    if (m_shopRestockTimer > 0)
-    {
-        m_shopRestockTimer = -1;
-        ShopRestockPartial();
-    }
+    m_shop.FinishPendingRestock();
     const Level* level = Program().CurrentLevel();
     if (m_descriptor == nullptr || (level != nullptr && level->GetCurrentRoomIndex() == kRoomIndexDebug))
         return;

@@ -20,13 +20,14 @@
 #include "room/BackdropRoom.h"
 #include "room/Camera.h"
 #include "room/FXLayers.h"
-#include "room/RoomAward.h"
+#include "room/RoomClearAward.h"
 #include "room/RoomConfig.h"
 #include "room/RoomDeathRecord.h"
 #include "room/RoomLayoutEntry.h"
 #include "room/RoomLighting.h"
+#include "room/RoomPartHost.h"
 #include "room/RoomPopulation.h"
-#include "room/RoomShopRestock.h"
+#include "room/RoomShop.h"
 #include "room/RoomSoundscape.h"
 #include "room/RoomSurfaces.h"
 #include "room/RoomView.h"
@@ -44,12 +45,11 @@ class RNG;
 class Level;
 class RoomDescriptor;
 class SFXManager;
-struct EntityRef;
 struct SavedEntity;
 
 // The room being played: its grid (a RoomGrid, whose geometry the grid queries below pass
 // on), the grid entities standing in it and its entities.
-class Room : public RoomServices
+class Room : public RoomServices, public RoomPartHost
 {
     // The population places the layout's and the saved grid entities itself and measures
     // from the layout's door cells.
@@ -133,21 +133,13 @@ public:
     int32_t RoomWaveWaveDelay() const override;
     void SetRoomWaveWaveDelay(int32_t delay) override;
     int32_t SeededCollectible(uint32_t seed) override { return GetSeededCollectible(seed); }
-    void QueueRoomShopRestock(int32_t gridIndex, int32_t slot) override { QueueShopRestock(gridIndex, slot); }
-    int32_t RoomShopItemPrice(int32_t variant, int32_t subtype) const override
-    {
-        return GetShopItemPrice(variant, subtype);
-    }
+    // The shop's commands, answered by its table (RoomShop.h).
+    void QueueRoomShopRestock(int32_t gridIndex, int32_t slot) override;
+    int32_t RoomShopItemPrice(int32_t variant, int32_t subtype) const override;
     int32_t RoomShopSaleSlot() const override;
-    int32_t PickRoomShopItem(int32_t& variant, int32_t& subtype, int32_t& price, uint32_t seed) override
-    {
-        return GetNextShopItem(variant, subtype, price, seed);
-    }
-    void PickRoomShopItemAt(int32_t slot, int32_t& variant, int32_t& subtype, uint32_t seed) override
-    {
-        GetShopItemKind(slot, variant, subtype, seed);
-    }
-    void RestockRoomShop() override { ShopRestockFull(); }
+    int32_t PickRoomShopItem(int32_t& variant, int32_t& subtype, int32_t& price, uint32_t seed) override;
+    void PickRoomShopItemAt(int32_t slot, int32_t& variant, int32_t& subtype, uint32_t seed) override;
+    void RestockRoomShop() override;
     // Spawns (Room_Spawn.cpp), blasts and clouds (Room_Blasts.cpp).
     Entity* Spawn(int32_t type, int32_t variant, const ZIRK::Math::Vector2& position,
                   const ZIRK::Math::Vector2& velocity, Entity* spawner, int32_t subtype, uint32_t seed) override;
@@ -231,16 +223,13 @@ public:
     // Writes what must outlast the visit into the descriptor: the cells, the entities that
     // come back, and a clear that was still waiting for its delay.
     void SaveState();
-    // Spawns the descriptor's saved entities again.
-    void RestoreSavedEntities() { m_population.RestoreSavedEntities(); }
-    // The reward of a room just cleared, drawn from the descriptor's award seed
-    // (Room_ClearAward.cpp); counts the calls.
-    void SpawnClearAward();
-    int32_t GetClearAwardCount() const { return m_clearAwardCount; }
-    // Clears the cell under the position and moves the position off a blocked cell.
-    void PrepareAwardPosition(ZIRK::Math::Vector2& position);
-    // The same for a cell; -1 when the free place found lies off the grid.
-    void PrepareAwardGridIndex(int32_t& index);
+    // Who lives in the room: the layout's spawns, the kept entities and the remembered deaths.
+    RoomPopulation& Population() { return m_population; }
+    const RoomPopulation& Population() const { return m_population; }
+    void ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed) override;
+    // The reward of a room just cleared (RoomClearAward.h).
+    RoomClearAward& ClearAward() { return m_clearAward; }
+    const RoomClearAward& ClearAward() const { return m_clearAward; }
 
     // One room update: pending removals, the grid entities, the entities, then the clear check.
     void Update();
@@ -250,20 +239,9 @@ public:
     // The wall ring of the room's shape.
     void MakeWalls();
     // A closed door in the slot's cell; false when the slot has one or lies outside 0..7.
-    bool SpawnDoor(int slot);
+    bool SpawnDoor(int slot) override;
     // Puts a wall back in place of the slot's door.
     void RemoveDoor(int slot);
-    // What a layout entry becomes: stage and room-type variants, placeholder kinds.
-    void ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
-    {
-        m_population.ResolveLayoutEntry(entry, index, seed);
-    }
-    // Creates a layout entry in the cell: an entity or a grid entity. False when nothing was
-    // created (an occupied cell, an entity a clear room does not spawn, an unknown kind).
-    bool SpawnLayoutEntry(int index, const RoomLayoutEntry& entry, uint32_t seed)
-    {
-        return m_population.SpawnLayoutEntry(index, entry, seed);
-    }
     // The plates that must be pressed: once all are, the descriptor remembers it and the
     // fire places they keep lit go out.
     void UpdatePressurePlates();
@@ -280,20 +258,20 @@ public:
     // Keeps the doors shut for ten frames.
     void KeepDoorsClosed() { m_keepDoorsClosedTimer = kKeepDoorsClosedFrames; }
 
-    EntityList* GetEntities() { return &m_entityList; }
+    EntityList* GetEntities() override { return &m_entityList; }
     // The index the next spawned entity gets; counts up from 0 in every room.
     int32_t TakeEntityIndex() { return m_nextEntityIndex++; }
 
     // 0 normal, 1 slowed, 2 sped up; the fast-music challenge speeds every room up.
     int32_t GetBrokenWatchState() const;
-    void SetBrokenWatchState(int32_t state) { BrokenWatchState = state; }
-    bool HasWater() const { return WaterAmount > 0.0f; }
-    int GetType() const { return Type; }
-    int GetBossID() const { return BossID; }
+    void SetBrokenWatchState(int32_t state) { m_soundscape.BrokenWatchState = state; }
+    bool HasWater() const { return m_view.WaterAmount > 0.0f; }
+    int GetType() const override { return Type; }
+    int GetBossID() const override { return BossID; }
     // How far the room's picture is scrolled on the screen (a room transition moves it).
     const ZIRK::Math::Vector2& GetRenderScrollOffset() const { return RenderScrollOffset; }
     // The cells as a value, kept in step with the grid entities.
-    const RoomGrid& GetGrid() const { return m_grid; }
+    const RoomGrid& GetGrid() const override { return m_grid; }
     // Column + row x width of the position's cell; -1 off the grid.
     int GetGridIndex(const ZIRK::Math::Vector2& position) const { return m_grid.GetGridIndex(position); }
     GridCollisionClass GetGridCollision(int index) const { return m_grid.GetGridCollision(index); }
@@ -304,16 +282,16 @@ public:
     // 0 for an index outside 0..447.
     int GetGridPath(int index) const { return m_grid.GetGridPath(index); }
     // False for an index outside 0..447.
-    bool SetGridPath(int index, int value) { return m_grid.SetGridPath(index, value); }
+    bool SetGridPath(int index, int value) override { return m_grid.SetGridPath(index, value); }
 
     // The cell's grid entity; null for an empty cell or an index outside 0..447.
-    GridEntity* GetGridEntity(int index) const;
+    GridEntity* GetGridEntity(int index) const override;
     GridEntity* GetGridEntityFromPos(const ZIRK::Math::Vector2& position) const;
     // The centre of the cell with that index.
     ZIRK::Math::Vector2 GetGridPosition(int index) const { return m_grid.GetGridPosition(index); }
     // Places a new grid entity of the kind in the cell, replacing the one there. False for
     // an index outside 0..447 or an unknown kind.
-    bool SpawnGridEntity(int index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData);
+    bool SpawnGridEntity(int index, GridEntityType type, uint32_t variant, uint32_t seed, int32_t varData) override;
     // The hurt operation of the cell's grid entity; false for an empty cell or an index
     // outside 0..447.
     bool DamageGrid(int index, int32_t damage);
@@ -387,11 +365,11 @@ public:
     // avoidActiveEntities, players and monsters) are passed over. After 100 draws the cell
     // under the position clamped 20 units inside the room.
     ZIRK::Math::Vector2 FindFreePickupSpawnPosition(const ZIRK::Math::Vector2& position, float initialStep,
-                                                    bool avoidActiveEntities) const;
+                                                    bool avoidActiveEntities) const override;
     // A free cell around the room's middle at a random distance from the global generator.
     ZIRK::Math::Vector2 GetRandomSpawnPosition() const;
     // The centre of slot 0..7's door cell; (0, 0) for any other slot.
-    ZIRK::Math::Vector2 GetDoorSlotPosition(int slot) const;
+    ZIRK::Math::Vector2 GetDoorSlotPosition(int slot) const override;
     // Whether the layout's doors include slot 0..7; false without a layout.
     bool IsDoorSlotAllowed(int slot) const;
 
@@ -408,16 +386,16 @@ public:
     ZIRK::Math::Vector2 RenderScrollOffset;
 
     // The floor's record of this room; null while the room has none. Not owned.
-    RoomDescriptor* GetDescriptor() const { return m_descriptor; }
+    RoomDescriptor* GetDescriptor() const override { return m_descriptor; }
     void SetDescriptor(RoomDescriptor* descriptor) { m_descriptor = descriptor; }
     // The layout's shape; 1 without a layout.
-    int GetRoomShape() const;
+    int GetRoomShape() const override;
     int GetGridSize() const { return m_grid.GetSize(); }
     // Whether the layout's flag word has any bit of mask; false without a layout.
     bool HasLayoutFlags(uint32_t mask) const;
     // Through the descriptor: 0 or false without one.
-    uint32_t GetSpawnSeed() const;
-    uint32_t GetDecorationSeed() const;
+    uint32_t GetSpawnSeed() const override;
+    uint32_t GetDecorationSeed() const override;
     uint32_t GetAwardSeed() const;
     int32_t GetFinalBossDistance() const;
     bool IsClear() const;
@@ -435,7 +413,7 @@ public:
     int32_t GetAliveEnemiesCount() const { return m_entityList.GetAliveEnemiesCount(); }
     int32_t GetAliveBossesCount() const { return m_entityList.GetAliveBossesCount(); }
     // The door in slot 0..7; null for an empty slot or any other slot.
-    GridEntity_Door* GetDoor(int slot) const;
+    GridEntity_Door* GetDoor(int slot) const override;
     bool IsInitialized() const { return m_initialized; }
     bool IsFirstEnemyDead() const { return m_firstEnemyDead; }
     void SetFirstEnemyDead(bool dead) { m_firstEnemyDead = dead; }
@@ -444,23 +422,9 @@ public:
     // Slows the room for at least duration frames; a shorter request leaves the longer one.
     void SetSlowDown(int32_t duration);
     bool HasSlowDown() const { return m_slowDownDuration > 0; }
-    // The screen position of the room's render surfaces' top-left corner.
-    const ZIRK::Math::Vector2& GetRenderSurfaceTopLeft() const { return m_view.GetRenderSurfaceTopLeft(); }
     // Replaces shockwave record 0 or 1.
     void SetShockwaveParam(int32_t id, const ShockwaveParams& params) { m_view.SetShockwaveParam(id, params); }
-    // Shockwave record 0 or 1 (the low bit of id picks it).
-    const ShockwaveParams& GetShockwaveParam(int32_t id) const { return m_view.GetShockwaveParam(id); }
 
-    // The backdrop's painted floor and walls, drawn with the surface's own pixels as units
-    // (one game pixel each). Decal entities are drawn into them for good. Null until the
-    // room is given them.
-    ZIRK::Graphics::ProceduralImageBase* GetFloorSurface() const { return m_view.GetFloorSurface(); }
-    ZIRK::Graphics::ProceduralImageBase* GetWallSurface() const { return m_view.GetWallSurface(); }
-    void SetBackdropSurfaces(const ZIRK::Graphics::ProceduralImageHandle& floor,
-                             const ZIRK::Graphics::ProceduralImageHandle& wall)
-    {
-        m_view.SetBackdropSurfaces(floor, wall);
-    }
 
     // Doors, room changes, music and the camera.
     // Places a new door in slot 0..7 at the cell, facing out of the wall the slot names;
@@ -469,17 +433,17 @@ public:
     // Starts the room change when the first player stands in an open door, and unlocks a
     // locked door the player walks into in a cleared room.
     void CheckDoorPassage();
-    // The camera of the room's current visit; null before the first.
-    Camera* GetCamera() const { return m_view.GetCamera(); }
-    // Replaces the camera by a new one for the room as it now stands.
-    void ResetCamera() { m_view.ResetCamera(); }
     // Chooses the room's music and hands it to the music manager.
     void PlayMusic() { m_soundscape.PlayMusic(); }
+    // The music, the ambient loops and the hint cue.
+    RoomSoundscape& Soundscape() { return m_soundscape; }
+    const RoomSoundscape& Soundscape() const { return m_soundscape; }
     // One frame of the fire and insect loops and of the hint cue.
     void UpdateAmbientSounds() { m_soundscape.UpdateAmbientSounds(); }
     int SecondBossID = 0;
-    // 1 to 5: what a shop sells and how its walls vary.
-    int32_t GetShopLevel() const { return m_shopLevel; }
+    // What the room sells and restocks.
+    RoomShop& Shop() { return m_shop; }
+    const RoomShop& Shop() const { return m_shop; }
     // The puddle decorations standing in the room; zero at every build.
     int32_t DecorationCount = 0;
 
@@ -508,8 +472,6 @@ private:
     GridEntity* PutGridEntity(int index, GridEntityType type);
     bool ApplyLayout(const RoomConfig::Room* layout);
     void FindBossIDs(const RoomConfig::Room& layout);
-    // The shop's level from the unlocked shop upgrades, or in the wave modes from the stage.
-    void UpdateShopLevel();
     void RollFirstVisitFlags();
     void UpdateGridEntities();
     void UpdateClearCheck();
@@ -524,12 +486,9 @@ private:
     int32_t m_enterFrame = 0;
     int32_t m_keepDoorsClosedTimer = 0;
     int32_t m_doorGridIndices[kDoorSlots] = {};
-    int32_t m_clearAwardCount = 0;
     RoomDescriptor* m_descriptor = nullptr;
     // The cell of the door standing in each slot.
     int32_t m_doorCells[kDoorSlots] = {kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor, kNoDoor};
-    // Kept from the room before where the wave modes set no level.
-    int32_t m_shopLevel = 1;
     int32_t m_bloodFromWallsDuration = 0;
     int32_t m_bloodFromWallsCount = 0;
     bool m_triggerPressurePlates = false;
@@ -538,10 +497,8 @@ private:
     // Cells whose grid entity goes at the start of the next update, in index order.
     std::bitset<kMaxGridSize> m_pendingGridRemovals;
 
-    // The update's per-frame mechanics, the shop restock and the deaths the room remembers.
+    // The update's per-frame mechanics.
 public:
-    static constexpr int kMaxRecentDeaths = RoomPopulation::kMaxRecentDeaths;
-
     // The frame between two logic steps: the players get a whole extra update, everything
     // else moves.
     void InterpolationUpdate();
@@ -555,113 +512,43 @@ public:
     void SetWaveWaveDelay(int32_t delay) { m_waveWaveDelay = delay; }
     // Wave-wave countdown and the last wave floor's boss trigger; only in the wave modes.
     void UpdateWaveMode();
-    // Queues a bought ware to come back in its cell in 30 frames.
-    void QueueShopRestock(int32_t gridIndex, int32_t slot);
-    // The shop slot of the ware to restock next; -1 when none waits.
-    int32_t GetShopRestockSlot() const;
     // How much water covers the floor: full on flooded backdrops, and in some rooms of the
     // wet grotto, from the decoration seed.
     void RollWaterAmount(int32_t backdropType);
-    // Brings the queued wares back now; only shops restock.
-    void ShopRestockPartial();
-    int32_t GetShopRestockTimer() const { return m_shopRestockTimer; }
-    // A monster's death, remembered unless it is of a kind nothing calls back.
-    void RecordDeath(const Entity& npc) { m_population.RecordDeath(npc); }
-    // Appends the record, dropping the oldest beyond 32.
-    void AddRecentDeath(const RoomDeathRecord& record) { m_population.AddRecentDeath(record); }
-    int GetRecentDeathCount() const { return m_population.GetRecentDeathCount(); }
-    // Oldest first; an index outside 0..count-1 gives an empty record.
-    RoomDeathRecord GetRecentDeath(int index) const { return m_population.GetRecentDeath(index); }
 
 private:
-    using ShopRestock = RoomShopRestock;
-
     void UpdateAmbush();
-    // The floor's stage and stage type, a wave floor standing for its normal one.
-    int32_t MappedStage() const;
-    int32_t MappedStageType() const;
     void RunEntrySteps(const RoomConfig::Room& layout);
     void RunFirstVisitSteps(const RoomConfig::Room& layout);
     void SpawnAmbience(const RoomConfig::Room& layout, RNG& rng);
-    // count effects at random points of the walkable area, or all at (1, 1) with atCorner.
-    void SpawnAmbient(int32_t variant, int32_t subtype, int count, bool atCorner);
-    int CountCollectibles();
-    void SpawnFallingEffect();
-    void UpdateRisingWater();
     void UpdateBombRain();
-    void TriggerWaveFinalFloor();
-    void UpdateShopRestock();
     void CountClear();
     void RewardClear();
 
     bool m_interpolationDone = false;
     int32_t m_bombRainTimer = 0;
     int32_t m_waveWaveDelay = -1;
-    int32_t m_shopRestockTimer = -1;
-    ShopRestock m_shopRestocks[kMaxGridSize] = {};
-    int32_t m_shopRestockCount = 0;
 
     // Drawing the room: its backdrop, the render passes, the surfaces they draw through and
     // the lights, all of them the view's (RoomView.h).
 public:
     using RenderSettings = RoomView::RenderSettings;
 
-    // Chooses the backdrop type of the room being entered on the level and paints it with
-    // the room's decoration seed.
-    void InitBackdrop(const Level& level, bool waveMode, bool alternateControls)
-    {
-        m_view.InitBackdrop(level, waveMode, alternateControls);
-    }
-    // What the backdrop choice reads of the room and the floor.
-    int32_t ChooseBackdropType(const Level& level, bool waveMode) const
-    {
-        return m_view.ChooseBackdropType(level, waveMode);
-    }
-    // False until the room's backdrop was first painted.
-    bool HasBackdrop() const { return m_view.HasBackdrop(); }
+    // Its backdrop, render passes, surfaces, camera and lights.
+    RoomView& View() { return m_view; }
+    const RoomView& View() const { return m_view; }
+
     // The type chosen for the room being entered (or last painted); 0 before any.
     int GetBackdropType() const { return m_view.GetBackdropType(); }
-    // Repaints the room with another backdrop type (a hallucination shows one).
-    void SetBackdropType(int32_t type, const Level& level) { m_view.SetBackdropType(type, level); }
-    // Creates the missing surfaces of the passes; releases and creates the screen-sized ones
-    // again after the screen changed size.
-    void CreateRoomSurfaces() { m_view.CreateRoomSurfaces(); }
-    void RecreateRoomSurfaces() { m_view.RecreateRoomSurfaces(); }
-    // Null until the first pass made them.
-    const RoomSurfaces* GetSurfaces() const { return m_view.GetSurfaces(); }
-    // The shadow pass into its surface; runs before Render in every frame.
-    void RenderShadowAndLightSurfaces() { m_view.RenderShadowAndLightSurfaces(); }
     void Render() { m_view.Render(); }
     // Where a world point is drawn: snapped to whole pixels, scrolled and shaken.
     ZIRK::Math::Vector2 WorldToScreenPosition(const ZIRK::Math::Vector2& world) const
     {
         return m_view.WorldToScreenPosition(world);
     }
-    // Where a world point is drawn, in texture coordinates of a screen-covering surface;
-    // (0, 0) for a surface without texture size.
-    ZIRK::Math::Vector2 WorldToSurfaceCoords(const ZIRK::Math::Vector2& world,
-                                             const ZIRK::Graphics::ImageBase& surface) const
-    {
-        return m_view.WorldToSurfaceCoords(world, surface);
-    }
-    // Light moving over the walls of rooms with water.
-    void RenderCaustics() { m_view.RenderCaustics(); }
-    void RenderGridPathOverlay(const ZIRK::Math::Vector2& offset) const { m_view.RenderGridPathOverlay(offset); }
-    void RenderGridIndexOverlay(const ZIRK::Math::Vector2& offset) const { m_view.RenderGridIndexOverlay(offset); }
-    // "%s %s %d %s" of the stage, the room type's display name, the layout's variant and
-    // name, cut to the buffer.
-    void FormatDebugText(char* buffer, size_t size) const { m_view.FormatDebugText(buffer, size); }
-    static const char* GetRoomTypeDisplayName(int type) { return RoomView::GetRoomTypeDisplayName(type); }
 
-    // Loads the light sprites once; a room keeps them from then on.
-    void LoadLightSprites() { m_view.LoadLightSprites(); }
-    // What the light map's rules read of the room and the run this frame.
-    RoomLighting::Facts GetLightingFacts() const { return m_view.GetLightingFacts(); }
-    bool IsLightingActive() const { return m_view.IsLightingActive(); }
     // How strongly the light map darkens the room, 0..1; answered with lighting off too.
     float GetLightingAlpha() const { return m_view.GetLightingAlpha(); }
-    // The backdrop's moving layers, mists and light rays.
-    FXLayers& GetFXLayers() { return m_view.GetFXLayers(); }
 
 public:
     // NPC deaths and the painted floor the NPCs take their colour from.
@@ -671,8 +558,6 @@ public:
     // A boss of the room died: counts it off once, and the last one plays the victory music
     // and drops its loot (Room_BossDeath.cpp).
     void TriggerBossDeath(Entity_NPC& boss);
-    // The floor surface's pixels as painted, read back once when the room is given them.
-    const SurfacePixels& GetFloorPixels() const { return m_view.GetFloorPixels(); }
 
     // What the update calls beyond its own mechanics: the clear's exit doors, the
     // connected doors and the item effects that need a frame hook (Room_ClearDoors.cpp,
@@ -698,10 +583,11 @@ public:
     int32_t GetFloorBlastCount() const { return m_floorBlastCount; }
     // Hurts every enemy, blows the doors open and breaks what stands inside the walls.
     void WholeRoomExplossion();
-    // The backdrop once painted; null before.
-    Backdrop* GetPaintedBackdrop() const { return m_view.GetPaintedBackdrop(); }
     // Whether this is the floor's last boss room.
-    bool IsCurrentRoomLastBoss() const;
+    bool IsCurrentRoomLastBoss() const override;
+    // The floor's stage, one further on a floor the labyrinth curse joins to the next.
+    int32_t LabyrinthAdjustedStage() const override;
+    bool IsStartRoom() const override;
 
 private:
     void UpdateRoomCard();
@@ -710,9 +596,6 @@ private:
     void CheckFloorBlast();
     void UpdateSaleReroll();
     void TrySpawnExitDoors();
-    // The level's record of the wave wave counter takes the counter's value.
-    void RecordWaveWavesCleared();
-    int32_t LabyrinthAdjustedStage() const;
 
     int32_t m_exitDoorTries = 0;
     int32_t m_floorBlastCount = 0;
@@ -733,7 +616,7 @@ public:
     // enemy's or a friendly one fails the mark; while it holds, the position is kept.
     void RecordMarkedKill(const Entity& dead) override;
     // A player lost red hearts in this room.
-    bool GetRedHeartDamage() const { return m_redHeartDamage; }
+    bool GetRedHeartDamage() const override { return m_redHeartDamage; }
     void SetRedHeartDamage() { m_redHeartDamage = true; }
     // The variant an entry door of a room with that type gets when it has none yet: locked
     // in the locked-doors challenge, barred in front of an uncleared miniboss, the key
@@ -742,7 +625,7 @@ public:
                                           int32_t targetRoomIndex);
     // A collectible drawn for the seed from the pool of the room's type; a boss who guards a
     // deal draws from the devil pool, and the wave modes' plain treasure rooms from pool 2.
-    int32_t GetSeededCollectible(uint32_t seed) const;
+    int32_t GetSeededCollectible(uint32_t seed) const override;
     // The room-wide gold effect: the floor and walls turn gold, poop golden, the rest tinted.
     void TurnGold();
 
@@ -763,7 +646,6 @@ private:
     void SpawnChallengeStartReward();
     void SpawnStartRoomSlot();
     void ShowMinibossTitle(const RoomConfig::Room& layout);
-    bool IsStartRoom() const;
 
     EntityHandle m_markedEnemy;
     bool m_markFailed = false;
@@ -775,67 +657,10 @@ private:
     RoomPopulation m_population;
     RoomView m_view;
     RoomSoundscape m_soundscape;
+    RoomShop m_shop;
+    RoomClearAward m_clearAward;
 
 public:
-    // The places and run facts the clear award of a boss room reads (Room_ClearAward.cpp,
-    // Room_FinalFloor.cpp).
-private:
-    friend class FinalFloorAward;
-    friend class BossLoot;
-    using AwardPlaces = RoomAwardPlaces;
-    using BossAwardContext = RoomBossAwardContext;
-    AwardPlaces GetAwardPlaces() const;
-    BossAwardContext GetBossAwardContext() const;
-    void SpawnOrdinaryAward(RNG& rng, const ZIRK::Math::Vector2& centre);
-    void SpawnWaveRoomAward(RNG& rng, const AwardPlaces& places);
-    void SpawnBossAward(RNG& rng, const AwardPlaces& places);
-    void SpawnFloorExit(const AwardPlaces& places, bool continues);
-    void SpawnTrophy(const ZIRK::Math::Vector2& at);
-    int32_t ChooseBossPrize(RNG& rng) const;
-    void SpawnBossCollectible(RNG& rng, const AwardPlaces& places);
-    static void MarkAsChoice(Entity* first, Entity* second);
-    void BookBeatenFloor(int32_t stage, bool last);
-    void BookBossRushWin();
-    void SpawnFinalFloorAward(RNG& rng, const AwardPlaces& places, const BossAwardContext& context);
-
-    // The shop's table of wares, their prices and restocks (Room_ShopTable.cpp).
-public:
-    // The price of a ware of the pickup variant and subtype here for the first player.
-    int32_t GetShopItemPrice(int32_t variant, int32_t subtype) const;
-    // Hands out the next ware of the table: its variant, subtype and price; the answer is the
-    // ware's slot.
-    int32_t GetNextShopItem(int32_t& variant, int32_t& subtype, int32_t& price, uint32_t seed);
-    // The ware a slot's kind gives for the seed; a kind outside the table leaves both as passed.
-    void GetShopItemKind(int32_t slot, int32_t& variant, int32_t& subtype, uint32_t seed) const;
-    void InitShopItems();
-    // Shuffles the slots' kinds; the pool's collectibles may keep their slots, and the sale
-    // may be chosen again.
-    void ShopReshuffle(bool keepCollectibleSlots, bool reselectSale);
-    // Replaces every ware of the room.
-    void ShopRestockFull();
-    // A price halved: 15 to 7, 5 to 3, 1 stays 1; at or below 0 unchanged.
-    static int32_t HalvePrice(int32_t price);
-    // The kind of a wave-mode shop's slot for a random value.
-    static int32_t GetWaveShopItemKind(uint32_t value);
-
-private:
-    int32_t GetDealPrice(int32_t collectible, const Entity_Player* player) const;
-    void RestockWareAt(int32_t index, int32_t subtype, uint32_t draw);
-
-public:
-    // The parts' fields under the room's own names, for the room's callers.
-    RenderSettings& Rendering = m_view.Rendering;
-    ColorMod& FloorColor = m_view.FloorColor;
-    ColorMod& WallColor = m_view.WallColor;
-    // Above 0 the floor is seen through the moving water surface.
-    float& WaterAmount = m_view.WaterAmount;
-    // 1 slows the music, 2 hurries it.
-    int32_t& BrokenWatchState = m_soundscape.BrokenWatchState;
-    // The smoothed volumes of the fire and the insect loops.
-    float& AmbientVolumeA = m_soundscape.AmbientVolumeA;
-    float& AmbientVolumeB = m_soundscape.AmbientVolumeB;
-    // -1 while no hint cue runs.
-    int32_t& HintSoundTimer = m_soundscape.HintSoundTimer;
 
     // The special exit doors' chance and secrets, the ladder over pits and the wave rooms'
     // waves (Room_SpecialDoors.cpp, Room_Ladder.cpp, Room_WaveMode.cpp).
@@ -853,8 +678,6 @@ public:
     int32_t GetLadderGridIndex() const { return m_ladderGridIndex; }
     // Starts the wave room's next wave.
     void SpawnWaveModeWave() override;
-    // What the effect layers read of the room this frame.
-    FXLayers::Scene GetFxScene() const { return m_view.GetFxScene(); }
 
 private:
     int FindExitDoorSlot(int first, const RoomDescriptor* dealRoom) const;
@@ -870,11 +693,6 @@ private:
     void PayWaveCoins(int32_t coins, RNG& rng);
     void SpawnWaveEntries(const RoomConfig::Room& layout, RNG& rng);
     void ChampionOneWaveEnemy(RNG& rng);
-    // The parts of a blast's tear flags (Room_BlastEffects.cpp).
-    void BurstPoop(const Entity* source, const EntityRef& reference);
-    // Ten shots of the first player's weapon around the position.
-    void FireTenWayBurst(const ZIRK::Math::Vector2& position);
-    void DropCoinAndCharm(const ZIRK::Math::Vector2& position, Entity* source);
 
     int32_t m_ladderGridIndex = -1;
     EntityFactory* m_entityFactory = nullptr;

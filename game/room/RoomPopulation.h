@@ -27,7 +27,10 @@ public:
     void SpawnLayout(const RoomConfig::Room& layout);
     // A few decorations in free cells, from the decoration stream.
     void SpawnDecorations(const RoomConfig::Room& layout, RNG& rng);
+    // What a layout entry becomes: stage and room-type variants, placeholder kinds.
     void ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed);
+    // Creates a layout entry in the cell: an entity or a grid entity. False when nothing was
+    // created (an occupied cell, an entity a clear room does not spawn, an unknown kind).
     bool SpawnLayoutEntry(int index, const RoomLayoutEntry& entry, uint32_t seed);
     void RespawnEnemies();
     int GetTintedRockIdx() const { return m_tintedRockIdx; }

@@ -7,6 +7,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
@@ -47,8 +48,6 @@ constexpr int kOneScreenHeight = 7;
 constexpr uint32_t kLayoutFlagKeepVariants = 1;
 constexpr uint32_t kLayoutFlagPlainGrid = 2;
 constexpr uint32_t kLayoutFlagTintedRockCell = 8;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
 constexpr uint32_t kCurseLabyrinth = 1u << 1;
 constexpr int32_t kSpecialDateKin = 7;
 constexpr int kDoorReach = 3;
@@ -133,12 +132,6 @@ struct StageGroups
     bool SpecialDate;
 };
 
-bool IsWaveMode()
-{
-    const int32_t difficulty = CurrentStepFacts().Difficulty;
-    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
-}
-
 // The floor's stage, one further down on a floor that joins two (the labyrinth curse).
 int32_t EffectiveStage()
 {
@@ -149,7 +142,7 @@ StageGroups StageGroupsNow(int32_t stage, bool awayFromDoors)
 {
     const StepFacts facts = CurrentStepFacts();
     const bool alt = facts.StageType == StageTypeThirdLook;
-    return {IsWaveMode() ? stage == 2 : (stage == 3 || stage == 4),
+    return {CurrentStepFacts().IsWaveMode() ? stage == 2 : (stage == 3 || stage == 4),
             alt && (stage == 1 || stage == 2),
             alt && (stage == 3 || stage == 4),
             alt && (stage == 5 || stage == 6),
@@ -388,7 +381,7 @@ void RoomPopulation::ApplyRoomTypeVariant(RoomLayoutEntry& entry) const
 {
     const RoomDescriptor* descriptor = m_room.GetDescriptor();
     if (entry.Type == EntPickup && entry.Variant == PickupChest &&
-        ((m_room.Type == ROOM_SUPERSECRET && !IsWaveMode()) || m_room.Type == ROOM_CURSE))
+        ((m_room.Type == ROOM_SUPERSECRET && !CurrentStepFacts().IsWaveMode()) || m_room.Type == ROOM_CURSE))
         entry.Variant = PickupEternalChest;
     const RoomConfig::Room* layout = descriptor != nullptr ? descriptor->Data : nullptr;
     if (entry.Type == EntSlot && m_room.Type == ROOM_SUPERSECRET && layout != nullptr &&

@@ -538,9 +538,9 @@ void RoomTransition::DrawRoomInto(const ZIRK::Graphics::ProceduralImageHandle& s
         return;
     // The game paints a room before its first frame; a room that was never shown has
     // nothing to slide in yet.
-    if (!room->HasBackdrop())
+    if (!room->View().HasBackdrop())
         return;
-    room->RenderShadowAndLightSurfaces();
+    room->View().RenderShadowAndLightSurfaces();
     ZIRK::Graphics::PushRenderTarget();
     g_GraphicsManager.SetRenderTarget(surface.Get(), true);
     g_GraphicsManager.BeginFrame();

@@ -336,7 +336,7 @@ BackdropRoom RoomView::DescribeForBackdrop(const Level& level, bool alternateCon
     room.StageType = level.GetStageType();
     room.ShowsControls = level.GetCurrentRoomIndex() == level.GetStartingRoomIndex();
     room.AlternateControls = alternateControls;
-    room.ShopLevel = m_room.GetShopLevel();
+    room.ShopLevel = m_room.Shop().GetShopLevel();
     room.TopLeftPos = m_room.GetTopLeftPos();
     room.BottomRightPos = m_room.GetBottomRightPos();
     return room;

@@ -2,6 +2,7 @@
 
 #include "Math/RNG.h"
 #include "Math/Random.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
@@ -30,14 +31,6 @@ constexpr int32_t kDiceFloorFaces = 6;
 constexpr int32_t kFallingLeaves = 10;
 constexpr float kFallingLeafRise = 100.0f;
 constexpr uint32_t kCurseDarkness = 1u << 0;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
-
-bool IsWaveMode()
-{
-    const int32_t difficulty = CurrentStepFacts().Difficulty;
-    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
-}
 
 Entity* SpawnSettled(int32_t variant, const Vector2& position, int32_t subtype, uint32_t seed)
 {
@@ -47,22 +40,40 @@ Entity* SpawnSettled(int32_t variant, const Vector2& position, int32_t subtype, 
     return effect;
 }
 
-} // namespace
+void SpawnAmbient(const Room& room, int32_t variant, int32_t subtype, int count, bool atCorner)
+{
+    const Vector2 topLeft = room.GetTopLeftPos();
+    const Vector2 size = room.GetBottomRightPos() - topLeft;
+    for (int i = 0; i < count; ++i)
+    {
+        Vector2 position(1.0f, 1.0f);
+        if (!atCorner)
+        {
+            const float u1 = RandomFloat();
+            const float u2 = RandomFloat();
+            position = topLeft + Vector2(u2 * size.X, u1 * size.Y);
+        }
+        SpawnSettled(variant, position, subtype, Random());
+    }
+}
 
-int32_t Room::MappedStage() const
+// The floor's stage and stage type, a wave floor standing for its normal one.
+int32_t MappedStage()
 {
     const int32_t stage = CurrentStepFacts().Stage;
-    if (!IsWaveMode())
+    if (!CurrentStepFacts().IsWaveMode())
         return stage;
     if (stage >= 1 && stage <= 4)
         return 2 * stage - 1;
     return stage == 5 ? 10 : 0;
 }
 
-int32_t Room::MappedStageType() const
+int32_t MappedStageType()
 {
-    return IsWaveMode() ? 0 : CurrentStepFacts().StageType;
+    return CurrentStepFacts().IsWaveMode() ? 0 : CurrentStepFacts().StageType;
 }
+
+} // namespace
 
 // The entry steps that follow the room's completion, most of them only on the first visit.
 void Room::RunEntrySteps(const RoomConfig::Room& layout)
@@ -126,36 +137,20 @@ void Room::SpawnAmbience(const RoomConfig::Room& layout, RNG& rng)
     int crawlers = count(10 * (k + 1));
     const uint32_t a = rng.RandomInt(10 * (k + 2));
     rng.RandomInt(rng.RandomInt(a + 1) + 1);
-    if (GetPaintedBackdrop() == nullptr || GetPaintedBackdrop()->GetCurrentConfig().Walls == 0)
+    if (m_view.GetPaintedBackdrop() == nullptr || m_view.GetPaintedBackdrop()->GetCurrentConfig().Walls == 0)
         crawlers = 0;
     if (stage == 9)
         flies = std::max(flies, 5);
-    SpawnAmbient(EffectCrawlingInsect, 0, insects, false);
-    SpawnAmbient(EffectAmbientFly, 0, flies, false);
-    SpawnAmbient(EffectWallCrawler, 0, crawlers, true);
+    SpawnAmbient(*this, EffectCrawlingInsect, 0, insects, false);
+    SpawnAmbient(*this, EffectAmbientFly, 0, flies, false);
+    SpawnAmbient(*this, EffectWallCrawler, 0, crawlers, true);
     if (stage == 3 || stage == 7 || stage == 8 || stage == 9)
-        SpawnAmbient(EffectWormGib, 1, stage == 9 ? std::max(count(15 * (k + 1)), 5) : count(15 * (k + 1)), false);
+        SpawnAmbient(*this, EffectWormGib, 1, stage == 9 ? std::max(count(15 * (k + 1)), 5) : count(15 * (k + 1)), false);
     else if (stage == 10 && MappedStageType() == 0)
-        SpawnAmbient(EffectWormGib, 2, count(15 * (k + 1)), false);
+        SpawnAmbient(*this, EffectWormGib, 2, count(15 * (k + 1)), false);
     else if (stage == 5 || stage == 6)
-        SpawnAmbient(EffectWalkingFly, 0, count(15 * (k + 1)), false);
+        SpawnAmbient(*this, EffectWalkingFly, 0, count(15 * (k + 1)), false);
     if ((stage == 11 && MappedStageType() == 0) || layout.Type == ROOM_SECRET || (Floor().Curses() & kCurseDarkness) != 0)
-        SpawnAmbient(EffectDriftingMote, 0, count(20 * k + 50), false);
+        SpawnAmbient(*this, EffectDriftingMote, 0, count(20 * k + 50), false);
 }
 
-void Room::SpawnAmbient(int32_t variant, int32_t subtype, int count, bool atCorner)
-{
-    const Vector2 topLeft = GetTopLeftPos();
-    const Vector2 size = GetBottomRightPos() - topLeft;
-    for (int i = 0; i < count; ++i)
-    {
-        Vector2 position(1.0f, 1.0f);
-        if (!atCorner)
-        {
-            const float u1 = RandomFloat();
-            const float u2 = RandomFloat();
-            position = topLeft + Vector2(u2 * size.X, u1 * size.Y);
-        }
-        SpawnSettled(variant, position, subtype, Random());
-    }
-}

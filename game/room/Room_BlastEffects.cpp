@@ -31,49 +31,8 @@ constexpr float kTwoPi = 3.1415927f * 2.0f;
 // The ten-way burst's shots: ten directions, 36 degrees apart, of the first player's weapon.
 constexpr int32_t kBurstDirections = 10;
 
-// Difficulties 2 and 3 are the wave modes.
-bool IsWaveDifficulty()
-{
-    const int32_t difficulty = CurrentStepFacts().Difficulty;
-    return difficulty == 2 || difficulty == 3;
-}
-
-} // namespace
-
-void Room::WholeRoomExplosion()
-{
-    WholeRoomExplossion();
-}
-
-void Room::BombTearflagEffects(const Vector2& position, float radius, uint64_t tearFlags, Entity* source)
-{
-    const EntityRef reference = EntityRef::FromEntity(source);
-    if (HasTearFlag(tearFlags, TearFlagPoopBurst))
-        BurstPoop(source, reference);
-    if (HasTearFlag(tearFlags, TearFlagTenWayBurst))
-        FireTenWayBurst(position);
-    if (HasTearFlag(tearFlags, TearFlagCreep))
-    {
-        const Vector2 spot = GetClampedPosition(position, 15.0f);
-        if (Entity* creep = Spawn(EntEffect, EffectCreep, spot, Vector2(), nullptr, 0, Random()))
-        {
-            creep->GetSprite().Scale = Vector2(1.0f, 1.0f) * (radius * 0.05f);
-            creep->Update();
-        }
-    }
-    if (HasTearFlag(tearFlags, TearFlagFire))
-    {
-        const bool playerSide = source != nullptr && (source->Type == EntPlayer || source->Type == EntFamiliar ||
-                                                      source->SpawnerType == EntPlayer ||
-                                                      source->SpawnerType == EntFamiliar);
-        if (Entity* fire = Spawn(EntEffect, EffectFire, position, Vector2(), source, playerSide ? 0 : 1, Random()))
-            fire->SetTimeout(300);
-    }
-    if (HasTearFlag(tearFlags, TearFlagCoinAndCharm))
-        DropCoinAndCharm(position, source);
-}
-
-void Room::FireTenWayBurst(const Vector2& position)
+// Ten shots of the first player's weapon around the position.
+void FireTenWayBurst(const Vector2& position)
 {
     PlayerManager* players = Run::Players();
     Entity_Player* player = players != nullptr ? players->GetPlayer(0) : nullptr;
@@ -124,12 +83,12 @@ void Room::FireTenWayBurst(const Vector2& position)
     }
 }
 
-void Room::BurstPoop(const Entity* source, const EntityRef& reference)
+void BurstPoop(Room& room, const Entity* source, const EntityRef& reference)
 {
     const auto* bomb = Entity_Bomb::From(source);
     const bool heals = source != nullptr && source->Type != EntEffect && source->Variant != EffectFallingBomb &&
                        bomb != nullptr && !bomb->IsFetus && CurrentStepFacts().Challenge != ChallengeNoPoopHealing;
-    for (Entity* entity : GetEntities()->GetUpdateList())
+    for (Entity* entity : room.GetEntities()->GetUpdateList())
     {
         if (heals && NpcTraits::Has(entity->Type, entity->Variant, NpcTrait::PoopHealed))
         {
@@ -141,22 +100,22 @@ void Room::BurstPoop(const Entity* source, const EntityRef& reference)
         entity->TakeDamage(10.0f, 0, reference, 30);
         entity->AddConfusion(reference, 60, false);
     }
-    GetFXLayers().StartPooClouds(ColorMod(), GetFxScene());
+    room.View().GetFXLayers().StartPooClouds(ColorMod(), room.View().GetFxScene());
 }
 
-void Room::DropCoinAndCharm(const Vector2& position, Entity* source)
+void DropCoinAndCharm(Room& room, const Vector2& position, Entity* source)
 {
     if ((Random() & 3) == 0)
     {
         const float angle = static_cast<float>(Random()) * 2.3283064e-10f * kTwoPi;
         const uint32_t seed = source != nullptr ? source->GetDropRNG().Next() : Random();
-        Spawn(EntPickup, PickupRandom, position, Vector2(std::cos(angle), std::sin(angle)) * 3.0f, source,
-              IsWaveDifficulty() ? 3 : 1, seed);
+        room.Spawn(EntPickup, PickupRandom, position, Vector2(std::cos(angle), std::sin(angle)) * 3.0f, source,
+                   CurrentStepFacts().IsWaveMode() ? 3 : 1, seed);
     }
     if (Random() % 100 >= 15)
         return;
     Entity* last = nullptr;
-    for (Entity* entity : GetEntities()->GetUpdateList())
+    for (Entity* entity : room.GetEntities()->GetUpdateList())
     {
         if (!GameEffectMath::IsActiveEnemy(*entity))
             continue;
@@ -170,3 +129,39 @@ void Room::DropCoinAndCharm(const Vector2& position, Entity* source)
     if (last != nullptr)
         last->AddCharmed(150);
 }
+
+} // namespace
+
+void Room::WholeRoomExplosion()
+{
+    WholeRoomExplossion();
+}
+
+void Room::BombTearflagEffects(const Vector2& position, float radius, uint64_t tearFlags, Entity* source)
+{
+    const EntityRef reference = EntityRef::FromEntity(source);
+    if (HasTearFlag(tearFlags, TearFlagPoopBurst))
+        BurstPoop(*this, source, reference);
+    if (HasTearFlag(tearFlags, TearFlagTenWayBurst))
+        FireTenWayBurst(position);
+    if (HasTearFlag(tearFlags, TearFlagCreep))
+    {
+        const Vector2 spot = GetClampedPosition(position, 15.0f);
+        if (Entity* creep = Spawn(EntEffect, EffectCreep, spot, Vector2(), nullptr, 0, Random()))
+        {
+            creep->GetSprite().Scale = Vector2(1.0f, 1.0f) * (radius * 0.05f);
+            creep->Update();
+        }
+    }
+    if (HasTearFlag(tearFlags, TearFlagFire))
+    {
+        const bool playerSide = source != nullptr && (source->Type == EntPlayer || source->Type == EntFamiliar ||
+                                                      source->SpawnerType == EntPlayer ||
+                                                      source->SpawnerType == EntFamiliar);
+        if (Entity* fire = Spawn(EntEffect, EffectFire, position, Vector2(), source, playerSide ? 0 : 1, Random()))
+            fire->SetTimeout(300);
+    }
+    if (HasTearFlag(tearFlags, TearFlagCoinAndCharm))
+        DropCoinAndCharm(*this, position, source);
+}
+

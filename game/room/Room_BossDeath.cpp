@@ -2,6 +2,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "audio/Music.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
@@ -34,7 +35,6 @@ constexpr uint32_t kDropShiftIdx = 30;
 constexpr uint32_t kHeartDirectionShiftIdx = 26;
 constexpr uint32_t kChampionDirectionShiftIdx = 23;
 constexpr uint32_t kMinibossDirectionShiftIdx = 21;
-constexpr int32_t kDifficultyHard = 1;
 constexpr float kHeartSpeed = 7.0f;
 constexpr float kMinibossPickupSpeed = 5.0f;
 // The champion colours whose extra heart is a soul heart.
@@ -42,11 +42,6 @@ constexpr int32_t kSoulHeartColorA = 3;
 constexpr int32_t kSoulHeartColorB = 6;
 // Bookkeeping slot of the miniboss that stands for the sixth kind.
 constexpr int32_t kSixthMiniboss = 6;
-
-bool IsWaveMode(int32_t difficulty)
-{
-    return difficulty >= 2;
-}
 
 bool IsMiniboss(const Entity& boss)
 {
@@ -85,7 +80,7 @@ public:
                                   ? ambush->GetRngState()
                                   : (room.GetDescriptor() != nullptr ? room.GetDescriptor()->SpawnSeed : 0);
         m_rng.SetSeed(seed, kDropShiftIdx);
-        m_waveStart = IsWaveMode(CurrentStepFacts().Difficulty) && room.Type == ROOM_DEFAULT;
+        m_waveStart = IsWaveDifficulty(CurrentStepFacts().Difficulty) && room.Type == ROOM_DEFAULT;
         m_ambushActive = ambush != nullptr && ambush->IsActive();
     }
 
@@ -137,7 +132,7 @@ private:
     void DropRedHearts()
     {
         if ((m_room.Type != ROOM_BOSS && m_room.Type != ROOM_BOSSRUSH) ||
-            CurrentStepFacts().Difficulty == kDifficultyHard)
+            CurrentStepFacts().Difficulty == DifficultyHard)
             return;
         const bool fewer = Run::IsAchievementUnlocked(AchievementMoreBossColors);
         int32_t count = fewer ? 1 : 2;
@@ -201,7 +196,7 @@ private:
         const RoomDescriptor* descriptor = m_room.GetDescriptor();
         if (music != nullptr && (m_room.Type == ROOM_MINIBOSS ||
                                  (descriptor != nullptr && descriptor->GetSurpriseMiniboss()) ||
-                                 (m_room.Type == ROOM_BOSS && IsWaveMode(CurrentStepFacts().Difficulty))))
+                                 (m_room.Type == ROOM_BOSS && IsWaveDifficulty(CurrentStepFacts().Difficulty))))
             PlayVictoryTrack(*music);
         if (!m_waveStart)
         {

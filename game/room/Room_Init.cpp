@@ -3,6 +3,7 @@
 #include "System/Log.h"
 #include "animation/AnmCache.h"
 #include "audio/Music.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/RoomIds.h"
@@ -27,13 +28,6 @@ constexpr uint32_t kDecorationShiftIdx = 35;
 constexpr uint32_t kDecorationSeedMask = 0x7FFFFFFFu;
 constexpr int kOneScreenWidth = 13;
 constexpr int kOneScreenHeight = 7;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
-constexpr int32_t kMaxShopLevel = 5;
-// The achievements that raise the shop to levels 2, 3, 4 and 5.
-constexpr int32_t kShopUpgradeAchievements[] = {151, 152, 153, 154};
-// The wave modes' last floor with a shop.
-constexpr int32_t kWaveShopStage = 6;
 constexpr int32_t kEnemiesForMusicLayer = 6;
 constexpr int32_t kFirstStageWithMusicLayer = 10;
 constexpr uint32_t kWaterShiftIdx = 6;
@@ -49,7 +43,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     Reset();
     if (descriptor == nullptr || !ApplyLayout(layout))
         return false;
-    LoadLightSprites();
+    m_view.LoadLightSprites();
 
     m_descriptor = descriptor;
     Type = descriptor->Data != nullptr ? descriptor->Data->Type : layout->Type;
@@ -65,9 +59,8 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
         RollFirstVisitFlags();
         CountShopVisit();
     }
-    UpdateShopLevel();
-    m_shopRestockTimer = -1;
-    m_shopRestockCount = 0;
+    m_shop.UpdateShopLevel();
+    m_shop.ForgetRestocks();
     m_ladderGridIndex = -1;
     m_view.ChooseOrPaintBackdrop();
     m_keepDoorsClosedTimer = 0;
@@ -90,7 +83,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
         if (entity != nullptr)
             entity->PostInit();
     }
-    RestoreSavedEntities();
+    m_population.RestoreSavedEntities();
     for (const SavedEntity& effect : descriptor->PersistentEffects)
         ActiveRoom().Spawn(effect.Type, effect.Variant, effect.Position, Vector2(), nullptr, effect.SubType,
                            effect.InitSeed);
@@ -104,7 +97,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
         for (int slot = 0; slot < kDoorSlots; ++slot)
             RemoveDoor(slot);
     }
-    BrokenWatchState = 0;
+    m_soundscape.BrokenWatchState = 0;
     m_initialized = true;
     RunEntrySteps(*layout);
     if (GetAliveEnemiesCount() == 0 && m_keepDoorsClosedTimer == 0 && !IsClear())
@@ -122,7 +115,7 @@ bool Room::Init(const RoomConfig::Room* layout, RoomDescriptor* descriptor)
     m_view.EndShockwaves();
     g_AnmCache.PurgeUnusedImages();
     Program().CollectScriptGarbage();
-    if (BossID == BossGoldRoom && CurrentStepFacts().Difficulty == kDifficultyWaveHard && IsClear())
+    if (BossID == BossGoldRoom && CurrentStepFacts().Difficulty == DifficultyWaveHard && IsClear())
         TurnGold();
     return true;
 }
@@ -145,11 +138,11 @@ void Room::SpawnDecorationsOfType(const RoomConfig::Room& layout)
 
 void Room::RollWaterAmount(int32_t backdropType)
 {
-    WaterAmount = 0.0f;
+    m_view.WaterAmount = 0.0f;
     // The drowned backdrop always stands in water, the bloody one sometimes does.
     if (backdropType == BackdropDrowned)
     {
-        WaterAmount = 1.0f;
+        m_view.WaterAmount = 1.0f;
         return;
     }
     if (backdropType != BackdropBlood || m_descriptor == nullptr || m_descriptor->PitsCount > 0 ||
@@ -158,32 +151,9 @@ void Room::RollWaterAmount(int32_t backdropType)
     RNG rng;
     rng.SetSeed(m_descriptor->DecorationSeed, kWaterShiftIdx);
     if (rng.Next() % 5 == 0)
-        WaterAmount = 1.0f;
+        m_view.WaterAmount = 1.0f;
 }
 
-void Room::UpdateShopLevel()
-{
-    const StepFacts facts = CurrentStepFacts();
-    const int32_t difficulty = facts.Difficulty;
-    if (difficulty != kDifficultyWave && difficulty != kDifficultyWaveHard)
-    {
-        m_shopLevel = 1;
-        for (int32_t level = kMaxShopLevel; level > 1; --level)
-        {
-            if (Run::IsAchievementUnlocked(kShopUpgradeAchievements[level - 2]))
-            {
-                m_shopLevel = level;
-                break;
-            }
-        }
-        return;
-    }
-    const int32_t stage = facts.Stage;
-    if (stage >= 1 && stage < kWaveShopStage)
-        m_shopLevel = stage;
-    else if (stage == kWaveShopStage)
-        m_shopLevel = Type == ROOM_DEFAULT ? kMaxShopLevel : 1;
-}
 
 void Room::Reset()
 {
@@ -200,8 +170,8 @@ void Room::Reset()
     if (Ambush* ambush = Program().RunningAmbush())
         ambush->MakeInactive();
     m_waveWaveDelay = -1;
-    WallColor = ColorMod();
-    FloorColor = ColorMod();
+    m_view.WallColor = ColorMod();
+    m_view.FloorColor = ColorMod();
     m_roomCard = false;
     m_initialized = false;
     m_firstVisit = false;

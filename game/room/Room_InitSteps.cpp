@@ -5,6 +5,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "animation/AnmCache.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
@@ -38,8 +39,6 @@ namespace {
 constexpr uint32_t kCrawlSpaceShiftIdx = 35;
 constexpr int kCrawlSpaceRoomTries = 3;
 constexpr int kCrawlSpaceCellTries = 10;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
 // The daily date on which a surprise miniboss marks the run.
 constexpr int32_t kDateSurpriseMiniboss = 17;
 constexpr int32_t kGameFlagSurpriseMinibossDate = 29;
@@ -55,12 +54,6 @@ constexpr int kWaveDecorationPath = 900;
 constexpr int kSlotStartRoomCell = 26;
 constexpr int32_t kStartRoomSlotCollectibles = 8;
 constexpr int32_t kGameFlagDevilRoomEntered = 6;
-
-bool IsWaveRun()
-{
-    const int32_t difficulty = CurrentStepFacts().Difficulty;
-    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
-}
 
 bool IsCrawlSpaceRockRoom(const RoomDescriptor* record)
 {
@@ -119,7 +112,7 @@ void Room::CountShopVisit()
 {
     if (Type != ROOM_SHOP)
         return;
-    if (Records().AddShopVisit() >= kShopVisitsForAchievement && !IsWaveRun())
+    if (Records().AddShopVisit() >= kShopVisitsForAchievement && !CurrentStepFacts().IsWaveMode())
         Run::UnlockAchievement(AchievementShopVisits);
 }
 
@@ -216,7 +209,7 @@ void Room::FillCrawlSpace()
 // Decorations around the middle of the wave modes' ordinary rooms; a new bound every round.
 void Room::SpawnWaveDecorations(const RoomConfig::Room& layout, RNG& rng)
 {
-    if (!IsWaveRun() || layout.Type != ROOM_DEFAULT)
+    if (!CurrentStepFacts().IsWaveMode() || layout.Type != ROOM_DEFAULT)
         return;
     const int width = GetGridWidth();
     const int height = GetGridHeight();
@@ -329,7 +322,7 @@ void Room::SpawnChallengeStartReward()
 
 void Room::SpawnStartRoomSlot()
 {
-    if ((m_descriptor->DecorationSeed & 1u) != 0 || !IsStartRoom() || IsWaveRun() || !m_firstVisit)
+    if ((m_descriptor->DecorationSeed & 1u) != 0 || !IsStartRoom() || CurrentStepFacts().IsWaveMode() || !m_firstVisit)
         return;
     const Entity_Player* player = FirstPlayer();
     if (player == nullptr || CollectiblesHeld(*player) <= kStartRoomSlotCollectibles)

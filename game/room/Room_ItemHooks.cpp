@@ -3,6 +3,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
@@ -37,7 +38,6 @@ constexpr uint32_t kMarkRewardShiftIdx = 8;
 constexpr uint32_t kSaleRerollShiftIdx = 8;
 constexpr int32_t kMarkRewards[5] = {PickupPill, PickupKey, PickupCoin, PickupBomb, PickupHeart};
 constexpr float kMarkRewardStep = 40.0f;
-constexpr int32_t kDifficultyWave = 2;
 // Poop variants of the card fill.
 constexpr uint32_t kFillPoopSpecial = 6;
 constexpr uint32_t kFillPoopDark = 5;
@@ -256,7 +256,7 @@ void Room::WholeRoomExplossion()
                 grid->Destroy(false);
         }
     }
-    if (CurrentStepFacts().Difficulty < kDifficultyWave)
+    if (!CurrentStepFacts().IsWaveMode())
     {
         TrySpawnBossRushDoor(true);
         TrySpawnPaleFleshDoor(true, true);

@@ -111,7 +111,7 @@ int32_t DrawRerolledVariant(Entity_Player* player)
 // The shop's price of a priced pedestal, halved on the sale slot.
 void PriceAgain(Room& room, Entity_Pickup& pickup)
 {
-    int32_t price = room.GetShopItemPrice(pickup.Variant, pickup.SubType);
+    int32_t price = room.Shop().GetShopItemPrice(pickup.Variant, pickup.SubType);
     const RoomDescriptor* descriptor = room.GetDescriptor();
     // A room without a sale slot (-1) halves nothing, though its wares' slots read -1 too.
     if (descriptor != nullptr && descriptor->ShopItemDiscountIdx >= 0 &&
@@ -212,7 +212,7 @@ void Room::RerollRoomPedestals()
 void Room::RerollRoomPickups(Entity* player)
 {
     if (GetType() == ROOM_SHOP)
-        ShopReshuffle(true, true);
+        m_shop.ShopReshuffle(true, true);
     auto* owner = Entity_Player::From(player);
     ForEachPickup(*this, [owner](Room& current, Entity_Pickup& pickup) {
         if (IsPedestal(pickup) && pickup.Price != 0)

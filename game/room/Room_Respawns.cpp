@@ -75,9 +75,9 @@ bool Room::RerollEnemy(Entity* entity)
 int32_t Room::RecentDeaths(Vector2* positions, int32_t* keys, int32_t capacity)
 {
     int32_t written = 0;
-    for (int i = 0; i < GetRecentDeathCount() && written < capacity; ++i)
+    for (int i = 0; i < m_population.GetRecentDeathCount() && written < capacity; ++i)
     {
-        const RoomDeathRecord record = GetRecentDeath(i);
+        const RoomDeathRecord record = m_population.GetRecentDeath(i);
         if (IsForgotten(record.Sequence))
             continue;
         positions[written] = record.Position;

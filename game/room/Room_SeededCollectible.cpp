@@ -1,3 +1,4 @@
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/ids/RoomIds.h"
 #include "entity/FloorServices.h"
@@ -17,7 +18,7 @@ int32_t Room::GetSeededCollectible(uint32_t seed) const
     const StepFacts facts = CurrentStepFacts();
     const int32_t roomType = BossID == BossDevilPool ? ROOM_DEVIL : Type;
     int32_t pool = Pools().PoolForRoom(roomType, seed);
-    const bool wave = facts.Difficulty == 2 || facts.Difficulty == 3;
+    const bool wave = IsWaveDifficulty(facts.Difficulty);
     if (wave && Type == ROOM_TREASURE && m_descriptor != nullptr &&
         m_descriptor->GridIndex != Floor().WaveTreasureRoomIndex())
         pool = kPoolWaveTreasure;

@@ -78,12 +78,12 @@ int32_t Room::RoomLayoutStage() const
 // The field as set: the steps that read it test the fast-music challenge on their own.
 int32_t Room::RoomWatchState() const
 {
-    return BrokenWatchState;
+    return m_soundscape.BrokenWatchState;
 }
 
 int32_t Room::GetBrokenWatchState() const
 {
-    return CurrentStepFacts().Challenge == ChallengeFastMusic ? 2 : BrokenWatchState;
+    return CurrentStepFacts().Challenge == ChallengeFastMusic ? 2 : m_soundscape.BrokenWatchState;
 }
 
 bool Room::RoomHasWater() const
@@ -95,8 +95,8 @@ bool Room::RoomFloorPixel(const Vector2& world, ZIRK::Graphics::Color& out) cons
 {
     // The floor surface is drawn with its top-left corner there, one surface pixel per
     // screen pixel.
-    const Vector2 pixel = WorldToScreenPoint(world, true) - GetRenderSurfaceTopLeft();
-    return GetFloorPixels().GetPixel(static_cast<int32_t>(std::floor(pixel.X)), static_cast<int32_t>(std::floor(pixel.Y)),
+    const Vector2 pixel = WorldToScreenPoint(world, true) - m_view.GetRenderSurfaceTopLeft();
+    return m_view.GetFloorPixels().GetPixel(static_cast<int32_t>(std::floor(pixel.X)), static_cast<int32_t>(std::floor(pixel.Y)),
                                      out);
 }
 
@@ -128,7 +128,7 @@ bool Room::IsDoorToRoomType(int32_t index, int32_t roomType) const
 
 void Room::RecordRoomDeath(const Entity& npc)
 {
-    RecordDeath(npc);
+    m_population.RecordDeath(npc);
 }
 
 void Room::SetRoomFirstEnemyDead()
@@ -314,7 +314,7 @@ void Room::StartRoomShockwave(const Vector2& position, float strength, int32_t l
 
 bool Room::IsOnRoomScreen(const Vector2& position) const
 {
-    const Camera* camera = GetCamera();
+    const Camera* camera = m_view.GetCamera();
     return camera != nullptr && camera->IsOnScreen(position);
 }
 
@@ -342,4 +342,39 @@ int32_t Room::RoomLayoutVariant() const
 {
     const RoomDescriptor* descriptor = GetDescriptor();
     return descriptor != nullptr && descriptor->Data != nullptr ? descriptor->Data->Variant : 0;
+}
+
+void Room::QueueRoomShopRestock(int32_t gridIndex, int32_t slot)
+{
+    m_shop.QueueShopRestock(gridIndex, slot);
+}
+
+int32_t Room::RoomShopItemPrice(int32_t variant, int32_t subtype) const
+{
+    return m_shop.GetShopItemPrice(variant, subtype);
+}
+
+int32_t Room::RoomShopSaleSlot() const
+{
+    return m_shop.GetSaleSlot();
+}
+
+int32_t Room::PickRoomShopItem(int32_t& variant, int32_t& subtype, int32_t& price, uint32_t seed)
+{
+    return m_shop.GetNextShopItem(variant, subtype, price, seed);
+}
+
+void Room::PickRoomShopItemAt(int32_t slot, int32_t& variant, int32_t& subtype, uint32_t seed)
+{
+    m_shop.GetShopItemKind(slot, variant, subtype, seed);
+}
+
+void Room::RestockRoomShop()
+{
+    m_shop.ShopRestockFull();
+}
+
+void Room::ResolveLayoutEntry(RoomLayoutEntry& entry, int index, uint32_t seed)
+{
+    m_population.ResolveLayoutEntry(entry, index, seed);
 }

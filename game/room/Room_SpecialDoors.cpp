@@ -5,6 +5,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "System/Log.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
@@ -48,8 +49,6 @@ constexpr int32_t kDailyCertainDeal = 17;
 constexpr int32_t kStartRoomPrizeShake = 8;
 constexpr int32_t kWaveDealWave = 11;
 constexpr int32_t kWaveHardDealWave = 12;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
 
 // Outward steps of the four walls, by slot mod 4: left, up, right, down.
 constexpr float kOutward[4][2] = {{-1.0f, 0.0f}, {0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
@@ -133,9 +132,9 @@ float Room::GetDevilRoomChance() const
     if (player->HasCollectible(CollectibleDealAlways))
         chance = 1.0f;
     const int32_t difficulty = CurrentStepFacts().Difficulty;
-    if (difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard)
+    if (IsWaveDifficulty(difficulty))
     {
-        const int32_t dealWave = difficulty == kDifficultyWaveHard ? kWaveHardDealWave : kWaveDealWave;
+        const int32_t dealWave = difficulty == DifficultyWaveHard ? kWaveHardDealWave : kWaveDealWave;
         chance = level->GetWaveModeWave() < dealWave ? 0.0f : 1.0f;
     }
     return chance;
@@ -408,7 +407,7 @@ bool Room::TryTriggerFastClearHint()
         return false;
     level->SetStateFlag(kLevelFlagFastClear, true);
     Run::PlaySound(SoundFastClearHint, 1.0f, 2, false, 1.0f);
-    HintSoundTimer = 0;
+    m_soundscape.HintSoundTimer = 0;
     return true;
 }
 

@@ -24,8 +24,8 @@ ColorMod GoldColor(float red, float green)
 // tinted gold.
 void Room::TurnGold()
 {
-    FloorColor = GoldColor(5.0f, 3.0f);
-    WallColor = FloorColor;
+    m_view.FloorColor = GoldColor(5.0f, 3.0f);
+    m_view.WallColor = m_view.FloorColor;
     const ColorMod gridGold = GoldColor(3.0f, 1.8f);
     for (int index = 0; index < kMaxGridSize; ++index)
     {

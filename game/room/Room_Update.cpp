@@ -4,6 +4,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "audio/Music.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
@@ -35,12 +36,11 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
+constexpr int kDoorSlotCount = 8;
 constexpr int32_t kPathDecayFrames = 3;
 constexpr int32_t kMaxBloodPerFrame = 32;
 constexpr float kBloodSpeed = 5.0f;
 constexpr float kTwoPi = 6.28318530718f;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
 constexpr float kFallingEffectY = -10.0f;
 constexpr float kWaterRise = 0.1f;
 constexpr int32_t kBombShowerEvery = 5;
@@ -50,11 +50,6 @@ constexpr float kWaveFinalTriggerY = 320.0f;
 constexpr int32_t kLevelFlagWaveFinal = 12;
 // Under the boss room start challenge, the sixth floor's last boss room opens every door it has.
 constexpr int32_t kMazeConnectStage = 6;
-
-bool IsWaveMode(int32_t difficulty)
-{
-    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
-}
 
 // The normal floor that a wave-mode floor stands for.
 int32_t NormalStageOfWave(int32_t stage)
@@ -93,10 +88,97 @@ void BookAmbushWin(Room& room, RoomDescriptor* descriptor)
         music->Crossfade(MusicAmbushWon);
         music->Queue(MusicCleared);
     }
-    room.SpawnClearAward();
+    room.ClearAward().SpawnClearAward();
     if (PlayerManager* players = Run::Players())
         players->TriggerRoomClear();
     Run::PlaySound(SoundRoomClear, 1.0f, 2, false, 1.0f);
+}
+
+// The dust or leaves that fall from the ceiling of some stages, one at most per frame.
+void SpawnFallingEffect(const Room& room)
+{
+    const StepFacts facts = CurrentStepFacts();
+    int32_t stage = facts.Stage;
+    int32_t stageType = facts.StageType;
+    if (IsWaveDifficulty(facts.Difficulty))
+    {
+        stage = NormalStageOfWave(stage);
+        stageType = 0;
+    }
+    const int32_t variant = RollFallingEffect(stage, stageType);
+    if (variant == 0)
+        return;
+    const uint32_t seed = Random();
+    const Vector2 topLeft = room.GetTopLeftPos();
+    const float x = topLeft.X + RandomFloat() * (room.GetBottomRightPos().X - topLeft.X);
+    if (Entity* effect = ActiveRoom().Spawn(EntEffect, variant, Vector2(x, kFallingEffectY), Vector2(), nullptr, 0,
+                                            seed))
+        effect->Update();
+}
+
+// While the flood lasts the water rises; pits of a room with water are drawn as water
+// once it is nearly full.
+void UpdateRisingWater(Room& room)
+{
+    if (!FirstPlayer::HasCollectibleEffect(CollectibleFlood))
+        return;
+    room.View().WaterAmount += kWaterRise;
+    if (room.View().WaterAmount > 0.89f && room.View().WaterAmount < 0.91f && room.HasWaterPits())
+    {
+        for (int row = 1; row < room.GetGridHeight() - 1; ++row)
+        {
+            for (int column = 1; column < room.GetGridWidth() - 1; ++column)
+            {
+                GridEntity* entity = room.GetGridEntityAt(column, row);
+                if (entity == nullptr || entity->GetType() != GridEntityType::Pit)
+                    continue;
+                entity->ReloadGraphics();
+                entity->PostInit();
+            }
+        }
+    }
+    room.View().WaterAmount = std::min(room.View().WaterAmount, 1.0f);
+}
+
+// The level's record of the wave wave counter takes the counter's value.
+void RecordWaveWavesCleared()
+{
+    if (Level* level = Program().CurrentLevel())
+        level->SetWaveWavesCleared(level->GetWaveModeWave());
+}
+
+// On the last wave floor, walking up into the boss room wakes its boss and shuts the room.
+void TriggerWaveFinalFloor(Room& room)
+{
+    Level* level = Program().CurrentLevel();
+    Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
+    if (level == nullptr || player == nullptr || room.GetDescriptor() == nullptr || room.GetDescriptor()->Data == nullptr ||
+        CurrentStepFacts().Stage != kWaveFinalStage || room.Type != ROOM_BOSS || room.GetDescriptor()->Data->Variant != 0 ||
+        player->Position.Y >= kWaveFinalTriggerY || level->GetStateFlag(kLevelFlagWaveFinal))
+        return;
+    if (Music* music = Run::RunningMusic())
+        music->Play(MusicBoss);
+    room.GetDescriptor()->SetFlag(RoomDescriptor::kFlagCoin, false);
+    level->SetStateFlag(kLevelFlagWaveFinal, true);
+    if (Entity* boss = ActiveRoom().Spawn(NpcHoppingBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
+    {
+        boss->ClearEntityFlags(EntityFlag::Appearing);
+        boss->Update();
+    }
+    room.SetClear(false);
+    for (int slot = 0; slot < kDoorSlotCount; ++slot)
+    {
+        if (GridEntity_Door* door = room.GetDoor(slot))
+            door->Close(false);
+    }
+}
+
+int CountCollectibles(Room& room)
+{
+    int count = 0;
+    for (Entity* entity : room.GetEntities()->GetRoomList())
+        count += entity->Type == EntPickup && entity->Variant == PickupCollectible ? 1 : 0;
+    return count;
 }
 
 } // namespace
@@ -125,16 +207,16 @@ void Room::Update()
     UpdateClearCheck();
     UpdatePressurePlates();
     CheckDoorPassage();
-    SpawnFallingEffect();
+    SpawnFallingEffect(*this);
     m_view.AgeShockwaves();
     EmitWallBlood();
-    UpdateRisingWater();
+    UpdateRisingWater(*this);
     CheckFloorBlast();
     if (m_slowDownDuration > 0)
         --m_slowDownDuration;
     UpdateWaveMode();
     UpdateAmbientSounds();
-    UpdateShopRestock();
+    m_shop.UpdateShopRestock();
     if (Type == ROOM_SHOP)
         UpdateSaleReroll();
     UpdateBombRain();
@@ -170,65 +252,14 @@ void Room::UpdateAmbush()
         ambush->SetFloor(level->GetStage(), level->GetStageType(), level->HasBossChallenge());
     if (FirstPlayer::HasCollectible(CollectibleStartRoomPrize) && m_initialized && GetFrameCount() == 4 &&
         Type == ROOM_BOSSRUSH && m_descriptor != nullptr && !m_descriptor->GetChallengeDone() &&
-        CountCollectibles() == 0)
+        CountCollectibles(*this) == 0)
         ambush->Start();
     if ((Type == ROOM_CHALLENGE || Type == ROOM_BOSSRUSH) && ambush->IsActive() && ambush->Update())
         BookAmbushWin(*this, m_descriptor);
 }
 
-int Room::CountCollectibles()
-{
-    int count = 0;
-    for (Entity* entity : m_entityList.GetRoomList())
-        count += entity->Type == EntPickup && entity->Variant == PickupCollectible ? 1 : 0;
-    return count;
-}
 
-// The dust or leaves that fall from the ceiling of some stages, one at most per frame.
-void Room::SpawnFallingEffect()
-{
-    const StepFacts facts = CurrentStepFacts();
-    int32_t stage = facts.Stage;
-    int32_t stageType = facts.StageType;
-    if (IsWaveMode(facts.Difficulty))
-    {
-        stage = NormalStageOfWave(stage);
-        stageType = 0;
-    }
-    const int32_t variant = RollFallingEffect(stage, stageType);
-    if (variant == 0)
-        return;
-    const uint32_t seed = Random();
-    const Vector2 topLeft = GetTopLeftPos();
-    const float x = topLeft.X + RandomFloat() * (GetBottomRightPos().X - topLeft.X);
-    if (Entity* effect = ActiveRoom().Spawn(EntEffect, variant, Vector2(x, kFallingEffectY), Vector2(), nullptr, 0,
-                                            seed))
-        effect->Update();
-}
 
-// While the flood lasts the water rises; pits of a room with water are drawn as water
-// once it is nearly full.
-void Room::UpdateRisingWater()
-{
-    if (!FirstPlayer::HasCollectibleEffect(CollectibleFlood))
-        return;
-    WaterAmount += kWaterRise;
-    if (WaterAmount > 0.89f && WaterAmount < 0.91f && HasWaterPits())
-    {
-        for (int row = 1; row < GetGridHeight() - 1; ++row)
-        {
-            for (int column = 1; column < GetGridWidth() - 1; ++column)
-            {
-                GridEntity* entity = GetGridEntityAt(column, row);
-                if (entity == nullptr || entity->GetType() != GridEntityType::Pit)
-                    continue;
-                entity->ReloadGraphics();
-                entity->PostInit();
-            }
-        }
-    }
-    WaterAmount = std::min(WaterAmount, 1.0f);
-}
 
 void Room::UpdateBombRain()
 {
@@ -247,7 +278,7 @@ void Room::UpdateBombRain()
 // recorded as cleared.
 void Room::UpdateWaveMode()
 {
-    if (!IsWaveMode(CurrentStepFacts().Difficulty))
+    if (!IsWaveDifficulty(CurrentStepFacts().Difficulty))
         return;
     if (m_waveWaveDelay > 0)
     {
@@ -260,40 +291,10 @@ void Room::UpdateWaveMode()
         if (m_waveWaveDelay == 0)
             ActiveRoom().SpawnWaveModeWave();
     }
-    TriggerWaveFinalFloor();
+    TriggerWaveFinalFloor(*this);
 }
 
-void Room::RecordWaveWavesCleared()
-{
-    if (Level* level = Program().CurrentLevel())
-        level->SetWaveWavesCleared(level->GetWaveModeWave());
-}
 
-// On the last wave floor, walking up into the boss room wakes its boss and shuts the room.
-void Room::TriggerWaveFinalFloor()
-{
-    Level* level = Program().CurrentLevel();
-    Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
-    if (level == nullptr || player == nullptr || m_descriptor == nullptr || m_descriptor->Data == nullptr ||
-        CurrentStepFacts().Stage != kWaveFinalStage || Type != ROOM_BOSS || m_descriptor->Data->Variant != 0 ||
-        player->Position.Y >= kWaveFinalTriggerY || level->GetStateFlag(kLevelFlagWaveFinal))
-        return;
-    if (Music* music = Run::RunningMusic())
-        music->Play(MusicBoss);
-    m_descriptor->SetFlag(RoomDescriptor::kFlagCoin, false);
-    level->SetStateFlag(kLevelFlagWaveFinal, true);
-    if (Entity* boss = ActiveRoom().Spawn(NpcHoppingBoss, 0, player->Position, Vector2(), nullptr, -1, Random()))
-    {
-        boss->ClearEntityFlags(EntityFlag::Appearing);
-        boss->Update();
-    }
-    SetClear(false);
-    for (int slot = 0; slot < kDoorSlots; ++slot)
-    {
-        if (GridEntity_Door* door = GetDoor(slot))
-            door->Close(false);
-    }
-}
 
 // Blood spurts from random points of the walkable area's border.
 void Room::EmitWallBlood()
@@ -371,7 +372,7 @@ void Room::HandleClear()
         SpawnConnectedDoors();
     TrySpawnDevilRoomDoor(true);
     Run::PlaySound(SoundRoomClear, 1.0f, 2, false, 1.0f);
-    const bool wave = IsWaveMode(facts.Difficulty);
+    const bool wave = IsWaveDifficulty(facts.Difficulty);
     if (!wave)
         TrySpawnExitDoors();
     if (!m_descriptor->GetNoReward())
@@ -408,12 +409,12 @@ void Room::CountClear()
 // The players' clear hook (not for a wave-mode wave room) and the award.
 void Room::RewardClear()
 {
-    if (!(IsWaveMode(CurrentStepFacts().Difficulty) && Type == ROOM_DEFAULT))
+    if (!(IsWaveDifficulty(CurrentStepFacts().Difficulty) && Type == ROOM_DEFAULT))
     {
         if (PlayerManager* players = Run::Players())
             players->TriggerRoomClear();
     }
-    SpawnClearAward();
+    m_clearAward.SpawnClearAward();
 }
 
 void Room::UpdatePressurePlates()

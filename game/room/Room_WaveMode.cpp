@@ -5,6 +5,7 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "audio/Music.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
@@ -30,7 +31,6 @@ using ZIRK::Math::Vector2;
 namespace {
 
 constexpr uint32_t kWaveShiftIdx = 8;
-constexpr int32_t kDifficultyWaveHard = 3;
 constexpr int32_t kWaveStageForLayerMusic = 24;
 constexpr int32_t kLevelFlagWaveRush = 11;
 constexpr int32_t kCoinRow = 4;
@@ -55,7 +55,7 @@ struct WaveRules
 WaveRules RulesFor(int32_t difficulty, int32_t stage, bool shorterWaves)
 {
     WaveRules rules;
-    if (difficulty == kDifficultyWaveHard)
+    if (difficulty == DifficultyWaveHard)
     {
         static constexpr int32_t kHardNormal[5] = {9, 7, 5, 4, 3};
         rules.Hard = true;
@@ -176,7 +176,7 @@ void Room::SpawnWaveEntries(const RoomConfig::Room& layout, RNG& rng)
             (left == nullptr && GetGridPath(index) >= kBlockedPath))
             index = GetGridIndex(FindFreePickupSpawnPosition(point, 0.0f, false));
         if (!spawn.Entries.empty())
-            SpawnLayoutEntry(index, spawn.PickEntry(r), draw);
+            m_population.SpawnLayoutEntry(index, spawn.PickEntry(r), draw);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Graphics/DisplayValues.h"
+#include "core/Difficulty.h"
 #include "mods/ModManager.h"
 #include "ui/MenuHost.h"
 #include "save/PersistentGameData.h"
@@ -77,8 +78,8 @@ void CharacterMenu::Render()
     if (m_seedEntry.Loaded)
         m_seedEntry.Render(p + Vector2(480.0f, 0.0f));
     RenderWinStreak(p);
-    m_bloodStainAlpha = StepTowards(m_bloodStainAlpha, Difficulty == 1 || Difficulty == 3);
-    m_waveAlpha = StepTowards(m_waveAlpha, Difficulty == 2 || Difficulty == 3);
+    m_bloodStainAlpha = StepTowards(m_bloodStainAlpha, Difficulty == DifficultyHard || Difficulty == DifficultyWaveHard);
+    m_waveAlpha = StepTowards(m_waveAlpha, IsWaveDifficulty(Difficulty));
     if (m_bloodStain.Loaded && m_bloodStainAlpha > 0.0f)
     {
         m_bloodStain.SetColor(ColorMod(1.0f, 1.0f, 1.0f, m_bloodStainAlpha, 0.0f, 0.0f, 0.0f));

@@ -8,6 +8,7 @@
 #include "Graphics/Quad.h"
 #include "Graphics/ShapeRenderer.h"
 #include "Input/Manager.h"
+#include "core/Difficulty.h"
 #include "ui/MenuHost.h"
 #include "ui/MenuDrawLog.h"
 
@@ -48,7 +49,7 @@ void MenuManager::Render()
     MenuDrawLog::Write("camera %.1f %.1f screen %d", CameraOffset.X, CameraOffset.Y, m_currentScreen);
     RenderScreens();
     RenderHints();
-    const bool hard = Character.Difficulty != 0;
+    const bool hard = Character.Difficulty != DifficultyNormal;
     if (hard && DimAlpha < kDimLimit)
         DimAlpha += kFadeStep;
     else if (!hard && DimAlpha > 0.0f)

@@ -469,7 +469,7 @@ private:
             if (room.GetBackdropType() == BackdropMoss)
                 return;
             const int32_t type = backdrop == BackdropRandom ? GameEffectMath::HallucinationBackdrop(Random()) : backdrop;
-            room.SetBackdropType(type, *m_world.m_level);
+            room.View().SetBackdropType(type, *m_world.m_level);
         }
         void Darken(float, int32_t frames) override { m_world.m_darknessCountdown = frames; }
         float DarknessModifier() const override { return m_world.m_darkness; }
@@ -504,7 +504,7 @@ private:
         void SetScreenShakeOffset(const ZIRK::Math::Vector2& offset) override { m_world.ScreenShakeOffset = offset; }
         bool IsOnCameraScreen(const ZIRK::Math::Vector2& position) override
         {
-            const Camera* camera = m_world.GetRoom().GetCamera();
+            const Camera* camera = m_world.GetRoom().View().GetCamera();
             return camera == nullptr || camera->IsOnScreen(position);
         }
         void ShakeScreen(int32_t frames) override { m_world.m_screenShakeCountdown = frames; }

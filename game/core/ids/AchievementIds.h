@@ -38,6 +38,11 @@ enum eRoomAchievement : int32_t
 {
     AchievementSpecialRock = 323,
     AchievementShopVisits = 379,
+    // Each raises the shop one level, to 2, 3, 4 and 5.
+    AchievementShopLevelTwo = 151,
+    AchievementShopLevelThree = 152,
+    AchievementShopLevelFour = 153,
+    AchievementShopLevelFive = 154,
 };
 
 // Achievements the effects give.

@@ -87,7 +87,7 @@ TEST_F(ActiveRerollsTest, PickupRerollPricesWaresAgainHalvingOnlyTheSaleSlot)
     onSale->ShopItemId = 2;
     m_world.Descriptor.ShopItemDiscountIdx = 2;
     pricedBomb->SetPrice(5);
-    const int32_t price = GetRoom().GetShopItemPrice(PickupCollectible, 44);
+    const int32_t price = GetRoom().Shop().GetShopItemPrice(PickupCollectible, 44);
 
     Use(166);
 

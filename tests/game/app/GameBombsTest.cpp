@@ -261,10 +261,10 @@ TEST_F(GameBombsTest, ThePoopBurstHurtsAndConfusesEnemiesAndFeedsThePoopEaters)
     ASSERT_NE(bomb, nullptr);
     File();
     eater->HitPoints = eater->MaxHitPoints * 0.5f;
-    ASSERT_EQ(GetRoom().GetFXLayers().GetPooCloudTimer(), 0);
+    ASSERT_EQ(GetRoom().View().GetFXLayers().GetPooCloudTimer(), 0);
 
     GetGame().BombTearflagEffects(Cell(7, 5), 75.0f, Bit(29), bomb);
-    EXPECT_EQ(GetRoom().GetFXLayers().GetPooCloudTimer(), 180) << "the burst leaves its clouds in the room";
+    EXPECT_EQ(GetRoom().View().GetFXLayers().GetPooCloudTimer(), 180) << "the burst leaves its clouds in the room";
     EXPECT_EQ(enemy->GetPendingDamageCount(), 1u);
     EXPECT_TRUE(enemy->HasEntityFlags(EntityFlag::Confused));
     EXPECT_FLOAT_EQ(eater->HitPoints, eater->MaxHitPoints * 0.75f) << "a quarter of its health back";

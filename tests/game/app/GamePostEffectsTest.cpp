@@ -202,7 +202,7 @@ TEST_F(GamePostEffectsTest, AHallucinationRepaintsTheRoomUnlessItsBackdropIsKept
     const int32_t drawn = game.GetRoom()->GetBackdropType();
     EXPECT_TRUE(drawn >= 1 && drawn <= 17 && drawn != 13) << drawn;
 
-    game.GetRoom()->SetBackdropType(18, game.GetLevel());
+    game.GetRoom()->View().SetBackdropType(18, game.GetLevel());
     ASSERT_EQ(game.GetRoom()->GetBackdropType(), 18);
     game.ShowHallucination(20, 4);
     EXPECT_EQ(game.GetRoom()->GetBackdropType(), 18);

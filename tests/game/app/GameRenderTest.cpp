@@ -19,10 +19,10 @@ TEST_F(GameRenderTest, TheFirstFramePaintsAndDrawsTheGamesRoom)
     Game game;
     Room* room = game.GetRoom();
     ASSERT_NE(room, nullptr);
-    EXPECT_FALSE(room->HasBackdrop());
+    EXPECT_FALSE(room->View().HasBackdrop());
     const size_t depth = GetRenderTargetStackDepth();
     game.Render();
-    EXPECT_TRUE(room->HasBackdrop());
+    EXPECT_TRUE(room->View().HasBackdrop());
     EXPECT_EQ(room->GetBackdropType(), 1) << "the first stage's backdrop";
     EXPECT_EQ(GetRenderTargetStackDepth(), depth);
 }

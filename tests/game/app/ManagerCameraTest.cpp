@@ -26,7 +26,7 @@ TEST(ManagerCameraTest, TheGameStateMovesTheRoomsCameraEveryFrame)
         manager.Update();
     Room& room = *g_Game->GetRoom();
     room.SetGridSize(28, 16);
-    room.ResetCamera();
+    room.View().ResetCamera();
     // The run's own first player, made by the run start.
     Entity_Player& player = *g_Game->GetPlayer(0);
     player.Position = ZIRK::Math::Vector2(580.0f, 420.0f);

@@ -256,7 +256,7 @@ TEST(BodyAndHeadBossTest, TheLaserHeadFiresOnlyAlongARow)
         ASSERT_TRUE(Enter(world));
         const Brute brute = SpawnBrute(world, 2, CellCentre(3, 4));
         ASSERT_NE(brute.Head, nullptr);
-        world.GetRoom().ResetCamera();
+        world.GetRoom().View().ResetCamera();
         world.Step(); // the camera takes its place
         brute.Head->State = 4;
         brute.Head->Position = CellCentre(3, 4);
@@ -309,7 +309,7 @@ TEST(BodyAndHeadBossTest, AfterABeamTheLaserHeadWalksFortyFramesBeforeAimingAgai
     ASSERT_TRUE(Enter(world));
     const Brute brute = SpawnBrute(world, 2, CellCentre(3, 4));
     ASSERT_NE(brute.Head, nullptr);
-    world.GetRoom().ResetCamera();
+    world.GetRoom().View().ResetCamera();
     world.Step();
     brute.Head->Position = CellCentre(3, 4);
     world.Player().Position = brute.Head->Position + Vector2(150.0f, 0.0f);

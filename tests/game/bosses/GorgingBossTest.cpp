@@ -322,7 +322,7 @@ TEST(GorgingBossTest, ALandingOnARockMovesToAFreeTileAndShakesTheRoom)
     bool ringHere = false;
     for (int32_t id = 0; id < 2; ++id)
     {
-        const ShockwaveParams& ring = room.GetShockwaveParam(id);
+        const ShockwaveParams& ring = room.View().GetShockwaveParam(id);
         if (ring.Position == boss->Position)
         {
             ringHere = true;

@@ -396,7 +396,7 @@ TEST(SplittingJumperTest, EachFormLandsWithItsOwnVolley)
         bool ring = false;
         for (const int32_t id : {0, 1})
         {
-            const ShockwaveParams& wave = world.GetRoom().GetShockwaveParam(id);
+            const ShockwaveParams& wave = world.GetRoom().View().GetShockwaveParam(id);
             ring = ring || (wave.Strength == 0.035f && wave.LifeSpan == 10 && wave.TimeDT == 0.025f);
         }
         EXPECT_TRUE(ring);

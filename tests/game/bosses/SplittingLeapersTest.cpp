@@ -160,7 +160,7 @@ TEST(SplittingLeaperTest, ItsLandingShakesTheRoomAndFiresARingOfTwelveBelowIt)
     bool ring = false;
     for (const int32_t id : {0, 1})
     {
-        const ShockwaveParams& wave = world.GetRoom().GetShockwaveParam(id);
+        const ShockwaveParams& wave = world.GetRoom().View().GetShockwaveParam(id);
         ring = ring || (wave.Strength == 0.04f && wave.LifeSpan == 13 && wave.TimeDT == 0.025f);
     }
     EXPECT_TRUE(ring);

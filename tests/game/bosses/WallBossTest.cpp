@@ -880,7 +880,7 @@ struct ArenaIntro
 {
     explicit ArenaIntro(uint32_t seed) : World(seed)
     {
-        World.GetRoom().SetBackdropType(18, World.GetFloor().GetLevel());
+        World.GetRoom().View().SetBackdropType(18, World.GetFloor().GetLevel());
         Backdrop = World.GetRoom().RoomBackdropSprite();
         Body = World.SpawnNpc(274, 0, CellCentre(7, 2));
         // Its first update runs the set-up.

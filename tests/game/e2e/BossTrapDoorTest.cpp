@@ -69,7 +69,7 @@ protected:
         level.SetLastBossRoomListIndex(descriptor.ListIndex);
         Room* boss = g_Game->GetRoom();
         ASSERT_TRUE(boss->Init(&m_boss, &descriptor));
-        boss->InitBackdrop(level, false, false);
+        boss->View().InitBackdrop(level, false, false);
         Player()->Position = ZIRK::Math::Vector2(320.0f, 360.0f);
     }
 

@@ -116,7 +116,7 @@ protected:
         descriptor.AllowedDoors = 1u << kRightDoorSlot;
         Room* room = g_Game->GetRoom();
         ASSERT_TRUE(room->Init(&m_start, &descriptor));
-        room->InitBackdrop(level, false, false);
+        room->View().InitBackdrop(level, false, false);
         GridEntity_Door* door = room->GetDoor(kRightDoorSlot);
         ASSERT_NE(door, nullptr);
         door->TargetRoomIndex = kNextRoom;

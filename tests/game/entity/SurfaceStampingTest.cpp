@@ -121,7 +121,7 @@ TEST_F(SurfaceStampingTest, DecalsAreDrawnIntoTheirSurfaceAtTheRoomOriginThenRet
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_world->GetGame().GetRoom()->SetBackdropSurfaces(m_floor, m_wall);
+        m_world->GetGame().GetRoom()->View().SetBackdropSurfaces(m_floor, m_wall);
         m_drawings.clear();
         StampedDummy& decal = Decal(c.flags);
         g_GraphicsManager.BeginFrame();

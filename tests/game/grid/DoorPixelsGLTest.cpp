@@ -146,7 +146,7 @@ TEST_F(DoorPixelsGLTest, ADoorTakesTheSheetOfTheBackdropChosenAfterIt)
     const int lastFrame = door.GetSprite().MainAnimation.GetFrameCount() - 1;
     ASSERT_EQ(door.GetSprite().GetFrame(), lastFrame) << "opened on arrival";
 
-    m_world->GetRoom().SetBackdropType(7, m_world->GetLevel());
+    m_world->GetRoom().View().SetBackdropType(7, m_world->GetLevel());
     door.Update();
     layer = door.GetSprite().GetLayer(0);
     ASSERT_NE(layer, nullptr);

@@ -185,7 +185,7 @@ TEST_F(PoopTest, ABlackPileBrokenStartsTheRoomsClouds)
         ASSERT_NE(poop, nullptr);
         for (int hit = 0; hit < 40 && poop->GetState() < kPoopBroken; ++hit)
             poop->Hurt(1);
-        EXPECT_EQ(TheRoom().GetFXLayers().GetPooCloudTimer(), pile.Timer);
+        EXPECT_EQ(TheRoom().View().GetFXLayers().GetPooCloudTimer(), pile.Timer);
     }
 }
 

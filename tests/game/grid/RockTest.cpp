@@ -310,7 +310,7 @@ TEST_F(RockTest, TheSpecialRockLooksByTheBackdropFamily)
                  {13, 4}, {14, 3}, {15, 1}, {22, 1}, {23, 2}, {24, 1}};
     for (const auto& c : cases)
     {
-        TheRoom().SetBackdropType(c.Backdrop, level);
+        TheRoom().View().SetBackdropType(c.Backdrop, level);
         EXPECT_EQ(GridEntity_Rock::GetAltRockType(), c.AltRock) << "backdrop " << c.Backdrop;
     }
 }

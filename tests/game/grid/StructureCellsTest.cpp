@@ -276,8 +276,8 @@ TEST(PaleTrapDoorTest, ItSendsAShockwaveEveryFifteenRoomFrames)
         trapDoor.Update();
         const ShockwaveParams* ring = nullptr;
         for (int id : {0, 1})
-            if (room.GetShockwaveParam(id).Age < room.GetShockwaveParam(id).LifeSpan)
-                ring = &room.GetShockwaveParam(id);
+            if (room.View().GetShockwaveParam(id).Age < room.View().GetShockwaveParam(id).LifeSpan)
+                ring = &room.View().GetShockwaveParam(id);
         ASSERT_EQ(ring != nullptr, c.Strength > 0.0f);
         if (ring == nullptr)
             continue;

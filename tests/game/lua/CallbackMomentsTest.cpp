@@ -373,14 +373,14 @@ TEST_F(CallbackMomentsTest, TheRunTellsItsFramesAndItsSpawns)
              EXPECT_EQ(m_subject->InitSeed, 9u);
          }},
         {"layout entry after its placeholder", 71, -1, "{nil, 70000}", [&] { entry = RoomLayoutEntry{1410, 0, 3, 1.0f}; },
-         [&] { m_world.GetRoom().ResolveLayoutEntry(entry, 20, 12345); }, "33 1 3 20 12345",
+         [&] { m_world.GetRoom().Population().ResolveLayoutEntry(entry, 20, 12345); }, "33 1 3 20 12345",
          [&] {
              EXPECT_EQ(entry.Type, 33);
              EXPECT_EQ(entry.Variant, 4464) << "the low 16 bits of the answer";
              EXPECT_EQ(entry.Subtype, 3);
          }},
         {"reward withheld", 70, -1, "true", [&] { m_world.Descriptor().AwardSeed = 5; },
-         [&] { m_world.GetRoom().SpawnClearAward(); }, "rng (320,280)",
+         [&] { m_world.GetRoom().ClearAward().SpawnClearAward(); }, "rng (320,280)",
          [&] { EXPECT_EQ(m_world.Descriptor().AwardSeed, 5u) << "no reward was drawn"; }},
     };
     for (const Moment& moment : moments)

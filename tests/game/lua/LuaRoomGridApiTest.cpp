@@ -72,7 +72,7 @@ TEST_F(LuaRoomGridApiTest, EveryRoomGetterAnswersAsTheRoomDoes)
     Room& room = GetRoom();
     ASSERT_TRUE(room.SpawnGridEntity(Cell(4, 4), GridEntityType::Rock, 0, 1, 0));
     room.SetGridPath(Cell(5, 5), 700);
-    room.BrokenWatchState = 2;
+    room.Soundscape().BrokenWatchState = 2;
     room.RenderScrollOffset = Vector2(3.0f, -4.0f);
     m_world.Descriptor.DecorationSeed = 11;
     m_world.Descriptor.SpawnSeed = 22;
@@ -127,10 +127,10 @@ TEST_F(LuaRoomGridApiTest, EveryRoomGetterAnswersAsTheRoomDoes)
         {"R:GetRedHeartDamage()", [&] { return Bool(room.GetRedHeartDamage()); }},
         {"R:GetBrokenWatchState()", [&] { return Int(2); }},
         {"R:IsFirstVisit()", [&] { return Bool(room.IsFirstVisit()); }},
-        {"R:GetRenderSurfaceTopLeft()", [&] { return Vec(room.GetRenderSurfaceTopLeft()); }},
+        {"R:GetRenderSurfaceTopLeft()", [&] { return Vec(room.View().GetRenderSurfaceTopLeft()); }},
         {"R:GetRenderScrollOffset()", [&] { return Vec(Vector2(3.0f, -4.0f)); }},
         {"R:HasWaterPits()", [&] { return Bool(room.HasWaterPits()); }},
-        {"R:GetShopLevel()", [&] { return Int(room.GetShopLevel()); }},
+        {"R:GetShopLevel()", [&] { return Int(room.Shop().GetShopLevel()); }},
         {"R:GetLightingAlpha()", [&] { return Num(room.GetLightingAlpha()); }},
         {"R:GetDungeonRockIdx()", [&] { return Int(room.GetDungeonRockIdx()); }},
         {"R:GetTintedRockIdx()", [&] { return Int(room.GetTintedRockIdx()); }},
@@ -191,11 +191,11 @@ TEST_F(LuaRoomGridApiTest, RoomSettersAreSeenByTheGame)
     EXPECT_TRUE(room.IsSacrificeDone());
     EXPECT_TRUE(room.IsAmbushDone());
     EXPECT_TRUE(room.IsFirstEnemyDead());
-    EXPECT_EQ(room.BrokenWatchState, 2);
+    EXPECT_EQ(room.Soundscape().BrokenWatchState, 2);
     EXPECT_TRUE(room.GetRedHeartDamage());
     EXPECT_TRUE(room.HasSlowDown());
-    EXPECT_EQ(room.FloorColor.Tint[1], 0.0f);
-    EXPECT_EQ(room.WallColor.Tint[0], 0.0f);
+    EXPECT_EQ(room.View().FloorColor.Tint[1], 0.0f);
+    EXPECT_EQ(room.View().WallColor.Tint[0], 0.0f);
     EXPECT_EQ(Run("return tostring(R:IsClear()) .. tostring(R:HasSlowDown()) .. R:GetBrokenWatchState()"), "truetrue2");
     EXPECT_TRUE(Run("return R:SetGridPath(20, 900)") == "true");
     EXPECT_EQ(room.GetGridPath(20), 900);

@@ -148,7 +148,7 @@ TEST(MonsterSpawnerTest, TheFirstMonsterComesOnTheSecondFrameBlackAndFading)
     EXPECT_LE(monster->HitPoints, monster->MaxHitPoints);
     EXPECT_LT(monster->GetColor().Tint[0], 0.1f) << "black at first";
     // The room's first ring takes its second record.
-    const ShockwaveParams& ring = world.GetRoom().GetShockwaveParam(1);
+    const ShockwaveParams& ring = world.GetRoom().View().GetShockwaveParam(1);
     EXPECT_EQ(ring.Position, CellCentre(7, 4) + Vector2(0.0f, -30.0f));
     EXPECT_FLOAT_EQ(ring.Strength, 0.03f);
     EXPECT_FLOAT_EQ(ring.TimeDT, 0.015f);

@@ -139,12 +139,12 @@ TEST_F(NpcDeathTest, ABossIsCountedInAndOutOfTheRoom)
 TEST_F(NpcDeathTest, EveryDeathJoinsTheRoomsRecentDeaths)
 {
     Room& room = GetRoom();
-    const int before = room.GetRecentDeathCount();
+    const int before = room.Population().GetRecentDeathCount();
     Entity_NPC* walker = SpawnReady(37, Vector2(200, 220));
     ASSERT_NE(walker, nullptr);
     walker->FinishDeath();
-    ASSERT_EQ(room.GetRecentDeathCount(), before + 1);
-    const RoomDeathRecord record = room.GetRecentDeath(before);
+    ASSERT_EQ(room.Population().GetRecentDeathCount(), before + 1);
+    const RoomDeathRecord record = room.Population().GetRecentDeath(before);
     EXPECT_EQ(record.Type, 37);
     EXPECT_FLOAT_EQ(record.Position.X, 200.0f);
     EXPECT_FLOAT_EQ(record.Position.Y, 220.0f);

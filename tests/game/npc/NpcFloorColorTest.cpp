@@ -46,11 +46,11 @@ protected:
         m_floor = g_ImageManager.CreateProceduralImage(780, 468, "Test Floor", Color(1, 1, 1, 1));
         ASSERT_TRUE(m_floor);
         Paint(kPainted);
-        m_world.GetGame().GetRoom()->SetBackdropSurfaces(m_floor, m_floor);
+        m_world.GetGame().GetRoom()->View().SetBackdropSurfaces(m_floor, m_floor);
         // Painted over after the room took its copy: what the NPCs see must not change.
         Paint(kRepainted);
     }
-    void TearDown() override { m_world.GetGame().GetRoom()->SetBackdropSurfaces({}, {}); }
+    void TearDown() override { m_world.GetGame().GetRoom()->View().SetBackdropSurfaces({}, {}); }
 
     // A block around the pixel, so that an NPC that drifts a little still stands on it.
     void Paint(const Color& color)

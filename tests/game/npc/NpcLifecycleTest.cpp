@@ -185,7 +185,7 @@ TEST_F(NpcLifecycleTest, TheRoomAndThePlayersEffectsReachEveryNpc)
     for (const Case& c : cases)
     {
         Room& room = *m_world.GetGame().GetRoom();
-        room.BrokenWatchState = c.WatchState;
+        room.Soundscape().BrokenWatchState = c.WatchState;
         m_world.GetGame().Challenge = c.Challenge;
         player->GetEffects() = TemporaryEffects();
         if (c.PlayerEffect != 0)

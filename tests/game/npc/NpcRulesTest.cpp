@@ -291,7 +291,7 @@ TEST_F(NpcRulesTest, ASlowedRoomShowsTheSlowOverlayOnEnemiesOnly)
     };
     for (int32_t watch : {0, 1})
     {
-        m_world.GetGame().GetRoom()->BrokenWatchState = watch;
+        m_world.GetGame().GetRoom()->Soundscape().BrokenWatchState = watch;
         for (const Case& c : cases)
         {
             Entity_NPC* npc = SpawnNpc(c.Type);

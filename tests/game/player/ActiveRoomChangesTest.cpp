@@ -275,7 +275,7 @@ TEST_F(ActiveRoomChangesTest, TheBoneCallerRaisesRememberedDeathsOnceEach)
         RoomDeathRecord record;
         record.Position = Vector2(160.0f + 80.0f * static_cast<float>(i), 200.0f);
         record.Type = NpcHeadWalker;
-        room.AddRecentDeath(record);
+        room.Population().AddRecentDeath(record);
     }
     Vector2 places[32];
     int32_t keys[32];

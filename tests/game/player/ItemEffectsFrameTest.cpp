@@ -103,7 +103,7 @@ TEST_F(ItemEffectsFrameTest, PillTimersMarkEveryNineHundredFrames)
         world.Player().StepEffects();
         EXPECT_EQ(world.Player().PillTimers[0], c.Timer > 0 ? c.Timer - 1 : 0);
         EXPECT_EQ(world.GetFloor().GetPixelationCountdown() > 0, c.Marks);
-        EXPECT_EQ(world.GetFloor().GetRoom().BrokenWatchState, c.Marks ? 2 : 0);
+        EXPECT_EQ(world.GetFloor().GetRoom().Soundscape().BrokenWatchState, c.Marks ? 2 : 0);
         EXPECT_EQ(world.Player().GetEffects().HasCollectibleEffect(28), c.Marks);
     }
 }

@@ -167,10 +167,10 @@ TEST_F(PillEffectsTest, EachEffectChangesWhatItNames)
              EXPECT_EQ(p.PillTimers[0], 2700);
          }},
         {"slow time", 41, nothing,
-         [](Entity_Player&, ItemRulesWorld& w) { EXPECT_EQ(w.GetFloor().GetRoom().BrokenWatchState, 1); }},
+         [](Entity_Player&, ItemRulesWorld& w) { EXPECT_EQ(w.GetFloor().GetRoom().Soundscape().BrokenWatchState, 1); }},
         {"fast time", 42, nothing,
          [](Entity_Player& p, ItemRulesWorld& w) {
-             EXPECT_EQ(w.GetFloor().GetRoom().BrokenWatchState, 2);
+             EXPECT_EQ(w.GetFloor().GetRoom().Soundscape().BrokenWatchState, 2);
              EXPECT_EQ(p.PillTimers[1], 2700);
              EXPECT_TRUE(p.GetEffects().HasCollectibleEffect(28));
          }},

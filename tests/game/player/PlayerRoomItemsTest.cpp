@@ -182,7 +182,7 @@ TEST_F(PlayerRoomItemsTest, TheCloudItemGreensTheAirOnlyWhereEnemiesRemain)
         Give(350);
         room.SetClear(clear);
         Player().TriggerRoomLoad();
-        EXPECT_EQ(room.GetFXLayers().GetPooCloudTimer() > 0, !clear);
+        EXPECT_EQ(room.View().GetFXLayers().GetPooCloudTimer() > 0, !clear);
     }
     room.SetDescriptor(nullptr);
 }

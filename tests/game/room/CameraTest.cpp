@@ -56,8 +56,8 @@ TEST(RingBufferTest, TheAverageWeighsATentAroundThePeak)
 Camera& MakeTwoByTwo(PlayWorld& world)
 {
     world.GetRoom().SetGridSize(28, 16);
-    world.GetRoom().ResetCamera();
-    return *world.GetRoom().GetCamera();
+    world.GetRoom().View().ResetCamera();
+    return *world.GetRoom().View().GetCamera();
 }
 
 // A room of two by two screens with its camera.
@@ -66,7 +66,7 @@ class CameraTest : public ::testing::Test
 protected:
     CameraTest() { MakeTwoByTwo(m_world); }
 
-    Camera& GetCamera() { return *m_world.GetRoom().GetCamera(); }
+    Camera& GetCamera() { return *m_world.GetRoom().View().GetCamera(); }
 
     PlayWorld m_world;
 };
@@ -141,7 +141,7 @@ TEST_F(CameraTest, OnlyASinglePlayerLeadsWithItsVelocity)
     GetCamera().Update(false);
     EXPECT_LT(GetCamera().GetScroll().X, -169.01f) << "the view runs ahead of a walking player";
 
-    m_world.GetRoom().ResetCamera();
+    m_world.GetRoom().View().ResetCamera();
     second.Position = m_world.Player.Position;
     m_world.GetGame().GetPlayerManager().AddPlayer(&second);
     GetCamera().Update(false);
@@ -317,7 +317,7 @@ TEST_F(CameraTest, TheScreenShakeKicksEveryThirdFrameAndFadesWithItsCountdown)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "frame " << c.frame << " countdown " << c.countdown);
-        m_world.GetRoom().ResetCamera();
+        m_world.GetRoom().View().ResetCamera();
         m_world.GetGame().SetFrameCount(c.frame);
         m_world.GetGame().ShakeScreen(c.countdown);
         SeedRandom(1234);

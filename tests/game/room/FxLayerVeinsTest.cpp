@@ -39,8 +39,8 @@ protected:
     ~FxLayerVeinsTest() override { RoomDrawLog::Attach(nullptr); }
 
     Room& GetRoom() { return m_world.GetRoom(); }
-    FXLayers& Layers() { return GetRoom().GetFXLayers(); }
-    FXLayers::Scene Scene() { return GetRoom().GetFxScene(); }
+    FXLayers& Layers() { return GetRoom().View().GetFXLayers(); }
+    FXLayers::Scene Scene() { return GetRoom().View().GetFxScene(); }
 
     void Enter(int32_t stage, int32_t type)
     {

@@ -37,8 +37,8 @@ protected:
     ~FxLayersTest() override { RoomDrawLog::Attach(nullptr); }
 
     Room& GetRoom() { return m_world.GetRoom(); }
-    FXLayers& Layers() { return GetRoom().GetFXLayers(); }
-    FXLayers::Scene Scene() { return GetRoom().GetFxScene(); }
+    FXLayers& Layers() { return GetRoom().View().GetFXLayers(); }
+    FXLayers::Scene Scene() { return GetRoom().View().GetFxScene(); }
 
     void Load(const std::string& text, int32_t stage, int32_t stageType)
     {
@@ -242,8 +242,8 @@ TEST_F(FxLayersTest, RaysSpanTheirGroupAndNeedTheLight)
     // The focus on the room's centre: no parallax shift and no fade.
     m_world.Player.Position = (GetRoom().GetTopLeftPos() + GetRoom().GetBottomRightPos()) * 0.5f;
     Layers().Update(Scene());
-    GetRoom().Rendering.Lighting = true;
-    GetRoom().Rendering.DarknessCurse = false;
+    GetRoom().View().Rendering.Lighting = true;
+    GetRoom().View().Rendering.DarknessCurse = false;
     m_draws.Text.clear();
     Layers().RenderForeground(Scene());
     const float x0 = WorldToScreenPoint((GetRoom().GetTopLeftPos() + GetRoom().GetBottomRightPos()) * 0.5f, true).X;
@@ -253,8 +253,8 @@ TEST_F(FxLayersTest, RaysSpanTheirGroupAndNeedTheLight)
 
     for (const bool curse : {false, true})
     {
-        GetRoom().Rendering.Lighting = curse;
-        GetRoom().Rendering.DarknessCurse = curse;
+        GetRoom().View().Rendering.Lighting = curse;
+        GetRoom().View().Rendering.DarknessCurse = curse;
         m_draws.Text.clear();
         Layers().RenderForeground(Scene());
         EXPECT_EQ(m_draws.Text, "");

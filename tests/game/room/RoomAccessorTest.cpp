@@ -95,13 +95,13 @@ TEST(RoomAccessorTest, TheSurfaceCornerFollowsTheScreenSizeTheRoomIsMadeWith)
     const float height = ScreenHeight;
     {
         Room room;
-        EXPECT_EQ(room.GetRenderSurfaceTopLeft(), Vector2(19, -8)) << "the 480 x 270 screen";
+        EXPECT_EQ(room.View().GetRenderSurfaceTopLeft(), Vector2(19, -8)) << "the 480 x 270 screen";
     }
     ScreenWidth = 600.0f;
     ScreenHeight = 300.0f;
     {
         Room room;
-        EXPECT_EQ(room.GetRenderSurfaceTopLeft(), Vector2(79, 7));
+        EXPECT_EQ(room.View().GetRenderSurfaceTopLeft(), Vector2(79, 7));
     }
     ScreenWidth = width;
     ScreenHeight = height;

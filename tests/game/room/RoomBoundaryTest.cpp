@@ -119,13 +119,13 @@ TEST_F(RoomBoundaryTest, LeavingWhileTheDoorsWaitClearsTheRoomInTheLastEightFram
             GetRoom().Update();
         ASSERT_FALSE(m_descriptor.IsClear()) << "the doors still wait";
         const int before = Cleared(ROOM_DEFAULT);
-        const int awards = GetRoom().GetClearAwardCount();
+        const int awards = GetRoom().ClearAward().GetClearAwardCount();
         GetRoom().SaveState();
         const std::string label = "left with " + std::to_string(10 - c.FramesWaited) + " frames to wait";
         EXPECT_EQ(m_descriptor.IsClear(), c.Cleared) << label;
         EXPECT_EQ(m_descriptor.ClearCount, c.Cleared ? 1 : 0) << label;
         EXPECT_EQ(Cleared(ROOM_DEFAULT) - before, c.Cleared ? 2 : 0) << label << ": a two by two room counts 2";
-        EXPECT_EQ(GetRoom().GetClearAwardCount() - awards, c.Cleared ? 1 : 0) << label;
+        EXPECT_EQ(GetRoom().ClearAward().GetClearAwardCount() - awards, c.Cleared ? 1 : 0) << label;
     }
 }
 

@@ -477,7 +477,7 @@ TEST_F(RoomClearTest, TheLastDeathOpensTheDoorsAndRewardsTenFramesLaterOnce)
     {
         m_world.Step();
         EXPECT_FALSE(DoorsOpen()) << "frame " << frame;
-        EXPECT_EQ(room.GetClearAwardCount(), 0);
+        EXPECT_EQ(room.ClearAward().GetClearAwardCount(), 0);
     }
     m_world.Step();
     EXPECT_TRUE(DoorsOpen());
@@ -485,9 +485,9 @@ TEST_F(RoomClearTest, TheLastDeathOpensTheDoorsAndRewardsTenFramesLaterOnce)
     EXPECT_EQ(room.GetGridCollision(4 * 15), GridCollisionClass::WallExceptPlayer)
         << "from the door's next update the player walks through";
     EXPECT_TRUE(room.IsClear());
-    EXPECT_EQ(room.GetClearAwardCount(), 1);
+    EXPECT_EQ(room.ClearAward().GetClearAwardCount(), 1);
     m_world.Step(20);
-    EXPECT_EQ(room.GetClearAwardCount(), 1);
+    EXPECT_EQ(room.ClearAward().GetClearAwardCount(), 1);
     EXPECT_EQ(descriptor.ClearCount, 1);
 }
 
@@ -500,7 +500,7 @@ TEST_F(RoomClearTest, ARoomWithoutRewardStillOpensAndCountsTheClear)
     EXPECT_TRUE(DoorsOpen());
     EXPECT_TRUE(GetRoom().IsClear());
     EXPECT_EQ(descriptor.ClearCount, 1);
-    EXPECT_EQ(GetRoom().GetClearAwardCount(), 0);
+    EXPECT_EQ(GetRoom().ClearAward().GetClearAwardCount(), 0);
 }
 
 TEST_F(RoomClearTest, LeavingDuringTheDelayCompletesTheClear)
@@ -512,7 +512,7 @@ TEST_F(RoomClearTest, LeavingDuringTheDelayCompletesTheClear)
     GetRoom().SaveState();
     EXPECT_TRUE(descriptor.IsClear());
     EXPECT_EQ(descriptor.ClearCount, 1);
-    EXPECT_EQ(GetRoom().GetClearAwardCount(), 1);
+    EXPECT_EQ(GetRoom().ClearAward().GetClearAwardCount(), 1);
 
     ASSERT_TRUE(BuildJoined(descriptor));
     EXPECT_EQ(Count(30), 0) << "a cleared room spawns no monster";
@@ -528,7 +528,7 @@ TEST_F(RoomClearTest, LeavingRightAfterTheDeathWaitsForNothing)
     // The delay still stands at 10 (the death is not yet counted): nothing is completed.
     GetRoom().SaveState();
     EXPECT_FALSE(descriptor.IsClear());
-    EXPECT_EQ(GetRoom().GetClearAwardCount(), 0);
+    EXPECT_EQ(GetRoom().ClearAward().GetClearAwardCount(), 0);
 }
 
 TEST_F(RoomClearTest, RespawnedMonstersShutTheRoomAgain)

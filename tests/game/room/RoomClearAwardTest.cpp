@@ -46,7 +46,7 @@ protected:
     {
         GetRoom().Type = type;
         m_world.Descriptor.AwardSeed = seed;
-        GetRoom().SpawnClearAward();
+        GetRoom().ClearAward().SpawnClearAward();
         std::vector<Spawned> spawned;
         for (Entity* entity : GetRoom().GetEntities()->GetRoomList())
         {
@@ -82,7 +82,7 @@ protected:
     {
         GetRoom().Type = type;
         m_world.Descriptor.AwardSeed = seed;
-        GetRoom().SpawnClearAward();
+        GetRoom().ClearAward().SpawnClearAward();
         std::vector<std::string> kinds;
         for (Entity* entity : GetRoom().GetEntities()->GetRoomList())
         {
@@ -383,7 +383,7 @@ TEST(SpecialArenaAwardTest, TheBossLeavesTheChestAndTheWayDownOrEndsTheRun)
         if (c.GateOpen)
             world.GetManager().GetPersistentGameData().UnlockAchievement(320);
         world.Descriptor.AwardSeed = c.Seed;
-        world.GetRoom().SpawnClearAward();
+        world.GetRoom().ClearAward().SpawnClearAward();
         int chests = 0;
         for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
             chests += entity->Type == 5 && entity->Variant == 340 ? 1 : 0;

@@ -207,7 +207,7 @@ TEST_F(RoomMusicPlayTest, TheWatchBendsFloorMusicButNotBossFights)
             GetMusic().Update();
         GetRoom().Type = c.type;
         GetRoom().BossID = c.boss;
-        GetRoom().BrokenWatchState = c.watch;
+        GetRoom().Soundscape().BrokenWatchState = c.watch;
         m_world.GetGame().Challenge = c.challenge;
         GetRoom().PlayMusic();
         for (int i = 0; i < 200; ++i)
@@ -282,19 +282,19 @@ TEST(RoomAmbienceTest, AFirePlaceFadesItsCrackleInAndOutByHalves)
     for (int frame = 0; frame < 3; ++frame)
     {
         world.GetRoom().UpdateAmbientSounds();
-        volumes.push_back(world.GetRoom().AmbientVolumeA);
+        volumes.push_back(world.GetRoom().Soundscape().AmbientVolumeA);
     }
     fire->Remove();
     for (int frame = 0; frame < 3; ++frame)
     {
         world.GetRoom().UpdateAmbientSounds();
-        volumes.push_back(world.GetRoom().AmbientVolumeA);
+        volumes.push_back(world.GetRoom().Soundscape().AmbientVolumeA);
     }
     const std::vector<float> expected = {0.3f, 0.45f, 0.525f, 0.2625f, 0.13125f, 0.065625f};
     ASSERT_EQ(volumes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(volumes[i], expected[i], 1e-5f) << "frame " << i;
-    EXPECT_FLOAT_EQ(world.GetRoom().AmbientVolumeB, 0.0f);
+    EXPECT_FLOAT_EQ(world.GetRoom().Soundscape().AmbientVolumeB, 0.0f);
 }
 
 TEST(RoomAmbienceTest, EveryRoomUpdateTakesTheLoopsOneStepTowardTheirTargets)
@@ -303,9 +303,9 @@ TEST(RoomAmbienceTest, EveryRoomUpdateTakesTheLoopsOneStepTowardTheirTargets)
     ASSERT_NE(world.GetGame().Spawn(33, 0, world.Player.Position, Vector2(), nullptr, 0, 1), nullptr);
     world.GetRoom().GetEntities()->UpdateCollisions();
     world.GetRoom().Update();
-    EXPECT_NEAR(world.GetRoom().AmbientVolumeA, 0.3f, 1e-5f);
+    EXPECT_NEAR(world.GetRoom().Soundscape().AmbientVolumeA, 0.3f, 1e-5f);
     world.GetRoom().Update();
-    EXPECT_NEAR(world.GetRoom().AmbientVolumeA, 0.45f, 1e-5f);
+    EXPECT_NEAR(world.GetRoom().Soundscape().AmbientVolumeA, 0.45f, 1e-5f);
 }
 
 TEST(RoomAmbienceTest, InsectsBuzzQuieterWhileThePauseSilencesEverything)
@@ -314,10 +314,10 @@ TEST(RoomAmbienceTest, InsectsBuzzQuieterWhileThePauseSilencesEverything)
     ASSERT_NE(world.GetGame().Spawn(13, 0, world.Player.Position, Vector2(), nullptr, 0, 1), nullptr);
     world.GetRoom().GetEntities()->UpdateCollisions();
     world.GetRoom().UpdateAmbientSounds();
-    EXPECT_NEAR(world.GetRoom().AmbientVolumeB, 0.175f, 1e-5f);
+    EXPECT_NEAR(world.GetRoom().Soundscape().AmbientVolumeB, 0.175f, 1e-5f);
     world.GetGame().SetFrameHold(10);
     world.GetRoom().UpdateAmbientSounds();
-    EXPECT_NEAR(world.GetRoom().AmbientVolumeB, 0.0875f, 1e-5f);
+    EXPECT_NEAR(world.GetRoom().Soundscape().AmbientVolumeB, 0.0875f, 1e-5f);
 }
 
 } // namespace

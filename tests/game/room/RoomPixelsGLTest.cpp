@@ -120,17 +120,17 @@ protected:
         room->SetShockwaveParam(0, finished);
         room->SetShockwaveParam(1, finished);
         room->RenderScrollOffset = scroll;
-        room->Rendering.Lighting = lighting;
-        room->LoadLightSprites();
+        room->View().Rendering.Lighting = lighting;
+        room->View().LoadLightSprites();
         if (light != nullptr)
         {
             EXPECT_TRUE(room->GetEntities()->Add(light));
         }
-        room->InitBackdrop(level, false, false);
+        room->View().InitBackdrop(level, false, false);
         PushRenderTarget();
         g_GraphicsManager.SetRenderTarget(m_frame.Get(), true);
         g_GraphicsManager.BeginFrame();
-        room->RenderShadowAndLightSurfaces();
+        room->View().RenderShadowAndLightSurfaces();
         // The game draws its room alpha-blended; the shadow pass began a frame of its own.
         g_GraphicsManager.SetBlendMode(BlendMode::MODE_ALPHA);
         room->Render();

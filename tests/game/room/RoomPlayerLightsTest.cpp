@@ -37,8 +37,8 @@ protected:
         finished.Age = finished.LifeSpan;
         room.SetShockwaveParam(0, finished);
         room.SetShockwaveParam(1, finished);
-        room.InitBackdrop(m_world->GetLevel(), false, false);
-        room.LoadLightSprites();
+        room.View().InitBackdrop(m_world->GetLevel(), false, false);
+        room.View().LoadLightSprites();
     }
     void TearDown() override
     {
@@ -54,10 +54,10 @@ protected:
     std::string RenderFrame()
     {
         Room& room = m_world->GetRoom();
-        room.Rendering.Stage = 1;
+        room.View().Rendering.Stage = 1;
         RoomDrawLog log;
         RoomDrawLog::Attach(&log);
-        room.RenderShadowAndLightSurfaces();
+        room.View().RenderShadowAndLightSurfaces();
         room.Render();
         RoomDrawLog::Attach(nullptr);
         g_GraphicsManager.Present();

@@ -63,11 +63,11 @@ protected:
     std::string RenderFrame(int stage, int roomType)
     {
         m_level.SetStage(stage, 0);
-        m_room->Rendering.Stage = stage;
+        m_room->View().Rendering.Stage = stage;
         m_room->Type = roomType;
         m_layout.Type = roomType;
-        m_room->InitBackdrop(m_level, false, false);
-        m_room->RenderShadowAndLightSurfaces();
+        m_room->View().InitBackdrop(m_level, false, false);
+        m_room->View().RenderShadowAndLightSurfaces();
         RoomDrawLog log;
         RoomDrawLog::Attach(&log);
         m_room->Render();

@@ -73,11 +73,11 @@ protected:
     {
         m_room->Type = roomType;
         m_layout.Type = roomType;
-        m_room->InitBackdrop(m_level, false, false);
+        m_room->View().InitBackdrop(m_level, false, false);
         RoomDrawLog log;
         RoomDrawLog::Attach(&log);
         const size_t depth = GetRenderTargetStackDepth();
-        m_room->RenderShadowAndLightSurfaces();
+        m_room->View().RenderShadowAndLightSurfaces();
         m_room->Render();
         EXPECT_EQ(GetRenderTargetStackDepth(), depth) << "every push is popped within the pass";
         RoomDrawLog::Attach(nullptr);
@@ -135,11 +135,11 @@ TEST_F(RoomRenderTest, ANewScreenSizeRemakesTheScreenSizedSurfacesAndMovesTheRoo
     RenderTargetWidth = 960;
     RenderTargetHeight = 540;
     RenderFrame(1);
-    const RoomSurfaces* surfaces = m_room->GetSurfaces();
+    const RoomSurfaces* surfaces = m_room->View().GetSurfaces();
     ASSERT_NE(surfaces, nullptr);
     EXPECT_EQ(surfaces->Shadow->GetWidth(), 480u);
     EXPECT_EQ(surfaces->FloorWater->GetWidth(), 960u);
-    EXPECT_EQ(m_room->GetRenderSurfaceTopLeft(), Vector2(19.0f, -8.0f));
+    EXPECT_EQ(m_room->View().GetRenderSurfaceTopLeft(), Vector2(19.0f, -8.0f));
 
     ScreenWidth = 640.0f;
     ScreenHeight = 360.0f;
@@ -151,7 +151,7 @@ TEST_F(RoomRenderTest, ANewScreenSizeRemakesTheScreenSizedSurfacesAndMovesTheRoo
     EXPECT_EQ(surfaces->FloorWater->GetWidth(), 1280u);
     EXPECT_EQ(surfaces->FloorWater->GetHeight(), 720u);
     // (640 - 338) / 2 - 52 and (360 - 182) / 2 - 52.
-    EXPECT_EQ(m_room->GetRenderSurfaceTopLeft(), Vector2(99.0f, 37.0f));
+    EXPECT_EQ(m_room->View().GetRenderSurfaceTopLeft(), Vector2(99.0f, 37.0f));
     EXPECT_NE(frame.find("mask 99,37 442x286\n"), std::string::npos) << frame;
     RenderTargetWidth = savedWidth;
     RenderTargetHeight = savedHeight;
@@ -159,7 +159,7 @@ TEST_F(RoomRenderTest, ANewScreenSizeRemakesTheScreenSizedSurfacesAndMovesTheRoo
 
 TEST_F(RoomRenderTest, WaterRedirectsTheFloorLayersIntoTheWaterSurface)
 {
-    m_room->WaterAmount = 0.5f;
+    m_room->View().WaterAmount = 0.5f;
     const std::string water = RenderFrame(1);
     EXPECT_NE(water.find("push water\nfloor surface\ngrid 2\nentities below 5000\ngrid 60080\npop water\n"
                          "water quad white\nmask"),
@@ -167,13 +167,13 @@ TEST_F(RoomRenderTest, WaterRedirectsTheFloorLayersIntoTheWaterSurface)
         << water;
     EXPECT_NE(water.find("390,286\ncaustics 4 bands alpha 0.00\ngrid 10000\n"), std::string::npos) << "only doors are left for later";
 
-    m_room->Rendering.WaterSurface = false;
+    m_room->View().Rendering.WaterSurface = false;
     const std::string plain = RenderFrame(1);
     EXPECT_EQ(plain.find("water"), std::string::npos);
     EXPECT_NE(plain.find("390,286\ncaustics 4 bands alpha 0.00\ngrid 70080\n"), std::string::npos);
 
     // The red-only water of the blood backdrop.
-    m_room->Rendering.WaterSurface = true;
+    m_room->View().Rendering.WaterSurface = true;
     m_level.SetStage(8, 2);
     EXPECT_NE(RenderFrame(1).find("water quad red"), std::string::npos);
 }
@@ -201,9 +201,9 @@ std::vector<float> ProgramValues(const ImageBase* image, const Shader* program, 
 
 TEST_F(RoomRenderTest, TheWaterAndShockwaveProgramsTakeTheRoomsValuesOnTheirQuads)
 {
-    m_room->WaterAmount = 0.5f;
+    m_room->View().WaterAmount = 0.5f;
     RenderFrame(1);
-    const RoomSurfaces* surfaces = m_room->GetSurfaces();
+    const RoomSurfaces* surfaces = m_room->View().GetSurfaces();
     ASSERT_NE(surfaces, nullptr);
     ASSERT_TRUE(surfaces->Shockwave) << "switched on by default";
 
@@ -250,29 +250,29 @@ TEST_F(RoomRenderTest, CausticsLightTheWallsOfWetRoomsByTheirPits)
     m_descriptor.PitsCount = 15;
     EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos) << "a dry room";
 
-    m_room->WaterAmount = 1.0f;
+    m_room->View().WaterAmount = 1.0f;
     EXPECT_NE(RenderFrame(1).find("caustics 4 bands alpha 0.50\n"), std::string::npos);
     m_descriptor.PitsCount = 45;
-    m_room->Rendering.Caustics = false;
+    m_room->View().Rendering.Caustics = false;
     EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
-    m_room->Rendering.Caustics = true;
+    m_room->View().Rendering.Caustics = true;
     EXPECT_NE(RenderFrame(1).find("caustics 4 bands alpha 1.00\n"), std::string::npos);
 
     // Water pits of the third and fourth floors light the walls without a water surface.
-    m_room->WaterAmount = 0.0f;
+    m_room->View().WaterAmount = 0.0f;
     m_descriptor.Flags |= RoomDescriptor::kFlagHasWater;
-    m_room->Rendering.Stage = 3;
+    m_room->View().Rendering.Stage = 3;
     EXPECT_NE(RenderFrame(1).find("caustics 4 bands"), std::string::npos);
     m_descriptor.PitsCount = 1;
     EXPECT_NE(RenderFrame(1).find("caustics 4 bands alpha 0.03\n"), std::string::npos) << "one pit is enough";
     m_descriptor.PitsCount = 0;
     EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos) << "no pit, no light";
     m_descriptor.PitsCount = 45;
-    m_room->Rendering.Stage = 5;
+    m_room->View().Rendering.Stage = 5;
     EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
     // In the wave modes the second floor counts as the third.
-    m_room->Rendering.Stage = 2;
-    m_room->Rendering.WaveMode = true;
+    m_room->View().Rendering.Stage = 2;
+    m_room->View().Rendering.WaveMode = true;
     EXPECT_NE(RenderFrame(1).find("caustics 4 bands"), std::string::npos);
 
     m_room->SetGridSize(28, 16);
@@ -308,7 +308,7 @@ TEST_F(RoomRenderTest, ARunningShockwaveRedirectsTheWholePassOnlyWhenSwitchedOn)
 
     running.Age = 0;
     m_room->SetShockwaveParam(1, running);
-    m_room->Rendering.Shockwave = false;
+    m_room->View().Rendering.Shockwave = false;
     EXPECT_EQ(RenderFrame(1).find("shockwave"), std::string::npos);
 }
 
@@ -367,12 +367,12 @@ TEST_F(RoomRenderTest, DebugTextsNameTheRoomAndItsCells)
     m_layout.Variant = 42;
     m_layout.Name = "Long Hall";
     m_room->Type = 18;
-    m_room->Rendering.StageName = "Cellar";
+    m_room->View().Rendering.StageName = "Cellar";
     char text[128];
-    m_room->FormatDebugText(text, sizeof(text));
+    m_room->View().FormatDebugText(text, sizeof(text));
     EXPECT_STREQ(text, "Cellar Vemor 42 Long Hall");
     m_layout.Name = std::string(300, 'x');
-    m_room->FormatDebugText(text, sizeof(text));
+    m_room->View().FormatDebugText(text, sizeof(text));
     EXPECT_EQ(std::strlen(text), 127u);
 
     const struct
@@ -381,11 +381,11 @@ TEST_F(RoomRenderTest, DebugTextsNameTheRoomAndItsCells)
         const char* name;
     } names[] = {{0, "Null"}, {8, "SSecret"}, {11, "Ambush"}, {16, "Dungeon"}, {22, "Market"}, {23, "Exit"}, {24, ""}};
     for (const auto& n : names)
-        EXPECT_STREQ(Room::GetRoomTypeDisplayName(n.type), n.name) << n.type;
+        EXPECT_STREQ(RoomView::GetRoomTypeDisplayName(n.type), n.name) << n.type;
 
     RoomDrawLog log;
     RoomDrawLog::Attach(&log);
-    m_room->RenderGridIndexOverlay(Vector2());
+    m_room->View().RenderGridIndexOverlay(Vector2());
     RoomDrawLog::Attach(nullptr);
     // Cell 16 is column 1, row 1 of a 15-wide grid, centred at (80, 160): 84, 57 on the screen.
     EXPECT_NE(log.Text.find("text \"16\" at 71.0,44.0\ntext \"1,1\" at 71.0,57.0\n"), std::string::npos);
@@ -406,18 +406,18 @@ TEST_F(RoomRenderTest, DarkRoomsGetALightMapLaidOverThemAndLitRoomsNone)
         << dark;
     EXPECT_NE(dark.find("entities by rows\nlighting composite alpha 0.30\n"), std::string::npos) << dark;
 
-    m_room->Rendering.Stage = 12;
+    m_room->View().Rendering.Stage = 12;
     const std::string lit = RenderFrame(1);
     EXPECT_EQ(lit.find("light"), std::string::npos) << lit;
 
     // The game's darkness brings it back, towards its target.
-    m_room->Rendering.Darkness = 0.5f;
-    m_room->Rendering.DarknessTarget = 0.8f;
+    m_room->View().Rendering.Darkness = 0.5f;
+    m_room->View().Rendering.DarknessTarget = 0.8f;
     EXPECT_NE(RenderFrame(1).find("lighting composite alpha 0.40\n"), std::string::npos);
 
-    m_room->Rendering.Stage = 1;
-    m_room->Rendering.Darkness = 0.0f;
-    m_room->Rendering.Lighting = false;
+    m_room->View().Rendering.Stage = 1;
+    m_room->View().Rendering.Darkness = 0.0f;
+    m_room->View().Rendering.Lighting = false;
     EXPECT_EQ(RenderFrame(1).find("light"), std::string::npos) << "switched off";
 }
 
@@ -438,8 +438,8 @@ TEST_F(RoomRenderTest, ALightMapOfNoStrengthIsNeitherDrawnNorLaidOver)
     };
     for (const Case& c : cases)
     {
-        m_room->Rendering.Darkness = c.Darkness;
-        m_room->Rendering.DarknessTarget = c.Target;
+        m_room->View().Rendering.Darkness = c.Darkness;
+        m_room->View().Rendering.DarknessTarget = c.Target;
         const std::string frame = RenderFrame(1);
         if (c.Composite == nullptr)
         {
@@ -455,8 +455,8 @@ TEST_F(RoomRenderTest, ALightMapOfNoStrengthIsNeitherDrawnNorLaidOver)
 TEST_F(RoomRenderTest, InTheDarkCausticsLightTheLightMapInsteadOfTheWalls)
 {
     m_descriptor.PitsCount = 15;
-    m_room->WaterAmount = 1.0f;
-    m_room->Rendering.DarknessCurse = true;
+    m_room->View().WaterAmount = 1.0f;
+    m_room->View().Rendering.DarknessCurse = true;
     const std::string cursed = RenderFrame(1);
     EXPECT_NE(cursed.find("push light map\ncaustics 4 bands alpha 0.50\npop light map\n"), std::string::npos)
         << cursed;
@@ -464,7 +464,7 @@ TEST_F(RoomRenderTest, InTheDarkCausticsLightTheLightMapInsteadOfTheWalls)
     EXPECT_NE(cursed.find("lighting composite alpha 1.00\n"), std::string::npos);
 
     // With the light map switched off they stay away from both.
-    m_room->Rendering.Lighting = false;
+    m_room->View().Rendering.Lighting = false;
     EXPECT_EQ(RenderFrame(1).find("caustics"), std::string::npos);
 }
 
@@ -478,7 +478,7 @@ TEST_F(RoomRenderTest, RingBackdropsDrawTheirRingsWhenTheProgramIsOff)
     ring.Age = 2;
     ring.LifeSpan = 5;
     m_room->SetShockwaveParam(0, ring);
-    m_room->Rendering.Shockwave = false;
+    m_room->View().Rendering.Shockwave = false;
     // Eight frames, two fifths of the way through.
     const std::string plain = RenderFrame(5);
     ASSERT_EQ(m_room->GetBackdropType(), 28);
@@ -501,12 +501,12 @@ TEST_F(RoomRenderTest, AFrameOfBothPassesAllocatesNothing)
     RenderFrame(1);
     for (int frame = 0; frame < 3; ++frame)
     {
-        m_room->RenderShadowAndLightSurfaces();
+        m_room->View().RenderShadowAndLightSurfaces();
         m_room->Render();
         g_GraphicsManager.Present();
     }
     AllocationCounter::Start();
-    m_room->RenderShadowAndLightSurfaces();
+    m_room->View().RenderShadowAndLightSurfaces();
     m_room->Render();
     g_GraphicsManager.Present();
     const uint64_t allocations = AllocationCounter::Stop();

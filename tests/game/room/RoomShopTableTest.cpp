@@ -31,7 +31,7 @@ protected:
     Entity_Player& Player() { return m_world.Player; }
     RoomDescriptor& Record() { return m_world.Descriptor; }
 
-    int Price(int variant, int subtype) { return GetRoom().GetShopItemPrice(variant, subtype); }
+    int Price(int variant, int subtype) { return GetRoom().Shop().GetShopItemPrice(variant, subtype); }
 
     // A placeholder ware spawned as the layout spawns it.
     Entity_Pickup* Placeholder(float x, uint32_t seed)
@@ -58,14 +58,14 @@ TEST(RoomHalvePriceTest, HalvesRoundingUpOnlyBelowSix)
 {
     const int cases[][2] = {{15, 7}, {6, 3}, {5, 3}, {3, 2}, {1, 1}, {0, 0}, {-1, -1}, {-3, -3}, {-1000, -1000}};
     for (const auto& c : cases)
-        EXPECT_EQ(Room::HalvePrice(c[0]), c[1]) << c[0];
+        EXPECT_EQ(HalvePrice(c[0]), c[1]) << c[0];
 }
 
 TEST(RoomWaveShopKindTest, MapsTheValueModuloTen)
 {
     const int kinds[10] = {3, 1, 0, 4, 7, 9, 5, 2, 6, 10};
     for (uint32_t value = 0; value < 30; ++value)
-        EXPECT_EQ(Room::GetWaveShopItemKind(value + 1000u), kinds[(value + 1000u) % 10]) << value;
+        EXPECT_EQ(RoomShop::GetWaveShopItemKind(value + 1000u), kinds[(value + 1000u) % 10]) << value;
 }
 
 // Prices of a shop by ware and by the number of discount items held.
@@ -121,7 +121,7 @@ TEST_F(RoomShopTableTest, DevilPricesAreHearts)
 // pool in one of the first three slots; the table and its sale come from the award seed alone.
 TEST_F(RoomShopTableTest, TableIsAShuffledSetWithACollectibleUpFront)
 {
-    GetRoom().InitShopItems();
+    GetRoom().Shop().InitShopItems();
     const std::array<int32_t, 8> kinds = Record().ShopItemKinds;
     EXPECT_EQ(Record().ShopItemIdx, 0);
     EXPECT_GE(Record().ShopItemDiscountIdx, -1);
@@ -138,14 +138,14 @@ TEST_F(RoomShopTableTest, TableIsAShuffledSetWithACollectibleUpFront)
     EXPECT_NE(Record().AwardSeed, 24680u);
 
     Record().AwardSeed = 24680u;
-    GetRoom().InitShopItems();
+    GetRoom().Shop().InitShopItems();
     EXPECT_EQ(Record().ShopItemKinds, kinds);
 }
 
 TEST_F(RoomShopTableTest, DevilTablesSellOnlyCollectiblesAndKeepTheirSeed)
 {
     GetRoom().Type = ROOM_DEVIL;
-    GetRoom().InitShopItems();
+    GetRoom().Shop().InitShopItems();
     for (int32_t kind : Record().ShopItemKinds)
         EXPECT_EQ(kind, kCollectibleKind);
     EXPECT_EQ(Record().ShopItemIdx, -1);
@@ -155,7 +155,7 @@ TEST_F(RoomShopTableTest, DevilTablesSellOnlyCollectiblesAndKeepTheirSeed)
 TEST_F(RoomShopTableTest, WaveShopsStartWithKeyHeartAndTwoCollectibles)
 {
     m_world.GetGame().Difficulty = 2;
-    GetRoom().InitShopItems();
+    GetRoom().Shop().InitShopItems();
     EXPECT_EQ(Record().ShopItemKinds[0], 3);
     EXPECT_EQ(Record().ShopItemKinds[1], 0);
     EXPECT_EQ(Record().ShopItemKinds[2], 7);
@@ -172,16 +172,16 @@ TEST_F(RoomShopTableTest, WaresGoSlotBySlotWithTheSaleHalved)
     int32_t price = 0;
     for (int32_t expected = 0; expected < 9; ++expected)
     {
-        const int32_t slot = GetRoom().GetNextShopItem(variant, subtype, price, 100u + static_cast<uint32_t>(expected));
+        const int32_t slot = GetRoom().Shop().GetNextShopItem(variant, subtype, price, 100u + static_cast<uint32_t>(expected));
         EXPECT_EQ(slot, expected % 8);
-        const int32_t full = GetRoom().GetShopItemPrice(variant, subtype);
-        EXPECT_EQ(price, slot == Record().ShopItemDiscountIdx ? Room::HalvePrice(full) : full) << "slot " << slot;
+        const int32_t full = GetRoom().Shop().GetShopItemPrice(variant, subtype);
+        EXPECT_EQ(price, slot == Record().ShopItemDiscountIdx ? HalvePrice(full) : full) << "slot " << slot;
     }
     // A collectible on sale costs 7.
     Record().ShopItemKinds[2] = kCollectibleKind;
     Record().ShopItemDiscountIdx = 2;
     Record().ShopItemIdx = 2;
-    GetRoom().GetNextShopItem(variant, subtype, price, 5u);
+    GetRoom().Shop().GetNextShopItem(variant, subtype, price, 5u);
     EXPECT_EQ(variant, 100);
     EXPECT_EQ(price, 7);
 }
@@ -189,13 +189,13 @@ TEST_F(RoomShopTableTest, WaresGoSlotBySlotWithTheSaleHalved)
 // A queued restock hands out the bought ware's slot without moving the table on.
 TEST_F(RoomShopTableTest, RestockTakesTheBoughtSlotFirst)
 {
-    GetRoom().InitShopItems();
+    GetRoom().Shop().InitShopItems();
     Record().ShopItemIdx = 5;
-    GetRoom().QueueShopRestock(40, 3);
+    GetRoom().Shop().QueueShopRestock(40, 3);
     int32_t variant = 0;
     int32_t subtype = 0;
     int32_t price = 0;
-    EXPECT_EQ(GetRoom().GetNextShopItem(variant, subtype, price, 9u), 3);
+    EXPECT_EQ(GetRoom().Shop().GetNextShopItem(variant, subtype, price, 9u), 3);
     EXPECT_EQ(Record().ShopItemIdx, 5);
 }
 
@@ -207,7 +207,7 @@ TEST_F(RoomShopTableTest, ReshuffleCanKeepTheCollectibleSlots)
     {
         Record().AwardSeed = seed * 31u;
         Record().ShopItemKinds = {7, 0, 1, 2, 7, 3, 4, 5};
-        GetRoom().ShopReshuffle(true, false);
+        GetRoom().Shop().ShopReshuffle(true, false);
         EXPECT_EQ(Record().ShopItemKinds[0], 7) << seed;
         EXPECT_EQ(Record().ShopItemKinds[4], 7) << seed;
         std::array<int32_t, 8> sorted = Record().ShopItemKinds;
@@ -338,7 +338,7 @@ TEST_F(RoomShopTableTest, AFullRestockOutsideAShopUsesTheDieAndLeavesTheTable)
         GetRoom().Type = type;
         Record().ShopItemIdx = 3;
         Player().Actives.ActiveUsedFlag = false;
-        GetRoom().ShopRestockFull();
+        GetRoom().Shop().ShopRestockFull();
         EXPECT_TRUE(Player().Actives.ActiveUsedFlag) << "the die was used";
         EXPECT_EQ(Record().ShopItemIdx, 3);
         EXPECT_TRUE(ware->Exists());

@@ -321,7 +321,7 @@ TEST_F(RoomSpecialDoorsTest, AFastFirstBossUncoversTheStartRoomPrize)
     EXPECT_FALSE(GetRoom().TryTriggerFastClearHint());
     GetGame().SetFrameCount(1800);
     ASSERT_TRUE(GetRoom().TryTriggerFastClearHint());
-    EXPECT_EQ(GetRoom().HintSoundTimer, 0);
+    EXPECT_EQ(GetRoom().Soundscape().HintSoundTimer, 0);
     EXPECT_FALSE(GetRoom().TryTriggerFastClearHint()) << "once a floor";
 
     auto prizes = [this] {

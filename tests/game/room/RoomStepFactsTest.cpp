@@ -69,7 +69,7 @@ TEST_F(RoomStepFactsTest, ChangesMadeBeforeARoomUpdateReachItsNpcs)
     const float plain = StepOfRoomUpdate(*npc);
     for (const Case& c : cases)
     {
-        GetRoom().BrokenWatchState = c.WatchState;
+        GetRoom().Soundscape().BrokenWatchState = c.WatchState;
         m_world.GetGame().Challenge = c.Challenge;
         player->GetEffects() = TemporaryEffects();
         if (c.PlayerEffect != 0)
@@ -105,7 +105,7 @@ TEST_F(RoomStepFactsTest, AnNpcUpdatedOnItsOwnAfterARoomUpdateSeesTheRoomAsItIsN
     npc->Update();
     const float plain = npc->Position.X - before;
 
-    GetRoom().BrokenWatchState = 2;
+    GetRoom().Soundscape().BrokenWatchState = 2;
     npc->Velocity = Vector2(4, 0);
     before = npc->Position.X;
     npc->Update();
@@ -126,7 +126,7 @@ TEST_F(RoomStepFactsTest, TheFactsAnswerTheRunAndTheRoomAsTheyAreNow)
     game.SetDebugFlag(10, true);
     GetRoom().Type = 5;
     GetRoom().BossID = 8;
-    GetRoom().BrokenWatchState = 1;
+    GetRoom().Soundscape().BrokenWatchState = 1;
 
     const StepFacts facts = CurrentStepFacts();
     EXPECT_EQ(facts.FrameCount, 120);

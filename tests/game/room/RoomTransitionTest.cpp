@@ -72,7 +72,7 @@ public:
         }
         level.SetCurrentRoomIndex(45);
         world.GetRoom().SetDescriptor(&level.GetRoomByIdx(45));
-        world.GetRoom().ResetCamera();
+        world.GetRoom().View().ResetCamera();
     }
 
 private:
@@ -862,7 +862,7 @@ TEST_F(TransitionPixelsGLTest, TheSlideCarriesPicturesOfBothRoomsAtTheRenderSize
     SKIP_UNLESS_BUILT(ZIRK::Filesys::g_FileManager.Exists("gfx/backdrop/01_cellar.png"), "built backdrop pictures");
     TwoRoomFloor floor(world);
     world.GetLevel().SetStage(1, 0);
-    world.GetRoom().InitBackdrop(world.GetLevel(), false, false);
+    world.GetRoom().View().InitBackdrop(world.GetLevel(), false, false);
     RoomTransition& transition = world.GetGame().GetRoomTransition();
     ASSERT_NE(transition.OldRoomSurface.Get(), nullptr);
     EXPECT_EQ(Middle(transition.OldRoomSurface)[3], 0) << "made clear";

@@ -35,9 +35,9 @@ TEST(RoomTurnGoldTest, PoopTurnsGoldenAndTheRestIsTinted)
     EXPECT_FLOAT_EQ(tint.Colorize[1], 1.8f);
     EXPECT_FLOAT_EQ(tint.Colorize[2], 0.0f);
     EXPECT_FLOAT_EQ(tint.Colorize[3], 0.8f);
-    EXPECT_FLOAT_EQ(room.FloorColor.Colorize[0], 5.0f);
-    EXPECT_FLOAT_EQ(room.FloorColor.Colorize[1], 3.0f);
-    EXPECT_FLOAT_EQ(room.WallColor.Colorize[3], 0.8f);
+    EXPECT_FLOAT_EQ(room.View().FloorColor.Colorize[0], 5.0f);
+    EXPECT_FLOAT_EQ(room.View().FloorColor.Colorize[1], 3.0f);
+    EXPECT_FLOAT_EQ(room.View().WallColor.Colorize[3], 0.8f);
 }
 
 } // namespace

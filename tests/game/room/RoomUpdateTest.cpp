@@ -242,27 +242,27 @@ TEST_F(RoomUpdateTest, LeavingAShopWithARestockPendingRestocksItFirst)
 {
     Build(ROOM_SHOP);
     const int cell = 3 + 2 * 15;
-    GetRoom().QueueShopRestock(cell, 4);
-    EXPECT_EQ(GetRoom().GetShopRestockSlot(), 4);
+    GetRoom().Shop().QueueShopRestock(cell, 4);
+    EXPECT_EQ(GetRoom().Shop().GetShopRestockSlot(), 4);
     for (int frame = 0; frame < 29; ++frame)
         GetRoom().Update();
     EXPECT_EQ(CountNewWares(4), 0);
     GetRoom().Update();
     EXPECT_EQ(CountNewWares(4), 1) << "thirty frames after the purchase";
-    EXPECT_EQ(GetRoom().GetShopRestockTimer(), -1);
+    EXPECT_EQ(GetRoom().Shop().GetShopRestockTimer(), -1);
 
     m_descriptor.SpawnSeed = 5;
-    GetRoom().QueueShopRestock(cell, 5);
+    GetRoom().Shop().QueueShopRestock(cell, 5);
     GetRoom().SaveState();
     EXPECT_EQ(CountNewWares(5), 1) << "leaving does not wait";
     EXPECT_NE(m_descriptor.SpawnSeed, 5u) << "each restock moves the seed on";
-    EXPECT_EQ(GetRoom().GetShopRestockSlot(), -1);
+    EXPECT_EQ(GetRoom().Shop().GetShopRestockSlot(), -1);
 
     Build(ROOM_DEFAULT);
-    GetRoom().QueueShopRestock(cell, 1);
-    GetRoom().ShopRestockPartial();
+    GetRoom().Shop().QueueShopRestock(cell, 1);
+    GetRoom().Shop().ShopRestockPartial();
     EXPECT_EQ(CountNewWares(1), 0) << "only shops restock";
-    EXPECT_EQ(GetRoom().GetShopRestockSlot(), 1) << "the queue stays";
+    EXPECT_EQ(GetRoom().Shop().GetShopRestockSlot(), 1) << "the queue stays";
 }
 
 TEST_F(RoomUpdateTest, ABombShowerOfThirtyFiveFramesDropsSevenBombsEveryFifthFrame)
@@ -390,9 +390,9 @@ TEST_F(RoomUpdateTest, TheRoomRemembersTheLast32DeathsOnFreeCells)
     ASSERT_TRUE(GetRoom().SpawnGridEntity(rockCell, GridEntityType::Rock, 0, 1, 0));
     Entity* monster = m_world.Spawn(30, 0, GetRoom().GetGridPosition(rockCell));
     ASSERT_NE(monster, nullptr);
-    GetRoom().RecordDeath(*monster);
-    ASSERT_EQ(GetRoom().GetRecentDeathCount(), 1);
-    const RoomDeathRecord first = GetRoom().GetRecentDeath(0);
+    GetRoom().Population().RecordDeath(*monster);
+    ASSERT_EQ(GetRoom().Population().GetRecentDeathCount(), 1);
+    const RoomDeathRecord first = GetRoom().Population().GetRecentDeath(0);
     EXPECT_EQ(first.Type, 30);
     EXPECT_EQ(GetRoom().GetGridCollisionAtPos(first.Position), GridCollisionClass::None)
         << "a death over a rock is remembered beside it";
@@ -401,21 +401,21 @@ TEST_F(RoomUpdateTest, TheRoomRemembersTheLast32DeathsOnFreeCells)
     for (int type : {19, 28, 35, 62, 89, 216, 239})
     {
         monster->Type = type;
-        GetRoom().RecordDeath(*monster);
+        GetRoom().Population().RecordDeath(*monster);
     }
-    EXPECT_EQ(GetRoom().GetRecentDeathCount(), 1) << "parts and leftovers are passed over";
+    EXPECT_EQ(GetRoom().Population().GetRecentDeathCount(), 1) << "parts and leftovers are passed over";
 
     monster->Type = 30;
     for (int death = 0; death < 40; ++death)
-        GetRoom().RecordDeath(*monster);
-    ASSERT_EQ(GetRoom().GetRecentDeathCount(), 32);
-    EXPECT_EQ(GetRoom().GetRecentDeath(31).Sequence - GetRoom().GetRecentDeath(0).Sequence, 31)
+        GetRoom().Population().RecordDeath(*monster);
+    ASSERT_EQ(GetRoom().Population().GetRecentDeathCount(), 32);
+    EXPECT_EQ(GetRoom().Population().GetRecentDeath(31).Sequence - GetRoom().Population().GetRecentDeath(0).Sequence, 31)
         << "the oldest go first";
-    EXPECT_EQ(GetRoom().GetRecentDeath(31).Sequence, first.Sequence + 40);
-    EXPECT_EQ(GetRoom().GetRecentDeath(32).Type, 0) << "out of range gives an empty record";
+    EXPECT_EQ(GetRoom().Population().GetRecentDeath(31).Sequence, first.Sequence + 40);
+    EXPECT_EQ(GetRoom().Population().GetRecentDeath(32).Type, 0) << "out of range gives an empty record";
 
     Build();
-    EXPECT_EQ(GetRoom().GetRecentDeathCount(), 0) << "every room starts without deaths";
+    EXPECT_EQ(GetRoom().Population().GetRecentDeathCount(), 0) << "every room starts without deaths";
 }
 
 TEST_F(RoomUpdateTest, WaterFillsFloodedBackdropsAndSomeDryCaveRooms)
@@ -423,16 +423,16 @@ TEST_F(RoomUpdateTest, WaterFillsFloodedBackdropsAndSomeDryCaveRooms)
     Build();
     Room& room = GetRoom();
     room.RollWaterAmount(6);
-    EXPECT_EQ(room.WaterAmount, 1.0f);
+    EXPECT_EQ(room.View().WaterAmount, 1.0f);
     room.RollWaterAmount(1);
-    EXPECT_EQ(room.WaterAmount, 0.0f);
+    EXPECT_EQ(room.View().WaterAmount, 0.0f);
     // The cave rooms: one in five decoration seeds floods a room without pits.
     int flooded = 0;
     for (uint32_t seed = 1; seed <= 200; ++seed)
     {
         m_descriptor.DecorationSeed = seed;
         room.RollWaterAmount(12);
-        flooded += room.WaterAmount == 1.0f ? 1 : 0;
+        flooded += room.View().WaterAmount == 1.0f ? 1 : 0;
     }
     EXPECT_GT(flooded, 20);
     EXPECT_LT(flooded, 70);
@@ -441,7 +441,7 @@ TEST_F(RoomUpdateTest, WaterFillsFloodedBackdropsAndSomeDryCaveRooms)
     {
         m_descriptor.DecorationSeed = seed;
         room.RollWaterAmount(12);
-        EXPECT_EQ(room.WaterAmount, 0.0f) << "a room with pits stays dry";
+        EXPECT_EQ(room.View().WaterAmount, 0.0f) << "a room with pits stays dry";
     }
 }
 
@@ -462,7 +462,7 @@ TEST_F(RoomUpdateTest, LockedPickupKindsFallBackToTheirPlainOnes)
     for (const UnlockCase& c : cases)
     {
         RoomLayoutEntry entry{EntPickup, static_cast<uint16_t>(c.Variant), static_cast<uint16_t>(c.Subtype), 1.0f};
-        GetRoom().ResolveLayoutEntry(entry, 20, 12345);
+        GetRoom().Population().ResolveLayoutEntry(entry, 20, 12345);
         EXPECT_EQ(entry.Subtype, c.Expected) << c.Variant << "." << c.Subtype;
         EXPECT_EQ(entry.Variant, c.Variant);
     }
@@ -487,7 +487,7 @@ TEST_F(RoomUpdateTest, ARandomLayoutCardIsDrawnAmongTheRunes)
     for (const Case& c : {Case{12345, 37}, Case{777, 40}, Case{31, 39}})
     {
         RoomLayoutEntry entry{EntPickup, 301, 0, 1.0f};
-        GetRoom().ResolveLayoutEntry(entry, 20, c.Seed);
+        GetRoom().Population().ResolveLayoutEntry(entry, 20, c.Seed);
         EXPECT_EQ(entry.Variant, 300) << c.Seed;
         EXPECT_EQ(entry.Subtype, c.Rune) << c.Seed;
     }
@@ -614,8 +614,8 @@ TEST_F(RoomUpdateTest, TheAnimatedBackdropsTickOnceAFrameAndTheTiledOneKeepsItsI
 {
     Build();
     Level& level = m_world.GetGame().GetLevel();
-    GetRoom().SetBackdropType(26, level);
-    Backdrop* backdrop = GetRoom().GetPaintedBackdrop();
+    GetRoom().View().SetBackdropType(26, level);
+    Backdrop* backdrop = GetRoom().View().GetPaintedBackdrop();
     ASSERT_NE(backdrop, nullptr);
     ANM2& tiled = backdrop->GetSprite();
     ASSERT_TRUE(tiled.Loaded);
@@ -631,7 +631,7 @@ TEST_F(RoomUpdateTest, TheAnimatedBackdropsTickOnceAFrameAndTheTiledOneKeepsItsI
     EXPECT_TRUE(tiled.IsPlaying("Idle")) << "a stopped loop starts again";
     EXPECT_EQ(tiled.GetFrame(), 0);
 
-    GetRoom().SetBackdropType(18, level);
+    GetRoom().View().SetBackdropType(18, level);
     ANM2& boss = backdrop->GetSprite();
     ASSERT_TRUE(boss.IsPlaying("Idle1"));
     const int32_t start = boss.GetFrame();
@@ -698,12 +698,12 @@ TEST_F(RoomUpdateTest, TheOnceOnlyClearTriesTheExitsRewardsAndRecordsTheWaveWave
         m_descriptor.SetClear(false);
         m_descriptor.SetNoReward(c.NoReward);
         const int tries = GetRoom().GetExitDoorTryCount();
-        const int awards = GetRoom().GetClearAwardCount();
+        const int awards = GetRoom().ClearAward().GetClearAwardCount();
         for (int frame = 0; frame < 3; ++frame)
             GetRoom().Update();
         EXPECT_TRUE(m_descriptor.IsClear()) << label;
         EXPECT_EQ(GetRoom().GetExitDoorTryCount() - tries, c.ExitTries) << label;
-        EXPECT_EQ(GetRoom().GetClearAwardCount() - awards, c.Awards) << label;
+        EXPECT_EQ(GetRoom().ClearAward().GetClearAwardCount() - awards, c.Awards) << label;
         EXPECT_EQ(level.GetWaveWavesCleared(), c.WavesCleared) << label;
         EXPECT_EQ(m_descriptor.ClearCount, 1) << label << ": once only";
     }
@@ -730,7 +730,7 @@ TEST_F(RoomUpdateTest, TheClearSoundPlaysAtTheFirstClearOnlyRewardOrNot)
     // The counter counts two per logic frame: frame 50, and two frames of delay.
     EXPECT_EQ(sounds.GetEntry(36)->nextPlayFrame, 52) << "played at the clear";
     EXPECT_EQ(sounds.GetEntry(36)->volume, 1.0f);
-    EXPECT_EQ(GetRoom().GetClearAwardCount(), 0);
+    EXPECT_EQ(GetRoom().ClearAward().GetClearAwardCount(), 0);
 
     GetRoom().SaveState();
     Build();
@@ -944,20 +944,20 @@ TEST_F(RoomUpdatePlayTest, TheFloodRaisesTheWaterATenthAFrameUpToFull)
     ASSERT_EQ(room.GetGridEntity(pitCell)->GetSprite().GetFilename().find("water"), std::string::npos);
     // The room has water from here on; its pits are drawn so once the flood is nearly full.
     m_world.Descriptor.SetHasWater(true);
-    room.WaterAmount = 0.0f;
+    room.View().WaterAmount = 0.0f;
     room.Update();
-    EXPECT_EQ(room.WaterAmount, 0.0f) << "no flood, no rise";
+    EXPECT_EQ(room.View().WaterAmount, 0.0f) << "no flood, no rise";
     m_world.Player.GetEffects().AddCollectibleEffect(291);
     for (int frame = 0; frame < 8; ++frame)
         room.Update();
     EXPECT_EQ(room.GetGridEntity(pitCell)->GetSprite().GetFilename().find("water"), std::string::npos);
     room.Update();
-    EXPECT_NEAR(room.WaterAmount, 0.9f, 1e-4f);
+    EXPECT_NEAR(room.View().WaterAmount, 0.9f, 1e-4f);
     EXPECT_NE(room.GetGridEntity(pitCell)->GetSprite().GetFilename().find("water"), std::string::npos)
         << "the ninth frame turns the pits to water";
     for (int frame = 0; frame < 3; ++frame)
         room.Update();
-    EXPECT_EQ(room.WaterAmount, 1.0f);
+    EXPECT_EQ(room.View().WaterAmount, 1.0f);
 }
 
 } // namespace

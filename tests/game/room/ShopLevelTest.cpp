@@ -18,7 +18,7 @@ int BuildAndReadShopLevel(PlayWorld& world, RoomLayout& layout, int difficulty, 
     world.GetLevel().SetStage(stage, 0);
     world.Descriptor.Data = &layout;
     EXPECT_TRUE(world.GetRoom().Init(&layout, &world.Descriptor));
-    return world.GetRoom().GetShopLevel();
+    return world.GetRoom().Shop().GetShopLevel();
 }
 
 TEST(ShopLevelTest, UpgradesRaiseTheShopOutsideTheWaveModesWhereTheStageDecides)

@@ -4,6 +4,7 @@
 #include "Math/Random.h"
 #include "Math/Vector2.h"
 #include "audio/Music.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
@@ -19,6 +20,7 @@
 #include "core/ids/RunRuleIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
+#include "entity/EntityList.h"
 #include "entity/EntityFlag.h"
 #include "entity/FeedbackServices.h"
 #include "entity/FirstPlayer.h"
@@ -26,18 +28,15 @@
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
-#include "level/Level.h"
 #include "player/Entity_Player.h"
-#include "room/Room.h"
+#include "room/RoomPartHost.h"
+#include "room/RoomClearAward.h"
 
 using ZIRK::Math::Vector2;
 
 namespace {
 
 constexpr int32_t kPlayerTypesWithTable = 18;
-constexpr int32_t kDifficultyHard = 1;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
 constexpr int32_t kEndingFirst = 2;
 constexpr int32_t kEndingFinalPath = 8;
 constexpr int32_t kVoidTrapDoorData = 1;
@@ -103,7 +102,7 @@ void Mark(int32_t mark, bool hard)
 
 bool IsHard()
 {
-    return CurrentStepFacts().Difficulty == kDifficultyHard;
+    return CurrentStepFacts().Difficulty == DifficultyHard;
 }
 
 // Progress is read-only on a victory lap: each lap's achievement is let through on its own.
@@ -123,8 +122,7 @@ void UnlockVictoryLaps()
 bool IsPlainRun()
 {
     const StepFacts facts = CurrentStepFacts();
-    return facts.Challenge == 0 && !Run::IsDailyRun() && facts.Difficulty != kDifficultyWave &&
-           facts.Difficulty != kDifficultyWaveHard;
+    return facts.Challenge == 0 && !Run::IsDailyRun() && !facts.IsWaveMode();
 }
 
 const Entity_Player* FirstEntityPlayer()
@@ -138,8 +136,10 @@ const Entity_Player* FirstEntityPlayer()
 class FinalFloorAward
 {
 public:
-    FinalFloorAward(Room& room, RNG& rng, const Room::AwardPlaces& places, const Room::BossAwardContext& context)
+    FinalFloorAward(RoomPartHost& room, RoomClearAward& award, RNG& rng, const RoomAwardPlaces& places,
+                    const RoomBossAwardContext& context)
         : m_room(room)
+        , m_award(award)
         , m_rng(rng)
         , m_places(places)
         , m_context(context)
@@ -148,12 +148,12 @@ public:
 
     void Run()
     {
-        if (CurrentStepFacts().Difficulty >= 2)
+        if (CurrentStepFacts().IsWaveMode())
         {
             WaveFinalBoss();
             return;
         }
-        if (m_room.BossID == BossWithoutWalls)
+        if (m_room.GetBossID() == BossWithoutWalls)
         {
             FinalPathBoss();
             return;
@@ -188,7 +188,7 @@ private:
     void SpawnEndPrize()
     {
         Vector2 position = m_places.Centre;
-        m_room.PrepareAwardPosition(position);
+        m_award.PrepareAwardPosition(position);
         if (m_context.Continues)
             SpawnBigChest(position);
         else
@@ -197,20 +197,20 @@ private:
 
     void SpawnVoidTrapDoor()
     {
-        int32_t index = m_room.GetGridIndex(m_room.FindFreePickupSpawnPosition(m_places.Centre, 80.0f, true));
-        m_room.PrepareAwardGridIndex(index);
+        int32_t index = m_room.GetGrid().GetGridIndex(m_room.FindFreePickupSpawnPosition(m_places.Centre, 80.0f, true));
+        m_award.PrepareAwardGridIndex(index);
         m_room.SpawnGridEntity(index, GridEntityType::TrapDoor, 0, Random(), kVoidTrapDoorData);
     }
 
     void SpawnTrapDoorAt(int32_t index)
     {
-        m_room.PrepareAwardGridIndex(index);
+        m_award.PrepareAwardGridIndex(index);
         m_room.SpawnGridEntity(index, GridEntityType::TrapDoor, 0, Random(), 0);
     }
 
     void SpawnCollectible(Vector2 position, int32_t collectible, Entity** spawned = nullptr)
     {
-        m_room.PrepareAwardPosition(position);
+        m_award.PrepareAwardPosition(position);
         Entity* entity = ActiveRoom().Spawn(EntPickup, PickupCollectible, position, Vector2(), nullptr, collectible,
                                             m_rng.Next());
         if (spawned != nullptr)
@@ -226,7 +226,7 @@ private:
         ::Run::UnlockAchievement(AchievementFinalPath);
         if (m_context.Run.FinalPath)
         {
-            m_room.SpawnTrophy(m_places.Centre);
+            m_award.SpawnTrophy(m_places.Centre);
             return;
         }
         if (m_rng.RandomInt(2) == 0 && IsVoidGateOpen())
@@ -244,7 +244,7 @@ private:
             RunState().EndRun(kEndingFirst);
         else
         {
-            m_room.SpawnFloorExit(m_places, m_context.Continues);
+            m_award.SpawnFloorExit(m_places, m_context.Continues);
             SpawnPathCollectible();
             if (IsVoidGateOpen() && m_rng.RandomInt(20) == 0 && HasVoidWorthyPlayer())
                 SpawnVoidTrapDoor();
@@ -292,7 +292,7 @@ private:
             Pools().RemoveCollectibleFromPool(CollectibleFlickerA);
             SpawnCollectible(m_places.BelowRight, CollectibleFlickerB, &second);
             Pools().RemoveCollectibleFromPool(CollectibleFlickerB);
-            Room::MarkAsChoice(first, second);
+            RoomClearAward::MarkAsChoice(first, second);
             return;
         }
         const int32_t collectible =
@@ -309,18 +309,18 @@ private:
             !m_context.Run.FinalPath && ContextEndsHere())
             SpawnEndPrize();
         else if (!m_context.Continues)
-            m_room.SpawnTrophy(m_places.Centre);
+            m_award.SpawnTrophy(m_places.Centre);
         else
         {
-            const Vector2 middle = m_room.GetCenterPos();
+            const Vector2 middle = m_room.GetGrid().GetCenterPos();
             if (!(m_context.Run.AltPath && !challengeFinal))
-                SpawnTrapDoorAt(m_room.GetGridIndex(Vector2(middle.X - 40.0f, kExitRowY)));
+                SpawnTrapDoorAt(m_room.GetGrid().GetGridIndex(Vector2(middle.X - 40.0f, kExitRowY)));
             const bool contextWithoutUp = m_context.Run.Present && !m_context.Run.AltPath && !challengeFinal;
             if (!contextWithoutUp && !FirstPlayer::HasCollectible(CollectibleKeyPieceJoined))
             {
-                int32_t index = m_room.GetGridIndex(Vector2(middle.X + 40.0f, kExitRowY));
-                m_room.PrepareAwardGridIndex(index);
-                ActiveRoom().Spawn(EntEffect, EffectLightBeam, m_room.GetGridPosition(index), Vector2(), nullptr, 0,
+                int32_t index = m_room.GetGrid().GetGridIndex(Vector2(middle.X + 40.0f, kExitRowY));
+                m_award.PrepareAwardGridIndex(index);
+                ActiveRoom().Spawn(EntEffect, EffectLightBeam, m_room.GetGrid().GetGridPosition(index), Vector2(), nullptr, 0,
                                    Random());
             }
         }
@@ -391,7 +391,7 @@ private:
 
     void StageTwelve()
     {
-        if (m_room.BossID == BossFinalRoom)
+        if (m_room.GetBossID() == BossFinalRoom)
         {
             UnlockCompletion(TableStageTwelve);
             ::Run::UnlockAchievement(AchievementStageTwelveFirst);
@@ -408,7 +408,7 @@ private:
             return;
         Entity* second = nullptr;
         SpawnCollectible(m_places.BelowRight, DrawFromRandomPool(), &second);
-        Room::MarkAsChoice(first, second);
+        RoomClearAward::MarkAsChoice(first, second);
     }
 
     int32_t DrawFromRandomPool()
@@ -431,17 +431,18 @@ private:
             if (entity->Type != NpcSplit || entity->Variant != 0)
                 continue;
             hole = entity->Position;
-            m_room.SetGridPath(m_room.GetGridIndex(hole), Room::kGridPathBlocked);
+            m_room.SetGridPath(m_room.GetGrid().GetGridIndex(hole), RoomGrid::kGridPathBlocked);
             break;
         }
         const Vector2 centre = m_places.Centre;
         const bool hasHole = hole.X != 0.0f || hole.Y != 0.0f;
         const Entity* player = ::Run::FirstPlayerIfAny();
         const Vector2 around = player != nullptr ? player->Position : centre;
-        Vector2 slot = m_room.ClampPosition(around + RandomVector() * kSlotDistance, 40.0f, 40.0f, 40.0f, 40.0f);
+        const Vector2 spot = around + RandomVector() * kSlotDistance;
+        Vector2 slot = m_room.GetGrid().ClampPosition(spot, 40.0f, 40.0f, 40.0f, 40.0f);
         if (std::abs(slot.X - hole.X) < 20.0f && hole.Y > slot.Y)
             slot.X += centre.X < slot.X ? -40.0f : 40.0f;
-        m_room.PrepareAwardPosition(slot);
+        m_award.PrepareAwardPosition(slot);
         if (Entity* machine = ActiveRoom().Spawn(EntSlot, SlotWaveDonation, slot, Vector2(), nullptr, 0, m_rng.Next()))
         {
             machine->AddEntityFlags(EntityFlag::Appearing);
@@ -450,13 +451,13 @@ private:
         Vector2 chest = centre;
         if (hasHole)
         {
-            chest = m_room.GetClampedPosition(Vector2(hole.X, hole.Y + 40.0f), 40.0f);
+            chest = m_room.GetGrid().ClampPosition(Vector2(hole.X, hole.Y + 40.0f), 40.0f, 40.0f, 40.0f, 40.0f);
             if (chest.Y - hole.Y < 20.0f)
                 chest.X += centre.X < chest.X ? -40.0f : 40.0f;
         }
-        m_room.PrepareAwardPosition(chest);
+        m_award.PrepareAwardPosition(chest);
         ActiveRoom().Spawn(EntPickup, PickupBigChest, chest, Vector2(), nullptr, 0, m_rng.Next());
-        const bool waveHard = CurrentStepFacts().Difficulty == kDifficultyWaveHard;
+        const bool waveHard = CurrentStepFacts().Difficulty == DifficultyWaveHard;
         UnlockCompletion(TableWave);
         if (waveHard)
             UnlockCompletion(TableWaveHard);
@@ -464,18 +465,20 @@ private:
         Count(21);
     }
 
-    Room& m_room;
+    RoomPartHost& m_room;
+    RoomClearAward& m_award;
     RNG& m_rng;
-    const Room::AwardPlaces& m_places;
-    const Room::BossAwardContext& m_context;
+    const RoomAwardPlaces& m_places;
+    const RoomBossAwardContext& m_context;
 };
 
-void Room::SpawnFinalFloorAward(RNG& rng, const AwardPlaces& places, const BossAwardContext& context)
+void RoomClearAward::SpawnFinalFloorAward(RNG& rng, const RoomAwardPlaces& places,
+                                          const RoomBossAwardContext& context)
 {
-    FinalFloorAward(*this, rng, places, context).Run();
+    FinalFloorAward(m_room, *this, rng, places, context).Run();
 }
 
-void Room::BookBossRushWin()
+void RoomClearAward::BookBossRushWin()
 {
     UnlockCompletion(TableBossRush);
     Count(111);

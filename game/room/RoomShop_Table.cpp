@@ -14,6 +14,7 @@
 #include "core/ids/RoomRuleIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
+#include "entity/EntityList.h"
 #include "entity/FirstPlayer.h"
 #include "items/PoolServices.h"
 #include "entity/RoomServices.h"
@@ -23,7 +24,8 @@
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
-#include "room/Room.h"
+#include "room/RoomPartHost.h"
+#include "room/RoomShop.h"
 #include "room/RoomLayoutSpawn.h"
 
 using ZIRK::Math::Vector2;
@@ -40,7 +42,6 @@ constexpr int32_t kWarePrice = 5;
 constexpr int32_t kOneContainer = -1;
 constexpr int32_t kTwoContainers = -2;
 constexpr int32_t kThreeSoulHearts = -3;
-constexpr int32_t kDifficultyWave = 2;
 // Kinds of shop slots: what each sells.
 enum ShopKind : int32_t
 {
@@ -66,11 +67,6 @@ constexpr float kNearWareSquared = 900.0f;
 constexpr int32_t kMovedWareWait = 20;
 constexpr int32_t kLowSeedBits = 0x7FF;
 
-bool IsWaveMode()
-{
-    return CurrentStepFacts().Difficulty >= kDifficultyWave;
-}
-
 // One step of the draw: none when it divides by 3, else the slot of the next draw.
 int32_t DrawSaleSlot(RNG& rng, uint32_t slots)
 {
@@ -88,23 +84,16 @@ void Shuffle(std::array<T, N>& values, size_t count, RNG& rng)
 
 } // namespace
 
-int32_t Room::HalvePrice(int32_t price)
-{
-    if (price <= 0)
-        return price;
-    return price > 5 ? price / 2 : (price + 1) / 2;
-}
-
-int32_t Room::GetWaveShopItemKind(uint32_t value)
+int32_t RoomShop::GetWaveShopItemKind(uint32_t value)
 {
     return kWaveKinds[value % 10];
 }
 
-int32_t Room::GetShopItemPrice(int32_t variant, int32_t subtype) const
+int32_t RoomShop::GetShopItemPrice(int32_t variant, int32_t subtype) const
 {
     const auto* player = Entity_Player::From(Run::FirstPlayerIfAny());
     int32_t base = kWarePrice;
-    if (variant == PickupCollectible && Type != ROOM_DEVIL && Type != ROOM_BLACK_MARKET)
+    if (variant == PickupCollectible && m_room.GetType() != ROOM_DEVIL && m_room.GetType() != ROOM_BLACK_MARKET)
         base = kPedestalPrice;
     else if (variant == PickupCollectible)
         base = GetDealPrice(subtype, player);
@@ -113,7 +102,7 @@ int32_t Room::GetShopItemPrice(int32_t variant, int32_t subtype) const
     int32_t discounts = player != nullptr ? player->GetCollectibleNum(CollectibleKeeperDropA) : 0;
     if (FirstPlayer::HasCollectibleEffect(CollectibleKeeperDropA))
         ++discounts;
-    if (Type == ROOM_SHOP && FirstPlayer::HasTrinket(TrinketFreeShop))
+    if (m_room.GetType() == ROOM_SHOP && FirstPlayer::HasTrinket(TrinketFreeShop))
         return kFree;
     if (discounts >= 2 && base > 0)
         return kFree;
@@ -121,7 +110,7 @@ int32_t Room::GetShopItemPrice(int32_t variant, int32_t subtype) const
 }
 
 // What a collectible costs in hearts in a devil room or black market.
-int32_t Room::GetDealPrice(int32_t collectible, const Entity_Player* player) const
+int32_t RoomShop::GetDealPrice(int32_t collectible, const Entity_Player* player) const
 {
     if (player == nullptr || player->Health.MaxHearts <= 0)
         return kThreeSoulHearts;
@@ -132,26 +121,28 @@ int32_t Room::GetDealPrice(int32_t collectible, const Entity_Player* player) con
     if (item != nullptr)
         return item->DevilPrice <= 1 ? kOneContainer : kTwoContainers;
     Log(LOG_INFO, "[warn] no config for collectible %d.\n", collectible);
-    const uint32_t award = m_descriptor != nullptr ? m_descriptor->AwardSeed : 0;
+    const RoomDescriptor* descriptor = m_room.GetDescriptor();
+    const uint32_t award = descriptor != nullptr ? descriptor->AwardSeed : 0;
     RNG rng;
     rng.SetSeed((award & ~static_cast<uint32_t>(kLowSeedBits)) | static_cast<uint32_t>(PickupCollectible + collectible),
                 kShopShiftIdx);
     return rng.RandomInt(2) == 0 ? kOneContainer : kTwoContainers;
 }
 
-void Room::InitShopItems()
+void RoomShop::InitShopItems()
 {
-    if (m_descriptor == nullptr)
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (descriptor == nullptr)
         return;
-    RoomDescriptor& record = *m_descriptor;
+    RoomDescriptor& record = *descriptor;
     RNG rng;
     rng.SetSeed(record.AwardSeed, kShopShiftIdx);
-    if (Type == ROOM_DEVIL || Type == ROOM_BLACK_MARKET)
+    if (m_room.GetType() == ROOM_DEVIL || m_room.GetType() == ROOM_BLACK_MARKET)
     {
         record.ShopItemKinds.fill(KindRoomCollectible);
         return;
     }
-    if (IsWaveMode())
+    if (CurrentStepFacts().IsWaveMode())
     {
         const int32_t fixed[4] = {KindKey, KindHeart, KindRoomCollectible, KindBossCollectible};
         std::copy(std::begin(fixed), std::end(fixed), record.ShopItemKinds.begin());
@@ -174,12 +165,13 @@ void Room::InitShopItems()
     record.AwardSeed = rng.GetSeed();
 }
 
-void Room::GetShopItemKind(int32_t slot, int32_t& variant, int32_t& subtype, uint32_t seed) const
+void RoomShop::GetShopItemKind(int32_t slot, int32_t& variant, int32_t& subtype, uint32_t seed) const
 {
-    if (m_descriptor == nullptr)
+    const RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (descriptor == nullptr)
         return;
-    const int32_t kind = m_descriptor->ShopItemKinds[std::clamp(slot, 0, kShopSlots - 1)];
-    const bool wave = IsWaveMode();
+    const int32_t kind = descriptor->ShopItemKinds[std::clamp(slot, 0, kShopSlots - 1)];
+    const bool wave = CurrentStepFacts().IsWaveMode();
     switch (kind)
     {
     case KindHeart: variant = PickupHeart; subtype = HeartFull; break;
@@ -189,7 +181,7 @@ void Room::GetShopItemKind(int32_t slot, int32_t& variant, int32_t& subtype, uin
     case KindSoulHeart: variant = PickupHeart; subtype = HeartSoul; break;
     case KindBattery: variant = PickupBattery; break;
     case KindCard: variant = PickupCard; subtype = Pools().DrawCard(seed, true, false, false); break;
-    case KindRoomCollectible: variant = PickupCollectible; subtype = GetSeededCollectible(seed); break;
+    case KindRoomCollectible: variant = PickupCollectible; subtype = m_room.GetSeededCollectible(seed); break;
     case KindBossCollectible:
         variant = PickupCollectible;
         subtype = Pools().TakeCollectibleFromPool(wave ? PoolWaveBoss : PoolBoss, seed);
@@ -203,33 +195,36 @@ void Room::GetShopItemKind(int32_t slot, int32_t& variant, int32_t& subtype, uin
     }
 }
 
-int32_t Room::GetNextShopItem(int32_t& variant, int32_t& subtype, int32_t& price, uint32_t seed)
+int32_t RoomShop::GetNextShopItem(int32_t& variant, int32_t& subtype, int32_t& price, uint32_t seed)
 {
-    if (m_descriptor == nullptr)
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (descriptor == nullptr)
         return -1;
-    if (m_descriptor->ShopItemIdx < 0)
+    if (descriptor->ShopItemIdx < 0)
         InitShopItems();
     const bool restocking = m_shopRestockCount > 0;
-    const int32_t slot = restocking ? m_shopRestocks[0].Slot : m_descriptor->ShopItemIdx;
+    const int32_t slot = restocking ? m_shopRestocks[0].Slot : descriptor->ShopItemIdx;
     GetShopItemKind(slot, variant, subtype, seed);
     price = GetShopItemPrice(variant, subtype);
-    if (slot == m_descriptor->ShopItemDiscountIdx && price > 0)
+    if (slot == descriptor->ShopItemDiscountIdx && price > 0)
         price = HalvePrice(price);
     if (!restocking)
-        m_descriptor->ShopItemIdx = (m_descriptor->ShopItemIdx + 1) % kShopSlots;
+        descriptor->ShopItemIdx = (descriptor->ShopItemIdx + 1) % kShopSlots;
     return slot;
 }
 
-int32_t Room::RoomShopSaleSlot() const
+int32_t RoomShop::GetSaleSlot() const
 {
-    return m_descriptor != nullptr ? m_descriptor->ShopItemDiscountIdx : -1;
+    const RoomDescriptor* descriptor = m_room.GetDescriptor();
+    return descriptor != nullptr ? descriptor->ShopItemDiscountIdx : -1;
 }
 
-void Room::ShopReshuffle(bool keepCollectibleSlots, bool reselectSale)
+void RoomShop::ShopReshuffle(bool keepCollectibleSlots, bool reselectSale)
 {
-    if (m_descriptor == nullptr)
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (descriptor == nullptr)
         return;
-    RoomDescriptor& record = *m_descriptor;
+    RoomDescriptor& record = *descriptor;
     RNG rng;
     rng.SetSeed(record.AwardSeed, kShopShiftIdx);
     std::array<int32_t, kShopSlots> kinds = record.ShopItemKinds;
@@ -253,37 +248,37 @@ void Room::ShopReshuffle(bool keepCollectibleSlots, bool reselectSale)
     record.AwardSeed = rng.GetSeed();
 }
 
-void Room::ShopRestockFull()
+void RoomShop::ShopRestockFull()
 {
     // Elsewhere the restock rerolls the room's items as the first player's die would.
-    if (Type != ROOM_SHOP && Type != ROOM_BLACK_MARKET)
+    if (m_room.GetType() != ROOM_SHOP && m_room.GetType() != ROOM_BLACK_MARKET)
     {
         if (auto* first = Entity_Player::From(Run::FirstPlayerIfAny()))
             first->Actives.UseActiveItem(*first, CollectibleCardReroll, false, true, false, true);
         return;
     }
-    if (m_descriptor == nullptr || m_descriptor->Data == nullptr)
+    RoomDescriptor* descriptor = m_room.GetDescriptor();
+    if (descriptor == nullptr || descriptor->Data == nullptr)
         return;
-    m_shopRestockTimer = -1;
-    m_shopRestockCount = 0;
+    ForgetRestocks();
     InitShopItems();
     RNG rng;
-    rng.SetSeed(m_descriptor->SpawnSeed, kRestockShiftIdx);
-    Log(LOG_INFO, "SpawnRNG seed: %u\n", m_descriptor->SpawnSeed);
-    for (Entity* entity : m_entityList.GetRoomList())
+    rng.SetSeed(descriptor->SpawnSeed, kRestockShiftIdx);
+    Log(LOG_INFO, "SpawnRNG seed: %u\n", descriptor->SpawnSeed);
+    for (Entity* entity : m_room.GetEntities()->GetRoomList())
     {
         const auto* pickup = Entity_Pickup::From(entity);
         if (pickup != nullptr && pickup->Price != 0)
             entity->Remove();
     }
-    for (const RoomLayoutSpawn& spawn : m_descriptor->Data->Spawns)
+    for (const RoomLayoutSpawn& spawn : descriptor->Data->Spawns)
     {
         const uint32_t draw = rng.Next();
         if (spawn.EntryCount == 0)
             continue;
         RoomLayoutEntry entry = spawn.PickEntry(static_cast<float>(draw) * RNG::kUnitScale);
-        const int32_t index = GetGridIndexAt(spawn.X + 1, spawn.Y + 1);
-        ResolveLayoutEntry(entry, index, draw);
+        const int32_t index = m_room.GetGrid().GetGridIndexAt(spawn.X + 1, spawn.Y + 1);
+        m_room.ResolveLayoutEntry(entry, index, draw);
         if (entry.Type != EntPickup || entry.Variant != PickupShopItem)
             continue;
         RestockWareAt(index, entry.Subtype, draw);
@@ -291,17 +286,17 @@ void Room::ShopRestockFull()
 }
 
 // A fresh placeholder ware in the cell, the wares lying there moved aside.
-void Room::RestockWareAt(int32_t index, int32_t subtype, uint32_t draw)
+void RoomShop::RestockWareAt(int32_t index, int32_t subtype, uint32_t draw)
 {
-    const Vector2 centre = GetGridPosition(index);
-    if (GridEntity* grid = GetGridEntity(index))
+    const Vector2 centre = m_room.GetGrid().GetGridPosition(index);
+    if (GridEntity* grid = m_room.GetGridEntity(index))
         grid->Destroy(true);
-    for (Entity* entity : m_entityList.GetRoomList())
+    for (Entity* entity : m_room.GetEntities()->GetRoomList())
     {
         auto* pickup = Entity_Pickup::From(entity);
         if (pickup == nullptr || (entity->Position - centre).LengthSquared() >= kNearWareSquared)
             continue;
-        pickup->Position = FindFreePickupSpawnPosition(centre, 10.0f, false);
+        pickup->Position = m_room.FindFreePickupSpawnPosition(centre, 10.0f, false);
         pickup->Wait = kMovedWareWait;
     }
     RNG seed;
@@ -309,6 +304,6 @@ void Room::RestockWareAt(int32_t index, int32_t subtype, uint32_t draw)
     if (Entity* ware = ActiveRoom().Spawn(EntPickup, PickupShopItem, centre, Vector2(), nullptr, subtype, seed.Next()))
         ware->SpawnGridIndex = index;
     ActiveRoom().Spawn(EntEffect, EffectPoof, centre, Vector2(), nullptr, 0, Random());
-    Log(LOG_INFO, "Spawn Entity with Type(%d), Variant(%d), Pos(%.2f,%.2f)\n", EntPickup, PickupShopItem,
+    Log(LOG_INFO, "Spawn Entity with m_room.GetType()(%d), Variant(%d), Pos(%.2f,%.2f)\n", EntPickup, PickupShopItem,
         static_cast<double>(centre.X), static_cast<double>(centre.Y));
 }

@@ -4,6 +4,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "audio/Music.h"
+#include "core/Difficulty.h"
 #include "core/LuaCallbacks.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
@@ -17,6 +18,7 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity.h"
+#include "entity/EntityList.h"
 #include "entity/FirstPlayer.h"
 #include "items/PoolServices.h"
 #include "entity/RoomServices.h"
@@ -26,16 +28,14 @@
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Pickup.h"
 #include "player/Entity_Player.h"
-#include "room/Room.h"
+#include "room/RoomPartHost.h"
+#include "room/RoomClearAward.h"
 
 using ZIRK::Math::Vector2;
 
 namespace {
 
 constexpr uint32_t kAwardShiftIdx = 35;
-constexpr int32_t kDifficultyHard = 1;
-constexpr int32_t kDifficultyWave = 2;
-constexpr int32_t kDifficultyWaveHard = 3;
 // Cells of the L-shaped rooms (shapes 9 to 12) whose centre the award uses.
 constexpr int kFirstLShape = 9;
 constexpr int kLShapeCentres[4] = {328, 315, 132, 119};
@@ -100,11 +100,6 @@ bool IsExtraCopyVariant(int32_t variant)
            variant == PickupBomb;
 }
 
-bool IsWaveMode(int32_t difficulty)
-{
-    return difficulty == kDifficultyWave || difficulty == kDifficultyWaveHard;
-}
-
 struct NoDamageAchievements
 {
     int32_t Stage;
@@ -120,44 +115,46 @@ constexpr NoDamageAchievements kNoDamageAchievements[] = {
 
 } // namespace
 
-Room::AwardPlaces Room::GetAwardPlaces() const
+RoomClearAward::RoomClearAward(RoomPartHost& room) : m_room(room) {}
+
+RoomAwardPlaces RoomClearAward::GetAwardPlaces() const
 {
-    const int width = GetGridWidth();
-    const int height = GetGridHeight();
+    const int width = m_room.GetGrid().GetWidth();
+    const int height = m_room.GetGrid().GetHeight();
     int centre = width / 2 + (height / 2) * width;
-    const int shape = GetRoomShape();
+    const int shape = m_room.GetRoomShape();
     if (shape >= kFirstLShape && shape < kFirstLShape + 4)
         centre = kLShapeCentres[shape - kFirstLShape];
-    AwardPlaces places;
+    RoomAwardPlaces places;
     places.Centre = Vector2(40.0f + 40.0f * static_cast<float>(centre % width),
                             120.0f + 40.0f * static_cast<float>(centre / width));
-    places.Above = GetGridIndex(places.Centre + Vector2(0.0f, -80.0f));
+    places.Above = m_room.GetGrid().GetGridIndex(places.Centre + Vector2(0.0f, -80.0f));
     places.Below = places.Centre + Vector2(0.0f, 80.0f);
     places.BelowLeft = places.Centre + Vector2(-40.0f, 80.0f);
     places.BelowRight = places.Centre + Vector2(40.0f, 80.0f);
     return places;
 }
 
-void Room::SpawnClearAward()
+void RoomClearAward::SpawnClearAward()
 {
     ++m_clearAwardCount;
-    if (m_descriptor == nullptr)
+    if (m_room.GetDescriptor() == nullptr)
         return;
     RNG rng;
-    rng.SetSeed(m_descriptor->AwardSeed, kAwardShiftIdx);
-    const AwardPlaces places = GetAwardPlaces();
+    rng.SetSeed(m_room.GetDescriptor()->AwardSeed, kAwardShiftIdx);
+    const RoomAwardPlaces places = GetAwardPlaces();
     if (LuaCallbacks::PreRoomRewardSpawn(rng, places.Centre))
         return;
-    if (IsWaveMode(CurrentStepFacts().Difficulty))
+    if (IsWaveDifficulty(CurrentStepFacts().Difficulty))
         SpawnWaveRoomAward(rng, places);
-    else if (Type == ROOM_BOSS || Type == ROOM_BOSSRUSH)
+    else if (m_room.GetType() == ROOM_BOSS || m_room.GetType() == ROOM_BOSSRUSH)
         SpawnBossAward(rng, places);
-    else if (Type != ROOM_DUNGEON)
+    else if (m_room.GetType() != ROOM_DUNGEON)
         SpawnOrdinaryAward(rng, places.Centre);
-    m_descriptor->AwardSeed = rng.GetSeed();
+    m_room.GetDescriptor()->AwardSeed = rng.GetSeed();
 }
 
-void Room::SpawnOrdinaryAward(RNG& rng, const Vector2& centre)
+void RoomClearAward::SpawnOrdinaryAward(RNG& rng, const Vector2& centre)
 {
     float x = rng.RandomFloat();
     if (FirstPlayer::HasCollectible(CollectibleLuckyPennyBoost))
@@ -199,7 +196,7 @@ void Room::SpawnOrdinaryAward(RNG& rng, const Vector2& centre)
         if (rng.RandomFloat() < kCopyLossBase * std::pow(kCopyLossFactor, static_cast<float>(copies)))
             count = 0;
     }
-    if (CurrentStepFacts().Difficulty == kDifficultyHard && variant == PickupHeart && rng.RandomInt(100) >= 35)
+    if (CurrentStepFacts().Difficulty == DifficultyHard && variant == PickupHeart && rng.RandomInt(100) >= 35)
         count = 0;
     if (FirstPlayer::HasCollectible(CollectibleFreezer) && rng.RandomInt(4) == 0 && count >= 1 &&
         IsExtraCopyVariant(variant))
@@ -209,22 +206,22 @@ void Room::SpawnOrdinaryAward(RNG& rng, const Vector2& centre)
     int32_t subtype = 0;
     for (int i = 0; i < count; ++i)
     {
-        const Vector2 position = FindFreePickupSpawnPosition(centre, 0.0f, false);
+        const Vector2 position = m_room.FindFreePickupSpawnPosition(centre, 0.0f, false);
         Entity* pickup = ActiveRoom().Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype, rng.Next());
         if (pickup != nullptr)
             subtype = pickup->SubType;
     }
 }
 
-void Room::SpawnWaveRoomAward(RNG& rng, const AwardPlaces& places)
+void RoomClearAward::SpawnWaveRoomAward(RNG& rng, const RoomAwardPlaces& places)
 {
-    if (Type == ROOM_BOSS && BossID == BossGoldRoom)
+    if (m_room.GetType() == ROOM_BOSS && m_room.GetBossID() == BossGoldRoom)
     {
         SpawnFinalFloorAward(rng, places, GetBossAwardContext());
         return;
     }
     Music* music = Run::RunningMusic();
-    if (Type != ROOM_DEFAULT || music == nullptr)
+    if (m_room.GetType() != ROOM_DEFAULT || music == nullptr)
         return;
     switch (music->GetCurrentMusicID())
     {
@@ -245,25 +242,25 @@ void Room::SpawnWaveRoomAward(RNG& rng, const AwardPlaces& places)
     }
 }
 
-Room::BossAwardContext Room::GetBossAwardContext() const
+RoomBossAwardContext RoomClearAward::GetBossAwardContext() const
 {
-    BossAwardContext context;
-    context.Stage = LabyrinthAdjustedStage();
+    RoomBossAwardContext context;
+    context.Stage = m_room.LabyrinthAdjustedStage();
     context.Run = RunState().CurrentRunContext();
     context.Continues = !context.Run.Present || context.Run.EndStage > context.Stage;
-    context.Last = IsCurrentRoomLastBoss();
+    context.Last = m_room.IsCurrentRoomLastBoss();
     return context;
 }
 
-void Room::SpawnBossAward(RNG& rng, const AwardPlaces& places)
+void RoomClearAward::SpawnBossAward(RNG& rng, const RoomAwardPlaces& places)
 {
-    const BossAwardContext context = GetBossAwardContext();
+    const RoomBossAwardContext context = GetBossAwardContext();
     const int32_t s = context.Stage;
-    if (Type == ROOM_BOSSRUSH)
+    if (m_room.GetType() == ROOM_BOSSRUSH)
         BookBossRushWin();
     if ((s == 6 || s == 8) && !context.Last)
         SpawnBossCollectible(rng, places);
-    else if (Type == ROOM_BOSSRUSH || (s < 8 && s != 6))
+    else if (m_room.GetType() == ROOM_BOSSRUSH || (s < 8 && s != 6))
     {
         if (context.Last)
             SpawnFloorExit(places, context.Continues);
@@ -274,19 +271,19 @@ void Room::SpawnBossAward(RNG& rng, const AwardPlaces& places)
     BookBeatenFloor(s, context.Last);
 }
 
-void Room::SpawnFloorExit(const AwardPlaces& places, bool continues)
+void RoomClearAward::SpawnFloorExit(const RoomAwardPlaces& places, bool continues)
 {
     if (continues)
     {
         int32_t index = places.Above;
         PrepareAwardGridIndex(index);
-        SpawnGridEntity(index, GridEntityType::TrapDoor, 0, Random(), 0);
+        m_room.SpawnGridEntity(index, GridEntityType::TrapDoor, 0, Random(), 0);
         return;
     }
     SpawnTrophy(places.Centre);
 }
 
-void Room::SpawnTrophy(const Vector2& at)
+void RoomClearAward::SpawnTrophy(const Vector2& at)
 {
     Vector2 position = at;
     PrepareAwardPosition(position);
@@ -294,9 +291,9 @@ void Room::SpawnTrophy(const Vector2& at)
 }
 
 // The fixed prize of some bosses, once per run; 0 when the boss has none left.
-int32_t Room::ChooseBossPrize(RNG& rng) const
+int32_t RoomClearAward::ChooseBossPrize(RNG& rng) const
 {
-    switch (BossID)
+    switch (m_room.GetBossID())
     {
     case BossPrizeA: return Pools().IsInItemHistory(CollectibleAbsorbedShot) ? 0 : CollectibleAbsorbedShot;
     case BossPrizeB: return Pools().IsInItemHistory(CollectibleWalksThroughDoors) ? 0 : CollectibleWalksThroughDoors;
@@ -319,7 +316,7 @@ int32_t Room::ChooseBossPrize(RNG& rng) const
         return rng.RandomInt(6) != 0 ? CollectibleBossPrizeE : CollectibleBossPrizeD;
     default: break;
     }
-    if (BossID >= BossPrizeFirst && BossID <= BossPrizeLast)
+    if (m_room.GetBossID() >= BossPrizeFirst && m_room.GetBossID() <= BossPrizeLast)
     {
         Run::UnlockAchievement(AchievementBossPrizeFG);
         const int32_t proposal = rng.RandomInt(2) != 0 ? CollectibleBossPrizeG : CollectibleBossPrizeF;
@@ -329,18 +326,18 @@ int32_t Room::ChooseBossPrize(RNG& rng) const
             return CollectibleBossPrizeG;
         return proposal;
     }
-    if (Type == ROOM_BOSSRUSH && FirstPlayer::HasCollectible(CollectibleStartRoomPrize))
+    if (m_room.GetType() == ROOM_BOSSRUSH && FirstPlayer::HasCollectible(CollectibleStartRoomPrize))
         return CollectibleKeyPieceFull;
     return 0;
 }
 
-void Room::SpawnBossCollectible(RNG& rng, const AwardPlaces& places)
+void RoomClearAward::SpawnBossCollectible(RNG& rng, const RoomAwardPlaces& places)
 {
     int32_t collectible = ChooseBossPrize(rng);
     if (collectible != 0)
         Pools().RemoveCollectibleFromPool(collectible);
     else
-        collectible = GetSeededCollectible(rng.Next());
+        collectible = m_room.GetSeededCollectible(rng.Next());
     const bool choice = FirstPlayer::HasCollectible(CollectibleBossChoice);
     Vector2 position = choice ? places.BelowLeft : places.Below;
     PrepareAwardPosition(position);
@@ -348,7 +345,7 @@ void Room::SpawnBossCollectible(RNG& rng, const AwardPlaces& places)
         ActiveRoom().Spawn(EntPickup, PickupCollectible, position, Vector2(), nullptr, collectible, rng.Next());
     if (!choice)
         return;
-    const int32_t second = GetSeededCollectible(rng.Next());
+    const int32_t second = m_room.GetSeededCollectible(rng.Next());
     Pools().RemoveCollectibleFromPool(second);
     Vector2 right = places.BelowRight;
     PrepareAwardPosition(right);
@@ -357,7 +354,7 @@ void Room::SpawnBossCollectible(RNG& rng, const AwardPlaces& places)
 }
 
 // Taking one of the two removes the other.
-void Room::MarkAsChoice(Entity* first, Entity* second)
+void RoomClearAward::MarkAsChoice(Entity* first, Entity* second)
 {
     for (Entity* entity : {first, second})
     {
@@ -366,7 +363,7 @@ void Room::MarkAsChoice(Entity* first, Entity* second)
     }
 }
 
-void Room::BookBeatenFloor(int32_t stage, bool last)
+void RoomClearAward::BookBeatenFloor(int32_t stage, bool last)
 {
     Records().IncreaseLevelCounter(stage);
     if (stage == 2)
@@ -388,26 +385,26 @@ void Room::BookBeatenFloor(int32_t stage, bool last)
     }
 }
 
-void Room::PrepareAwardPosition(Vector2& position)
+void RoomClearAward::PrepareAwardPosition(Vector2& position)
 {
-    const int index = GetGridIndex(position);
-    if (GridEntity* grid = GetGridEntity(index))
+    const int index = m_room.GetGrid().GetGridIndex(position);
+    if (GridEntity* grid = m_room.GetGridEntity(index))
         grid->Destroy(true);
-    if (GetGridCollisionAtPos(position) != GridCollisionClass::None)
-        position = FindFreePickupSpawnPosition(position, 0.0f, false);
+    if (m_room.GetGrid().GetGridCollisionAtPos(position) != GridCollisionClass::None)
+        position = m_room.FindFreePickupSpawnPosition(position, 0.0f, false);
 }
 
-void Room::PrepareAwardGridIndex(int32_t& index)
+void RoomClearAward::PrepareAwardGridIndex(int32_t& index)
 {
-    if (GridEntity* grid = GetGridEntity(index))
+    if (GridEntity* grid = m_room.GetGridEntity(index))
         grid->Destroy(true);
     if (index >= 0)
     {
-        const GridEntity* grid = GetGridEntity(index);
-        if ((grid == nullptr && GetGridPath(index) < kGridPathBlocked) ||
+        const GridEntity* grid = m_room.GetGridEntity(index);
+        if ((grid == nullptr && m_room.GetGrid().GetGridPath(index) < RoomGrid::kGridPathBlocked) ||
             (grid != nullptr && grid->GetCollisionClass() == GridCollisionClass::None))
             return;
     }
-    const Vector2 start = index >= 0 ? GetGridPosition(index) : Vector2(0.0f, 120.0f);
-    index = GetGridIndex(FindFreePickupSpawnPosition(start, 0.0f, false));
+    const Vector2 start = index >= 0 ? m_room.GetGrid().GetGridPosition(index) : Vector2(0.0f, 120.0f);
+    index = m_room.GetGrid().GetGridIndex(m_room.FindFreePickupSpawnPosition(start, 0.0f, false));
 }
