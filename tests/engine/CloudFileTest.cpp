@@ -158,4 +158,23 @@ TEST_F(CloudFileTest, WriteBeyondTheSizeLimitIsRefused)
     EXPECT_TRUE(log.Contains("CloudFile::Write() exeeds max buffer size limits! Current Buffer Size = 16"));
 }
 
+// A save folder whose storage folder fills the path buffer but for its end mark, and one a
+// character longer: the first is taken, the second refused rather than cut short.
+TEST(RemoteStorageTest, TheStorageFolderPathMustFitItsBuffer)
+{
+    using ZIRK::Platform::RemoteStorage;
+    TempDir dir;
+    constexpr size_t kFolderLength = sizeof("cloud/") - 1;
+    for (size_t length : {size_t{RemoteStorage::kMaxPathLength} - 1, size_t{RemoteStorage::kMaxPathLength}})
+    {
+        std::string save = dir.Path() + "/" + std::to_string(length) + "/";
+        while (length - kFolderLength - save.size() > 250)
+            save += std::string(200, 'a') + "/";
+        save += std::string(length - kFolderLength - save.size() - 1, 'b') + "/";
+        ASSERT_TRUE(std::filesystem::create_directories(save));
+        RemoteStorage storage;
+        EXPECT_EQ(storage.Init(save.c_str()), length < RemoteStorage::kMaxPathLength) << length;
+    }
+}
+
 } // namespace

@@ -124,6 +124,20 @@ TEST_F(InputKeyboardTest, RebindTakesTheNextPressedKey)
     EXPECT_EQ(bindings[1], InputButton(GLFW_KEY_Z)) << "the request ends with the first key";
 }
 
+// The first and the last action take a rebind as any other.
+TEST_F(InputKeyboardTest, RebindReachesTheFirstAndTheLastAction)
+{
+    for (int action : {0, kActionCount - 1})
+    {
+        m_keyboard.BeginRebind(action, 0);
+        Press(GLFW_KEY_Z);
+        Frame();
+        EXPECT_EQ(m_keyboard.GetFirstBinding(action), InputButton(GLFW_KEY_Z)) << action;
+        Release(GLFW_KEY_Z);
+        Frame();
+    }
+}
+
 TEST_F(InputKeyboardTest, DefaultsFillFirstThenSecondSlot)
 {
     EXPECT_EQ(m_keyboard.GetActionCount(), 27);
@@ -376,6 +390,8 @@ TEST_F(InputGamepadTest, UnknownControllerStartsUnboundWithRawNames)
     EXPECT_STREQ(m_pad->GetButtonName(31), "Btn 32");
     EXPECT_STREQ(m_pad->GetButtonName(StickButton(0)), "Axis 1-");
     EXPECT_STREQ(m_pad->GetButtonName(StickButton(31)), "Axis 16+");
+    EXPECT_STREQ(m_pad->GetButtonName(32), "Unknown");
+    EXPECT_STREQ(m_pad->GetButtonName(StickButton(32)), "Unknown");
     EXPECT_STREQ(m_pad->GetButtonName(kTouchPrimary), "Touch Panel Primary");
 
     m_platform.SetButton(m_slot, 3, true);
@@ -398,6 +414,64 @@ TEST_F(InputGamepadTest, DualActionHatMovesTheLeftActions)
     EXPECT_TRUE(m_pad->IsActionPressed(0));
     EXPECT_TRUE(m_pad->IsButtonPressed(PAD_A));
     EXPECT_TRUE(m_pad->IsActionPressed(14));
+}
+
+// Each raw stick direction of these pads drives one logical direction, and only that one.
+class InputSharedStickLayoutTest : public InputGamepadTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(InputSharedStickLayoutTest, RawStickDirectionsRemapToLogicalOnes)
+{
+    Attach(GetParam(), false, 6, 12);
+    const struct
+    {
+        int axis;
+        float value;
+        InputButton logical;
+    } cases[] = {
+        {3, -1.0f, LEFT_STICK_LEFT},  {3, 1.0f, LEFT_STICK_RIGHT},  {2, -1.0f, LEFT_STICK_UP},
+        {2, 1.0f, LEFT_STICK_DOWN},   {1, -1.0f, RIGHT_STICK_LEFT}, {1, 1.0f, RIGHT_STICK_RIGHT},
+        {0, -1.0f, RIGHT_STICK_UP},   {0, 1.0f, RIGHT_STICK_DOWN},
+    };
+    for (const auto& c : cases)
+    {
+        m_platform.SetAxis(m_slot, c.axis, c.value);
+        Frame();
+        for (InputButton direction = LEFT_STICK_LEFT; direction <= RIGHT_STICK_DOWN; ++direction)
+            EXPECT_EQ(m_pad->IsButtonPressed(direction), direction == c.logical) << c.axis << " " << c.value;
+        m_platform.SetAxis(m_slot, c.axis, 0.0f);
+        Frame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pads, InputSharedStickLayoutTest,
+                         ::testing::Values("Logitech Dual Action", "MotioninJoy Virtual DS3"));
+
+// A touch begins on the first list that holds its id and is held on the next; a touch code
+// answers for its own id only, the any-touch code for every id.
+TEST_F(InputGamepadTest, TouchesBeginThenHoldAndAnswerForTheirOwnId)
+{
+    AttachStandardPad();
+    const TouchRecord touches[] = {{1, {}, {}, 0}, {2, {}, {}, 0}};
+    m_pad->SetTouches(touches + 1, 1);
+    EXPECT_TRUE(m_pad->IsButtonTriggered(kTouchSecondary));
+    EXPECT_TRUE(m_pad->IsButtonTriggered(kTouchAny));
+    EXPECT_FALSE(m_pad->IsButtonTriggered(kTouchPrimary));
+    EXPECT_TRUE(m_pad->HasNewInput());
+
+    m_pad->SetTouches(touches, 2);
+    EXPECT_TRUE(m_pad->IsButtonTriggered(kTouchPrimary));
+    EXPECT_FALSE(m_pad->IsButtonPressed(kTouchPrimary));
+    EXPECT_TRUE(m_pad->IsButtonPressed(kTouchSecondary));
+    EXPECT_FALSE(m_pad->IsButtonTriggered(kTouchSecondary));
+
+    m_pad->SetTouches(touches + 1, 1);
+    EXPECT_FALSE(m_pad->IsButtonPressed(kTouchPrimary));
+    EXPECT_FALSE(m_pad->IsButtonTriggered(kTouchPrimary));
+    EXPECT_FALSE(m_pad->HasNewInput());
+    m_pad->SetTouches(touches, 0);
+    EXPECT_FALSE(m_pad->IsButtonPressed(kTouchAny));
 }
 
 TEST_F(InputGamepadTest, CodesOutsideTheMasksAreNeverPressed)

@@ -211,6 +211,8 @@ TEST_F(InputManagerTest, MissingDeviceAnswersNeutrally)
     EXPECT_EQ(m_manager.GetPressedButton(-1), kButtonNone);
     EXPECT_EQ(m_manager.GetStick(5, 0), ZIRK::Math::Vector2());
     EXPECT_EQ(m_manager.GetFirstBinding(0, 5), kButtonNone);
+    EXPECT_FALSE(m_manager.HasInput(5));
+    EXPECT_FALSE(m_manager.HasNewInput(5));
     EXPECT_EQ(m_manager.GetFirstBinding(0, 0), InputButton(GLFW_KEY_A));
     m_manager.SetActionBinding(0, 0, GLFW_KEY_J, 5);
     m_manager.SetActionValue(0, 5, 1.0f);
@@ -227,6 +229,7 @@ TEST_F(InputManagerTest, DisabledDevicesAnswerNothing)
     EXPECT_FALSE(m_manager.HasInput(0));
     m_manager.Enable(0);
     EXPECT_TRUE(m_manager.IsActionPressed(9, -1));
+    EXPECT_TRUE(m_manager.HasInput(0));
 }
 
 TEST_F(InputManagerTest, VibrateWithoutDurationOrStrengthDoesNothing)
@@ -241,6 +244,20 @@ TEST_F(InputManagerTest, VibrateWithoutDurationOrStrengthDoesNothing)
     EXPECT_EQ(m_manager.FindDevice(1)->GetVibrationStrength(), 0.5f);
     m_manager.StopVibration(-1);
     EXPECT_EQ(m_manager.FindDevice(1)->GetVibrationStrength(), 0.0f);
+}
+
+// On the main thread a device leaves the list at once, the first listed one as any other.
+TEST_F(InputManagerTest, DeviceRemovedOnTheMainThreadGoesAtOnce)
+{
+    PlugPad();
+    PlugPad();
+    CallbackLog removed;
+    ASSERT_TRUE(m_manager.AddDeviceRemovedCallback(&CallbackLog::Record, &removed));
+    m_manager.RemoveDevice(m_manager.FindDevice(1));
+    EXPECT_EQ(DeviceIndices(), (std::vector<int>{0, 2}));
+    m_manager.RemoveDevice(m_manager.FindDevice(0));
+    EXPECT_EQ(DeviceIndices(), std::vector<int>{2});
+    EXPECT_EQ(removed.indices, (std::vector<int>{1, 0}));
 }
 
 TEST_F(InputManagerTest, DeviceRemovedFromAnotherThreadIsReleasedOnTheMainThread)

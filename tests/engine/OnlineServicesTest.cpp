@@ -193,6 +193,14 @@ TEST_F(OnlineServicesTest, AvatarsCarryTheirSizeAndReachTheProgramsHook)
     EXPECT_EQ(size[0], 32);
     EXPECT_EQ(size[1], 32);
     EXPECT_EQ(hooked, 1);
+    // The picture is a ring 8 to 14 pixels out from its centre; the blue byte tells ring from ground.
+    const struct
+    {
+        int x;
+        uint8_t blue;
+    } row[] = {{16 + 7, 40}, {16 + 8, 200}, {16 + 14, 200}, {16 + 15, 40}};
+    for (const auto& pixel : row)
+        EXPECT_EQ(avatar[4 + (16 * 32 + pixel.x) * 4 + 2], pixel.blue) << pixel.x;
 
     boards.SetLoadAvatars(false);
     EXPECT_TRUE(Download(boards, board).First.Avatar.empty());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "CapturedLog.h"
 #include "Platform/Clock.h"
+#include "Platform/CrashSignals.h"
 #include "Platform/Dialogs.h"
 #include "Platform/Files.h"
 #include "Platform/Power.h"
@@ -182,6 +185,26 @@ TEST(PlatformProcessTest, SystemTimeIsUtc)
         return;
     }
     FAIL() << "the clock kept crossing a second boundary";
+}
+
+void NameTheFault(const Platform::FaultInfo* fault)
+{
+    const char* name = Platform::GetSignalName(fault->signal);
+    if (write(STDERR_FILENO, name, std::strlen(name)) < 0)
+        return;
+}
+
+// The handler runs on the fault, and the signal's own action then ends the process.
+TEST(PlatformCrashTest, AFatalSignalReachesTheHandlerThenEndsTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (Platform::InstallFatalSignalHandler(&NameTheFault))
+                raise(SIGABRT);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGABRT), "SIGABRT");
 }
 
 TEST(PlatformDialogTest, MessageBoxGoesToStderrAndTheLog)
