@@ -40,6 +40,7 @@ TEST(NpcChampionColorTest, TablesHoldTheirRows)
     EXPECT_EQ(NpcColorTable::Champion(0), ColorMod(1, 0.1f, 0.1f, 1, 0, 0, 0));
     EXPECT_EQ(NpcColorTable::Champion(4), ColorMod(0.2f, 0.2f, 1, 1, 0, 0, 0));
     EXPECT_EQ(NpcColorTable::Champion(8), ColorMod(1, 1, 1, 0.3f, 200.0f / 255, 200.0f / 255, 200.0f / 255));
+    EXPECT_EQ(NpcColorTable::Champion(13), ColorMod(0.5f, 0.5f, 1, 1, 0, 0, 0));
     EXPECT_EQ(NpcColorTable::Champion(23), ColorMod(0.3f, 0.3f, 0.3f, 1, 0, 0, 0));
     EXPECT_EQ(NpcColorTable::Boss(16), ColorMod(0.5f, 0.5f, 0.5f, 1, 0.2f, 0.2f, 0.2f));
     EXPECT_EQ(NpcColorTable::Boss(20), ColorMod(1, 1, 1, 1, 0.08f, -0.2f, -0.87f));
