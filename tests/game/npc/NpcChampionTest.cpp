@@ -176,9 +176,11 @@ TEST_F(NpcChampionTest, APullingChampionDrawsTearsIn)
     puller->ClearEntityFlags(EntityFlag::Appearing);
     Entity* tear = m_world.GetGame().Spawn(2, 0, Vector2(350, 200), Vector2(), nullptr, 0, 5);
     Entity* far = m_world.GetGame().Spawn(2, 0, Vector2(200, 520), Vector2(), nullptr, 0, 6);
+    Entity* coin = m_world.GetGame().Spawn(5, 20, Vector2(50, 200), Vector2(), nullptr, 1, 7);
     m_world.Step();
     EXPECT_LT(tear->Velocity.X, 0.0f) << "150 units away: pulled toward the champion";
     EXPECT_EQ(far->Velocity, Vector2()) << "beyond 300 units nothing pulls";
+    EXPECT_EQ(coin->Velocity, Vector2()) << "a pickup is not";
 }
 
 TEST_F(NpcChampionTest, APulsingChampionPushesNearTearsAwayOnlyWhileDark)
