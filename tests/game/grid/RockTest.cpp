@@ -149,6 +149,7 @@ TEST_F(RockTest, NeighboursMergeIntoBigRocksByTheirMask)
         {{"oo", "oo"}, true, true, "45/67"},
         {{"o.", ".o"}, true, true, "o./.o"},
         {{"ot"}, true, true, "ot"},
+        {{"to"}, true, true, "to"},
         {{"oo"}, false, true, "oo"},
     };
     for (const Case& c : cases)
