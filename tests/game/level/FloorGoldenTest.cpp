@@ -169,6 +169,27 @@ TEST_F(FloorGoldenTest, AnyOneLaterAchievementMakesStrongerMinibossesCommon)
     }
 }
 
+// The third victory lap and later ones have no shop; the second still has one on every floor.
+TEST_F(FloorGoldenTest, NoShopFromTheThirdVictoryLapOn)
+{
+    auto level = std::make_unique<Level>();
+    for (const int32_t laps : {2, 3})
+    {
+        int shops = 0;
+        for (uint32_t i = 1; i <= 20; ++i)
+        {
+            FloorText::Request request;
+            request.StageSeed = i * 2654435761u;
+            request.Stage = 2;
+            request.Inputs.VictoryLaps = laps;
+            ASSERT_TRUE(FloorText::Build(m_config, request, *level)) << i;
+            for (int32_t slot = 0; slot < level->GetRoomCount(); ++slot)
+                shops += level->GetRoomInSlot(slot)->Data->Type == ROOM_SHOP ? 1 : 0;
+        }
+        EXPECT_EQ(shops, laps < 3 ? 20 : 0) << laps << " laps";
+    }
+}
+
 TEST_F(FloorGoldenTest, ThousandSeedsPerStageAllGenerate)
 {
     auto level = std::make_unique<Level>();
