@@ -277,6 +277,7 @@ TEST_F(EntityStatusTest, PoisonAndBurnTickEveryTwentyFrames)
     burning.Update();
     ASSERT_FALSE(burning.GetTimedColors().empty()) << "a burning entity flickers";
     EXPECT_EQ(burning.GetTimedColors().front().Duration, 1);
+    EXPECT_EQ(burning.GetTimedColors().front().Priority, 255);
     for (int frame = 0; frame < 5; ++frame)
         burning.Update();
     EXPECT_FLOAT_EQ(burning.HitPoints, burning.MaxHitPoints - 1.5f);

@@ -107,6 +107,29 @@ TEST_F(DoorAnimationTest, EachClosedVariantShowsItsOwnLook)
     }
 }
 
+TEST_F(DoorAnimationTest, ATreasureDoorTakesTheWaveLookOnlyInAWaveRun)
+{
+    const struct
+    {
+        int difficulty;
+        const char* file;
+    } cases[] = {
+        {0, "gfx/grid/Door_02_TreasureRoomDoor.anm2"},
+        {2, "gfx/grid/Door_31_TreasureRoomDoorWave.anm2"},
+    };
+    for (const auto& c : cases)
+    {
+        FloorWorld world;
+        world.GetLevel().SetStage(3);
+        world.Difficulty = c.difficulty;
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kRightSlot, kRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kRightSlot);
+        door.TargetRoomIndex = 70;
+        door.SetRoomTypes(1, 4);
+        EXPECT_EQ(door.GetSprite().GetFilename(), c.file) << "difficulty " << c.difficulty;
+    }
+}
+
 TEST_F(DoorAnimationTest, AKeyOrTheGoldenKeyPicksTheOpeningAnimation)
 {
     m_world->GetLevel().SetStage(3);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "FloorWorld.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
+#include "player/PlayerManager.h"
 #include "room/RoomLayout.h"
 #include "room/RoomTransition.h"
 
@@ -353,6 +355,44 @@ TEST(DoorRulesTest, StandingInAnOpenDoorStartsTheRoomChange)
         EXPECT_EQ(transition.Type, 0);
         EXPECT_EQ(world.GetLevel().GetLeaveDoor(), kDoorRightSlot);
     }
+}
+
+TEST(DoorRulesTest, ACurseRoomDoorHurtsAPlayerWithinFifteenUnitsOfItsCentre)
+{
+    // The door cell's centre is (600, 280).
+    const struct
+    {
+        float x;
+        bool hurt;
+    } cases[] = {{600.0f, true}, {614.9f, true}, {615.0f, false}};
+    for (const auto& c : cases)
+    {
+        FloorWorld world;
+        ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+        Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
+        door.TargetRoomIndex = 46;
+        door.SetRoomTypes(1, 10);
+        world.Player.Position = Vector2(c.x, 280.0f);
+        door.Update();
+        EXPECT_EQ(world.Player.LastDamageFlags, c.hurt ? 0x10000 : 0) << "x " << c.x;
+        EXPECT_EQ(world.Player.GetDamageCooldown() > 0, c.hurt) << "x " << c.x;
+    }
+
+    // Only the first player is looked at: a second one in the doorway is left alone.
+    FloorWorld world;
+    Entity_Player second;
+    second.Init(EntPlayer, 0, 0, 1);
+    world.GetPlayerManager().AddPlayer(&second);
+    ASSERT_TRUE(world.GetRoom().SpawnDoor(kDoorRightSlot, kDoorRightDoorCell));
+    Door& door = *world.GetRoom().GetDoor(kDoorRightSlot);
+    door.TargetRoomIndex = 46;
+    door.SetRoomTypes(1, 10);
+    world.Player.Position = Vector2(400.0f, 280.0f);
+    second.Position = Vector2(600.0f, 280.0f);
+    door.Update();
+    EXPECT_EQ(second.LastDamageFlags, 0);
+    EXPECT_EQ(second.GetDamageCooldown(), 0);
+    world.GetPlayerManager().RemovePlayer(&second);
 }
 
 TEST(DoorRulesTest, ADoorIntoTheEmptyDevilRoomFillsItOnTheWayIn)

@@ -266,7 +266,7 @@ TEST(WavePlateTest, TheCountdownShowsMinutesAndSecondsAndFlashesInItsLastSecond)
         bool Grey;
     };
     const Case cases[] = {
-        {0, 1, "00:00", true},     {-1, 2, "00:00", true},   {1, 0, "00:00", true},   {1, 2, "00:00", false},
+        {0, 1, "00:00", true},     {0, 2, "00:00", true},    {-1, 2, "00:00", true},   {1, 0, "00:00", true},   {1, 2, "00:00", false},
         {30, 1, "00:00", true},    {30, 3, "00:00", false},  {31, 0, "00:01", false}, {1800, 0, "00:59", false},
         {1801, 4, "01:00", false}, {5431, 0, "03:01", false},
     };

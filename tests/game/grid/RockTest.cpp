@@ -8,7 +8,9 @@
 #include "GoldenFile.h"
 #include "Math/RNG.h"
 #include "Math/Random.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
 #include "grid/GridEntity_Rock.h"
 #include "level/Level.h"
@@ -149,6 +151,7 @@ TEST_F(RockTest, NeighboursMergeIntoBigRocksByTheirMask)
         {{"oo", "oo"}, true, true, "45/67"},
         {{"o.", ".o"}, true, true, "o./.o"},
         {{"ot"}, true, true, "ot"},
+        {{"to"}, true, true, "to"},
         {{"oo"}, false, true, "oo"},
     };
     for (const Case& c : cases)
@@ -312,6 +315,33 @@ TEST_F(RockTest, TheSpecialRockLooksByTheBackdropFamily)
     {
         TheRoom().View().SetBackdropType(c.Backdrop, level);
         EXPECT_EQ(GridEntity_Rock::GetAltRockType(), c.AltRock) << "backdrop " << c.Backdrop;
+    }
+}
+
+// One alt rock in two hundred gives an item, the first or the second its backdrop family
+// offers on one draw in two. In a cave, spawn seed 367 gives the item and its neighbours do not.
+TEST_F(RockTest, AnAltRockGivesItsFamilysItemOnlyForItsSeeds)
+{
+    m_world.GetFloor().GetItemPool().Init(77, "itempools.xml");
+    const struct
+    {
+        uint32_t Seed;
+        int32_t Item;
+    } cases[] = {{366, 0}, {367, CollectibleAltRockSecondA}, {368, 0}};
+    for (const auto& c : cases)
+    {
+        TheRoom().Reset();
+        TheRoom().SetBackdropType(4, m_world.GetFloor().GetLevel());
+        SeedRandom(c.Seed);
+        TheRoom().SpawnGridEntity(Cell(5, 3), Kind::RockAlt, 0, c.Seed, 0);
+        ASSERT_TRUE(RockAt(5, 3)->Destroy(true));
+        int32_t item = 0;
+        for (const Entity* entity : TheRoom().GetEntities()->GetRoomList())
+        {
+            if (entity->Type == EntPickup && entity->Variant == PickupCollectible)
+                item = entity->SubType;
+        }
+        EXPECT_EQ(item, c.Item) << "seed " << c.Seed;
     }
 }
 

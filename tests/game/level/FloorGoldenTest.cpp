@@ -136,6 +136,60 @@ TEST_F(FloorGoldenTest, TheSameSeedGivesTheSameFloor)
     EXPECT_EQ(Floor(request), first);
 }
 
+// A miniboss room is the stronger kind one time in eighty, in thirty or ten after two earlier
+// achievements, and one in five once any one of the later ones is unlocked: the floors of three
+// hundred seeds, counted.
+TEST_F(FloorGoldenTest, AnyOneLaterAchievementMakesStrongerMinibossesCommon)
+{
+    const struct
+    {
+        int32_t Achievement;
+        int Stronger;
+    } cases[] = {{-1, 1}, {4, 3}, {33, 10}, {49, 17}, {50, 17}, {55, 17}};
+    auto level = std::make_unique<Level>();
+    for (const auto& c : cases)
+    {
+        int stronger = 0;
+        for (uint32_t i = 1; i <= 300; ++i)
+        {
+            FloorText::Request request;
+            request.StageSeed = i * 2654435761u;
+            request.Stage = 3;
+            if (c.Achievement >= 0)
+                request.Inputs.Achievements.set(static_cast<size_t>(c.Achievement));
+            ASSERT_TRUE(FloorText::Build(m_config, request, *level)) << i;
+            for (int32_t slot = 0; slot < level->GetRoomCount(); ++slot)
+            {
+                const RoomConfig::Room* data = level->GetRoomInSlot(slot)->Data;
+                if (data->Type == ROOM_MINIBOSS && data->Variant >= 2100 && data->Variant < 2170)
+                    ++stronger;
+            }
+        }
+        EXPECT_EQ(stronger, c.Stronger) << "achievement " << c.Achievement;
+    }
+}
+
+// The third victory lap and later ones have no shop; the second still has one on every floor.
+TEST_F(FloorGoldenTest, NoShopFromTheThirdVictoryLapOn)
+{
+    auto level = std::make_unique<Level>();
+    for (const int32_t laps : {2, 3})
+    {
+        int shops = 0;
+        for (uint32_t i = 1; i <= 20; ++i)
+        {
+            FloorText::Request request;
+            request.StageSeed = i * 2654435761u;
+            request.Stage = 2;
+            request.Inputs.VictoryLaps = laps;
+            ASSERT_TRUE(FloorText::Build(m_config, request, *level)) << i;
+            for (int32_t slot = 0; slot < level->GetRoomCount(); ++slot)
+                shops += level->GetRoomInSlot(slot)->Data->Type == ROOM_SHOP ? 1 : 0;
+        }
+        EXPECT_EQ(shops, laps < 3 ? 20 : 0) << laps << " laps";
+    }
+}
+
 TEST_F(FloorGoldenTest, ThousandSeedsPerStageAllGenerate)
 {
     auto level = std::make_unique<Level>();

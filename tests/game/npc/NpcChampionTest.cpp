@@ -40,6 +40,7 @@ TEST(NpcChampionColorTest, TablesHoldTheirRows)
     EXPECT_EQ(NpcColorTable::Champion(0), ColorMod(1, 0.1f, 0.1f, 1, 0, 0, 0));
     EXPECT_EQ(NpcColorTable::Champion(4), ColorMod(0.2f, 0.2f, 1, 1, 0, 0, 0));
     EXPECT_EQ(NpcColorTable::Champion(8), ColorMod(1, 1, 1, 0.3f, 200.0f / 255, 200.0f / 255, 200.0f / 255));
+    EXPECT_EQ(NpcColorTable::Champion(13), ColorMod(0.5f, 0.5f, 1, 1, 0, 0, 0));
     EXPECT_EQ(NpcColorTable::Champion(23), ColorMod(0.3f, 0.3f, 0.3f, 1, 0, 0, 0));
     EXPECT_EQ(NpcColorTable::Boss(16), ColorMod(0.5f, 0.5f, 0.5f, 1, 0.2f, 0.2f, 0.2f));
     EXPECT_EQ(NpcColorTable::Boss(20), ColorMod(1, 1, 1, 1, 0.08f, -0.2f, -0.87f));
@@ -175,9 +176,11 @@ TEST_F(NpcChampionTest, APullingChampionDrawsTearsIn)
     puller->ClearEntityFlags(EntityFlag::Appearing);
     Entity* tear = m_world.GetGame().Spawn(2, 0, Vector2(350, 200), Vector2(), nullptr, 0, 5);
     Entity* far = m_world.GetGame().Spawn(2, 0, Vector2(200, 520), Vector2(), nullptr, 0, 6);
+    Entity* coin = m_world.GetGame().Spawn(5, 20, Vector2(50, 200), Vector2(), nullptr, 1, 7);
     m_world.Step();
     EXPECT_LT(tear->Velocity.X, 0.0f) << "150 units away: pulled toward the champion";
     EXPECT_EQ(far->Velocity, Vector2()) << "beyond 300 units nothing pulls";
+    EXPECT_EQ(coin->Velocity, Vector2()) << "a pickup is not";
 }
 
 TEST_F(NpcChampionTest, APulsingChampionPushesNearTearsAwayOnlyWhileDark)

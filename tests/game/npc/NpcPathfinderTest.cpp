@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "../entity/EntityWorld.h"
@@ -89,6 +90,69 @@ TEST_F(NpcPathfinderTest, MarkedCellsCostSevenUnlessCharmed)
     EXPECT_NEAR(around.X, 0.0f, 1e-4f);
     m_npc->AddEntityFlags(EntityFlag::Charmed);
     EXPECT_GT(FirstPush(Centre(5, 2)).X, 0.0f) << "a charmed NPC walks through";
+}
+
+// Over seeded scatters of walls and marked cells in a full-size room, the first step always
+// leads onto a cheapest path: the cell stepped to is one entry cost nearer the target than the
+// NPC's own cell, by a plain search that counts 7 for entering a marked cell and 1 for a free one.
+TEST_F(NpcPathfinderTest, TheFirstStepStaysOnACheapestPathThroughMarkedCells)
+{
+    constexpr int kWide = 15;
+    constexpr int kTall = 9;
+    constexpr int kCells = kWide * kTall;
+    constexpr int kStart = 1 + 4 * kWide;
+    constexpr int kUnreached = 1 << 20;
+    Room& room = *m_world.GetGame().GetRoom();
+    ASSERT_TRUE(room.SetGridSize(kWide, kTall));
+    m_npc->Position = Vector2(80, 280);
+    int checked = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed)
+    {
+        std::mt19937 rng(seed);
+        int paths[kCells] = {};
+        for (int cell = 0; cell < kCells; ++cell)
+        {
+            const uint32_t roll = rng() % 10;
+            paths[cell] = cell == kStart ? 0 : (roll < 1 ? 1000 : (roll < 5 ? 900 : 0));
+            room.SetGridPath(cell, paths[cell]);
+        }
+        const int target = 10 + static_cast<int>(rng() % 5) + static_cast<int>(rng() % kTall) * kWide;
+        if (paths[target] != 0)
+            continue;
+        // Cost from the target's cell to each cell, paying for each cell entered.
+        int cost[kCells];
+        std::fill(std::begin(cost), std::end(cost), kUnreached);
+        cost[target] = 0;
+        for (bool changed = true; changed;)
+        {
+            changed = false;
+            for (int cell = 0; cell < kCells; ++cell)
+            {
+                if (paths[cell] >= 1000 || cell == target)
+                    continue;
+                const int x = cell % kWide;
+                const int y = cell / kWide;
+                const int near[] = {x > 0 ? cell - 1 : -1, x + 1 < kWide ? cell + 1 : -1, y > 0 ? cell - kWide : -1,
+                                    y + 1 < kTall ? cell + kWide : -1};
+                for (int n : near)
+                {
+                    if (n >= 0 && cost[n] + (paths[cell] > 0 ? 7 : 1) < cost[cell])
+                    {
+                        cost[cell] = cost[n] + (paths[cell] > 0 ? 7 : 1);
+                        changed = true;
+                    }
+                }
+            }
+        }
+        // The search gives up at half the cell count.
+        if (cost[kStart] >= kCells / 2)
+            continue;
+        const Vector2 push = FirstPush(room.GetGridPosition(target));
+        const int step = std::fabs(push.X) > std::fabs(push.Y) ? (push.X > 0.0f ? 1 : -1) : (push.Y > 0.0f ? kWide : -kWide);
+        EXPECT_EQ(cost[kStart + step], cost[kStart] - 1) << "seed " << seed;
+        ++checked;
+    }
+    EXPECT_GE(checked, 25);
 }
 
 TEST_F(NpcPathfinderTest, ABlockedStartKeepsTheOldPathAndSeesNoNewOne)

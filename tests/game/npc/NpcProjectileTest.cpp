@@ -79,6 +79,16 @@ TEST_F(NpcProjectileTest, FansTurnBySpreadAndFallFaster)
     const std::vector<Entity_Projectile*> quick = Fire(Vector2(10, 0), 2, Entity_NPC::ProjectileParams());
     EXPECT_FLOAT_EQ(quick[0]->FallingSpeed, -4.0f);
     EXPECT_NEAR(quick[0]->Velocity.X, 12.0f, 1e-4f) << "1.2 times, plus the NPC's still velocity";
+    const struct
+    {
+        int32_t Mode;
+        float FallingSpeed;
+    } falls[] = {{1, -3.0f}, {4, -4.0f}, {5, -4.0f}};
+    for (const auto& f : falls)
+    {
+        for (const Entity_Projectile* shot : Fire(Vector2(10, 0), f.Mode, Entity_NPC::ProjectileParams()))
+            EXPECT_FLOAT_EQ(shot->FallingSpeed, f.FallingSpeed) << "mode " << f.Mode;
+    }
 }
 
 TEST_F(NpcProjectileTest, RingsStartOneStepPastTheirAngleAndKeepToTheLimit)

@@ -83,6 +83,24 @@ TEST(RoomGridCollisionRecordTest, TheRecordFollowsEveryGridChange)
     }
 }
 
+// Marks up to 900 fade by 100 a pass and stop at zero; higher paths (blocking ones among
+// them) and empty cells stay as they are.
+TEST(RoomGridCollisionRecordTest, DecayLowersOnlyTheMarkedPathsAndStopsAtZero)
+{
+    const struct
+    {
+        int Path;
+        int AfterOnePass;
+    } cases[] = {{901, 901}, {900, 800}, {101, 1}, {100, 0}, {50, 0}, {1, 0}, {0, 0}, {-1, -1}, {1000, 1000}};
+    RoomGrid grid;
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(grid.SetGridPath(kCell, c.Path));
+        grid.DecayGridPaths();
+        EXPECT_EQ(grid.GetGridPath(kCell), c.AfterOnePass) << "path " << c.Path;
+    }
+}
+
 // A solid cell at column 5, row 3: it covers x from 220 up to 260 and y from 220 up to 260.
 struct EdgeBox
 {
