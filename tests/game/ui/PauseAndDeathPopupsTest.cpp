@@ -327,6 +327,15 @@ TEST_F(PauseAndDeathPopupsTest, TheCompletionMarksOfTheCharacterShowOnThePaper)
     EXPECT_EQ(Drawn([] { Pause().Render(); }).find("pause marks"), std::string::npos);
 }
 
+TEST_F(PauseAndDeathPopupsTest, ClosingThePauseScreenTakesTheWindowsFocusBack)
+{
+    m_manager->SetWindowFocused(false);
+    OpenAndSettle();
+    EXPECT_FALSE(m_manager->IsWindowFocused());
+    Tap(GLFW_KEY_ESCAPE);
+    EXPECT_TRUE(m_manager->IsWindowFocused());
+}
+
 TEST_F(PauseAndDeathPopupsTest, ThePaperShowsTheRunsItemsTheFirstPlayerStillHolds)
 {
     ItemHistory& history = g_Game->GetItemHistory();
