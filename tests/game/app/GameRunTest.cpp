@@ -9,6 +9,7 @@
 #include "CapturedLog.h"
 #include "Filesys/FileManager.h"
 #include "RequireContent.h"
+#include "ScriptEngine.h"
 #include "app/Game.h"
 #include "app/GameRunHost.h"
 #include "app/Manager.h"
@@ -104,6 +105,34 @@ TEST_F(GameRunTest, EachStartRunsItsRowsInOrder)
         SCOPED_TRACE(c.Name);
         c.Start(m_game);
         EXPECT_EQ(m_game.GetRunStartSteps(), c.Steps);
+        m_game.Exit(false);
+    }
+}
+
+TEST_F(GameRunTest, TheStartCallbackIsToldWhetherTheRunGoesOn)
+{
+    GameState saved;
+    saved.StateFlagCount = 44;
+    saved.RunSeeds = SeedsRecordFrom(555);
+    const struct
+    {
+        const char* Name;
+        std::function<void(Game&)> Start;
+        const char* Continued;
+    } cases[] = {
+        {"new", [](Game& g) { g.StartNewRun(0, 0, 0, SeedsFrom(1)); }, "false"},
+        {"continue", [&](Game& g) { g.ContinueRun(saved); }, "true"},
+        {"rerun", [&](Game& g) { g.ContinueRerun(saved); }, "true"},
+    };
+    ScriptEngine engine;
+    ASSERT_EQ(engine.Run("local m = {} Vemor.RegisterMod(m, 'start', 1)\n"
+                         "Vemor.AddCallback(m, 15, function(_, continued) Continued = continued end, -1)"),
+              "");
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(engine.Run("Continued = nil"), "");
+        c.Start(m_game);
+        EXPECT_EQ(engine.Run("return tostring(Continued)"), c.Continued) << c.Name;
         m_game.Exit(false);
     }
 }

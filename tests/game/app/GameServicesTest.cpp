@@ -5,13 +5,16 @@
 #include <string>
 
 #include "../entity/EntityWorld.h"
+#include "FloorLayouts.h"
 #include "Math/Random.h"
 #include "PlayerLeaveGuard.h"
 #include "RequireContent.h"
+#include "app/GameFloor.h"
 #include "app/GameFloorChanges.h"
 #include "app/GameRunHost.h"
 #include "app/GameRunState.h"
 #include "entity/RunStateServices.h"
+#include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
 #include "pickups/Entity_Text.h"
@@ -374,6 +377,43 @@ TEST_F(GameServicesTest, TheHostsReachTheGameOnlyWhileOneExists)
         changes.ForgetStageSeed(3);
         g_Game = &game;
         EXPECT_EQ(game.GetSeeds().GetStageSeed(3) != seed, present);
+    }
+}
+
+// Outside a boss challenge the challenge door opens for the first player at full health,
+// whatever the others hold.
+TEST_F(GameServicesTest, AChallengeDoorWeighsTheFirstPlayersHearts)
+{
+    Level& level = GetGame().GetLevel();
+    level.SetStage(3, 0);
+    level.SeedFloor(1);
+    const RoomConfig::Room challenge = FloorLayout(ROOM_CHALLENGE);
+    LevelGenerator::Room room;
+    room.ListIndex = level.GetRoomCount();
+    room.X = 4;
+    room.Y = 4;
+    room.Shape = challenge.Shape;
+    room.DoorMask = static_cast<uint8_t>(challenge.Doors);
+    ASSERT_TRUE(level.PlaceRoom(room, &challenge, 1));
+    Entity_Player players[2];
+    for (Entity_Player& player : players)
+    {
+        player.Health.MaxHearts = 6;
+        GetGame().GetPlayerManager().AddPlayer(&player);
+    }
+    const PlayerLeaveGuard leave0(GetGame().GetPlayerManager(), players[0]);
+    const PlayerLeaveGuard leave1(GetGame().GetPlayerManager(), players[1]);
+    const struct
+    {
+        int32_t FirstHearts, SecondHearts;
+        bool Opens;
+    } cases[] = {{6, 2, true}, {2, 6, false}};
+    GameFloor floor;
+    for (const auto& c : cases)
+    {
+        players[0].Health.Hearts = c.FirstHearts;
+        players[1].Health.Hearts = c.SecondHearts;
+        EXPECT_EQ(floor.CanOpenChallengeRoom(4 + 13 * 4), c.Opens) << c.FirstHearts << " and " << c.SecondHearts;
     }
 }
 

@@ -194,7 +194,12 @@ TEST_F(GameStartupTest, IntroThenTitleMenuAndOrderedShutdown)
     EXPECT_EQ(g_MenuManager->GetScreen(), Manager::kTitleScreen);
 
     g_Manager->GetOptions().MapOpacity = 0.75f;
+    // The scripts close while the world they point into still stands.
+    ASSERT_EQ(g_LuaEngine->ExecuteString("Kept = setmetatable({}, {__gc = function() "
+                                         "print('closed with the game: ' .. tostring(Game() ~= nil)) end})"),
+              "");
     ShutdownGame();
+    EXPECT_TRUE(m_fixture.log.Contains("[script] closed with the game: true\n")) << m_fixture.log.Text();
     EXPECT_EQ(g_Manager, nullptr);
     EXPECT_EQ(g_Game, nullptr);
     EXPECT_EQ(g_MenuManager, nullptr);

@@ -140,4 +140,23 @@ TEST_F(ManagerStateTest, MuteKeyTogglesMusicOnlyWhileGlobalKeysAreEnabled)
     EXPECT_FALSE(m_manager->GetMusic().IsEnabled());
 }
 
+TEST_F(ManagerStateTest, ASpecialSeedForcesTheMusicPitchEveryUpdate)
+{
+    // The forced pitch, then a tenth of the way back to the normal pitch within the same update.
+    const struct
+    {
+        int32_t seed;
+        float pitch;
+    } cases[] = {{0, 1.0f}, {41, 0.775f}, {42, 0.235f}, {43, 1.225f}, {44, 2.35f}};
+    for (const auto& c : cases)
+    {
+        g_Game->GetSeeds() = Seeds();
+        if (c.seed != 0)
+            g_Game->GetSeeds().AddSeedEffect(c.seed);
+        m_manager->GetMusic().ResetPitch();
+        m_manager->Update();
+        EXPECT_FLOAT_EQ(m_manager->GetMusic().GetPitch(), c.pitch) << "seed " << c.seed;
+    }
+}
+
 } // namespace

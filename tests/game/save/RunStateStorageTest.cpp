@@ -157,4 +157,23 @@ TEST(SaveFileBytesTest, KeepingAFileWithoutItsBytesCopiesItWholeAndClosesItsFile
     EXPECT_FALSE(std::filesystem::exists(dir / "slot.dat.bad.tmp"));
 }
 
+TEST(SaveFileBytesTest, AFileOfTheLargestSizeIsReadAndOneByteMoreIsRefused)
+{
+    TempDir dir;
+    dir.WriteFile("slot.dat", std::string(100, 'x'));
+    const struct
+    {
+        size_t MaxSize;
+        bool Read;
+    } cases[] = {{100, true}, {99, false}};
+    for (const auto& c : cases)
+    {
+        std::vector<uint8_t> bytes;
+        bool missing = true;
+        EXPECT_EQ(SaveFileBytes::Read(dir / "slot.dat", bytes, missing, c.MaxSize), c.Read) << c.MaxSize;
+        EXPECT_FALSE(missing);
+        EXPECT_EQ(bytes.size(), c.Read ? 100u : 0u) << c.MaxSize;
+    }
+}
+
 } // namespace

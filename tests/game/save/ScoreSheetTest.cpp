@@ -61,6 +61,13 @@ TEST(ScoreSheetTest, TheBonusesPenaltiesAndFinalScoreAddUpAsAWholeTable)
              s.CountRoomVisit(5, 1);
          },
          500, 0, 310, 0, 0, 0, 0, 810},
+        {"the first and last room types: a visit counts 10 each, the last one's clear 40",
+         [](ScoreSheet& s, ScoreSheet::RunFacts&) {
+             s.CountRoomVisit(0, 1);
+             s.CountRoom(23, 1, false);
+             s.CountRoomVisit(23, 1);
+         },
+         500, 0, 60, 0, 0, 0, 0, 560},
         {"boss challenges, special kills, both secrets and bonus points",
          [](ScoreSheet& s, ScoreSheet::RunFacts& f) {
              s.CountRoom(11, 1, true);

@@ -52,6 +52,11 @@ TEST_F(CharacterMenuTest, MovesSkipHiddenEntriesAndPlayTheirSounds)
     Press(GLFW_KEY_LEFT);
     EXPECT_EQ(wheel.Selected, 14) << "from the random entry to the last shown character";
     EXPECT_TRUE(Played(194));
+    wheel.Selected = 7;
+    Press(GLFW_KEY_LEFT);
+    EXPECT_EQ(wheel.Selected, 6);
+    Press(GLFW_KEY_LEFT);
+    EXPECT_EQ(wheel.Selected, 4) << "entry 5 is skipped going left too";
 
     Unlock({32, 390});
     wheel.Selected = 4;
@@ -60,6 +65,9 @@ TEST_F(CharacterMenuTest, MovesSkipHiddenEntriesAndPlayTheirSounds)
     wheel.Selected = 0;
     Press(GLFW_KEY_LEFT);
     EXPECT_EQ(wheel.Selected, 15);
+    wheel.Selected = 6;
+    Press(GLFW_KEY_LEFT);
+    EXPECT_EQ(wheel.Selected, 5);
 }
 
 TEST_F(CharacterMenuTest, DifficultyCyclesThroughHardWaveOnlyOnceEarned)

@@ -6,7 +6,11 @@
 #include <iterator>
 #include <string>
 
+#include "Graphics/Batch.h"
+#include "Graphics/PC/Manager.h"
+#include "Graphics/ImageManager.h"
 #include "MenuFixture.h"
+#include "core/ResourcePaths.h"
 #include "Platform/OnlineClient.h"
 #include "Platform/RemoteStorage.h"
 #include "System/LeaderboardManager.h"
@@ -256,9 +260,28 @@ TEST_F(DailyRunMenuTest, AFinishedRunsScoreIsKeptAndShown)
     EXPECT_EQ(browse.GetEntries()[0].Score, 4321);
     log.Text.clear();
     MenuDrawLog::Attach(&log);
+    ZIRK::Graphics::g_GraphicsManager.Present();
+    ZIRK::Graphics::g_GraphicsManager.BeginFrame();
     browse.Render();
     MenuDrawLog::Attach(nullptr);
     EXPECT_NE(log.Text.find(" 4321 ff362f2d\n"), std::string::npos) << log.Text;
+    const std::string font = ResourcePaths::Resolve("font/KettlebyFont12.fnt");
+    const ZIRK::Graphics::ImageHandle page =
+        ZIRK::Graphics::g_ImageManager.FindImage((font.substr(0, font.rfind('/')) + "/kettlebyfont12_0.png").c_str());
+    ASSERT_TRUE(page);
+    // The row's glyphs: the rank from x 110, the name, then the score right-aligned on 370
+    // ("4321" is 32 wide; its last glyph ends 2 short of its advance).
+    ASSERT_EQ(page->GetOpaqueBatchCount(), 1u);
+    const ZIRK::Graphics::Batch& batch = *page->GetOpaqueBatch(0);
+    const uint32_t quads = batch.Vertices.GetCount() / 4;
+    ASSERT_EQ(quads, 15u);
+    // The x of a glyph quad's corner: 0 top left, 3 bottom right.
+    const auto cornerX = [&batch](uint32_t quad, uint32_t vertex) {
+        return reinterpret_cast<const float*>(batch.Vertices.At(quad * 4 + vertex))[0];
+    };
+    EXPECT_FLOAT_EQ(cornerX(0, 0), 110.0f);
+    EXPECT_FLOAT_EQ(cornerX(quads - 4, 0), 338.0f);
+    EXPECT_FLOAT_EQ(cornerX(quads - 1, 3), 368.0f);
 }
 
 // The score screen stays itself while it appears, loads and shows the ranks; confirm plays its

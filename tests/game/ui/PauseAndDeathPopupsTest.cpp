@@ -327,6 +327,33 @@ TEST_F(PauseAndDeathPopupsTest, TheCompletionMarksOfTheCharacterShowOnThePaper)
     EXPECT_EQ(Drawn([] { Pause().Render(); }).find("pause marks"), std::string::npos);
 }
 
+TEST_F(PauseAndDeathPopupsTest, ClosingThePauseScreenTakesTheWindowsFocusBack)
+{
+    m_manager->SetWindowFocused(false);
+    OpenAndSettle();
+    EXPECT_FALSE(m_manager->IsWindowFocused());
+    Tap(GLFW_KEY_ESCAPE);
+    EXPECT_TRUE(m_manager->IsWindowFocused());
+}
+
+TEST_F(PauseAndDeathPopupsTest, ThePaperShowsTheRunsItemsTheFirstPlayerStillHolds)
+{
+    ItemHistory& history = g_Game->GetItemHistory();
+    for (int32_t id = 1; id <= 4; ++id)
+    {
+        ItemHistoryEntry entry;
+        entry.ItemID = id;
+        history.Add(entry);
+    }
+    for (int32_t id : {1, 2, 3})
+        Player().AddCollectible(id);
+    OpenAndSettle();
+    const std::string drawn = Drawn([] { Pause().Render(); });
+    for (const char* line : {"pause item 1 at", "pause item 2 at", "pause item 3 at"})
+        EXPECT_NE(drawn.find(line), std::string::npos) << line << "\n" << drawn;
+    EXPECT_EQ(drawn.find("pause item 4 at"), std::string::npos) << "an item the player gave up";
+}
+
 // The first player's device is gone: the notice holds the screen until a device no other player
 // uses shows input, which becomes the first player's.
 TEST_F(PauseAndDeathPopupsTest, ALostControllerHoldsThePauseScreenUntilADeviceTakesOver)

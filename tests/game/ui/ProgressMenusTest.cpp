@@ -443,6 +443,32 @@ TEST_F(ProgressMenusTest, BestiaryShowsTheSlotsCountsOfAMetKind)
     EXPECT_EQ(menus.GetScreen(), MENU_STATS);
 }
 
+// The chosen kind's animation is loaded once per move and then plays on, every second frame.
+TEST_F(ProgressMenusTest, BestiaryMonsterPlaysOnWhileTheCursorStands)
+{
+    const std::string entities = "<entities anm2root=\"gfx/\" version=\"5\">"
+                                 "<entity id=\"20\" name=\"Shown\" anm2path=\"bosses/burrowking.anm2\" baseHP=\"10\" "
+                                 "portrait=\"0\" bestiary=\"true\" bestiaryAnim=\"Idle\"/></entities>";
+    ContentXmlDocument document;
+    document.Parse("entities2.xml", entities.data(), entities.size());
+    EntityConfig config;
+    config.Read(document, "entities2.xml", false);
+    MenuManager& menus = Open(MENU_GAME);
+    menus.SetScreen(MENU_STATS);
+    Frames(1);
+    menus.SetScreen(MENU_BESTIARY);
+    Frames(1);
+    EntityConfig* const before = GetEntityConfig();
+    SetEntityConfig(&config);
+    menus.Bestiary.SetLists({EntityConfig::MakeKey(20, 0, 0)}, {});
+    ASSERT_TRUE(menus.Bestiary.IsMonsterLoaded());
+    const int32_t start = menus.Bestiary.GetMonsterSprite().GetFrame();
+    Frames(6);
+    const int32_t played = menus.Bestiary.GetMonsterSprite().GetFrame() - start;
+    SetEntityConfig(before);
+    EXPECT_EQ(played, 3);
+}
+
 // A kind is listed only with a portrait (0 is one, -1 none), base health and the bestiary flag;
 // bosses go to their own list, each in ascending key order.
 TEST(BestiaryListsTest, OnlyKindsWithAPortraitHealthAndTheFlagAreListed)
