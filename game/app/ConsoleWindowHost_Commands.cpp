@@ -201,14 +201,14 @@ void ConsoleWindowHost::AddRandomCostumes(int32_t count)
     Entity_Player* player = FirstPlayer();
     if (player == nullptr || Items() == nullptr)
         return;
-    player->ClearCostumes();
+    player->Costumes.Clear();
     int32_t added = 0;
     for (int32_t roll = 0; added < count && roll < kMaxCostumeRolls; ++roll)
     {
         const ItemConfig::Item* item = Items()->GetCollectible(static_cast<int32_t>(Random() % kFirstCostumeRoll));
         if (item == nullptr || item->Type != ItemConfig::ITEM_PASSIVE)
             continue;
-        player->AddCostume(item, false);
+        player->Costumes.Add(item, false);
         ++added;
     }
 }

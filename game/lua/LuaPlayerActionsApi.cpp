@@ -98,7 +98,6 @@ void RegisterReadings(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&P::GetWaveDonationBreakChance>("GetWaveDonationBreakChance")
         .AddFunction<&P::GetLaserOffset>("GetLaserOffset")
         .AddFunction<&P::GetTearMovementInheritance>("GetTearMovementInheritance")
-        .AddFunction<&P::GetCostumeNullPos>("GetCostumeNullPos")
         .AddFunction<&P::IsSubPlayer>("IsSubPlayer");
 }
 

@@ -44,6 +44,32 @@ bool CanPickBlackHearts(const Entity_Player& p) { return p.Health.CanPickBlackHe
 bool CanPickBoneHearts(const Entity_Player& p) { return p.Health.CanPickBoneHearts(); }
 bool CanPickGoldenHearts(const Entity_Player& p) { return p.Health.CanPickGoldenHearts(); }
 
+// The costume operations belong to the player's costumes; scripts call them on the player.
+void AddCostume(Entity_Player& p, const ItemConfig::Item* item, bool itemStateOnly)
+{
+    p.Costumes.Add(item, itemStateOnly);
+}
+void AddNullCostume(Entity_Player& p, int32_t id) { p.Costumes.AddNull(id); }
+void AddPlayerFormCostume(Entity_Player& p, int32_t form) { p.Costumes.AddPlayerForm(form); }
+void RemoveCostume(Entity_Player& p, const ItemConfig::Item* item) { p.Costumes.Remove(item); }
+void ClearCostumes(Entity_Player& p) { p.Costumes.Clear(); }
+void TryRemoveCollectibleCostume(Entity_Player& p, int32_t id, bool keepIfHeld)
+{
+    p.Costumes.TryRemoveCollectible(id, keepIfHeld);
+}
+void TryRemoveTrinketCostume(Entity_Player& p, int32_t id) { p.Costumes.TryRemoveTrinket(id); }
+void TryRemoveNullCostume(Entity_Player& p, int32_t id) { p.Costumes.TryRemoveNull(id); }
+void RemoveSkinCostume(Entity_Player& p) { p.Costumes.RemoveSkin(); }
+void ReplaceCostumeSprite(Entity_Player& p, const ItemConfig::Item* item, const std::string& sheet)
+{
+    p.Costumes.ReplaceSprite(item, sheet);
+}
+ZIRK::Math::Vector2 GetCostumeNullPos(Entity_Player& p, const std::string& nullName, bool headScale,
+                                      const ZIRK::Math::Vector2& direction)
+{
+    return p.Costumes.GetNullPos(nullName, headScale, direction);
+}
+
 void RegisterHearts(LuaBind::ClassBuilder<Entity_Player>& player)
 {
     player.AddFunction<&AddMaxHearts>("AddMaxHearts")
@@ -109,21 +135,21 @@ void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&Entity_Player::TryRemoveTrinket>("TryRemoveTrinket")
         .AddFunction<&Entity_Player::DropTrinket>("DropTrinket")
         .AddFunction<&Entity_Player::GetMaxTrinkets>("GetMaxTrinkets")
-        .AddFunction<&Entity_Player::TryRemoveTrinketCostume>("TryRemoveTrinketCostume")
-        .AddFunction<&Entity_Player::AddNullCostume>("AddNullCostume")
-        .AddFunction<&Entity_Player::TryRemoveNullCostume>("TryRemoveNullCostume")
-        .AddFunction<&Entity_Player::TryRemoveCollectibleCostume>("TryRemoveCollectibleCostume")
-        .AddFunction<&Entity_Player::ClearCostumes>("ClearCostumes")
-        .AddFunction<&Entity_Player::RemoveSkinCostume>("RemoveSkinCostume")
+        .AddFunction<&TryRemoveTrinketCostume>("TryRemoveTrinketCostume")
+        .AddFunction<&AddNullCostume>("AddNullCostume")
+        .AddFunction<&TryRemoveNullCostume>("TryRemoveNullCostume")
+        .AddFunction<&TryRemoveCollectibleCostume>("TryRemoveCollectibleCostume")
+        .AddFunction<&ClearCostumes>("ClearCostumes")
+        .AddFunction<&RemoveSkinCostume>("RemoveSkinCostume")
         .AddCFunction("GetEffects", &LuaBind::PartView<&OwnEffects>, nullptr);
     // The operations that take an item record, and the costumes of the forms.
     player.AddFunction<&Entity_Player::QueueItem>("QueueItem")
         .AddFunction<&Entity_Player::TryHoldTrinket>("TryHoldTrinket")
-        .AddFunction<&Entity_Player::AddCostume>("AddCostume")
-        .AddFunction<&Entity_Player::RemoveCostume>("RemoveCostume")
-        .AddFunction<&Entity_Player::ReplaceCostumeSprite>("ReplaceCostumeSprite")
-        .AddFunction<&Entity_Player::AddPlayerFormCostume>("AddPlayerFormCostume")
-        .AddFunction<&Entity_Player::GetCostumeNullPos>("GetCostumeNullPos");
+        .AddFunction<&AddCostume>("AddCostume")
+        .AddFunction<&RemoveCostume>("RemoveCostume")
+        .AddFunction<&ReplaceCostumeSprite>("ReplaceCostumeSprite")
+        .AddFunction<&AddPlayerFormCostume>("AddPlayerFormCostume")
+        .AddFunction<&GetCostumeNullPos>("GetCostumeNullPos");
     // The pocket slots and the cards.
     player.AddFunction<&Entity_Player::AddCard>("AddCard")
         .AddFunction<&Entity_Player::AddPill>("AddPill")

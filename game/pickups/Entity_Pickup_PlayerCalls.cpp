@@ -164,12 +164,12 @@ void RemoveCollectible(Entity_Player& player, int32_t item)
 
 void AddCostume(Entity_Player& player, int32_t itemOrNull, bool isNullItem)
 {
-    player.AddCostume(ItemRecord(player, itemOrNull, isNullItem), false);
+    player.Costumes.Add(ItemRecord(player, itemOrNull, isNullItem), false);
 }
 
 void RemoveCostume(Entity_Player& player, int32_t itemOrNull, bool isNullItem)
 {
-    player.RemoveCostume(ItemRecord(player, itemOrNull, isNullItem));
+    player.Costumes.Remove(ItemRecord(player, itemOrNull, isNullItem));
 }
 
 } // namespace PickupPlayerCalls

@@ -38,8 +38,6 @@ constexpr float kBigPlayerScale = 1.4f;
 constexpr float kBigSpriteScale = 3.0f;
 constexpr float kFlyingLift = -4.0f;
 constexpr float kPlayerRenderDepth = 5.0f;
-// The slots of the body sprite that draw the body; the others draw the head, glow and top.
-constexpr int32_t kBodySlots[] = {1, 2, 3, 11};
 
 constexpr const char* kOverlaySprites[] = {"gfx/GlowCrown.anm2", "gfx/DarkCrown.anm2", "gfx/chargebar.anm2",
                                            "gfx/chargebar_maw.anm2"};
@@ -52,11 +50,7 @@ ColorMod TwinColor()
 
 } // namespace
 
-Entity_Player::Entity_Player()
-{
-    for (int32_t slot : kBodySlots)
-        CostumeLayerMap[slot].BodyLayer = true;
-}
+Entity_Player::Entity_Player() = default;
 
 Entity_Player::~Entity_Player()
 {
@@ -178,7 +172,7 @@ void Entity_Player::ResetRunState()
     std::fill(std::begin(SizeTimers), std::end(SizeTimers), 0);
     PickupBlockTimer = ChargeTimer = 0;
     ChargeBarValue = ChargeBarMax = 0;
-    CostumeAnimTimer = 0;
+    Costumes.AnimTimer = 0;
     m_pitFallState = m_pitFallFrames = 0;
     Inventory.Clear(m_itemConfig);
     ResetHoldings();

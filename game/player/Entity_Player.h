@@ -10,6 +10,7 @@
 #include "entity/Entity.h"
 #include "entity/StoredPickup.h"
 #include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerPocket.h"
@@ -42,7 +43,7 @@ public:
     static const Entity_Player* From(const Entity* entity) { return entity != nullptr ? entity->ToPlayer() : nullptr; }
 
     static constexpr int32_t kWeaponTypeCount = PlayerStats::kWeaponTypeCount;
-    static constexpr int32_t kLayerSlots = 13;
+    static constexpr int32_t kLayerSlots = PlayerCostumes::kLayerSlots;
     static constexpr int32_t kTargetMarkerCount = 3;
     static constexpr int32_t kExtraKnifeCount = 3;
     // Co-op babies of this skin or above wear a basic baby chosen by the subtype.
@@ -94,14 +95,6 @@ public:
     bool MeetsEnemyProjectilesWithTears() const override;
     bool DescribePickupNeeds(PickupNeeds& needs) const override;
 
-    // Which costume, and which of its layers, draws one slot of the body sprite.
-    struct CostumeLayer
-    {
-        int32_t CostumeIndex = -1;
-        int32_t LayerIndex = -1;
-        int32_t Priority = -1;
-        bool BodyLayer = false;
-    };
     using PocketItem = PlayerInventory::PocketItem;
     // The item held above the head before it is added; a null Item is nothing queued.
     struct QueueItemData
@@ -154,7 +147,7 @@ public:
     ColorMod ComputeColor() const;
     void SetSpriteScale(const ZIRK::Math::Vector2& scale);
     void MultiplySpriteScale(float factor);
-    const ZIRK::Math::Vector2& GetPlayerSpriteScale() const { return m_spriteScale; }
+    const ZIRK::Math::Vector2& GetPlayerSpriteScale() const override { return m_spriteScale; }
 
     // Movement input. The walking step is the player's own, apart from the entity's half step.
     ZIRK::Math::Vector2 GetMovementJoystick();
@@ -374,6 +367,7 @@ public:
     PlayerStats Stats;
     PlayerActiveItems Actives;
     PlayerInventory Inventory;
+    PlayerCostumes Costumes{*this};
 
     // Control and sprites.
 
@@ -386,7 +380,6 @@ public:
     ANM2 ChargeBarSprite;
     ANM2 MawChargeBarSprite;
     ANM2 HeldItemSprite;
-    CostumeLayer CostumeLayerMap[kLayerSlots];
     std::string HeadAnimName;
     int32_t HeadFrameDelay = 0;
 
@@ -500,7 +493,6 @@ public:
     int32_t ChargeBarMax = 0;
     FriendBallRecord FriendBallEnemy;
     float SmoothBodyRotation = 0.0f;
-    int32_t CostumeAnimTimer = 0;
     int32_t BabySkin = -1;
     ZIRK::Math::Vector2 BabyShotDirections[4];
     bool BabyShieldReady = false;
@@ -516,28 +508,8 @@ public:
     // The linked second player of two player types, owned by this one.
     Entity_Player* SubPlayer = nullptr;
 
-    // The player's holdings: hearts and consumables, collectibles, trinkets, costumes and the
-    // effects held without the items (Entity_Player_Hearts*, _Collectibles*, _Trinkets,
-    // _Costumes*.cpp).
-    // One costume worn; a costume with head and body layers is two entries, one per part.
-    struct CostumeEntry
-    {
-        ANM2 Sprite;
-        const ItemConfig::Item* Item = nullptr;
-        int32_t Priority = 0;
-        bool IsFlying = false;
-        bool HasOverlay = false;
-        bool HasSkinAlt = false;
-        int32_t SkinColor = -1;
-        bool OverwriteColor = false;
-        // An animation was played on it since the last collectible was added.
-        bool Played = false;
-        int32_t CurrentSkinColor = -1;
-        // Taken off when the held-item state is reset.
-        bool ItemStateOnly = false;
-        int32_t BuiltForPlayerType = -1;
-    };
-    static constexpr int32_t kCostumeCapacity = 64;
+    // The player's holdings: hearts and consumables, collectibles, trinkets and the effects held
+    // without the items (Entity_Player_Hearts*, _Collectibles*, _Trinkets, _EffectEnds.cpp).
     // The item tables the player reads: its own, else the loaded content's.
     const ItemConfig* Items() const override;
 
@@ -590,27 +562,12 @@ public:
     void DropTrinket(const ZIRK::Math::Vector2& position, bool force);
     bool TryHoldTrinket(int32_t id) const;
     int32_t GetMaxTrinkets() const;
-    void TryRemoveTrinketCostume(int32_t id);
     // What ends with a trinket leaving its slot.
     void TriggerTrinketRemoved(int32_t id);
 
-    void AddCostume(const ItemConfig::Item* item, bool itemStateOnly) override;
-    void AddNullCostume(int32_t id);
-    void AddPlayerFormCostume(int32_t form);
-    void RemoveCostume(const ItemConfig::Item* item);
-    void ClearCostumes();
-    void TryRemoveCollectibleCostume(int32_t id, bool keepIfHeld);
-    void TryRemoveNullCostume(int32_t id);
-    void RemoveSkinCostume();
-    void ReplaceCostumeSprite(const ItemConfig::Item* item, const std::string& sheet);
-    void RebuildCostumeLayers();
-    std::string GetCostumeSpritePath(const std::string& path, int32_t skinColor, bool* skinFound,
-                                     bool* playerFound) const;
-    void PlayCostumeAnimation(int32_t id, bool bodyPart, const std::string& animation, int32_t frame,
-                              bool askFallback);
-    bool PlayCostumeHeadAnimation(const std::string& animation, int32_t frame, bool askFallback);
-    ZIRK::Math::Vector2 GetCostumeNullPos(const std::string& nullName, bool headScale,
-                                          const ZIRK::Math::Vector2& direction);
+    void AddCostume(const ItemConfig::Item* item, bool itemStateOnly) override { Costumes.Add(item, itemStateOnly); }
+    bool HasPermanentTrinket(int32_t id) const override { return Inventory.HasPermanentTrinket(id); }
+    bool CanFly() const override { return Stats.CanFly; }
     // Takes off the costumes worn only while an item is held up and ends the held state.
     void ResetItemState() override;
     // The end of an effect held without its item: its costume comes off.
@@ -645,7 +602,6 @@ protected:
 
 public:
 
-    std::vector<CostumeEntry> Costumes;
     // The collectibles the absorbing active item took in.
     std::vector<int32_t> AbsorbedItems;
     // The pickups the storing active item holds to give back.
@@ -886,10 +842,7 @@ private:
     void GrantConsumables(const ItemConfig::Item& item);
     void PlaceInActiveSlot(const ItemConfig::Item& item, int32_t charge);
     void CheckCollectibleAchievements();
-    int32_t CostumeLayerCount(CostumeEntry& entry, bool body);
-    void RemoveCostumeEntries(const ItemConfig::Item* item);
-    void RebuildCostumeSheets(CostumeEntry& entry, int32_t color);
-    void ApplySkinColors(int32_t headColor, int32_t bodyColor);
+    void ApplySkinColors(int32_t headColor, int32_t bodyColor) override;
     // A trinket dropped from a slot: its rules end and, unless it is permanent, its costume.
     void EndTrinket(int32_t id);
     // The co-op babies that mirror this player's items: none unless it is the first player.
@@ -901,24 +854,8 @@ private:
     // In a usable slot, queued above the head, or permanent.
     bool HoldsTrinketPlainly(int32_t id) const;
     bool IsTrinketBound(int32_t id) const;
-    // Plays the animation on the slots of one part that the item's costume draws.
-    bool PlayOnCostumeSlots(const ItemConfig::Item* item, bool bodyPart, const std::string& animation, int32_t frame);
-    // The costume entry that draws the slot; null while the body's own layer draws it.
-    CostumeEntry* SlotCostume(int32_t slot);
-    // Whether no lower slot is drawn by the same entry, so each entry is visited once.
-    bool IsFirstSlotOfCostume(int32_t slot) const;
     // The seed whose poop piles up under the player.
     void LayPoopTrail(const StepFacts& facts);
-    // The costumes take the body's colour and scales, and advance one tick.
-    void UpdateCostumeLooks(bool advance);
-    // The body-slot costumes follow the body's walk.
-    void StandCostumes();
-    void WalkCostumes(std::string_view walk, bool holding);
-    void SetCostumeWalkSpeed(float playbackSpeed);
-    // The head costumes no item animation holds turn with the head.
-    void ShowCostumeHeads(bool shootingFrame);
-    // The walking animations a few temporary effects play on their costumes.
-    void PlayEffectCostumeWalks();
     void GiveNineLives();
     // Every pocket pill becomes a card, or every pocket card a pill, drawn from rng.
     void SwapPocketKinds(bool pillsToCards, RNG& rng);
@@ -931,8 +868,8 @@ private:
     // The temporary effects' step of Update.
     void UpdateTemporaryEffects();
 
-    // The other weapon blocks (rings, charged bursts, guided tears, the swinging knife), the
-    // charge bars and the costume animations they start and wait for (Entity_Player_Weapons*.cpp).
+    // The other weapon blocks (rings, charged bursts, guided tears, the swinging knife) and the
+    // charge bars (Entity_Player_Weapons*.cpp).
 public:
     void FireCircleLasers(struct WeaponStep& step);
     void FireChargedBurst(struct WeaponStep& step);
@@ -940,17 +877,10 @@ public:
     void FireSwingingKnife(struct WeaponStep& step);
     // Chooses the charge bars' animations from the charge and draws them beside the body.
     void UpdateChargeBar(const ZIRK::Math::Vector2& screenPosition);
-    void StopCostumeAnimations();
-    void StopCollectibleCostumeAnimation(int32_t id);
-    bool IsCostumeAnimationFinished(const std::string& name) const;
-    bool IsCollectibleCostumeAnimationFinished(int32_t id, const std::string& name) const;
     // A fully charged co-op baby pulses between orange and red.
     void PulseBabyFiringColor();
 
 private:
-    template <typename Test>
-    bool AnyPlayedCostume(Test test) const;
-    static bool PlayedAndFinished(const CostumeEntry& entry, const std::string& name);
     Entity_Tear* SpawnGuidedTear(int32_t subtype, uint64_t extraFlags);
     void KeepGuidedChain(Entity_Tear& guided, int32_t numTears);
     void KeepGuidedSatellites(Entity_Tear& guided);

@@ -142,7 +142,7 @@ void UseDisguisedItem(Entity_Player& player)
         return;
     const int32_t id = candidates[Random() % static_cast<uint32_t>(count)];
     player.Actives.UseActiveItem(player, id, true, true, false, false);
-    player.AddCostume(items->GetCollectible(id), true);
+    player.Costumes.Add(items->GetCollectible(id), true);
 }
 
 void UseFromButton(Entity_Player& player, int32_t stateBefore)
@@ -199,9 +199,9 @@ void CancelHeldItem(Entity_Player& player, int32_t stateBefore)
         return;
     const ItemConfig* items = player.Items();
     if (actives.ItemState == ActiveRefCostumeState)
-        player.RemoveCostume(items != nullptr ? items->GetCollectible(ActiveRefCostumeState) : nullptr);
+        player.Costumes.Remove(items != nullptr ? items->GetCollectible(ActiveRefCostumeState) : nullptr);
     else
-        player.TryRemoveCollectibleCostume(actives.ActiveItems[0], false);
+        player.Costumes.TryRemoveCollectible(actives.ActiveItems[0], false);
     player.ResetItemState();
     const int32_t id = actives.ActiveItems[0];
     if (id != 0 && stateBefore != 0 && std::find(std::begin(kNoHideItems), std::end(kNoHideItems), id) == std::end(kNoHideItems))

@@ -215,7 +215,7 @@ void SacrificeFamiliars(Entity_Player& player, const ActiveUse& use)
         player.RemoveCollectible(ActiveLateSacrifice);
         Feedback().Darken(kSacrificeDarkness, kSacrificeDarkFrames);
         PlayActiveSound(ActiveSoundFriends);
-        player.AddNullCostume(ActiveLateSacrificeCostume);
+        player.Costumes.AddNull(ActiveLateSacrificeCostume);
     }
     PlayUseAnimation(player, use);
 }

@@ -123,7 +123,7 @@ void RerollHeldCopies(Entity_Player& player, int32_t id, bool keepActive, std::v
     const ItemConfig::Item* item = Collectible(player, id);
     if (IsChallengeStartingItem(id))
     {
-        player.AddCostume(item, false);
+        player.Costumes.Add(item, false);
         return;
     }
     const int32_t held = player.Inventory.CollectibleNum[id];
@@ -131,7 +131,7 @@ void RerollHeldCopies(Entity_Player& player, int32_t id, bool keepActive, std::v
         return;
     if (keepActive && IsActive(player, id))
     {
-        player.AddCostume(item, false);
+        player.Costumes.Add(item, false);
         return;
     }
     const int32_t pool = FirstPoolOf(id);
@@ -142,14 +142,14 @@ void RerollHeldCopies(Entity_Player& player, int32_t id, bool keepActive, std::v
             --player.Inventory.CollectibleNum[id];
         }
     if (player.Inventory.CollectibleNum[id] > 0)
-        player.AddCostume(item, false);
+        player.Costumes.Add(item, false);
     else
         DropWhatTheItemHeld(player, id);
 }
 
 void RerollOwnItems(Entity_Player& player, const ActiveUse& use)
 {
-    player.ClearCostumes();
+    player.Costumes.Clear();
     player.UpdateSkinSprite();
     std::fill(std::begin(player.Stats.StatSteps), std::end(player.Stats.StatSteps), 0);
     if (!use.KeepActiveItem)
@@ -177,7 +177,7 @@ void RerollOwnItems(Entity_Player& player, const ActiveUse& use)
         }
     for (int32_t form = 0; form < PlayerInventory::kPlayerFormCount; ++form)
         if (player.Inventory.PlayerFormCounters[form] >= 3)
-            player.AddPlayerFormCostume(form);
+            player.Costumes.AddPlayerForm(form);
     player.Stats.CacheFlags = PlayerStats::kAllCacheFlags;
     player.EvaluateItems();
 }
@@ -248,7 +248,7 @@ void Absorb(Entity_Player& player, const ActiveUse& use)
         else if (id != use.Id)
         {
             player.Actives.UseActiveItem(player, id, false, true, false, false);
-            player.AddCostume(Collectible(player, id), true);
+            player.Costumes.Add(Collectible(player, id), true);
         }
     }
     std::erase_if(player.AbsorbedItems,

@@ -183,13 +183,13 @@ void ReturnBorrowedItem(Entity_Player& player, const ItemConfig& items)
         player.ResetItemState();
     player.Actives.BorrowedActiveItem = 0;
     if (item != nullptr && !player.HasCollectible(id))
-        player.RemoveCostume(item);
+        player.Costumes.Remove(item);
 }
 
 // What a passive item gives when picked up, without holding it.
 void GrantPickupGifts(Entity_Player& player, const ItemConfig::Item& item)
 {
-    player.AddCostume(&item, false);
+    player.Costumes.Add(&item, false);
     if (item.AddBombs != 0)
         player.AddBombs(item.AddBombs);
     if (item.AddKeys != 0)
@@ -312,7 +312,7 @@ bool UsePlayerChangingItem(Entity_Player& player, ActiveUse& use)
     case 441:
         player.PickupBlockTimer = kPickupBlockFrames;
         if (const ItemConfig* items = player.Items())
-            player.AddCostume(items->GetNullItem(ActiveNullPickupBlock), false);
+            player.Costumes.Add(items->GetNullItem(ActiveNullPickupBlock), false);
         return true;
     case 486:
         player.TakeDamage(kSelfHurtDamage, kSelfSourceFlags, EntityRef::FromEntity(&player), kHitCountdown);

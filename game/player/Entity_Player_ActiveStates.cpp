@@ -63,7 +63,7 @@ void EnterState(Entity_Player& player, const ActiveUse& use, const StateItem& en
         player.Actives.DischargeActiveItem(player);
     if (entry.State == ActiveRefSilentCancelB)
         if (const ItemConfig* items = player.Items())
-            player.AddCostume(items->GetNullItem(ActiveNullLoudState), false);
+            player.Costumes.Add(items->GetNullItem(ActiveNullLoudState), false);
 }
 
 } // namespace

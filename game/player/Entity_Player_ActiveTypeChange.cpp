@@ -115,7 +115,7 @@ void ChangePlayerTypeAtRandom(Entity_Player& player, const ActiveUse& use)
 {
     int32_t types[std::size(kTypeAchievements)];
     const int32_t count = EligibleTypes(types);
-    player.RemoveSkinCostume();
+    player.Costumes.RemoveSkin();
     GiveUpLatestItem(player);
     RNG& rng = player.GetCollectibleRNG(use.Id);
     player.PlayerType = types[rng.RandomInt(static_cast<uint32_t>(count))];

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 
 #include "Filesys/FileManager.h"
 #include "Math/RNG.h"
@@ -32,6 +33,8 @@ constexpr int32_t kNoShootingDate = 1;
 constexpr int32_t kUndrawnBabyA = 24;
 constexpr int32_t kUndrawnBabyB = Entity_Player::kRandomBabySkin;
 constexpr float kTetherScale = 120.0f;
+// Player types whose own sheets take the skin colour the costumes ask for.
+constexpr int32_t kRecolouredTypes[] = {0, 1, 2, 3, 5, 6, 8, 9, 11};
 
 bool IsFirstPlayer(const Entity_Player* player)
 {
@@ -143,14 +146,14 @@ void Entity_Player::UpdateSkinSprite()
     else if (!config.Skin.empty())
         DressBody(config.Skin);
     if (config.Costume == -1)
-        RebuildCostumeLayers();
+        Costumes.RebuildLayers();
     else
-        AddNullCostume(config.Costume);
+        Costumes.AddNull(config.Costume);
     const int32_t date = RunState().DailySpecialDate();
     if ((Variant == PlayerMain && facts.Challenge != 0 && facts.ChallengeRules.NoShooting) || date == kNoShootingDate)
-        AddNullCostume(kNoShootingCostume);
+        Costumes.AddNull(kNoShootingCostume);
     if (facts.SeedEffects.test(kBlindSeed) || date == kBlindDate)
-        AddNullCostume(kBlindCostume);
+        Costumes.AddNull(kBlindCostume);
     Name = config.Name;
 }
 
@@ -161,6 +164,30 @@ void Entity_Player::DressBody(const std::string& sheet)
         return;
     for (uint32_t layer = 0; layer < m_sprite.GetLayerCount(); ++layer)
         m_sprite.ReplaceSpritesheet(static_cast<int32_t>(layer), sheet);
+    m_sprite.LoadGraphics();
+}
+
+void Entity_Player::ApplySkinColors(int32_t headColor, int32_t bodyColor)
+{
+    const PlayerConfig& config = PlayerConfig::GetPlayer(PlayerType);
+    const bool recoloured = std::find(std::begin(kRecolouredTypes), std::end(kRecolouredTypes), PlayerType) !=
+                            std::end(kRecolouredTypes);
+    if (!recoloured || (headColor == SkinColorHead && bodyColor == SkinColorBody) || config.Skin.empty())
+        return;
+    SkinColorHead = headColor;
+    SkinColorBody = bodyColor;
+    // The sprite's own sheets are the default colour's: they stay unless a costume recolours.
+    if (headColor == config.SkinColor && bodyColor == config.SkinColor)
+        return;
+    bool headFound = headColor == config.SkinColor;
+    bool bodyFound = bodyColor == config.SkinColor;
+    bool playerFound = false;
+    const std::string headSheet = Costumes.GetSpritePath(config.Skin, headColor, &headFound, &playerFound);
+    const std::string bodySheet = Costumes.GetSpritePath(config.Skin, bodyColor, &bodyFound, &playerFound);
+    if (!headFound || !bodyFound)
+        return;
+    for (int32_t s = 0; s < kLayerSlots; ++s)
+        m_sprite.ReplaceSpritesheet(s, Costumes.LayerMap[s].BodyLayer ? bodySheet : headSheet);
     m_sprite.LoadGraphics();
 }
 

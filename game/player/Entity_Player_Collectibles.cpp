@@ -116,9 +116,9 @@ void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
         if (id == CollectibleCountedB)
             Records().IncreaseEventCounter(EventCounterCollectibleB, 1);
         takenBefore = RecordInHistory(id);
-        for (const CostumeLayer& slot : CostumeLayerMap)
-            if (slot.CostumeIndex >= 0 && static_cast<size_t>(slot.CostumeIndex) < Costumes.size())
-                Costumes[static_cast<size_t>(slot.CostumeIndex)].Played = false;
+        for (const PlayerCostumes::Layer& slot : Costumes.LayerMap)
+            if (slot.CostumeIndex >= 0 && static_cast<size_t>(slot.CostumeIndex) < Costumes.Entries.size())
+                Costumes.Entries[static_cast<size_t>(slot.CostumeIndex)].Played = false;
     }
     const bool active = item->Type == ItemConfig::ITEM_ACTIVE;
     if (!baby && (!active || firstPickup))
@@ -135,9 +135,9 @@ void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
         RaisePlayerForms(id);
     EvaluateItems();
     if (ItemConfig::ShouldAddCostumeOnPickup(*item))
-        AddCostume(item, false);
+        Costumes.Add(item, false);
     else if (active && Actives.ItemState != 0)
-        TryRemoveCollectibleCostume(Actives.ActiveItems[0], false);
+        Costumes.TryRemoveCollectible(Actives.ActiveItems[0], false);
     if (GetCollectibleCount() >= kManyItemsTotal)
         Run::UnlockAchievement(AchievementManyItems);
 }
@@ -277,7 +277,7 @@ void Entity_Player::RemoveCollectible(int32_t id)
     const ItemConfig* items = Items();
     const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(id) : nullptr;
     if (copies == 0 && !keepsEffect)
-        RemoveCostume(item);
+        Costumes.Remove(item);
     if (item != nullptr)
         Stats.CacheFlags |= item->CacheFlags;
     EvaluateItems();
@@ -411,8 +411,8 @@ bool Entity_Player::HasPlayerForm(int32_t form) const
 void Entity_Player::ResetItemState()
 {
     Actives.ItemState = 0;
-    for (size_t i = Costumes.size(); i-- > 0;)
-        if (Costumes[i].ItemStateOnly)
-            Costumes.erase(Costumes.begin() + static_cast<std::ptrdiff_t>(i));
-    RebuildCostumeLayers();
+    for (size_t i = Costumes.Entries.size(); i-- > 0;)
+        if (Costumes.Entries[i].ItemStateOnly)
+            Costumes.Entries.erase(Costumes.Entries.begin() + static_cast<std::ptrdiff_t>(i));
+    Costumes.RebuildLayers();
 }

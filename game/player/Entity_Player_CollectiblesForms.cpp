@@ -96,7 +96,7 @@ void Entity_Player::RaisePlayerForms(int32_t id)
             Stats.CacheFlags |= form.CacheFlags;
             for (int32_t achievement : form.Achievements)
                 Run::UnlockAchievement(achievement);
-            AddPlayerFormCostume(form.Counter);
+            Costumes.AddPlayerForm(form.Counter);
         }
         if (counter == kFormReached)
             AnnouncePlayerForm(form.Counter);

@@ -139,7 +139,7 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
         break;
     case CollectibleHolyShield:
         m_effects.AddCollectibleEffect(id, true);
-        PlayCostumeAnimation(id, true, "Shimmer", -1, false);
+        Costumes.PlayAnimation(id, true, "Shimmer", -1, false);
         break;
     case CollectibleOneOfEach:
         for (int32_t variant : kEachVariant)
@@ -283,7 +283,7 @@ void Entity_Player::RunEveryPlayerRules(int32_t id, RNG& rng)
     case CollectiblePurity:
         Stats.ItemStateWords[0] = static_cast<int32_t>(rng.RandomInt(4));
         m_effects.AddCollectibleEffect(id, true);
-        AddNullCostume(NullItemPurityGlow);
+        Costumes.AddNull(NullItemPurityGlow);
         UpdatePurityState();
         break;
     case CollectibleGlowCrown:

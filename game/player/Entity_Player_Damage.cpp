@@ -135,7 +135,7 @@ void AnswerLastHeart(Entity_Player& player)
         player.Health.AddSoulHearts(2);
         effects.RemoveCollectibleEffect(CollectibleLastHeartSoul);
         if (!effects.HasCollectibleEffect(CollectibleLastHeartSoul))
-            player.TryRemoveCollectibleCostume(CollectibleLastHeartSoul, false);
+            player.Costumes.TryRemoveCollectible(CollectibleLastHeartSoul, false);
     }
     if (player.HasTrinket(TrinketWornByHits) && player.Variant == PlayerMain)
     {
@@ -334,7 +334,7 @@ bool Entity_Player::ShieldAbsorbs(uint32_t flags, int32_t rounded)
         return false;
     m_effects.RemoveCollectibleEffect(CollectibleHolyShield);
     if (!m_effects.HasCollectibleEffect(CollectibleHolyShield))
-        TryRemoveCollectibleCostume(CollectibleHolyShield, false);
+        Costumes.TryRemoveCollectible(CollectibleHolyShield, false);
     m_damageCooldown = InvincibilityFrames(rounded);
     if (HasTrinket(TrinketFloorShield))
         Floor().SetLevelStateFlag(kShieldBrokenForFloorFlag, true);

@@ -292,7 +292,7 @@ void EffectsOnHit(Entity_Player& player, Hit&)
     if (player.HasCollectible(CollectibleHitCostumeEffect))
     {
         effects.AddCollectibleEffect(CollectibleHitCostumeEffect);
-        player.TryRemoveCollectibleCostume(CollectibleHitCostumeEffect, false);
+        player.Costumes.TryRemoveCollectible(CollectibleHitCostumeEffect, false);
     }
     if (player.HasCollectible(CollectibleHitEffect))
         effects.AddCollectibleEffect(CollectibleHitEffect);
@@ -425,7 +425,7 @@ void StatesOnHit(Entity_Player& player, Hit&)
         effects.RemoveCollectibleEffect(CollectiblePurityEffect);
         player.Stats.ItemStateWords[0] =
             static_cast<int32_t>(player.GetCollectibleRNG(CollectiblePurityEffect).RandomInt(4));
-        player.TryRemoveNullCostume(NullItemPurityCostume);
+        player.Costumes.TryRemoveNull(NullItemPurityCostume);
     }
     if (player.HasCollectible(CollectibleCrownEffect) && effects.HasCollectibleEffect(CollectibleCrownEffect))
     {
@@ -611,7 +611,7 @@ bool GuardsBlast(Entity_Player& player, uint32_t flags, const EntityRef& source)
         return false;
     if (player.HasCollectible(CollectibleGuardingHalo))
     {
-        player.PlayCostumeAnimation(CollectibleGuardingHalo, false, ByHeadDirection(player, kGuard), 0, false);
+        player.Costumes.PlayAnimation(CollectibleGuardingHalo, false, ByHeadDirection(player, kGuard), 0, false);
         return true;
     }
     return player.HasCollectible(CollectibleExplodingTears) &&
@@ -628,7 +628,7 @@ bool ReturnsShot(Entity_Player& player, const EntityRef& source)
         const Vector2 back = ReturnedVelocity(source);
         for (float turn : {0.0f, -kReturnSpreadDegrees, kReturnSpreadDegrees})
             FireBack(player, Turned(back, turn));
-        player.PlayCostumeAnimation(CollectibleGuardingHalo, false, ByHeadDirection(player, kShoot), 0, false);
+        player.Costumes.PlayAnimation(CollectibleGuardingHalo, false, ByHeadDirection(player, kShoot), 0, false);
         return true;
     }
     if (projectile && player.HasCollectible(CollectibleReturnTears) &&

@@ -70,7 +70,7 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
         GetTrinketRNG(TrinketKillEffectC).Next() % kKillCostumeChance == 0)
     {
         m_effects.AddTrinketEffect(TrinketKillEffectC, true);
-        AddNullCostume(NullItemKillCostume);
+        Costumes.AddNull(NullItemKillCostume);
     }
     // The world books the kill points beside this call.
     if (HasCollectible(CollectibleDeathMark))

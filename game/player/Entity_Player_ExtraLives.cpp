@@ -96,7 +96,7 @@ void Entity_Player::TakeComeback(int32_t order)
         break;
     case 5:
     case 6:
-        RemoveSkinCostume();
+        Costumes.RemoveSkin();
         if (order == 5)
             RemoveCollectible(CollectibleSoulRevival);
         Revive();
@@ -107,7 +107,7 @@ void Entity_Player::TakeComeback(int32_t order)
         Retype(PlayerTypeSoulOnly);
         break;
     case 7:
-        RemoveSkinCostume();
+        Costumes.RemoveSkin();
         RemoveCollectible(CollectibleDarkRevival);
         Revive();
         Health.ClearOtherHearts();
@@ -119,7 +119,7 @@ void Entity_Player::TakeComeback(int32_t order)
         Retype(PlayerTypeDarkRisen);
         break;
     default:
-        RemoveSkinCostume();
+        Costumes.RemoveSkin();
         TryRemoveTrinket(TrinketDarkRoomRevival);
         Revive();
         Health.ClearOtherHearts();
@@ -146,10 +146,10 @@ void Entity_Player::ComeBackRisen()
 {
     if (PlayerType != PlayerTypeExtraLife)
     {
-        RemoveSkinCostume();
+        Costumes.RemoveSkin();
         RemoveCollectible(CollectibleRiseAgain);
         if (const ItemConfig::Item* item = Items() != nullptr ? Items()->GetCollectible(CollectibleRiseAgain) : nullptr)
-            AddCostume(item, false);
+            Costumes.Add(item, false);
         if (Entity_Player* first = FirstPlayerOfRun())
             first->AnimateCollectible(CollectibleRiseAgain, "Pickup", "PlayerPickupSparkle");
     }

@@ -97,7 +97,7 @@ void BreatheMouthBeam(Entity_Player& player)
     player.AddVelocity(direction * -kBeamRecoil);
     player.HeadFrameDelay = kBeamHeadHoldFrames;
     if (player.PickupBlockTimer == 0)
-        player.TryRemoveNullCostume(ActiveNullPickupBlock);
+        player.Costumes.TryRemoveNull(ActiveNullPickupBlock);
 }
 
 void PuffFormClouds(Entity_Player& player)

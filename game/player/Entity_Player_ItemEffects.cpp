@@ -150,7 +150,7 @@ void GuardLifeline(Entity_Player& player)
     if (player.Health.Hearts == 0 && !effects.HasCollectibleEffect(CollectibleFrameLifeline))
     {
         effects.AddCollectibleEffect(CollectibleFrameLifeline, true);
-        player.AddNullCostume(NullItemLifelineLook);
+        player.Costumes.AddNull(NullItemLifelineLook);
     }
     if (!effects.HasCollectibleEffect(CollectibleFrameLifeline) || !player.IsFrame(kLifelineRushInterval, 0) ||
         ActiveRoom().IsRoomClear())
@@ -400,7 +400,7 @@ void Entity_Player::UpdatePlayerEffects()
     LuaCallbacks::PostPlayerEffectUpdate(this, PlayerType);
     UpdatePillTimers();
     if (RunsOut(ItemTimerA))
-        TryRemoveNullCostume(NullItemSlantLook);
+        Costumes.TryRemoveNull(NullItemSlantLook);
     CatchShotsWhileTimed(*this);
     if (Stats.ItemTimerD > 0 && --Stats.ItemTimerD <= 0)
     {

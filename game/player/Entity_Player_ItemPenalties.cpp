@@ -60,7 +60,7 @@ void Entity_Player::ApplyVictoryLapPenalty(uint32_t seed)
     }
     if (lap < kThirdLap)
         return;
-    RemoveSkinCostume();
+    Costumes.RemoveSkin();
     Health.MaxHearts = 0;
     Health.Hearts = 0;
     Health.SoulHearts = 1;

@@ -99,7 +99,7 @@ void Entity_Player::UpdatePurityState()
         return;
     }
     if (const ItemConfig* items = Items())
-        ReplaceCostumeSprite(items->GetNullItem(NullItemPurityGlow), kPuritySheets[state]);
+        Costumes.ReplaceSprite(items->GetNullItem(NullItemPurityGlow), kPuritySheets[state]);
 }
 
 void Entity_Player::UpdateConceptionState(bool is412)
@@ -128,7 +128,7 @@ void Entity_Player::UpdateConceptionState(bool is412)
         sheet = kSheets413[index];
     }
     if (item != nullptr)
-        ReplaceCostumeSprite(item, GetCostumeSpritePath(sheet, SkinColorBody, nullptr, nullptr));
+        Costumes.ReplaceSprite(item, Costumes.GetSpritePath(sheet, SkinColorBody, nullptr, nullptr));
 }
 
 void Entity_Player::TriggerHeartPickedUp()

@@ -180,5 +180,5 @@ void Entity_Player::UpdatePlayerMovement()
     velocity.Y = falling ? velocity.Y + kGravityFall : velocity.Y * friction;
     Velocity = velocity;
     if (!HasEntityFlags(EntityFlag::InterpolationUpdate))
-        PlayEffectCostumeWalks();
+        Costumes.PlayEffectWalks(MovementDirection);
 }

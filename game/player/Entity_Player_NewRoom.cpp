@@ -36,7 +36,7 @@ void RemoveOneShield(Entity_Player& player)
     TemporaryEffects& effects = player.GetEffects();
     effects.RemoveCollectibleEffect(CollectibleRoomShield);
     if (!effects.HasCollectibleEffect(CollectibleRoomShield))
-        player.TryRemoveCollectibleCostume(CollectibleRoomShield, false);
+        player.Costumes.TryRemoveCollectible(CollectibleRoomShield, false);
 }
 
 void BorrowRoomEffect(Entity_Player& player)
@@ -89,17 +89,17 @@ void RenewHeartEffects(Entity_Player& player)
     const PlayerHealth& health = player.Health;
     if (player.HasCollectible(CollectibleLowHealthAnger) && !effects.HasCollectibleEffect(CollectibleLowHealthAnger))
     {
-        player.TryRemoveCollectibleCostume(CollectibleLowHealthAnger, false);
+        player.Costumes.TryRemoveCollectible(CollectibleLowHealthAnger, false);
         if (health.Hearts <= (player.PlayerType == PlayerTypeLightHitter ? 2 : 1))
             effects.AddCollectibleEffect(CollectibleLowHealthAnger, true);
     }
     if (player.HasCollectible(CollectibleNoRedFlight) && !effects.HasCollectibleEffect(CollectibleNoRedFlight))
     {
-        player.TryRemoveNullCostume(NullItemNoRedCostume);
+        player.Costumes.TryRemoveNull(NullItemNoRedCostume);
         if (health.Hearts == 0)
         {
             effects.AddCollectibleEffect(CollectibleNoRedFlight, true);
-            player.AddNullCostume(NullItemNoRedCostume);
+            player.Costumes.AddNull(NullItemNoRedCostume);
         }
     }
     if (player.HasCollectible(CollectibleLastHeartSoul))
@@ -107,7 +107,7 @@ void RenewHeartEffects(Entity_Player& player)
     if (player.HasCollectible(CollectiblePurityEffect) && !effects.HasCollectibleEffect(CollectiblePurityEffect))
     {
         effects.AddCollectibleEffect(CollectiblePurityEffect, true);
-        player.AddNullCostume(NullItemPurityCostume);
+        player.Costumes.AddNull(NullItemPurityCostume);
         player.UpdatePurityState();
     }
     if (player.HasCollectible(CollectibleCrownEffect) && !effects.HasCollectibleEffect(CollectibleCrownEffect) &&

@@ -178,14 +178,14 @@ void ContainersUp(Entity_Player& player, const PillUse& use)
 
 void OddLook(Entity_Player& player, const PillUse& use)
 {
-    player.AddNullCostume(NullItemOddLook);
+    player.Costumes.AddNull(NullItemOddLook);
     Run::PlaySound(SoundPillCostume, 1.0f, 2, false, 1.0f);
     Animate(player, use);
 }
 
 void Spores(Entity_Player& player, const PillUse& use)
 {
-    player.AddNullCostume(NullItemSporeLook);
+    player.Costumes.AddNull(NullItemSporeLook);
     Sad(player, use);
     const int32_t counter = ++player.Inventory.PlayerFormCounters[PlayerFormSpores];
     if (counter == kFormReached)
@@ -198,7 +198,7 @@ void Spores(Entity_Player& player, const PillUse& use)
                            PoofMedium, Random());
     }
     if (counter >= kFormReached)
-        player.AddPlayerFormCostume(PlayerFormSpores);
+        player.Costumes.AddPlayerForm(PlayerFormSpores);
 }
 
 void FlyFriend(Entity_Player& player, const PillUse&)
@@ -272,7 +272,7 @@ void Daze(Entity_Player& player, const PillUse& use)
 
 void SlantLook(Entity_Player& player, const PillUse& use)
 {
-    player.AddNullCostume(NullItemSlantLook);
+    player.Costumes.AddNull(NullItemSlantLook);
     Happy(player, use);
     player.ItemTimerA += kSlantFrames;
 }
@@ -301,7 +301,7 @@ void DarkLook(Entity_Player& player, const PillUse& use)
 {
     FloorChanges().AddCurse(CursePillMaze);
     if (const ItemConfig* items = player.Items())
-        player.AddCostume(items->GetCollectible(CollectibleFrameDarkLook), false);
+        player.Costumes.Add(items->GetCollectible(CollectibleFrameDarkLook), false);
     Sad(player, use);
 }
 

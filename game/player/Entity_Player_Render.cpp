@@ -297,8 +297,8 @@ void Entity_Player::RenderSlots(int32_t first, int32_t last, const Vector2& posi
             if (ChargeBarValue >= ChargeBarMax)
                 pulse *= 0.75f + 0.25f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
         }
-        if (CostumeEntry* costume = SlotCostume(slot))
-            RenderSlotLayer(costume->Sprite, CostumeLayerMap[slot].LayerIndex, pulse, position);
+        if (PlayerCostumes::Entry* costume = Costumes.SlotEntry(slot))
+            RenderSlotLayer(costume->Sprite, Costumes.LayerMap[slot].LayerIndex, pulse, position);
         else
             RenderSlotLayer(m_sprite, slot, pulse, position);
     }

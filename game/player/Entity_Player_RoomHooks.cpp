@@ -175,7 +175,7 @@ void GiftsOfTheFloor(Entity_Player& player)
     {
         if (!player.HasCollectible(CollectibleSpeedRampShield) &&
             !player.GetEffects().HasCollectibleEffect(CollectibleSpeedRampShield))
-            player.TryRemoveCollectibleCostume(CollectibleSpeedRampShield, false);
+            player.Costumes.TryRemoveCollectible(CollectibleSpeedRampShield, false);
         player.Stats.CacheFlags = PlayerStats::kAllCacheFlags;
     }
     if (player.HasTrinket(TrinketFloorHeart))
@@ -206,7 +206,7 @@ void ReturnBorrowedActive(Entity_Player& player)
     player.GetEffects().RemoveCollectibleEffect(CollectibleBorrowedActive);
     player.Actives.BorrowedActiveItem = 0;
     if (borrowed != player.GetActiveItem() && !player.HasCollectible(borrowed))
-        player.TryRemoveCollectibleCostume(borrowed, false);
+        player.Costumes.TryRemoveCollectible(borrowed, false);
 }
 
 bool ActiveKeepsCostume(const Entity_Player& player, int32_t active)
@@ -356,14 +356,14 @@ void RoomExitItems(Entity_Player& player)
     ReturnBorrowedActive(player);
     TemporaryEffects& effects = player.GetEffects();
     if (effects.HasTrinketEffect(TrinketShapeShift))
-        player.TryRemoveNullCostume(NullItemKillCostume);
+        player.Costumes.TryRemoveNull(NullItemKillCostume);
     const int32_t shieldLeft = effects.HasCollectibleEffect(CollectibleChargeShield)
                                    ? effects.GetCollectibleEffect(CollectibleChargeShield)->Cooldown
                                    : 0;
     player.ClearTemporaryEffects();
     const int32_t active = player.GetActiveItem();
     if (active != 0 && !ActiveKeepsCostume(player, active))
-        player.TryRemoveCollectibleCostume(active, false);
+        player.Costumes.TryRemoveCollectible(active, false);
     player.ResetItemState();
     player.Actives.ActiveItemTimer = 0;
     if (shieldLeft > kChargeShieldCarriedFrames)

@@ -151,7 +151,7 @@ void Entity_Player::StoreItems(PlayerRecord& record) const
     std::copy(std::begin(Inventory.Trinkets), std::end(Inventory.Trinkets), record.Trinkets.begin());
     record.PermanentTrinkets.assign(Inventory.PermanentTrinkets.begin(), Inventory.PermanentTrinkets.end());
     record.Costumes.clear();
-    for (const CostumeEntry& costume : Costumes)
+    for (const PlayerCostumes::Entry& costume : Costumes.Entries)
         if (costume.Item != nullptr)
             record.Costumes.push_back(PlayerRecord::Costume{costume.Item->Type, costume.Item->ID});
     record.CollectibleSeeds = SeedsOf(Inventory.CollectibleRNGs);
@@ -175,11 +175,11 @@ void Entity_Player::RestoreGameState(const PlayerRecord& record)
             AbsorbedItems.push_back(id);
     ChargedItems = record.ChargedItems;
     std::copy(record.FormCounters.begin(), record.FormCounters.end(), std::begin(Inventory.PlayerFormCounters));
-    ClearCostumes();
+    Costumes.Clear();
     for (const PlayerRecord::Costume& costume : record.Costumes)
         if (const ItemConfig::Item* item = CostumeItem(items, costume);
             item != nullptr && costume.Id >= 0 && static_cast<size_t>(costume.Id) < collectibles)
-            AddCostume(item, false);
+            Costumes.Add(item, false);
     std::copy_n(record.PillEffectUses.begin(), std::min(record.PillEffectUses.size(), Inventory.PillEffectUses.size()),
                 Inventory.PillEffectUses.begin());
     RestoreSeeds(Inventory.CollectibleRNGs, record.CollectibleSeeds);

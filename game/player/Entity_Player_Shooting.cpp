@@ -238,5 +238,5 @@ void Entity_Player::ShowHeadFrame()
         return;
     }
     m_sprite.SetOverlayFrame(HeadAnimName, static_cast<float>(HeadFrame));
-    ShowCostumeHeads(HeadFrame == kShootHeadFrame);
+    Costumes.ShowHeads(HeadAnimName, HeadFrame, HeadFrame == kShootHeadFrame);
 }

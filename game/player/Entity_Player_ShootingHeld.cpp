@@ -197,7 +197,7 @@ void ThrowHook(Entity_Player& player, const Vector2& velocity)
     player.Actives.DischargeActiveItem(player);
     player.HeldItemSprite.Reset();
     if (const ItemConfig* items = player.Items())
-        player.RemoveCostume(items->GetNullItem(HeldNullHookCostume));
+        player.Costumes.Remove(items->GetNullItem(HeldNullHookCostume));
 }
 
 void WaitForFirstPlayer(Entity_Player& player)
@@ -221,7 +221,7 @@ bool Entity_Player::CountDownHeldItem(bool frozen)
         return true;
     const int32_t item = actives.ItemState == HeldStateBreath ? static_cast<int32_t>(HeldStateBreath) : GetActiveItem();
     m_effects.RemoveCollectibleEffect(item);
-    TryRemoveCollectibleCostume(item, false);
+    Costumes.TryRemoveCollectible(item, false);
     ResetItemState();
     return false;
 }

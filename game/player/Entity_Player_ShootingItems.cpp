@@ -180,7 +180,7 @@ void Entity_Player::UpdateMawCharge(bool shootPressed)
     if (shootPressed)
     {
         if (++ShootCounterB == kMawFrames)
-            AddNullCostume(NullItemMawCharge);
+            Costumes.AddNull(NullItemMawCharge);
         return;
     }
     if (ShootCounterB > kMawFrames)
@@ -188,12 +188,12 @@ void Entity_Player::UpdateMawCharge(bool shootPressed)
         if (Entity_Laser* ring = SpawnVoidRing(kMawRingFrames))
             ring->Update();
         ShootingCooldown = std::max(ShootingCooldown, kMawCooldown);
-        TryRemoveNullCostume(NullItemMawCharge);
+        Costumes.TryRemoveNull(NullItemMawCharge);
         const Vector2 d = SnapToMajorAxis(LastDirection);
-        PlayCostumeAnimation(CollectibleMaw, false,
-                             SelectDirectionalAnimName("HeadLeftShoot", "HeadUpShoot", "HeadRightShoot",
-                                                       "HeadDownShoot", d.X, d.Y),
-                             -1, false);
+        Costumes.PlayAnimation(CollectibleMaw, false,
+                               SelectDirectionalAnimName("HeadLeftShoot", "HeadUpShoot", "HeadRightShoot",
+                                                         "HeadDownShoot", d.X, d.Y),
+                               -1, false);
         FireDirection = -1;
     }
     ShootCounterB = 0;

@@ -273,7 +273,7 @@ void Entity_Player::ApplySeedStart()
     if (Variant == 0 && facts.HasSeedEffect(SeedTinyPlayer))
         SizeScaleB = SizeScaleB * 0.5f;
     if (facts.HasSeedEffect(SeedMarkedPlayer))
-        AddNullCostume(kMarkedCostume);
+        Costumes.AddNull(kMarkedCostume);
 }
 
 void Entity_Player::GiveStartingItems()
@@ -344,7 +344,7 @@ void Entity_Player::GiveTypeCollectibles(const PlayerConfig& config, int32_t dat
         m_effects.RemoveEffect(item);
     }
     if (PlayerType == PlayerTypeLightHitter)
-        RemoveCostume(Collectible(Items(), 122));
+        Costumes.Remove(Collectible(Items(), 122));
 }
 
 void Entity_Player::ApplyDateItems(std::vector<int32_t>& items, int32_t date)
@@ -358,7 +358,7 @@ void Entity_Player::ApplyDateItems(std::vector<int32_t>& items, int32_t date)
     if (date == DateOnlyOneItem)
         items.clear();
     if (date == kDateHeadCostume)
-        AddNullCostume(35);
+        Costumes.AddNull(35);
     if (date == kDateKey)
         AddKeys(1);
     for (const DateItems& entry : kDateItems)

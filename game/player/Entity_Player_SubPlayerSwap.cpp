@@ -50,7 +50,7 @@ bool Entity_Player::SwapWithSubPlayer()
     if (other.Hearts <= 0 && other.SoulHearts <= 0 && other.BoneHearts <= 0)
         return false;
     DropCooldown = kSwapCooldown;
-    RemoveSkinCostume();
+    Costumes.RemoveSkin();
     const bool lowHealthBefore = HasCollectible(CollectibleLowHealthBoost) && Health.Hearts <= 1;
     ExchangeWithTwin(*twin);
     if (PlayerType == PlayerTypeSoulHalf)
@@ -63,7 +63,7 @@ bool Entity_Player::SwapWithSubPlayer()
     FollowNewHealth(lowHealthBefore);
     Stats.CacheFlags = PlayerStats::kAllCacheFlags;
     EvaluateItems();
-    for (CostumeEntry& costume : Costumes)
+    for (PlayerCostumes::Entry& costume : Costumes.Entries)
         costume.Played = false;
     UpdateSkinSprite();
     UpdatePurityState();
@@ -149,7 +149,7 @@ void Entity_Player::FollowNewHealth(bool lowHealthBefore)
         effects.AddCollectibleEffect(CollectibleLowHealthBoost);
     if (HasCollectible(CollectibleLowHealthBoost) && !effects.HasCollectibleEffect(CollectibleLowHealthBoost))
     {
-        TryRemoveCollectibleCostume(CollectibleLowHealthBoost, false);
+        Costumes.TryRemoveCollectible(CollectibleLowHealthBoost, false);
         if (Health.Hearts <= 1)
             effects.AddCollectibleEffect(CollectibleLowHealthBoost, true);
     }

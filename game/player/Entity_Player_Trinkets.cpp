@@ -89,7 +89,7 @@ void Entity_Player::AddTrinket(int32_t id)
     const ItemConfig::Item* trinket = items != nullptr ? items->GetTrinket(id) : nullptr;
     if (trinket == nullptr)
         return;
-    AddCostume(trinket, false);
+    Costumes.Add(trinket, false);
     for (int32_t slot = 0; slot < GetMaxTrinkets(); ++slot)
     {
         if (Inventory.Trinkets[slot] != 0)
@@ -131,7 +131,7 @@ bool Entity_Player::TryRemoveTrinket(int32_t id)
 void Entity_Player::EndTrinket(int32_t id)
 {
     TriggerTrinketRemoved(id);
-    TryRemoveTrinketCostume(id);
+    Costumes.TryRemoveTrinket(id);
 }
 
 void Entity_Player::TriggerTrinketRemoved(int32_t id)
@@ -143,7 +143,7 @@ void Entity_Player::TriggerTrinketRemoved(int32_t id)
     if (id == TrinketFloorShield && !HasCollectible(CollectibleHolyShield))
     {
         m_effects.RemoveCollectibleEffect(CollectibleHolyShield);
-        TryRemoveCollectibleCostume(CollectibleHolyShield, false);
+        Costumes.TryRemoveCollectible(CollectibleHolyShield, false);
     }
 }
 

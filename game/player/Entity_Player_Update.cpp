@@ -316,7 +316,7 @@ void Entity_Player::UpdateActionTriggers()
         StillFrames = 0;
         if (Mass == kHeavyMass)
         {
-            TryRemoveNullCostume(NullItemHeavy);
+            Costumes.TryRemoveNull(NullItemHeavy);
             Mass = GetConfig() != nullptr ? GetConfig()->CollisionMass : Mass;
         }
         return;
@@ -325,7 +325,7 @@ void Entity_Player::UpdateActionTriggers()
         return;
     if (Mass != kHeavyMass)
     {
-        AddNullCostume(NullItemHeavy);
+        Costumes.AddNull(NullItemHeavy);
         Mass = kHeavyMass;
         if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoof, Position, Vector2(), nullptr, PoofMedium,
                                               Random()))
@@ -372,15 +372,15 @@ void Entity_Player::UpdateScales()
     }
     const int32_t layers = std::min(static_cast<int32_t>(m_sprite.LayerStates.size()), kLayerSlots);
     for (int32_t slot = 0; slot < layers; ++slot)
-        m_sprite.LayerStates[slot].Scale = CostumeLayerMap[slot].BodyLayer ? bodyLayerScale : SizeScaleB;
-    UpdateCostumeLooks(!HasEntityFlags(EntityFlag::InterpolationUpdate));
+        m_sprite.LayerStates[slot].Scale = Costumes.LayerMap[slot].BodyLayer ? bodyLayerScale : SizeScaleB;
+    Costumes.UpdateLooks(!HasEntityFlags(EntityFlag::InterpolationUpdate));
 }
 
 void Entity_Player::UpdateCountdowns()
 {
     // The damage cooldown is the entity's own, counted down by the base update.
     int32_t* plain[] = {&ControlsCooldown, &ShootingCooldown, &Actives.ItemHoldCooldown, &DashTimer,
-                        &CostumeAnimTimer, &Inventory.Trinket24Timer, &Inventory.Trinket19Timer};
+                        &Costumes.AnimTimer, &Inventory.Trinket24Timer, &Inventory.Trinket19Timer};
     for (int32_t* value : plain)
         CountDown(*value);
     for (int32_t i = 0; i < PlayerStats::kStatTimerCount; ++i)
@@ -421,12 +421,12 @@ void Entity_Player::UpdateWalkAnimation()
             m_sprite.Play(name, false);
         else
             m_sprite.SetFrame(name, 0.0f);
-        StandCostumes();
+        Costumes.StandStill();
         return;
     }
     const char* walk = WalkName(v, holding);
     m_sprite.Play(walk, false);
-    WalkCostumes(walk, holding);
+    Costumes.FollowWalk(walk, holding);
 }
 
 void Entity_Player::UpdateWalkPlaybackSpeed()
@@ -434,7 +434,7 @@ void Entity_Player::UpdateWalkPlaybackSpeed()
     if (!m_sprite.MainAnimation.Playing)
     {
         m_sprite.PlaybackSpeed = 1.0f;
-        SetCostumeWalkSpeed(1.0f);
+        Costumes.SetWalkSpeed(1.0f);
         return;
     }
     const float speed = Velocity.Length();
@@ -450,7 +450,7 @@ void Entity_Player::UpdateWalkPlaybackSpeed()
     else if (speed > kFastWalkStart)
         playback = 1.0f + std::clamp((speed - kFastWalkStart) * 0.25f, 0.0f, 1.0f);
     m_sprite.PlaybackSpeed = playback;
-    SetCostumeWalkSpeed(playback);
+    Costumes.SetWalkSpeed(playback);
 }
 
 void Entity_Player::UpdateLadder()

@@ -49,9 +49,9 @@ void PlayBeamLook(Entity_Player& player, const char* animation, int32_t frame)
 {
     const bool fromStart = frame == -1;
     if (player.HasCollectible(CollectibleBeam))
-        player.PlayCostumeAnimation(CollectibleBeam, false, animation, frame, fromStart);
+        player.Costumes.PlayAnimation(CollectibleBeam, false, animation, frame, fromStart);
     else
-        player.PlayCostumeHeadAnimation(animation, frame, fromStart);
+        player.Costumes.PlayHeadAnimation(animation, frame, fromStart);
 }
 
 // The charging look runs through its frames as the charge fills, then the full one plays.
@@ -266,7 +266,7 @@ void Entity_Player::FireThickBeam(WeaponStep& step)
     {
         step.Charge = 0;
         if (player.WeaponEntity.Get() == nullptr)
-            StopCostumeAnimations();
+            Costumes.StopAnimations();
         return;
     }
     ReleaseThickBeam(player, step);

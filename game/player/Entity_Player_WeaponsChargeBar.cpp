@@ -1,5 +1,9 @@
+#include <cmath>
+
 #include "entity/FeedbackServices.h"
+#include "core/Run.h"
 #include "core/ids/CollectibleIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "core/ids/SpecialFamiliarIds.h"
@@ -7,6 +11,8 @@
 #include "player/Entity_Player.h"
 
 namespace {
+
+constexpr int32_t kPulsePriority = 1;
 
 ChargeBar::Facts ChargeBarFacts(const Entity_Player& player)
 {
@@ -33,4 +39,12 @@ void Entity_Player::UpdateChargeBar(const ZIRK::Math::Vector2& screenPosition)
         return;
     ChargeBar::Draw(ChargeBarSprite, MawChargeBarSprite, ChargeBarFacts(*this),
                     HasCollectible(CollectibleMaw) ? ShootCounterB : -1, screenPosition, m_sprite.Scale.Y);
+}
+
+void Entity_Player::PulseBabyFiringColor()
+{
+    if (Variant != PlayerCoopBaby)
+        return;
+    const float a = 0.5f + 0.5f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
+    SetColor(ColorMod(1.0f, 1.0f - 0.75f * a, 1.0f - a, 1.0f, 0.0f, 0.0f, 0.0f), 1, kPulsePriority, false, true);
 }

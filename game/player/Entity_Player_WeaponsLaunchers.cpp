@@ -112,7 +112,7 @@ Vector2 Entity_Player::GetLaserOffset(int32_t offsetId, const Vector2& direction
                               : spot.Asks == SpotDirection::Against ? direction * -1.0f
                                                                     : Vector2();
         // The null look-up only reads the sprites.
-        offset = const_cast<Entity_Player*>(this)->GetCostumeNullPos(spot.Null, true, asked) * (1.0f / 0.65f);
+        offset = const_cast<Entity_Player*>(this)->Costumes.GetNullPos(spot.Null, true, asked) * (1.0f / 0.65f);
     }
     if (Stats.CanFly)
         offset = offset + GetFlyingOffset() * (1.0f / 0.65f);

@@ -64,7 +64,7 @@ void Entity_Player::FireCircleLasers(WeaponStep& step)
         }
         else
         {
-            PlayCostumeAnimation(CollectibleLaserB, false, ChargedName(HeadDirection), -1, false);
+            Costumes.PlayAnimation(CollectibleLaserB, false, ChargedName(HeadDirection), -1, false);
             PulseBabyFiringColor();
         }
         HeadFrameDelay = 1;
@@ -91,6 +91,6 @@ void Entity_Player::FireCircleLasers(WeaponStep& step)
         if (Entity_Laser* ring = FireCircleLaser(Position + pv.Position, pv.Velocity, radius))
             ring->Update();
     }
-    StopCostumeAnimations();
+    Costumes.StopAnimations();
     step.Charge = 0;
 }

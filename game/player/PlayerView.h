@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "Math/RNG.h"
+#include "Math/Vector2.h"
 #include "entity/Entity.h"
 #include "items/ItemConfig.h"
 
@@ -27,6 +28,9 @@ public:
     virtual TemporaryEffects& GetEffects() = 0;
     virtual const TemporaryEffects& GetEffects() const = 0;
     virtual int32_t GetPlayerType() const = 0;
+    virtual bool HasPermanentTrinket(int32_t id) const = 0;
+    virtual bool CanFly() const = 0;
+    virtual const ZIRK::Math::Vector2& GetPlayerSpriteScale() const = 0;
     // The hearts of the linked second player that some types hand hearts on to; null without one.
     virtual PlayerHealth* SubPlayerHealth() const = 0;
 
@@ -35,6 +39,8 @@ public:
     // Every statistic whose cache flag is pending, rebuilt.
     virtual void EvaluateItems() = 0;
     virtual void AddCostume(const ItemConfig::Item* item, bool itemStateOnly) = 0;
+    // The body's sheets take the skin colours the worn costumes ask for, where the type has them.
+    virtual void ApplySkinColors(int32_t headColor, int32_t bodyColor) = 0;
     virtual void TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count) = 0;
     // Takes off the costumes worn only while an item is held up and ends the held state.
     virtual void ResetItemState() = 0;

@@ -126,14 +126,14 @@ bool WeaponSwingCharge::ChargedNow(const Entity_Player& player) const
 
 void WeaponSwingCharge::CleanUpCostumes(Entity_Player& player) const
 {
-    if (Beam && player.IsCollectibleCostumeAnimationFinished(CollectibleBeam, ""))
-        player.StopCollectibleCostumeAnimation(CollectibleBeam);
+    if (Beam && player.Costumes.IsCollectibleAnimationFinished(CollectibleBeam, ""))
+        player.Costumes.StopCollectibleAnimation(CollectibleBeam);
     if (Stream)
-        player.StopCollectibleCostumeAnimation(CollectibleLowHealthCharge);
-    if (Charge && player.IsCostumeAnimationFinished(""))
-        player.StopCollectibleCostumeAnimation(CollectibleChargedTears);
-    if (Scatter && player.IsCostumeAnimationFinished(""))
-        player.StopCollectibleCostumeAnimation(CollectibleScatterFew);
+        player.Costumes.StopCollectibleAnimation(CollectibleLowHealthCharge);
+    if (Charge && player.Costumes.IsAnimationFinished(""))
+        player.Costumes.StopCollectibleAnimation(CollectibleChargedTears);
+    if (Scatter && player.Costumes.IsAnimationFinished(""))
+        player.Costumes.StopCollectibleAnimation(CollectibleScatterFew);
 }
 
 bool WeaponSwingCharge::ReleaseSwings(const Entity_Player& player, bool shooting) const
@@ -178,9 +178,9 @@ void WeaponSwingCharge::PlayOnCostume(Entity_Player& player, int32_t item, int32
     const std::string& name = DirectionalName(static_cast<NameSet>(set), aim);
     // The beam's look is on the head costume while the beam is only lent by an effect.
     if (item == CollectibleBeam && !player.HasCollectible(CollectibleBeam))
-        player.PlayCostumeHeadAnimation(name, frame, restart);
+        player.Costumes.PlayHeadAnimation(name, frame, restart);
     else
-        player.PlayCostumeAnimation(item, false, name, frame, restart);
+        player.Costumes.PlayAnimation(item, false, name, frame, restart);
 }
 
 void WeaponSwingCharge::FireBurst(Entity_Player& player, const WeaponStep& step, const Vector2& aim)
@@ -392,7 +392,7 @@ void EndChargedSwing(Entity_Player& player, Entity_Knife& knife, WeaponStep& ste
     knife.ReadyToThrow = !charged;
     step.Charge = charged ? 0 : 1;
     if (items.Stream)
-        player.StopCostumeAnimations();
+        player.Costumes.StopAnimations();
     WeaponSwingCharge::LockChargeBar(player, step);
 }
 
@@ -400,7 +400,7 @@ void ShowChargeLook(Entity_Player& player, int32_t item, ChargeLook look, const 
                     bool restart)
 {
     static_assert(static_cast<int32_t>(ChargeLook::Charged) == SetCharged, "the looks name the first sets");
-    player.PlayCostumeAnimation(item, false, DirectionalName(static_cast<NameSet>(look), aim), frame, restart);
+    player.Costumes.PlayAnimation(item, false, DirectionalName(static_cast<NameSet>(look), aim), frame, restart);
 }
 
 int32_t ChargeLookFrame(int32_t charge, int32_t full)

@@ -92,7 +92,7 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
     if (held)
     {
         player.ResetItemState();
-        player.TryRemoveCollectibleCostume(player.GetActiveItem(), false);
+        player.Costumes.TryRemoveCollectible(player.GetActiveItem(), false);
         step.Ended = true;
     }
 }

@@ -41,11 +41,11 @@ TEST_F(ActiveItemUseTest, AUseCancelledBeforeItStartsLeavesNoEffectNoCostumeAndN
     ASSERT_TRUE(engine.RunFile("cancel.lua", "local m = {} Vemor.RegisterMod(m, 'cancel', 1)\n"
                                              "Vemor.AddCallback(m, 23, function() return true end, 83)\n"));
     const int32_t soul = Player().Health.SoulHearts;
-    const size_t costumes = Player().Costumes.size();
+    const size_t costumes = Player().Costumes.Entries.size();
     Player().Actives.UseActiveItem(Player(), 83, true, true, false, true);
     EXPECT_EQ(Player().Health.SoulHearts, soul);
     EXPECT_EQ(EffectCount(Player(), 83), 0);
-    EXPECT_EQ(Player().Costumes.size(), costumes);
+    EXPECT_EQ(Player().Costumes.Entries.size(), costumes);
     EXPECT_FALSE(Actives().ActiveUsedFlag);
 
     Player().Actives.UseActiveItem(Player(), 34, true, true, false, true);

@@ -72,7 +72,7 @@ TEST_F(CostumeRunTest, ThreePassiveItemsDressThePlayerInTheirCostumes)
     const std::vector<uint8_t> before = CaptureGameFrame();
     ASSERT_FALSE(before.empty());
     EXPECT_TRUE(SaveScreenshot(BuildDir() + "/costumes-before.ppm"));
-    const int32_t headBefore = player->CostumeLayerMap[kHeadSlot].CostumeIndex;
+    const int32_t headBefore = player->Costumes.LayerMap[kHeadSlot].CostumeIndex;
 
     for (int32_t id : kCostumedItems)
         player->AddCollectible(id, 0, true);
@@ -80,8 +80,8 @@ TEST_F(CostumeRunTest, ThreePassiveItemsDressThePlayerInTheirCostumes)
     const std::vector<uint8_t> after = CaptureGameFrame();
     EXPECT_TRUE(SaveScreenshot(BuildDir() + "/costumes-after.ppm"));
 
-    EXPECT_NE(player->CostumeLayerMap[kHeadSlot].CostumeIndex, headBefore) << "an item's costume draws the head";
-    EXPECT_GE(player->CostumeLayerMap[kBodySlot].CostumeIndex, 0) << "the cloak draws the body";
+    EXPECT_NE(player->Costumes.LayerMap[kHeadSlot].CostumeIndex, headBefore) << "an item's costume draws the head";
+    EXPECT_GE(player->Costumes.LayerMap[kBodySlot].CostumeIndex, 0) << "the cloak draws the body";
     EXPECT_GT(ChangesAroundTheirMiddle(before, after), 60) << "the costumes change how the player looks";
 }
 

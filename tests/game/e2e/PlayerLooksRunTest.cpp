@@ -128,8 +128,8 @@ TEST_F(PlayerLooksRunTest, ThreeCostumedItemsChangeThePlayersLookAndEachTypeHasI
         player->AddCollectible(id, 0, true);
     Settle(10);
     const Picture after = SaveWindowPicture("costumes-after");
-    EXPECT_GE(player->CostumeLayerMap[kWornHeadSlot].CostumeIndex, 0) << "a worn thing on the head";
-    EXPECT_GE(player->CostumeLayerMap[kWornBodySlot].CostumeIndex, 0) << "a cloak on the body";
+    EXPECT_GE(player->Costumes.LayerMap[kWornHeadSlot].CostumeIndex, 0) << "a worn thing on the head";
+    EXPECT_GE(player->Costumes.LayerMap[kWornBodySlot].CostumeIndex, 0) << "a cloak on the body";
     EXPECT_GT(DifferingPixels(before, after), 60) << "the costumes show";
 
     Picture first;

@@ -53,13 +53,13 @@ TEST_F(ItemEffectsPlayerTest, CountdownsActOnTheFrameTheyRunOut)
         bool Expected;
     };
     // The slanted look's costume comes off when its 3 frames run out.
-    Player().AddNullCostume(6);
+    Player().Costumes.AddNull(6);
     Player().ItemTimerA = 3;
     for (const Case& c : {Case{"look kept", 2, true}, Case{"look gone", 1, false}})
     {
         Step(c.Frames);
         bool worn = false;
-        for (const auto& costume : Player().Costumes)
+        for (const auto& costume : Player().Costumes.Entries)
             worn = worn || (costume.Item != nullptr && costume.Item->ID == 6 && costume.Item->Type == ItemConfig::ITEM_NULL);
         EXPECT_EQ(worn, c.Expected) << c.Label;
     }

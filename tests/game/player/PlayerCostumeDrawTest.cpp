@@ -111,8 +111,9 @@ protected:
     std::vector<Quad> OwnLayer(int32_t slot) { return LayerAlone(Player().GetSprite(), slot); }
     std::vector<Quad> CostumeLayer(int32_t slot)
     {
-        const Entity_Player::CostumeLayer& mapped = Player().CostumeLayerMap[slot];
-        return LayerAlone(Player().Costumes[static_cast<size_t>(mapped.CostumeIndex)].Sprite, mapped.LayerIndex);
+        const PlayerCostumes::Layer& mapped = Player().Costumes.LayerMap[slot];
+        return LayerAlone(Player().Costumes.Entries[static_cast<size_t>(mapped.CostumeIndex)].Sprite,
+                          mapped.LayerIndex);
     }
     static bool Contains(const std::vector<Quad>& drawn, const std::vector<Quad>& part)
     {
@@ -132,8 +133,8 @@ TEST_F(PlayerCostumeDrawTest, AWornCostumeAddsToTheHeadAndTheBodyUnderIt)
     const size_t headBefore = Head().size();
     const size_t bodyBefore = Body().size();
 
-    Player().AddCostume(m_world->Items().GetCollectible(9), false);
-    EXPECT_EQ(Player().CostumeLayerMap[kDrawOwnHeadSlot].CostumeIndex, -1) << "a spare slot, not the head's own";
+    Player().Costumes.Add(m_world->Items().GetCollectible(9), false);
+    EXPECT_EQ(Player().Costumes.LayerMap[kDrawOwnHeadSlot].CostumeIndex, -1) << "a spare slot, not the head's own";
     const std::vector<Quad> head = Head();
     const std::vector<Quad> body = Body();
     EXPECT_EQ(head.size(), headBefore + 1);
@@ -148,9 +149,9 @@ TEST_F(PlayerCostumeDrawTest, ACostumeOfTheHeadAndBodySlotsIsDrawnInPlaceOfThePl
     const size_t headBefore = Head().size();
     const size_t bodyBefore = Body().size();
 
-    Player().AddCostume(m_world->Items().GetNullItem(8), false);
-    ASSERT_GE(Player().CostumeLayerMap[kDrawOwnHeadSlot].CostumeIndex, 0);
-    ASSERT_GE(Player().CostumeLayerMap[kOwnBodySlot].CostumeIndex, 0);
+    Player().Costumes.Add(m_world->Items().GetNullItem(8), false);
+    ASSERT_GE(Player().Costumes.LayerMap[kDrawOwnHeadSlot].CostumeIndex, 0);
+    ASSERT_GE(Player().Costumes.LayerMap[kOwnBodySlot].CostumeIndex, 0);
     const std::vector<Quad> head = Head();
     const std::vector<Quad> body = Body();
     EXPECT_EQ(head.size(), headBefore) << "one head drawn, not two";
@@ -159,12 +160,12 @@ TEST_F(PlayerCostumeDrawTest, ACostumeOfTheHeadAndBodySlotsIsDrawnInPlaceOfThePl
     EXPECT_TRUE(Contains(body, CostumeLayer(kOwnBodySlot)));
 
     // A worn costume over a head costume: both show, the player's own head does not.
-    Player().AddCostume(m_world->Items().GetCollectible(1), false);
+    Player().Costumes.Add(m_world->Items().GetCollectible(1), false);
     const std::vector<Quad> dressed = Head();
     EXPECT_EQ(dressed.size(), headBefore + 1);
     EXPECT_TRUE(Contains(dressed, CostumeLayer(kDrawOwnHeadSlot)));
 
-    Player().RemoveCostume(m_world->Items().GetNullItem(8));
+    Player().Costumes.Remove(m_world->Items().GetNullItem(8));
     EXPECT_TRUE(Contains(Head(), ownHead)) << "the player's own head is back";
 }
 

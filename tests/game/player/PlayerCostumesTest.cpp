@@ -62,8 +62,8 @@ protected:
     // The item whose costume draws a slot; null for none.
     const ItemConfig::Item* DrawnBy(int32_t slot)
     {
-        const int32_t index = Player().CostumeLayerMap[slot].CostumeIndex;
-        return index >= 0 ? Player().Costumes[static_cast<size_t>(index)].Item : nullptr;
+        const int32_t index = Player().Costumes.LayerMap[slot].CostumeIndex;
+        return index >= 0 ? Player().Costumes.Entries[static_cast<size_t>(index)].Item : nullptr;
     }
 
     // One logic frame of the player with the keyboard as its controller; a direction held.
@@ -75,9 +75,9 @@ protected:
             ZIRK::Input::g_InputManager.SetActionValue(a, device, a == action ? 1.0f : 0.0f);
         Player().Update();
     }
-    Entity_Player::CostumeEntry& SlotEntry(int32_t slot)
+    PlayerCostumes::Entry& SlotEntry(int32_t slot)
     {
-        return Player().Costumes[static_cast<size_t>(Player().CostumeLayerMap[slot].CostumeIndex)];
+        return Player().Costumes.Entries[static_cast<size_t>(Player().Costumes.LayerMap[slot].CostumeIndex)];
     }
 
     PlayerHoldingsWorld m_world{kPlayerCostumesItems, kCostumes};
@@ -85,16 +85,16 @@ protected:
 
 TEST_F(PlayerCostumesTest, CostumesTakeTheBodysColourAndScalesAndWalkWithIt)
 {
-    Player().AddCostume(Collectible(9), false);
+    Player().Costumes.Add(Collectible(9), false);
     Player().SizeScaleB = Vector2(1.5f, 1.5f);
     Player().SetColor(ColorMod::FromRGB(0.25f, 1.0f, 1.0f), 30, 1, false, false);
     Step();
-    Entity_Player::CostumeEntry& head = SlotEntry(kHeadSlot);
-    Entity_Player::CostumeEntry& body = SlotEntry(kBodySlot);
+    PlayerCostumes::Entry& head = SlotEntry(kHeadSlot);
+    PlayerCostumes::Entry& body = SlotEntry(kBodySlot);
     EXPECT_FLOAT_EQ(head.Sprite.Color.Tint[0], Player().GetSprite().Color.Tint[0]);
     EXPECT_FLOAT_EQ(body.Sprite.Color.Tint[0], 0.25f) << "the body's tint";
     EXPECT_EQ(head.Sprite.Scale, Player().GetSprite().Scale);
-    const AnmLayerState* headLayer = head.Sprite.GetLayer(Player().CostumeLayerMap[kHeadSlot].LayerIndex);
+    const AnmLayerState* headLayer = head.Sprite.GetLayer(Player().Costumes.LayerMap[kHeadSlot].LayerIndex);
     ASSERT_NE(headLayer, nullptr);
     EXPECT_FLOAT_EQ(headLayer->Scale.X, 1.5f) << "the head slot's own layer scale";
     EXPECT_EQ(std::string(body.Sprite.MainAnimation.GetName()), "WalkDown") << "standing still";
@@ -112,8 +112,8 @@ TEST_F(PlayerCostumesTest, CostumesTakeTheBodysColourAndScalesAndWalkWithIt)
 TEST_F(PlayerCostumesTest, AFlyingCostumeKeepsItsOwnAnimationWhileTheOthersWalk)
 {
     Player().Stats.CanFly = true;
-    Player().AddCostume(Collectible(185), false);
-    Entity_Player::CostumeEntry& wings = SlotEntry(kBodySlot);
+    Player().Costumes.Add(Collectible(185), false);
+    PlayerCostumes::Entry& wings = SlotEntry(kBodySlot);
     ASSERT_TRUE(wings.IsFlying);
     for (int i = 0; i < 5; ++i)
         Step(1);
@@ -125,7 +125,7 @@ TEST_F(PlayerCostumesTest, AHeavyPlayerWearsTheHeavyCostumeUntilItMoves)
     const ItemConfig::Item* heavy = m_world.Items().GetNullItem(4);
     ASSERT_NE(heavy, nullptr);
     const auto wearsHeavy = [&] {
-        for (const auto& entry : Player().Costumes)
+        for (const auto& entry : Player().Costumes.Entries)
             if (entry.Item == heavy)
                 return true;
         return false;
@@ -156,7 +156,7 @@ TEST_F(PlayerCostumesTest, TheSideGlanceEffectTurnsItsCostumeLeftOrRightOnly)
     {
         SCOPED_TRACE(c.Action);
         Step(c.Action);
-        const Entity_Player::CostumeEntry& glance = SlotEntry(kHeadSlot);
+        const PlayerCostumes::Entry& glance = SlotEntry(kHeadSlot);
         EXPECT_EQ(std::string(glance.Sprite.MainAnimation.GetName()), c.Head);
         EXPECT_TRUE(glance.Played) << "the effect's walk holds the costume";
     }
@@ -164,43 +164,56 @@ TEST_F(PlayerCostumesTest, TheSideGlanceEffectTurnsItsCostumeLeftOrRightOnly)
 
 TEST_F(PlayerCostumesTest, AHeadAndBodyCostumeIsTwoEntriesAndAddingTwiceKeepsOneSet)
 {
-    Player().AddCostume(Collectible(1), false);
-    EXPECT_EQ(Player().Costumes.size(), 1u) << "head only: one entry";
-    Player().AddCostume(Collectible(9), false);
-    EXPECT_EQ(Player().Costumes.size(), 3u) << "head and body: two entries";
+    Player().Costumes.Add(Collectible(1), false);
+    EXPECT_EQ(Player().Costumes.Entries.size(), 1u) << "head only: one entry";
+    Player().Costumes.Add(Collectible(9), false);
+    EXPECT_EQ(Player().Costumes.Entries.size(), 3u) << "head and body: two entries";
     CapturedLog log;
-    Player().AddCostume(Collectible(9), false);
-    EXPECT_EQ(Player().Costumes.size(), 3u);
+    Player().Costumes.Add(Collectible(9), false);
+    EXPECT_EQ(Player().Costumes.Entries.size(), 3u);
     EXPECT_TRUE(log.Contains("Adding costume for 9 (Cloak) which was added before and never removed.\n"));
     EXPECT_EQ(DrawnBy(kBodySlot), Collectible(9));
-    EXPECT_FALSE(Player().CostumeLayerMap[kHeadSlot].BodyLayer);
-    EXPECT_TRUE(Player().CostumeLayerMap[kBodySlot].BodyLayer);
-    Player().RemoveCostume(Collectible(9));
-    EXPECT_EQ(Player().Costumes.size(), 1u);
-    EXPECT_EQ(Player().CostumeLayerMap[kBodySlot].CostumeIndex, -1);
+    EXPECT_FALSE(Player().Costumes.LayerMap[kHeadSlot].BodyLayer);
+    EXPECT_TRUE(Player().Costumes.LayerMap[kBodySlot].BodyLayer);
+    Player().Costumes.Remove(Collectible(9));
+    EXPECT_EQ(Player().Costumes.Entries.size(), 1u);
+    EXPECT_EQ(Player().Costumes.LayerMap[kBodySlot].CostumeIndex, -1);
+}
+
+TEST_F(PlayerCostumesTest, ACostumeIsWornWhileRoomForTwoEntriesIsLeft)
+{
+    // Room is kept for two entries even for a head-only costume.
+    constexpr int32_t kFull = PlayerCostumes::kCapacity;
+    for (const auto& [worn, added] : {std::pair{kFull - 2, true}, std::pair{kFull - 1, false}})
+    {
+        Player().Costumes.Clear();
+        Player().Costumes.Entries.resize(static_cast<size_t>(worn));
+        Player().Costumes.Add(Collectible(1), false);
+        EXPECT_EQ(Player().Costumes.Entries.back().Item == Collectible(1), added) << worn;
+    }
 }
 
 TEST_F(PlayerCostumesTest, TheLaterOfEqualPrioritiesDrawsTheSlotAndAHigherOneKeepsIt)
 {
-    Player().AddCostume(Collectible(1), false);
-    Player().AddCostume(Collectible(5), false);
+    Player().Costumes.Add(Collectible(1), false);
+    Player().Costumes.Add(Collectible(5), false);
     EXPECT_EQ(DrawnBy(kHeadSlot), Collectible(5));
-    Player().AddCostume(Collectible(9), false);
+    Player().Costumes.Add(Collectible(9), false);
     EXPECT_EQ(DrawnBy(kHeadSlot), Collectible(5)) << "a lower priority does not take the head";
     EXPECT_EQ(DrawnBy(kBodySlot), Collectible(9));
-    EXPECT_EQ(Player().CostumeLayerMap[kHeadSlot].Priority, 2);
+    EXPECT_EQ(Player().Costumes.LayerMap[kHeadSlot].Priority, 2);
 }
 
 TEST_F(PlayerCostumesTest, WhileFlyingOnlyFlyingCostumesDrawTheBody)
 {
     Player().Stats.CanFly = true;
-    Player().AddCostume(Collectible(9), false);
+    Player().Costumes.Add(Collectible(9), false);
     EXPECT_EQ(DrawnBy(kBodySlot), nullptr);
     EXPECT_EQ(DrawnBy(kHeadSlot), Collectible(9)) << "the head still shows";
-    Player().AddCostume(Collectible(185), false);
+    Player().Costumes.Add(Collectible(185), false);
     EXPECT_EQ(DrawnBy(kBodySlot), Collectible(185));
     Player().Stats.CanFly = false;
-    Player().RebuildCostumeLayers();
+    Player().Costumes.RebuildLayers();
     EXPECT_EQ(DrawnBy(kBodySlot), Collectible(185)) << "the later of equal priorities";
 }
 
@@ -208,34 +221,34 @@ TEST_F(PlayerCostumesTest, ACollectiblesCostumeStaysWhileACopyIsHeld)
 {
     Player().AddCollectible(1, 0, true);
     Player().AddCollectible(1, 0, true);
-    ASSERT_EQ(Player().Costumes.size(), 1u);
+    ASSERT_EQ(Player().Costumes.Entries.size(), 1u);
     Player().RemoveCollectible(1);
-    EXPECT_EQ(Player().Costumes.size(), 1u);
-    Player().TryRemoveCollectibleCostume(1, true);
-    EXPECT_EQ(Player().Costumes.size(), 1u) << "kept while held";
+    EXPECT_EQ(Player().Costumes.Entries.size(), 1u);
+    Player().Costumes.TryRemoveCollectible(1, true);
+    EXPECT_EQ(Player().Costumes.Entries.size(), 1u) << "kept while held";
     Player().RemoveCollectible(1);
-    EXPECT_TRUE(Player().Costumes.empty());
+    EXPECT_TRUE(Player().Costumes.Entries.empty());
 }
 
 TEST_F(PlayerCostumesTest, TemporaryEffectsWearTheirCostumeOnceAndTakeItOffAtTheEnd)
 {
     Player().GetEffects().AddCollectibleEffect(9, true);
     Player().GetEffects().AddCollectibleEffect(9, true);
-    EXPECT_EQ(Player().Costumes.size(), 2u);
+    EXPECT_EQ(Player().Costumes.Entries.size(), 2u);
     Player().GetEffects().RemoveCollectibleEffect(9);
-    EXPECT_EQ(Player().Costumes.size(), 2u) << "one count left: the effect still runs";
+    EXPECT_EQ(Player().Costumes.Entries.size(), 2u) << "one count left: the effect still runs";
     Player().GetEffects().RemoveCollectibleEffect(9);
-    EXPECT_TRUE(Player().Costumes.empty());
+    EXPECT_TRUE(Player().Costumes.Entries.empty());
 }
 
 TEST_F(PlayerCostumesTest, AFormWearsItsNullItemsCostume)
 {
     Player().AddCollectible(133, 0, true);
     Player().AddCollectible(134, 0, true);
-    EXPECT_TRUE(Player().Costumes.empty());
+    EXPECT_TRUE(Player().Costumes.Entries.empty());
     Player().AddCollectible(145, 0, true);
-    ASSERT_FALSE(Player().Costumes.empty());
-    const ItemConfig::Item* worn = Player().Costumes.front().Item;
+    ASSERT_FALSE(Player().Costumes.Entries.empty());
+    const ItemConfig::Item* worn = Player().Costumes.Entries.front().Item;
     ASSERT_NE(worn, nullptr);
     EXPECT_TRUE(worn->IsNull());
     EXPECT_EQ(worn->ID, 5);
@@ -244,15 +257,15 @@ TEST_F(PlayerCostumesTest, AFormWearsItsNullItemsCostume)
 TEST_F(PlayerCostumesTest, ACoopBabyWearsNoCostume)
 {
     auto baby = m_world.MakePlayer(PlayerCoopBaby, 0);
-    baby->AddCostume(Collectible(9), false);
-    EXPECT_TRUE(baby->Costumes.empty());
+    baby->Costumes.Add(Collectible(9), false);
+    EXPECT_TRUE(baby->Costumes.Entries.empty());
 }
 
 TEST_F(PlayerCostumesTest, SheetVariantsAreTriedBesideTheSheetAndFallBackToIt)
 {
     bool skin = false;
     bool player = false;
-    EXPECT_EQ(Player().GetCostumeSpritePath("gfx/characters/costumes.png", 1, &skin, &player),
+    EXPECT_EQ(Player().Costumes.GetSpritePath("gfx/characters/costumes.png", 1, &skin, &player),
               "gfx/characters/costumes.png");
     EXPECT_FALSE(skin);
     EXPECT_FALSE(player);
@@ -283,7 +296,7 @@ TEST_F(PlayerCostumesTest, ASkinColourPicksTheSheetOfItsSuffixWhereOneWasDrawn)
     {
         bool skin = false;
         bool player = false;
-        EXPECT_EQ(Player().GetCostumeSpritePath(c.Path, c.Colour, &skin, &player), c.Expected) << c.Colour;
+        EXPECT_EQ(Player().Costumes.GetSpritePath(c.Path, c.Colour, &skin, &player), c.Expected) << c.Colour;
         EXPECT_EQ(skin, c.Found) << c.Colour;
         EXPECT_FALSE(player) << "the first character has no folder of its own";
     }
@@ -312,13 +325,13 @@ TEST_F(PlayerCostumesTest, AnEnabledModsSheetStandsInForTheSkinColoursSheet)
     {
         SCOPED_TRACE(c.Path + " " + std::to_string(c.Colour));
         bool skin = false;
-        EXPECT_EQ(Player().GetCostumeSpritePath(c.Path, c.Colour, &skin, nullptr), c.Expected);
+        EXPECT_EQ(Player().Costumes.GetSpritePath(c.Path, c.Colour, &skin, nullptr), c.Expected);
         EXPECT_EQ(skin, c.Found);
     }
 
     ResourcePaths::SetModResourceFolders({});
     bool skin = false;
-    EXPECT_EQ(Player().GetCostumeSpritePath("gfx/characters/costumes/modcape.png", 4, &skin, nullptr),
+    EXPECT_EQ(Player().Costumes.GetSpritePath("gfx/characters/costumes/modcape.png", 4, &skin, nullptr),
               "gfx/characters/costumes/modcape.png")
         << "without the mod only the game's own sheets are found";
     EXPECT_FALSE(skin);
@@ -329,41 +342,41 @@ TEST_F(PlayerCostumesTest, ANullTheWalkLacksIsFoundOnTheHeadPlayedOverIt)
     ANM2& sprite = Player().GetSprite();
     sprite.Play("WalkDown", true);
     sprite.RemoveOverlay();
-    EXPECT_EQ(Player().GetCostumeNullPos("Mouth", false, Vector2()), Vector2()) << "the walk carries no mouth";
+    EXPECT_EQ(Player().Costumes.GetNullPos("Mouth", false, Vector2()), Vector2()) << "the walk carries no mouth";
     sprite.PlayOverlay("HeadDown", true);
-    const Vector2 facingDown = Player().GetCostumeNullPos("Mouth", false, Vector2(0, 1));
+    const Vector2 facingDown = Player().Costumes.GetNullPos("Mouth", false, Vector2(0, 1));
     ASSERT_NE(facingDown, Vector2());
-    EXPECT_EQ(Player().GetCostumeNullPos("Mouth", false, Vector2()), facingDown);
+    EXPECT_EQ(Player().Costumes.GetNullPos("Mouth", false, Vector2()), facingDown);
 }
 
 TEST_F(PlayerCostumesTest, ACostumeThatRecoloursTheHeadGivesTheSkinCostumeItsColourSheet)
 {
     const ItemConfig::Item* mark = m_world.Items().GetNullItem(7);
     ASSERT_NE(mark, nullptr);
-    Player().AddCostume(mark, false);
+    Player().Costumes.Add(mark, false);
     const auto sheetOfMark = [&]() -> std::string {
-        for (auto& entry : Player().Costumes)
+        for (auto& entry : Player().Costumes.Entries)
             if (entry.Item == mark)
                 return entry.Sprite.GetLayer(0)->SpritesheetPath;
         return "";
     };
     EXPECT_EQ(sheetOfMark(), "gfx/characters/costumes/skincostumes.png") << "the default skin";
-    Player().AddCostume(Collectible(20), false);
+    Player().Costumes.Add(Collectible(20), false);
     EXPECT_EQ(DrawnBy(kOwnHeadSlot), mark) << "the higher priority draws the head";
     EXPECT_EQ(sheetOfMark(), "gfx/characters/costumes/skincostumes_black.png")
         << "the recolouring costume decides the head colour without drawing it";
-    Player().RemoveCostume(Collectible(20));
+    Player().Costumes.Remove(Collectible(20));
     EXPECT_EQ(sheetOfMark(), "gfx/characters/costumes/skincostumes.png") << "back to the default skin";
 }
 
 TEST_F(PlayerCostumesTest, AnimationsPlayOnTheItemsSlotsOrAskForTheFallback)
 {
-    Player().AddCostume(Collectible(9), false);
-    Player().PlayCostumeAnimation(9, true, "WalkLeft", -1, true);
-    EXPECT_TRUE(Player().Costumes[static_cast<size_t>(Player().CostumeLayerMap[kBodySlot].CostumeIndex)].Played);
-    EXPECT_EQ(Player().CostumeAnimTimer, 0);
-    Player().PlayCostumeAnimation(1, false, "HeadLeft", -1, true);
-    EXPECT_EQ(Player().CostumeAnimTimer, 3) << "no slot of that item: the player's own head animates";
+    Player().Costumes.Add(Collectible(9), false);
+    Player().Costumes.PlayAnimation(9, true, "WalkLeft", -1, true);
+    EXPECT_TRUE(SlotEntry(kBodySlot).Played);
+    EXPECT_EQ(Player().Costumes.AnimTimer, 0);
+    Player().Costumes.PlayAnimation(1, false, "HeadLeft", -1, true);
+    EXPECT_EQ(Player().Costumes.AnimTimer, 3) << "no slot of that item: the player's own head animates";
 }
 
 } // namespace

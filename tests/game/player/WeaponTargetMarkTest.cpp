@@ -75,19 +75,19 @@ TEST_F(WeaponTargetMarkTest, AHeldMarksEndPutsTheItemAwayWithItsLook)
 {
     m_player.ClearWeaponTypes();
     m_player.Actives.ItemState = 47;
-    Entity_Player::CostumeEntry held;
+    PlayerCostumes::Entry held;
     held.ItemStateOnly = true;
-    m_player.Costumes.push_back(held);
+    m_player.Costumes.Entries.push_back(held);
     m_player.FireWeapon(Vector2(1, 0), true);
     Entity* mark = m_player.ActiveWeaponEntity.Get();
     ASSERT_NE(mark, nullptr);
     m_player.FireWeapon(Vector2(1, 0), true);
     EXPECT_EQ(m_player.Actives.ItemState, 47) << "held while the mark lives";
-    EXPECT_EQ(m_player.Costumes.size(), 1u);
+    EXPECT_EQ(m_player.Costumes.Entries.size(), 1u);
     mark->Kill();
     m_player.FireWeapon(Vector2(1, 0), true);
     EXPECT_EQ(m_player.Actives.ItemState, 0);
-    EXPECT_TRUE(m_player.Costumes.empty()) << "the held item's look goes with it";
+    EXPECT_TRUE(m_player.Costumes.Entries.empty()) << "the held item's look goes with it";
 }
 
 TEST_F(WeaponTargetMarkTest, TheRemoteMarkDrawsTheTearsWithoutInput)

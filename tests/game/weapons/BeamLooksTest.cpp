@@ -102,10 +102,10 @@ protected:
     Entity_Player& Player() { return m_world.Player; }
     void Step(bool shooting, const Vector2& aim = Vector2(1, 0)) { Player().FireWeapon(aim, shooting); }
     // The costume entry of the item, null item or not.
-    Entity_Player::CostumeEntry* Worn(int32_t id, bool nullItem)
+    PlayerCostumes::Entry* Worn(int32_t id, bool nullItem)
     {
         const ItemConfig::Item* item = nullItem ? m_items.GetNullItem(id) : m_items.GetCollectible(id);
-        for (Entity_Player::CostumeEntry& entry : Player().Costumes)
+        for (PlayerCostumes::Entry& entry : Player().Costumes.Entries)
             if (entry.Item == item)
                 return &entry;
         return nullptr;
@@ -126,8 +126,8 @@ protected:
 
 TEST_F(BeamLooksTest, TheChargingLookRunsThroughEighteenFramesThenTheFullLookPlays)
 {
-    Player().AddNullCostume(kHeadCostume);
-    Entity_Player::CostumeEntry* head = Worn(kHeadCostume, true);
+    Player().Costumes.AddNull(kHeadCostume);
+    PlayerCostumes::Entry* head = Worn(kHeadCostume, true);
     ASSERT_NE(head, nullptr);
     // The charge before the step picks the frame: 18 x charge / 10, rounded down.
     const int32_t frames[] = {0, 1, 3, 5, 7, 9, 10, 12, 14, 16};
@@ -143,7 +143,7 @@ TEST_F(BeamLooksTest, TheChargingLookRunsThroughEighteenFramesThenTheFullLookPla
     Step(true);
     EXPECT_EQ(head->Sprite.MainAnimation.GetName(), "HeadRightChargeFull") << "a full charge plays the full look";
     EXPECT_EQ(head->Sprite.GetFrame(), 0);
-    EXPECT_EQ(Player().CostumeAnimTimer, 0) << "a costume shows it, so no fallback is asked";
+    EXPECT_EQ(Player().Costumes.AnimTimer, 0) << "a costume shows it, so no fallback is asked";
 
     Step(false);
     EXPECT_EQ(head->Sprite.MainAnimation.GetName(), "HeadRightShoot") << "the release plays the shot look";
@@ -153,8 +153,8 @@ TEST_F(BeamLooksTest, TheChargingLookRunsThroughEighteenFramesThenTheFullLookPla
 
 TEST_F(BeamLooksTest, TheLooksGoToTheBeamItemsCostumeOnlyWhileTheItemIsHeld)
 {
-    Player().AddCostume(m_items.GetCollectible(kBeamItem), false);
-    Entity_Player::CostumeEntry* worn = Worn(kBeamItem, false);
+    Player().Costumes.Add(m_items.GetCollectible(kBeamItem), false);
+    PlayerCostumes::Entry* worn = Worn(kBeamItem, false);
     ASSERT_NE(worn, nullptr);
     Step(true, Vector2(0, 1));
     EXPECT_FALSE(worn->Played) << "without the item the head costume is asked, and none is worn";
@@ -168,8 +168,8 @@ TEST_F(BeamLooksTest, TheLooksGoToTheBeamItemsCostumeOnlyWhileTheItemIsHeld)
 
 TEST_F(BeamLooksTest, LettingGoShortStopsTheLooksOnlyWhenNoBeamIsHeld)
 {
-    Player().AddNullCostume(kHeadCostume);
-    Entity_Player::CostumeEntry* head = Worn(kHeadCostume, true);
+    Player().Costumes.AddNull(kHeadCostume);
+    PlayerCostumes::Entry* head = Worn(kHeadCostume, true);
     ASSERT_NE(head, nullptr);
     for (int32_t i = 0; i < 5; ++i)
         Step(true);
@@ -194,7 +194,7 @@ TEST_F(BeamLooksTest, LettingGoShortStopsTheLooksOnlyWhenNoBeamIsHeld)
 
 TEST_F(BeamLooksTest, TheSwirlItemLetsAFullChargeGoAsOneSwirlAtTheMouth)
 {
-    Player().AddNullCostume(kHeadCostume);
+    Player().Costumes.AddNull(kHeadCostume);
     Player().Inventory.CollectibleNum[kSwirlItem] = 1;
     Player().LastDirection = Vector2(0, 1);
     const ColorMod colour(0.5f, 1.0f, 0.25f, 1.0f, 0.0f, 0.1f, 0.0f);
@@ -218,8 +218,8 @@ TEST_F(BeamLooksTest, TheSwirlItemLetsAFullChargeGoAsOneSwirlAtTheMouth)
 
 TEST_F(BeamLooksTest, EachLaserSpotIsItsNullLookedUpInTheHeadAnimationItAsksFor)
 {
-    Player().AddNullCostume(kHeadCostume);
-    Player().PlayCostumeHeadAnimation("HeadDown", -1, false);
+    Player().Costumes.AddNull(kHeadCostume);
+    Player().Costumes.PlayHeadAnimation("HeadDown", -1, false);
     // The nulls in world units: the left eye (10, -20) looking right, the mouth (5, -20) in the
     // animation playing, the back spot (-10, -10) looking left, against the laser's direction.
     // The spots the costume lacks are the player's own head's: its right eye (5, -30) and

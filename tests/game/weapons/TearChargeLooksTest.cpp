@@ -75,11 +75,11 @@ protected:
     }
 
     Entity_Player& Player() { return m_world.Player; }
-    Entity_Player::CostumeEntry* Wear(int32_t id)
+    PlayerCostumes::Entry* Wear(int32_t id)
     {
         Player().Inventory.CollectibleNum[id] = 1;
-        Player().AddCostume(m_items.GetCollectible(id), false);
-        for (Entity_Player::CostumeEntry& entry : Player().Costumes)
+        Player().Costumes.Add(m_items.GetCollectible(id), false);
+        for (PlayerCostumes::Entry& entry : Player().Costumes.Entries)
             if (entry.Item == m_items.GetCollectible(id))
                 return &entry;
         return nullptr;
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(TearChargeLooksTest, TheChargeItemsLookRunsThroughEighteenFramesThenTheFullLookPlays)
 {
-    Entity_Player::CostumeEntry* worn = Wear(kChargeItem);
+    PlayerCostumes::Entry* worn = Wear(kChargeItem);
     ASSERT_NE(worn, nullptr);
     // The charge before the step picks the frame: 18 x charge / 10, rounded down.
     const int32_t frames[] = {0, 1, 3, 5, 7, 9, 10, 12, 14, 16};
@@ -114,7 +114,7 @@ TEST_F(TearChargeLooksTest, TheChargeItemsLookRunsThroughEighteenFramesThenTheFu
 
 TEST_F(TearChargeLooksTest, TheStreamItemShowsItsChargingLookUntilTwiceTheDelayThenItsChargedLook)
 {
-    Entity_Player::CostumeEntry* worn = Wear(kStreamItem);
+    PlayerCostumes::Entry* worn = Wear(kStreamItem);
     ASSERT_NE(worn, nullptr);
     for (int32_t charge = 0; charge < 20; ++charge)
     {

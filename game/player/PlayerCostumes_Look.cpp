@@ -1,4 +1,4 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerCostumes.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,6 +7,8 @@
 #include "core/Run.h"
 #include "core/ids/HoldingsIds.h"
 #include "items/ItemConfig.h"
+#include "player/PlayerView.h"
+#include "player/TemporaryEffects.h"
 
 namespace {
 
@@ -48,39 +50,40 @@ const char* DirectionName(const char* const (&names)[4], int32_t direction)
 
 } // namespace
 
-Entity_Player::CostumeEntry* Entity_Player::SlotCostume(int32_t slot)
+PlayerCostumes::Entry* PlayerCostumes::SlotEntry(int32_t slot)
 {
-    if (slot < 0 || slot >= kLayerSlots || CostumeLayerMap[slot].LayerIndex < 0)
+    if (slot < 0 || slot >= kLayerSlots || LayerMap[slot].LayerIndex < 0)
         return nullptr;
-    const int32_t index = CostumeLayerMap[slot].CostumeIndex;
-    if (index < 0 || static_cast<size_t>(index) >= Costumes.size())
+    const int32_t index = LayerMap[slot].CostumeIndex;
+    if (index < 0 || static_cast<size_t>(index) >= Entries.size())
         return nullptr;
-    return &Costumes[static_cast<size_t>(index)];
+    return &Entries[static_cast<size_t>(index)];
 }
 
-bool Entity_Player::IsFirstSlotOfCostume(int32_t slot) const
+bool PlayerCostumes::IsFirstSlot(int32_t slot) const
 {
     for (int32_t s = 0; s < slot; ++s)
-        if (CostumeLayerMap[s].CostumeIndex == CostumeLayerMap[slot].CostumeIndex)
+        if (LayerMap[s].CostumeIndex == LayerMap[slot].CostumeIndex)
             return false;
     return true;
 }
 
-void Entity_Player::UpdateCostumeLooks(bool advance)
+void PlayerCostumes::UpdateLooks(bool advance)
 {
-    const int32_t ownLayers = static_cast<int32_t>(m_sprite.LayerStates.size());
+    const ANM2& own = m_owner.GetSprite();
+    const int32_t ownLayers = static_cast<int32_t>(own.LayerStates.size());
     for (int32_t s = 0; s < kLayerSlots; ++s)
     {
-        CostumeEntry* entry = SlotCostume(s);
+        Entry* entry = SlotEntry(s);
         if (entry == nullptr)
             continue;
-        entry->Sprite.Color = m_sprite.Color;
-        entry->Sprite.Scale = m_sprite.Scale;
-        AnmLayerState* layer = entry->Sprite.GetLayer(CostumeLayerMap[s].LayerIndex);
+        entry->Sprite.Color = own.Color;
+        entry->Sprite.Scale = own.Scale;
+        AnmLayerState* layer = entry->Sprite.GetLayer(LayerMap[s].LayerIndex);
         if (layer != nullptr && s < ownLayers)
-            layer->Scale = m_sprite.LayerStates[s].Scale;
+            layer->Scale = own.LayerStates[s].Scale;
     }
-    CostumeEntry* pulsed = CostumeAnimTimer > 0 ? SlotCostume(kPulsedHeadSlot) : nullptr;
+    Entry* pulsed = AnimTimer > 0 ? SlotEntry(kPulsedHeadSlot) : nullptr;
     if (pulsed != nullptr)
     {
         const float p = 0.5f + 0.5f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
@@ -90,21 +93,21 @@ void Entity_Player::UpdateCostumeLooks(bool advance)
     if (!advance)
         return;
     for (int32_t s = 0; s < kLayerSlots; ++s)
-        if (CostumeEntry* entry = SlotCostume(s); entry != nullptr && IsFirstSlotOfCostume(s))
+        if (Entry* entry = SlotEntry(s); entry != nullptr && IsFirstSlot(s))
             entry->Sprite.Update();
 }
 
-void Entity_Player::StandCostumes()
+void PlayerCostumes::StandStill()
 {
     char buffer[48];
     for (int32_t s = 0; s < kLayerSlots; ++s)
     {
-        CostumeEntry* entry = SlotCostume(s);
-        if (entry == nullptr || !CostumeLayerMap[s].BodyLayer || !IsFirstSlotOfCostume(s) || entry->IsFlying)
+        Entry* entry = SlotEntry(s);
+        if (entry == nullptr || !LayerMap[s].BodyLayer || !IsFirstSlot(s) || entry->IsFlying)
             continue;
         ANM2& sprite = entry->Sprite;
         const std::string_view overlay = Suffixed(buffer, "WalkDown", "_Overlay");
-        if (Stats.CanFly)
+        if (m_owner.CanFly())
         {
             sprite.Play("WalkDown", false);
             if (entry->HasOverlay)
@@ -120,13 +123,13 @@ void Entity_Player::StandCostumes()
     }
 }
 
-void Entity_Player::WalkCostumes(std::string_view walk, bool holding)
+void PlayerCostumes::FollowWalk(std::string_view walk, bool holding)
 {
     char buffer[48];
     for (int32_t s = 0; s < kLayerSlots; ++s)
     {
-        CostumeEntry* entry = SlotCostume(s);
-        if (entry == nullptr || !CostumeLayerMap[s].BodyLayer || !IsFirstSlotOfCostume(s))
+        Entry* entry = SlotEntry(s);
+        if (entry == nullptr || !LayerMap[s].BodyLayer || !IsFirstSlot(s))
             continue;
         // The held item freezes every body costume where it stands.
         if (holding)
@@ -142,32 +145,32 @@ void Entity_Player::WalkCostumes(std::string_view walk, bool holding)
     }
 }
 
-void Entity_Player::ShowCostumeHeads(bool shootingFrame)
+void PlayerCostumes::ShowHeads(const std::string& headAnimation, int32_t headFrame, bool shootingFrame)
 {
     char buffer[48];
-    const float frame = static_cast<float>(HeadFrame);
+    const float frame = static_cast<float>(headFrame);
     for (int32_t s = 0; s < kLayerSlots; ++s)
     {
-        CostumeEntry* entry = SlotCostume(s);
-        if (entry == nullptr || CostumeLayerMap[s].BodyLayer || entry->Played)
+        Entry* entry = SlotEntry(s);
+        if (entry == nullptr || LayerMap[s].BodyLayer || entry->Played)
             continue;
         ANM2& sprite = entry->Sprite;
-        const AnimationData* head = sprite.GetAnimationData(HeadAnimName);
+        const AnimationData* head = sprite.GetAnimationData(headAnimation);
         if (head == nullptr)
             continue;
-        const std::string_view idle = Suffixed(buffer, HeadAnimName, "_Idle");
+        const std::string_view idle = Suffixed(buffer, headAnimation, "_Idle");
         if (head->Loop)
         {
-            sprite.Play(HeadAnimName, false);
-            sprite.SetLayerFrame(CostumeLayerMap[s].LayerIndex, HeadFrame);
+            sprite.Play(headAnimation, false);
+            sprite.SetLayerFrame(LayerMap[s].LayerIndex, headFrame);
         }
         else if (!shootingFrame && HasAnimation(sprite, idle))
             sprite.Play(idle, false);
         else
-            sprite.SetFrame(HeadAnimName, frame);
+            sprite.SetFrame(headAnimation, frame);
         if (!entry->HasOverlay)
             continue;
-        const std::string_view overlay = Suffixed(buffer, HeadAnimName, "_Overlay");
+        const std::string_view overlay = Suffixed(buffer, headAnimation, "_Overlay");
         const AnimationData* over = sprite.GetAnimationData(overlay);
         if (over != nullptr && over->Loop)
             sprite.PlayOverlay(overlay, false);
@@ -176,14 +179,14 @@ void Entity_Player::ShowCostumeHeads(bool shootingFrame)
     }
 }
 
-void Entity_Player::SetCostumeWalkSpeed(float playbackSpeed)
+void PlayerCostumes::SetWalkSpeed(float playbackSpeed)
 {
     for (int32_t s = 0; s < kLayerSlots; ++s)
-        if (CostumeEntry* entry = SlotCostume(s); entry != nullptr && CostumeLayerMap[s].BodyLayer)
+        if (Entry* entry = SlotEntry(s); entry != nullptr && LayerMap[s].BodyLayer)
             entry->Sprite.PlaybackSpeed = playbackSpeed;
 }
 
-void Entity_Player::PlayEffectCostumeWalks()
+void PlayerCostumes::PlayEffectWalks(int32_t movementDirection)
 {
     struct Walk
     {
@@ -193,29 +196,30 @@ void Entity_Player::PlayEffectCostumeWalks()
         WalkStart Start = WalkStart::Running;
     };
     Walk walk;
-    const TemporaryEffect* charge = m_effects.GetCollectibleEffect(CollectibleChargeHeadWalk);
-    const TemporaryEffect* shield = m_effects.GetCollectibleEffect(CollectibleShieldWalk);
+    const TemporaryEffects& effects = m_owner.GetEffects();
+    const TemporaryEffect* charge = effects.GetCollectibleEffect(CollectibleChargeHeadWalk);
+    const TemporaryEffect* shield = effects.GetCollectibleEffect(CollectibleShieldWalk);
     // Right, down and none read as the right side: the direction is taken unsigned.
-    if (m_effects.HasCollectibleEffect(CollectibleSideHeadWalk))
+    if (effects.HasCollectibleEffect(CollectibleSideHeadWalk))
         walk = {CollectibleSideHeadWalk, false,
-                static_cast<uint32_t>(MovementDirection) > 1u ? kHeadNames[2] : kHeadNames[0]};
-    else if (m_effects.HasCollectibleEffect(CollectibleRampageHeadWalkA))
-        walk = {CollectibleRampageHeadWalkA, false, DirectionName(kHeadNames, MovementDirection), WalkStart::SameFrame};
-    else if (m_effects.HasCollectibleEffect(CollectibleRampageHeadWalkB))
-        walk = {CollectibleRampageHeadWalkB, false, DirectionName(kHeadNames, MovementDirection), WalkStart::SameFrame};
+                static_cast<uint32_t>(movementDirection) > 1u ? kHeadNames[2] : kHeadNames[0]};
+    else if (effects.HasCollectibleEffect(CollectibleRampageHeadWalkA))
+        walk = {CollectibleRampageHeadWalkA, false, DirectionName(kHeadNames, movementDirection), WalkStart::SameFrame};
+    else if (effects.HasCollectibleEffect(CollectibleRampageHeadWalkB))
+        walk = {CollectibleRampageHeadWalkB, false, DirectionName(kHeadNames, movementDirection), WalkStart::SameFrame};
     else if (charge != nullptr && charge->Cooldown > 0)
-        walk = {CollectibleChargeHeadWalk, false, DirectionName(kHeadNames, MovementDirection)};
+        walk = {CollectibleChargeHeadWalk, false, DirectionName(kHeadNames, movementDirection)};
     else if (shield != nullptr)
         walk = {CollectibleShieldWalk, true,
-                shield->Cooldown < kShieldBlinkFrames ? "Blink" : DirectionName(kWalkNames, MovementDirection)};
+                shield->Cooldown < kShieldBlinkFrames ? "Blink" : DirectionName(kWalkNames, movementDirection)};
     for (int32_t s = 0; s < kLayerSlots; ++s)
     {
-        CostumeEntry* entry = SlotCostume(s);
-        if (entry == nullptr || entry->Item == nullptr || entry->Item->IsNull() || !IsFirstSlotOfCostume(s))
+        Entry* entry = SlotEntry(s);
+        if (entry == nullptr || entry->Item == nullptr || entry->Item->IsNull() || !IsFirstSlot(s))
             continue;
         const int32_t id = entry->Item->ID;
-        const bool body = CostumeLayerMap[s].BodyLayer;
-        if (id == CollectibleShimmerWalk && m_effects.HasCollectibleEffect(CollectibleShimmerWalk) &&
+        const bool body = LayerMap[s].BodyLayer;
+        if (id == CollectibleShimmerWalk && effects.HasCollectibleEffect(CollectibleShimmerWalk) &&
             HasAnimation(entry->Sprite, "Shimmer"))
         {
             entry->Played = true;

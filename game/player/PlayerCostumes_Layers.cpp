@@ -1,4 +1,4 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerCostumes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +15,13 @@
 #include "core/ids/HoldingsIds.h"
 #include "entity/PlayerConfig.h"
 #include "items/ItemConfig.h"
+#include "player/PlayerView.h"
 
 using ZIRK::Math::Vector2;
 
 namespace {
 
 constexpr const char* kSkinSuffixes[] = {"_white", "_black", "_blue", "_red", "_green", "_grey"};
-// Player types whose own sheets take the skin colour the costumes ask for.
-constexpr int32_t kRecolouredTypes[] = {0, 1, 2, 3, 5, 6, 8, 9, 11};
 constexpr int32_t kHeadScaleLayer = 4;
 // The slots that decide the player's own skin colour: a head slot and a body slot.
 constexpr int32_t kSkinHeadSlot = 4;
@@ -52,32 +51,32 @@ struct TrackState
 
 } // namespace
 
-void Entity_Player::RebuildCostumeLayers()
+void PlayerCostumes::RebuildLayers()
 {
-    const PlayerConfig& config = PlayerConfig::GetPlayer(PlayerType);
+    const PlayerConfig& config = PlayerConfig::GetPlayer(m_owner.GetPlayerType());
     int32_t headColor = config.SkinColor;
     int32_t bodyColor = config.SkinColor;
     int32_t bestHead = -1;
     int32_t bestBody = -1;
-    for (CostumeLayer& slot : CostumeLayerMap)
+    for (Layer& slot : LayerMap)
     {
         slot.CostumeIndex = slot.LayerIndex = -1;
         slot.Priority = -1;
     }
-    for (size_t i = 0; i < Costumes.size();)
+    for (size_t i = 0; i < Entries.size();)
     {
-        CostumeEntry& entry = Costumes[i];
+        Entry& entry = Entries[i];
         int32_t firstPart = -1;
         bool usedSecond = false;
         for (int32_t s = 0; s < kLayerSlots; ++s)
         {
-            const AnmLayerState* own = m_sprite.GetLayer(s);
+            const AnmLayerState* own = m_owner.GetSprite().GetLayer(s);
             const AnmLayerState* layer =
                 own != nullptr && own->Info != nullptr ? entry.Sprite.GetLayerByName(own->Info->Name) : nullptr;
             if (layer == nullptr || layer->Info == nullptr)
                 continue;
-            CostumeLayer& slot = CostumeLayerMap[s];
-            const bool taken = entry.Priority >= slot.Priority && (!Stats.CanFly || !slot.BodyLayer || entry.IsFlying);
+            Layer& slot = LayerMap[s];
+            const bool taken = entry.Priority >= slot.Priority && (!m_owner.CanFly() || !slot.BodyLayer || entry.IsFlying);
             if (taken)
             {
                 const int32_t part = slot.BodyLayer ? 1 : 0;
@@ -100,34 +99,30 @@ void Entity_Player::RebuildCostumeLayers()
     }
     for (int32_t s = 0; s < kLayerSlots; ++s)
     {
-        const int32_t index = CostumeLayerMap[s].CostumeIndex;
-        if (index < 0 || static_cast<size_t>(index) >= Costumes.size())
+        const int32_t index = LayerMap[s].CostumeIndex;
+        if (index < 0 || static_cast<size_t>(index) >= Entries.size())
             continue;
-        CostumeEntry& entry = Costumes[static_cast<size_t>(index)];
-        const bool body = CostumeLayerMap[s].BodyLayer;
+        Entry& entry = Entries[static_cast<size_t>(index)];
+        const bool body = LayerMap[s].BodyLayer;
         const bool colorDiffers = entry.CurrentSkinColor != (body ? bodyColor : headColor);
-        if (!(entry.HasSkinAlt && colorDiffers) && entry.BuiltForPlayerType == PlayerType)
+        if (!(entry.HasSkinAlt && colorDiffers) && entry.BuiltForPlayerType == m_owner.GetPlayerType())
             continue;
         const int32_t color = body && entry.CurrentSkinColor != bodyColor ? bodyColor : headColor;
         if (!(entry.Item != nullptr && entry.Item->IsNull() && entry.Item->ID == NullItemHair))
-            RebuildCostumeSheets(entry, color);
+            RebuildSheets(entry, color);
         entry.CurrentSkinColor = color;
-        entry.BuiltForPlayerType = PlayerType;
+        entry.BuiltForPlayerType = m_owner.GetPlayerType();
     }
-    const bool recoloured = std::find(std::begin(kRecolouredTypes), std::end(kRecolouredTypes), PlayerType) !=
-                            std::end(kRecolouredTypes);
-    if (recoloured && (headColor != SkinColorHead || bodyColor != SkinColorBody) && !config.Skin.empty())
-        ApplySkinColors(headColor, bodyColor);
+    m_owner.ApplySkinColors(headColor, bodyColor);
     for (int32_t s = 0; s < kLayerSlots; ++s)
     {
-        const int32_t index = CostumeLayerMap[s].CostumeIndex;
-        if (index >= 0 && static_cast<size_t>(index) < Costumes.size())
-            Costumes[static_cast<size_t>(index)].Sprite.SetFrame(CostumeLayerMap[s].BodyLayer ? "WalkDown" : "HeadDown",
-                                                                 0.0f);
+        const int32_t index = LayerMap[s].CostumeIndex;
+        if (index >= 0 && static_cast<size_t>(index) < Entries.size())
+            Entries[static_cast<size_t>(index)].Sprite.SetFrame(LayerMap[s].BodyLayer ? "WalkDown" : "HeadDown", 0.0f);
     }
 }
 
-void Entity_Player::RebuildCostumeSheets(CostumeEntry& entry, int32_t color)
+void PlayerCostumes::RebuildSheets(Entry& entry, int32_t color)
 {
     const bool alt = entry.HasSkinAlt && color != entry.SkinColor;
     bool anyFound = false;
@@ -139,7 +134,7 @@ void Entity_Player::RebuildCostumeSheets(CostumeEntry& entry, int32_t color)
         bool skinFound = false;
         bool playerFound = false;
         const std::string sheet =
-            GetCostumeSpritePath(layer->GetFileSpritesheetPath(), alt ? color : -1, &skinFound, &playerFound);
+            GetSpritePath(layer->GetFileSpritesheetPath(), alt ? color : -1, &skinFound, &playerFound);
         anyFound = anyFound || skinFound;
         entry.Sprite.ReplaceSpritesheet(static_cast<int32_t>(i), sheet);
     }
@@ -158,31 +153,11 @@ void Entity_Player::RebuildCostumeSheets(CostumeEntry& entry, int32_t color)
         entry.Sprite.Stop();
 }
 
-void Entity_Player::ApplySkinColors(int32_t headColor, int32_t bodyColor)
-{
-    const PlayerConfig& config = PlayerConfig::GetPlayer(PlayerType);
-    SkinColorHead = headColor;
-    SkinColorBody = bodyColor;
-    // The sprite's own sheets are the default colour's: they stay unless a costume recolours.
-    if (headColor == config.SkinColor && bodyColor == config.SkinColor)
-        return;
-    bool headFound = headColor == config.SkinColor;
-    bool bodyFound = bodyColor == config.SkinColor;
-    bool playerFound = false;
-    const std::string headSheet = GetCostumeSpritePath(config.Skin, headColor, &headFound, &playerFound);
-    const std::string bodySheet = GetCostumeSpritePath(config.Skin, bodyColor, &bodyFound, &playerFound);
-    if (!headFound || !bodyFound)
-        return;
-    for (int32_t s = 0; s < kLayerSlots; ++s)
-        m_sprite.ReplaceSpritesheet(s, CostumeLayerMap[s].BodyLayer ? bodySheet : headSheet);
-    m_sprite.LoadGraphics();
-}
-
-std::string Entity_Player::GetCostumeSpritePath(const std::string& path, int32_t skinColor, bool* skinFound,
-                                                bool* playerFound) const
+std::string PlayerCostumes::GetSpritePath(const std::string& path, int32_t skinColor, bool* skinFound,
+                                          bool* playerFound) const
 {
     std::string result = path;
-    const std::string& suffix = PlayerConfig::GetPlayer(PlayerType).CostumeSuffix;
+    const std::string& suffix = PlayerConfig::GetPlayer(m_owner.GetPlayerType()).CostumeSuffix;
     if (!suffix.empty())
     {
         size_t folder = std::string::npos;
@@ -214,15 +189,15 @@ std::string Entity_Player::GetCostumeSpritePath(const std::string& path, int32_t
     return found;
 }
 
-bool Entity_Player::PlayOnCostumeSlots(const ItemConfig::Item* item, bool bodyPart, const std::string& animation,
-                                       int32_t frame)
+bool PlayerCostumes::PlayOnSlots(const ItemConfig::Item* item, bool bodyPart, const std::string& animation,
+                                 int32_t frame)
 {
     bool played = false;
-    for (const CostumeLayer& slot : CostumeLayerMap)
+    for (const Layer& slot : LayerMap)
     {
-        if (slot.BodyLayer != bodyPart || slot.CostumeIndex < 0 || static_cast<size_t>(slot.CostumeIndex) >= Costumes.size())
+        if (slot.BodyLayer != bodyPart || slot.CostumeIndex < 0 || static_cast<size_t>(slot.CostumeIndex) >= Entries.size())
             continue;
-        CostumeEntry& entry = Costumes[static_cast<size_t>(slot.CostumeIndex)];
+        Entry& entry = Entries[static_cast<size_t>(slot.CostumeIndex)];
         if (entry.Item != item)
             continue;
         played = true;
@@ -245,60 +220,61 @@ bool Entity_Player::PlayOnCostumeSlots(const ItemConfig::Item* item, bool bodyPa
     return played;
 }
 
-void Entity_Player::PlayCostumeAnimation(int32_t id, bool bodyPart, const std::string& animation, int32_t frame,
-                                         bool askFallback)
+void PlayerCostumes::PlayAnimation(int32_t id, bool bodyPart, const std::string& animation, int32_t frame,
+                                   bool askFallback)
 {
-    const ItemConfig* items = Items();
+    const ItemConfig* items = m_owner.Items();
     const ItemConfig::Item* item = items != nullptr ? items->GetCollectible(id) : nullptr;
-    if (!PlayOnCostumeSlots(item, bodyPart, animation, frame) && askFallback)
-        CostumeAnimTimer = 3;
+    if (!PlayOnSlots(item, bodyPart, animation, frame) && askFallback)
+        AnimTimer = 3;
 }
 
-bool Entity_Player::PlayCostumeHeadAnimation(const std::string& animation, int32_t frame, bool askFallback)
+bool PlayerCostumes::PlayHeadAnimation(const std::string& animation, int32_t frame, bool askFallback)
 {
-    const ItemConfig* items = Items();
+    const ItemConfig* items = m_owner.Items();
     const ItemConfig::Item* item = items != nullptr ? items->GetNullItem(NullItemHeadCostume) : nullptr;
-    const bool played = item != nullptr && PlayOnCostumeSlots(item, false, animation, frame);
+    const bool played = item != nullptr && PlayOnSlots(item, false, animation, frame);
     if (!played && askFallback)
-        CostumeAnimTimer = 3;
+        AnimTimer = 3;
     return played;
 }
 
-Vector2 Entity_Player::GetCostumeNullPos(const std::string& nullName, bool headScale, const Vector2& direction)
+Vector2 PlayerCostumes::GetNullPos(const std::string& nullName, bool headScale, const Vector2& direction)
 {
-    const bool baby = Variant == PlayerCoopBaby;
+    const bool baby = m_owner.Variant == PlayerCoopBaby;
+    ANM2& own = m_owner.GetSprite();
     const AnmFrame* found = nullptr;
     if (direction.X != 0.0f || direction.Y != 0.0f)
     {
         const bool horizontal = std::fabs(direction.X) > std::fabs(direction.Y);
         const char* head = horizontal ? (direction.X < 0.0f ? "HeadLeft" : "HeadRight")
                                       : (direction.Y < 0.0f ? "HeadUp" : "HeadDown");
-        found = m_sprite.GetNullFrame(head, nullName, 0);
+        found = own.GetNullFrame(head, nullName, 0);
         if (found == nullptr)
-            found = m_sprite.GetNullFrame(std::string(head) + "_Overlay", nullName, 0);
+            found = own.GetNullFrame(std::string(head) + "_Overlay", nullName, 0);
         for (int32_t s = 0; s < kLayerSlots && !baby; ++s)
-            if (const int32_t index = CostumeLayerMap[s].CostumeIndex; index >= 0 && static_cast<size_t>(index) < Costumes.size())
-                if (const AnmFrame* hit = Costumes[static_cast<size_t>(index)].Sprite.GetNullFrame(head, nullName, 0))
+            if (const int32_t index = LayerMap[s].CostumeIndex; index >= 0 && static_cast<size_t>(index) < Entries.size())
+                if (const AnmFrame* hit = Entries[static_cast<size_t>(index)].Sprite.GetNullFrame(head, nullName, 0))
                     found = hit;
     }
     else
     {
-        found = m_sprite.GetCurrentNullFrame(nullName);
+        found = own.GetCurrentNullFrame(nullName);
         // The head plays on the overlay track over the walk.
-        if (found == nullptr && m_sprite.OverlayAnimation.Data != nullptr)
-            found = m_sprite.OverlayAnimation.GetNullFrame(nullName);
+        if (found == nullptr && own.OverlayAnimation.Data != nullptr)
+            found = own.OverlayAnimation.GetNullFrame(nullName);
         for (int32_t s = 0; s < kLayerSlots && !baby; ++s)
-            if (const int32_t index = CostumeLayerMap[s].CostumeIndex; index >= 0 && static_cast<size_t>(index) < Costumes.size())
-                if (const AnmFrame* hit = Costumes[static_cast<size_t>(index)].Sprite.GetCurrentNullFrame(nullName))
+            if (const int32_t index = LayerMap[s].CostumeIndex; index >= 0 && static_cast<size_t>(index) < Entries.size())
+                if (const AnmFrame* hit = Entries[static_cast<size_t>(index)].Sprite.GetCurrentNullFrame(nullName))
                     found = hit;
     }
     if (found == nullptr)
         return Vector2();
-    const Vector2 scale = GetPlayerSpriteScale();
+    const Vector2 scale = m_owner.GetPlayerSpriteScale();
     Vector2 position(found->XPosition * scale.X, found->YPosition * scale.Y);
     if (!headScale || baby)
         return position;
-    const AnmLayerState* headLayer = m_sprite.GetLayer(kHeadScaleLayer);
+    const AnmLayerState* headLayer = own.GetLayer(kHeadScaleLayer);
     if (headLayer == nullptr)
         return position;
     const Vector2 pivot(0.0f, kHeadPivotHeight * scale.Y);
