@@ -38,22 +38,6 @@ void BlendMode::SetMode(int mode, bool premultiplied)
     }
 }
 
-namespace {
-
-// The factors that come to one when the source is zero in every channel.
-bool IsOneUnderClearSource(uint32_t factor)
-{
-    return factor == BlendMode::FACTOR_ONE || factor == BlendMode::FACTOR_ONE_MINUS_SRC_ALPHA ||
-           factor == BlendMode::FACTOR_ONE_MINUS_SRC_COLOR;
-}
-
-} // namespace
-
-bool BlendMode::KeepsTargetUnderClearSource() const
-{
-    return IsOneUnderClearSource(DstRGB) && IsOneUnderClearSource(DstAlpha);
-}
-
 bool BlendMode::operator==(const BlendMode& other) const
 {
     return SrcRGB == other.SrcRGB && DstRGB == other.DstRGB && SrcAlpha == other.SrcAlpha &&

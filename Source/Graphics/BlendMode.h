@@ -33,10 +33,6 @@ public:
     // Numbered modes 0 opaque, 1 alpha, 2 additive; any other number changes nothing.
     void SetMode(int mode, bool premultiplied);
 
-    // Whether a source of zero in every channel leaves the target as it was: the destination
-    // factors must come to one for it (a multiply or an opaque copy would darken or clear).
-    bool KeepsTargetUnderClearSource() const;
-
     bool operator==(const BlendMode& other) const;
     bool operator!=(const BlendMode& other) const { return !(*this == other); }
 

@@ -52,9 +52,6 @@ public:
     virtual float* RenderQuad(const UVQuad& uv, const Quad& dest, const Color& c0, const Color& c1, const Color& c2,
                               const Color& c3);
     virtual float* RenderQuad(const UVQuad& uv, const Quad& dest, const Color& colour);
-    // What is left of the quad and its texture coordinates after the cut; it lands where it
-    // lay in the whole quad, snapped to the pixels as the whole quad would be.
-    float* RenderQuadPart(const UVQuad& uv, const Quad& dest, const Color& colour, const Quad::Cut& cut);
     virtual float* RenderRegion(const UVQuad& uv, const Vector2& position, const Color& c0, const Color& c1,
                                 const Color& c2, const Color& c3);
     virtual float* RenderRegion(const UVQuad& uv, const Vector2& position, const Color& colour);
@@ -100,10 +97,9 @@ public:
     // order they came.
     bool KeepsOpaqueQuadsInOrder() const;
 
-    // Writes one quad into the current batch (uv must be normalised), or the part of it that
-    // the cut leaves.
+    // Writes one quad into the current batch (uv must be normalised).
     float* SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0, const Color& c1, const Color& c2,
-                      const Color& c3, const Quad::Cut* cut = nullptr);
+                      const Color& c3);
     void BeginBatch(bool translucent);
     // An explicit batch keeps one batch open across many quads of this image.
     void StartBatch(bool translucent);

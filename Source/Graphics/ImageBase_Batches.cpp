@@ -39,7 +39,7 @@ bool IsOnScreen(const Quad& quad, const ManagerBase& manager)
 } // namespace
 
 float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0, const Color& c1, const Color& c2,
-                             const Color& c3, const Quad::Cut* cut)
+                             const Color& c3)
 {
     const float alphaSum = c0.A + c1.A + c2.A + c3.A;
     if (alphaSum == 0.0f)
@@ -74,14 +74,6 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
         target = Quad(Snap(dest.TopLeft.X, scale), Snap(dest.TopLeft.Y, scale), Snap(dest.BottomRight.X, scale),
                       Snap(dest.BottomRight.Y, scale));
     }
-    UVQuad coords = uv;
-    if (cut != nullptr)
-    {
-        target = target.Part(*cut);
-        const Quad part = uv.Part(*cut);
-        coords = UVQuad(part.TopLeft, part.TopRight, part.BottomLeft, part.BottomRight);
-        coords.Normalized = uv.Normalized;
-    }
 
     if (DrawnArea* area = DrawnArea::GetActive())
         area->Add(target);
@@ -101,7 +93,7 @@ float* ImageBase::SubmitQuad(const UVQuad& uv, const Quad& dest, const Color& c0
 
     float* vertices = reinterpret_cast<float*>(batch->Vertices.Append(kQuadVertices));
     const Color colours[4] = {c0, c1, c2, c3};
-    WriteVertices(vertices, coords, target, colours);
+    WriteVertices(vertices, uv, target, colours);
     QuadDepth -= kQuadDepthStep;
 
     if (!m_currentIsTranslucent)

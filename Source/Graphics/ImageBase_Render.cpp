@@ -17,13 +17,6 @@ float* ImageBase::RenderQuad(const UVQuad& uv, const Quad& dest, const Color& co
     return RenderQuad(uv, dest, colour, colour, colour, colour);
 }
 
-float* ImageBase::RenderQuadPart(const UVQuad& uv, const Quad& dest, const Color& colour, const Quad::Cut& cut)
-{
-    UVQuad coords = uv;
-    coords.Normalize(GetWidth(), GetHeight());
-    return SubmitQuad(coords, dest, colour, colour, colour, colour, &cut);
-}
-
 float* ImageBase::RenderRegion(const UVQuad& uv, const Vector2& position, const Color& c0, const Color& c1,
                                const Color& c2, const Color& c3)
 {

@@ -18,31 +18,6 @@ Quad::Quad(const Vector2& position, const Vector2& size)
 {
 }
 
-namespace {
-
-using ZIRK::Math::Vector2;
-
-Vector2 Between(const Vector2& from, const Vector2& to, float amount)
-{
-    return from + (to - from) * amount;
-}
-
-// The point at (x, y) of the quad, fractions of the way along its top and bottom, then down.
-Vector2 PointAt(const Quad& quad, float x, float y)
-{
-    return Between(Between(quad.TopLeft, quad.TopRight, x), Between(quad.BottomLeft, quad.BottomRight, x), y);
-}
-
-} // namespace
-
-Quad Quad::Part(const Cut& cut) const
-{
-    const float right = 1.0f - cut.Right;
-    const float bottom = 1.0f - cut.Bottom;
-    return Quad(PointAt(*this, cut.Left, cut.Top), PointAt(*this, right, cut.Top), PointAt(*this, cut.Left, bottom),
-                PointAt(*this, right, bottom));
-}
-
 void Quad::Rotate(float radians, const Vector2& pivot)
 {
     if (radians == 0.0f)

@@ -143,9 +143,6 @@ public:
 
 private:
     void LoadLayerGraphics(AnmLayerState& state);
-    // Measures the clear margins of every frame of the layer's tracks not measured yet on
-    // sheet, the layer's own; the tracks belong to the file, so each is measured once.
-    void MeasureClearMargins(int32_t layerId, ZIRK::Graphics::ImageBase& sheet);
     // Keeps the path buffers of the layer states past count for later layers.
     void TrimLayers(size_t count);
     // The two tracks in drawing order, the lower first.

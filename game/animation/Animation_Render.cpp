@@ -36,19 +36,6 @@ float ClampedFraction(float start, float end, float value)
     return std::clamp(ZIRK::Math::InverseLerp(start, end, value), 0.0f, 1.0f);
 }
 
-bool IsNoClamp(const Vector2& clamp)
-{
-    return clamp.X == 0.0f && clamp.Y == 0.0f;
-}
-
-// The clamps cut screen pixels on terms of their own, so a clamped frame is drawn whole.
-bool DrawsWithoutClearMargins(const AnmLayerAnimation& track, const AnmLayerState& state, const Vector2& topLeftClamp,
-                              const Vector2& bottomRightClamp)
-{
-    return track.ClearMarginsMeasured && state.DrawsFileSheet && state.BlendMode.KeepsTargetUnderClearSource() &&
-           IsNoClamp(topLeftClamp) && IsNoClamp(bottomRightClamp);
-}
-
 } // namespace
 
 Vector2 Animation::ShakenPosition(const Vector2& position)
@@ -84,8 +71,7 @@ void Animation::RenderLayer(const Vector2& position, uint32_t trackIndex, const 
     AnmLayerState* state = nullptr;
     if (!FindTrackLayer(trackIndex, frame, state))
         return;
-    const AnmLayerAnimation& track = Data->LayerAnimations[trackIndex];
-    if (!track.Visible || !frame->Visible || !state->Visible || !state->Image)
+    if (!Data->LayerAnimations[trackIndex].Visible || !frame->Visible || !state->Visible || !state->Image)
         return;
     const AnmFrame::SpritePlacement sprite = Owner->GetPlacement();
     const ZIRK::Graphics::UVQuad source =
@@ -94,14 +80,7 @@ void Animation::RenderLayer(const Vector2& position, uint32_t trackIndex, const 
         AnmFrame::ComputeDestQuad(ShakenPosition(position), *frame, *state, sprite, topLeftClamp, bottomRightClamp);
     SpriteDrawState draw;
     draw.Use(state->BlendMode);
-    const ColorMod colour = Owner->Color * state->Color * frame->Color;
-    if (DrawsWithoutClearMargins(track, *state, topLeftClamp, bottomRightClamp))
-    {
-        const ZIRK::Graphics::Quad::Cut cut = AnmFrame::ComputeClearCut(*frame, source);
-        SpriteDrawState::SubmitQuad(*state->Image, source, dest, colour, &cut);
-        return;
-    }
-    SpriteDrawState::SubmitQuad(*state->Image, source, dest, colour);
+    SpriteDrawState::SubmitQuad(*state->Image, source, dest, Owner->Color * state->Color * frame->Color);
 }
 
 Color Animation::GetTexel(const Vector2& point, const Vector2& renderPosition, float threshold) const

@@ -121,18 +121,6 @@ ZIRK::Graphics::Quad AnmFrame::ComputeDestQuad(const Vector2& position, const An
     return quad;
 }
 
-ZIRK::Graphics::Quad::Cut AnmFrame::ComputeClearCut(const AnmLayerFrame& frame, const ZIRK::Graphics::UVQuad& source)
-{
-    const bool mirroredX = source.TopLeft.X > source.TopRight.X;
-    const bool mirroredY = source.TopLeft.Y > source.BottomLeft.Y;
-    ZIRK::Graphics::Quad::Cut cut;
-    cut.Left = (mirroredX ? frame.ClearRight : frame.ClearLeft) / frame.Width;
-    cut.Right = (mirroredX ? frame.ClearLeft : frame.ClearRight) / frame.Width;
-    cut.Top = (mirroredY ? frame.ClearBottom : frame.ClearTop) / frame.Height;
-    cut.Bottom = (mirroredY ? frame.ClearTop : frame.ClearBottom) / frame.Height;
-    return cut;
-}
-
 void AnmFrame::ComputeRotations(const AnmLayerFrame& frame, const AnmLayerState& layer, const SpritePlacement& sprite,
                                 float& layerDegrees, float& spriteDegrees)
 {

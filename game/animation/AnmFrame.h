@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "Graphics/Quad.h"
 #include "Math/Vector2.h"
 #include "animation/ColorMod.h"
 
 namespace ZIRK::Graphics {
+class Quad;
 class UVQuad;
 } // namespace ZIRK::Graphics
 
@@ -48,9 +48,6 @@ struct AnmFrame
                                                 const AnmLayerState& layer, const SpritePlacement& sprite,
                                                 const ZIRK::Math::Vector2& topLeftClamp,
                                                 const ZIRK::Math::Vector2& bottomRightClamp);
-    // The frame's clear margins as fractions of the quad drawn from source, whose corners
-    // mirror the crop where the frame is flipped.
-    static ZIRK::Graphics::Quad::Cut ComputeClearCut(const AnmLayerFrame& frame, const ZIRK::Graphics::UVQuad& source);
     // The angles the destination quad is turned by, in degrees: about the layer's pivot
     // point, then about the sprite's anchor. A flipped sprite turns the other way.
     static void ComputeRotations(const AnmLayerFrame& frame, const AnmLayerState& layer, const SpritePlacement& sprite,

@@ -11,6 +11,4 @@ struct AnmLayerAnimation
     AnmLayerFrame* Frames = nullptr;
     uint32_t FrameCount = 0;
     bool Visible = true;
-    // The frames' clear margins hold what the layer's own sheet gives.
-    bool ClearMarginsMeasured = false;
 };

@@ -24,12 +24,4 @@ struct AnmLayerFrame
     bool Interpolated = false;
     int32_t StartFrame = 0;
     int32_t EndFrame = 0;
-    // Texels of the crop, counted from each side of the sheet, that are zero in every channel,
-    // less one kept beside the drawn ones for a filtered edge: a blend that keeps the target
-    // under a clear source draws the same picture without them. Measured on the layer's own
-    // sheet once its first sprite loads it.
-    float ClearLeft = 0.0f;
-    float ClearTop = 0.0f;
-    float ClearRight = 0.0f;
-    float ClearBottom = 0.0f;
 };

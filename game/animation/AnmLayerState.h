@@ -55,8 +55,6 @@ struct AnmLayerState
     // The copy of Image's texels that texel queries read; null until a query of the sheet made it.
     std::shared_ptr<const SpritesheetTexels> Texels;
     bool GraphicsLoaded = false;
-    // Image is the sheet the file gives the layer, the one its frames' clear margins fit.
-    bool DrawsFileSheet = false;
     bool FlipX = false;
     bool FlipY = false;
     ZIRK::Math::Vector2 Scale{1.0f, 1.0f};

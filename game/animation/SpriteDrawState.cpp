@@ -38,11 +38,9 @@ void SpriteDrawState::Use(const ZIRK::Graphics::BlendMode& blend)
 }
 
 bool SpriteDrawState::SubmitQuad(ZIRK::Graphics::ImageBase& image, const ZIRK::Graphics::UVQuad& source,
-                                 const ZIRK::Graphics::Quad& dest, const ColorMod& colour,
-                                 const ZIRK::Graphics::Quad::Cut* cut)
+                                 const ZIRK::Graphics::Quad& dest, const ColorMod& colour)
 {
-    float* vertices = cut != nullptr ? image.RenderQuadPart(source, dest, colour.GetTint(), *cut)
-                                     : image.RenderQuad(source, dest, colour.GetTint());
+    float* vertices = image.RenderQuad(source, dest, colour.GetTint());
     if (vertices == nullptr)
         return false;
     if (HasColorOffsetLayout(image))

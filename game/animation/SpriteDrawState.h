@@ -23,10 +23,8 @@ public:
 
     // Queues one quad on image with the colour's tint as vertex colour and its colorize and
     // offset in the program's attributes. False when the image dropped the quad.
-    // With a cut, only the part of the quad it leaves is drawn.
     static bool SubmitQuad(ZIRK::Graphics::ImageBase& image, const ZIRK::Graphics::UVQuad& source,
-                           const ZIRK::Graphics::Quad& dest, const ColorMod& colour,
-                           const ZIRK::Graphics::Quad::Cut* cut = nullptr);
+                           const ZIRK::Graphics::Quad& dest, const ColorMod& colour);
     // The explicit batch pair of an image.
     static void StartBatch(ZIRK::Graphics::ImageBase& image);
     static void EndBatch(ZIRK::Graphics::ImageBase& image);

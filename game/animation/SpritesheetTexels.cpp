@@ -43,32 +43,3 @@ ZIRK::Graphics::Color SpritesheetTexels::GetTexel(int32_t x, int32_t y) const
     const uint8_t* texel = m_rgba.data() + (static_cast<size_t>(y) * m_width + static_cast<uint32_t>(x)) * 4;
     return ZIRK::Graphics::Color(texel[0] / 255.0f, texel[1] / 255.0f, texel[2] / 255.0f, texel[3] / 255.0f);
 }
-
-bool SpritesheetTexels::FindDrawnBounds(uint32_t x, uint32_t y, uint32_t width, uint32_t height, Bounds& bounds) const
-{
-    if (width == 0 || height == 0)
-        return false;
-    if (x >= m_width || y >= m_height || width > m_width - x || height > m_height - y)
-    {
-        bounds = Bounds{0, 0, width, height};
-        return true;
-    }
-    bounds = Bounds{width, height, 0, 0};
-    for (uint32_t row = 0; row < height; ++row)
-        for (uint32_t column = 0; column < width; ++column)
-        {
-            if (IsClear(x + column, y + row))
-                continue;
-            bounds.Left = std::min(bounds.Left, column);
-            bounds.Top = std::min(bounds.Top, row);
-            bounds.Right = std::max(bounds.Right, column + 1);
-            bounds.Bottom = std::max(bounds.Bottom, row + 1);
-        }
-    return bounds.Right > 0;
-}
-
-bool SpritesheetTexels::IsClear(uint32_t x, uint32_t y) const
-{
-    const uint8_t* texel = m_rgba.data() + (static_cast<size_t>(y) * m_width + x) * 4;
-    return (texel[0] | texel[1] | texel[2] | texel[3]) == 0;
-}

@@ -19,26 +19,10 @@ public:
     // As the image answers a read: white outside the image or when nothing could be read.
     ZIRK::Graphics::Color GetTexel(int32_t x, int32_t y) const;
 
-    // A rectangle of texels, right and bottom excluded.
-    struct Bounds
-    {
-        uint32_t Left = 0;
-        uint32_t Top = 0;
-        uint32_t Right = 0;
-        uint32_t Bottom = 0;
-    };
-
-    // The least rectangle holding every texel of the region at (x, y) that is not zero in
-    // every channel, relative to the region; false when it holds none. A region reaching past
-    // the copy counts as drawn whole, as the texels outside read white.
-    bool FindDrawnBounds(uint32_t x, uint32_t y, uint32_t width, uint32_t height, Bounds& bounds) const;
-
     uint32_t GetWidth() const { return m_width; }
     uint32_t GetHeight() const { return m_height; }
 
 private:
-    bool IsClear(uint32_t x, uint32_t y) const;
-
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     std::vector<uint8_t> m_rgba;
