@@ -161,7 +161,8 @@ bool Manager_GL::DrawCopyToViewport(const ImageBase& image, int texture)
     // The next draw binds its program again, with the projection.
     m_shaderInUse = nullptr;
     glEnable(GL_ALPHA_TEST);
-    glEnable(GL_BLEND);
+    if (m_blendOn)
+        glEnable(GL_BLEND);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return true;
 }
@@ -313,6 +314,18 @@ void Manager_GL::ApplyBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t sr
     const uint32_t factors[4] = {srcRGB, dstRGB, srcAlpha, dstAlpha};
     if (m_blendApplied && std::equal(factors, factors + 4, m_appliedBlend))
         return;
+    // A source taken whole is drawn with blending off, where the software rasteriser need not
+    // read the target; the pixels are the same.
+    const bool blendOn = !(srcRGB == BlendMode::FACTOR_ONE && dstRGB == BlendMode::FACTOR_ZERO &&
+                           srcAlpha == BlendMode::FACTOR_ONE && dstAlpha == BlendMode::FACTOR_ZERO);
+    if (blendOn != m_blendOn)
+    {
+        if (blendOn)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        m_blendOn = blendOn;
+    }
     glBlendFuncSeparate(BlendFactor(srcRGB), BlendFactor(dstRGB), BlendFactor(srcAlpha), BlendFactor(dstAlpha));
     std::copy(factors, factors + 4, m_appliedBlend);
     m_blendApplied = true;
@@ -534,6 +547,7 @@ void Manager_GL::ResetGLState()
     if (!HasGLContext)
         return;
     glEnable(GL_BLEND);
+    m_blendOn = true;
     glEnable(GL_DEPTH_TEST);
     m_depthTestOn = true;
     glEnable(GL_ALPHA_TEST);

@@ -138,6 +138,7 @@ protected:
     int64_t m_boundTextures[2] = {kUnknownTexture, kUnknownTexture};
     uint32_t m_appliedBlend[4] = {};
     bool m_blendApplied = false;
+    bool m_blendOn = true;
     float m_loadedProjection[16] = {};
     bool m_projectionLoaded = false;
     uint32_t m_enabledArrays = 0;
