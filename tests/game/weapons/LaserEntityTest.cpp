@@ -161,7 +161,9 @@ TEST_F(LaserEntityTest, AnExpiredThickBeamNarrowsWhileThinBeamsAndConesGoAtOnce)
         UpdateAt(*laser, frame);
         EXPECT_EQ(laser->Exists(), c.fades);
         if (c.fades)
+        {
             EXPECT_FLOAT_EQ(laser->GetSprite().Scale.X, width * 0.895f);
+        }
         laser->Remove();
     }
 }
