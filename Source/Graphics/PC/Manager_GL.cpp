@@ -320,10 +320,7 @@ void Manager_GL::ApplyBlendFactors(uint32_t srcRGB, uint32_t dstRGB, uint32_t sr
                            srcAlpha == BlendMode::FACTOR_ONE && dstAlpha == BlendMode::FACTOR_ZERO);
     if (blendOn != m_blendOn)
     {
-        if (blendOn)
-            glEnable(GL_BLEND);
-        else
-            glDisable(GL_BLEND);
+        (blendOn ? glEnable : glDisable)(GL_BLEND);
         m_blendOn = blendOn;
     }
     glBlendFuncSeparate(BlendFactor(srcRGB), BlendFactor(dstRGB), BlendFactor(srcAlpha), BlendFactor(dstAlpha));

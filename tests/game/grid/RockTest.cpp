@@ -331,7 +331,7 @@ TEST_F(RockTest, AnAltRockGivesItsFamilysItemOnlyForItsSeeds)
     for (const auto& c : cases)
     {
         TheRoom().Reset();
-        TheRoom().SetBackdropType(4, m_world.GetFloor().GetLevel());
+        TheRoom().View().SetBackdropType(4, m_world.GetFloor().GetLevel());
         SeedRandom(c.Seed);
         TheRoom().SpawnGridEntity(Cell(5, 3), Kind::RockAlt, 0, c.Seed, 0);
         ASSERT_TRUE(RockAt(5, 3)->Destroy(true));
