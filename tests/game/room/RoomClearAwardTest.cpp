@@ -335,6 +335,34 @@ TEST_F(RoomClearAwardTest, TenthFloorUnlocksTheCompletionOfThePlayersType)
     }
 }
 
+// A floor's last boss unlocks that floor's no-damage achievements while the last floor the
+// players took damage on lies below its limit: the second floor's needs no damage at all, the
+// eleventh's none on the eleventh itself.
+TEST_F(RoomClearAwardTest, ANoDamageFloorUnlocksItsAchievementsOnlyWithoutDamageOnIt)
+{
+    struct Case
+    {
+        int32_t Stage;
+        int32_t DamagedOn;
+        int32_t Achievement;
+        bool Unlocked;
+    };
+    const Case cases[] = {{2, 0, 37, true}, {2, 0, 351, true}, {2, 1, 37, false},
+                          {11, 10, 83, true}, {11, 11, 83, false}};
+    PersistentGameData& progress = m_world.GetManager().GetPersistentGameData();
+    m_world.GetLevel().SetLastBossRoomListIndex(0);
+    m_world.Descriptor.ListIndex = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "stage " << c.Stage << ", damaged on " << c.DamagedOn);
+        progress.EditRecord().Achievements[c.Achievement] = 0;
+        m_world.GetLevel().SetStage(c.Stage, 0);
+        m_world.GetGame().SetLastLevelWithDamage(c.DamagedOn);
+        Kinds(777u, ROOM_BOSS);
+        EXPECT_EQ(progress.IsAchievementUnlocked(c.Achievement), c.Unlocked);
+    }
+}
+
 } // namespace
 
 namespace {
