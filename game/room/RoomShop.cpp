@@ -106,13 +106,12 @@ void RoomShop::ShopRestockPartial()
 
 void RoomShop::UpdateShopRestock()
 {
-    if (m_shopRestockTimer <= 0)
-        return;
-    if (--m_shopRestockTimer <= 0)
+    if (m_shopRestockTimer > 1)
     {
-        m_shopRestockTimer = -1;
-        ShopRestockPartial();
+        --m_shopRestockTimer;
+        return;
     }
+    FinishPendingRestock();
 }
 
 void RoomShop::FinishPendingRestock()
