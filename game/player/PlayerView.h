@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Math/RNG.h"
 #include "entity/Entity.h"
 #include "items/ItemConfig.h"
 
+class PlayerInventory;
 class TemporaryEffects;
 
 // What the player's components see of the player that holds them: the entity, its belongings
@@ -23,6 +25,8 @@ public:
     virtual bool HasWeaponType(int32_t type) const = 0;
     virtual RNG& GetCollectibleRNG(int32_t id) = 0;
     virtual RNG& GetTrinketRNG(int32_t id) = 0;
+    virtual PlayerInventory& GetInventory() = 0;
+    virtual const PlayerInventory& GetInventory() const = 0;
     virtual TemporaryEffects& GetEffects() = 0;
     virtual const TemporaryEffects& GetEffects() const = 0;
 
@@ -38,4 +42,12 @@ public:
     // spawns the missing ones, seeded from rng.
     virtual void CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng) = 0;
     virtual void RemoveWeaponEntities() = 0;
+    // Holds up the card's front, or the look of its rune.
+    virtual void AnimateCard(int32_t id, const std::string& animation) = 0;
+    // A sound played after delay frames, not again within frameDelay frames.
+    virtual void QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay) = 0;
+    virtual void CheckTearRateAchievement() const = 0;
+    // A pill left statistics pending: every co-op baby takes this player's pill counts and
+    // flags, then all re-evaluate.
+    virtual void SharePillStatsWithCoopBabies() = 0;
 };
