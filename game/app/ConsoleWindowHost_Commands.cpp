@@ -149,7 +149,7 @@ void ConsoleWindowHost::RemoveTrinket(int32_t id)
 void ConsoleWindowHost::GiveCard(int32_t id)
 {
     if (Entity_Player* player = FirstPlayer())
-        player->AddCard(id);
+        player->Pocket.AddCard(*player, id);
 }
 
 // The pill comes in the colour the run deals to the effect; an effect no colour has yet takes
@@ -159,7 +159,7 @@ void ConsoleWindowHost::GivePill(int32_t effect)
     Entity_Player* player = FirstPlayer();
     if (player == nullptr || g_Game == nullptr)
         return;
-    player->AddPill(g_Game->GetItemPool().ForceAddPillEffect(effect));
+    player->Pocket.AddPill(*player, g_Game->GetItemPool().ForceAddPillEffect(effect));
 }
 
 void ConsoleWindowHost::MakeRoomForActive()

@@ -89,12 +89,12 @@ void DropWhatTheItemHeld(Entity_Player& player, int32_t id)
     PlayerInventory& inventory = player.Inventory;
     if (id == 251 || id == 252)
     {
-        const PlayerInventory::PocketItem held = inventory.PocketItems[1];
+        const PlayerPocket::PocketItem held = player.Pocket.PocketItems[1];
         if (held.Id == 0)
             return;
         ActiveRoom().Spawn(EntPickup, held.IsCard ? PickupCard : PickupPill, FreeSpot(player), {}, nullptr, held.Id,
                            Random());
-        inventory.PocketItems[1] = {};
+        player.Pocket.PocketItems[1] = {};
         return;
     }
     if (player.HasCollectible(139) || player.HasCollectible(458) || inventory.Trinkets[1] == 0)

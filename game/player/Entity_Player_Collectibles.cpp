@@ -21,7 +21,6 @@
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
-#include "items/ItemHistory.h"
 #include "player/PlayerManager.h"
 
 using ZIRK::Math::Vector2;
@@ -38,24 +37,6 @@ constexpr int32_t kActivesKeepingEffects[] = {33, 58};
 constexpr float kDropRadius = 40.0f;
 // The shift triple of the generator that swaps a queued collectible on the swapping date.
 constexpr uint32_t kSwapShiftIndex = 1;
-
-// Sums of copies held that earn an achievement: the items counted and the total needed.
-struct SetAchievement
-{
-    int32_t Achievement;
-    int32_t Needed;
-    std::initializer_list<int32_t> Items;
-};
-
-const SetAchievement kSetAchievements[] = {
-    {31, 2, {4, 42, 38}},
-    {146, 2, {70, 13, 14, 240, 143}},
-    {35, 3, {41, 39, 29, 552, 114, 31, 355, 195, 139, 30, 508, 199, 217, 102, 228, 439, 200}},
-    {369, 2, {524, 395, 68, 152, 244}},
-};
-constexpr int32_t kSetWithTrinketsItems[] = {116, 63, 356};
-constexpr int32_t kSetWithTrinketsTrinkets[] = {3, 72};
-constexpr int32_t kSetWithTrinketsNeeded = 3;
 
 // Bits of the fourth item-state word that count one more copy while the conception items
 // are held.
@@ -110,12 +91,12 @@ void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
     bool takenBefore = false;
     if (!baby)
     {
-        CheckCollectibleAchievements();
+        Inventory.CheckCollectibleAchievements(*this);
         if (id == CollectibleCountedA)
             Records().IncreaseEventCounter(EventCounterCollectibleA, 1);
         if (id == CollectibleCountedB)
             Records().IncreaseEventCounter(EventCounterCollectibleB, 1);
-        takenBefore = RecordInHistory(id);
+        takenBefore = PlayerInventory::RecordInHistory(id);
         for (const CostumeLayer& slot : CostumeLayerMap)
             if (slot.CostumeIndex >= 0 && static_cast<size_t>(slot.CostumeIndex) < Costumes.size())
                 Costumes[static_cast<size_t>(slot.CostumeIndex)].Played = false;
@@ -138,7 +119,7 @@ void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
         AddCostume(item, false);
     else if (active && Actives.ItemState != 0)
         TryRemoveCollectibleCostume(Actives.ActiveItems[0], false);
-    if (GetCollectibleCount() >= kManyItemsTotal)
+    if (Inventory.CollectibleCount() >= kManyItemsTotal)
         Run::UnlockAchievement(AchievementManyItems);
 }
 
@@ -154,47 +135,17 @@ std::vector<Entity_Player*> Entity_Player::CoopBabies() const
     return babies;
 }
 
-bool Entity_Player::RecordInHistory(int32_t id)
+void Entity_Player::SharePillStatsWithCoopBabies()
 {
-    ItemHistory* history = Pools().RunItemHistory();
-    if (history == nullptr)
-        return false;
-    const StepFacts facts = CurrentStepFacts();
-    ItemHistoryEntry entry;
-    entry.Time = facts.FrameCount;
-    entry.ItemID = id;
-    entry.LevelStage = facts.Stage;
-    entry.StageType = facts.StageType;
-    entry.RoomType = ActiveRoom().RoomType();
-    entry.ItemPoolType = Pools().LastItemPoolType();
-    return history->Add(entry);
-}
-
-void Entity_Player::CheckCollectibleAchievements()
-{
-    const auto copies = [this](std::initializer_list<int32_t> ids) {
-        int32_t sum = 0;
-        for (int32_t id : ids)
-            sum += Inventory.CollectibleNum[id];
-        return sum;
-    };
-    bool first = true;
-    for (const SetAchievement& set : kSetAchievements)
+    if (Stats.CacheFlags == 0)
+        return;
+    for (Entity_Player* baby : CoopBabies())
     {
-        // The first set also counts one for holding any copy of this item.
-        const int32_t extra = first && Inventory.CollectibleNum[CollectibleManyLives] > 0 ? 1 : 0;
-        first = false;
-        if (copies(set.Items) + extra >= set.Needed)
-            Run::UnlockAchievement(set.Achievement);
+        baby->Inventory.PillEffectUses = Inventory.PillEffectUses;
+        baby->Stats.CacheFlags = Stats.CacheFlags;
+        baby->EvaluateItems();
     }
-    int32_t withTrinkets = 0;
-    for (int32_t id : kSetWithTrinketsItems)
-        withTrinkets += Inventory.CollectibleNum[id];
-    for (int32_t trinket : kSetWithTrinketsTrinkets)
-        withTrinkets += HasTrinket(trinket) ? 1 : 0;
-    if (withTrinkets >= kSetWithTrinketsNeeded)
-        Run::UnlockAchievement(AchievementSetWithTrinkets);
-    CheckTearRateAchievement();
+    EvaluateItems();
 }
 
 void Entity_Player::GrantConsumables(const ItemConfig::Item& item)
@@ -354,11 +305,6 @@ int32_t Entity_Player::GetCollectibleNum(int32_t id) const
     if (actives.BorrowedActiveItem == id && m_effects.HasCollectibleEffect(CollectibleBorrowedSlot))
         ++count;
     return count;
-}
-
-int32_t Entity_Player::GetCollectibleCount() const
-{
-    return std::accumulate(std::begin(Inventory.CollectibleNum), std::end(Inventory.CollectibleNum), 0);
 }
 
 void Entity_Player::QueueItem(const ItemConfig::Item* item, int32_t charge, bool touched)

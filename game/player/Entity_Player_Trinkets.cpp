@@ -105,7 +105,7 @@ void Entity_Player::AddTrinket(int32_t id)
         ShareAngelUpgrade(kAngelPoolUpgrade);
     if (!baby && id == TrinketFloorShield && !Floor().LevelStateFlag(kFloorShieldFlag))
         m_effects.AddCollectibleEffect(CollectibleHolyShield, true);
-    CheckCollectibleAchievements();
+    Inventory.CheckCollectibleAchievements(*this);
     if (!baby)
         for (Entity_Player* other : CoopBabies())
             other->AddTrinket(id);
@@ -147,19 +147,12 @@ void Entity_Player::TriggerTrinketRemoved(int32_t id)
     }
 }
 
-bool Entity_Player::IsTrinketBound(int32_t id) const
-{
-    const int32_t challenge = CurrentStepFacts().Challenge;
-    return id == TrinketBound || (id == TrinketCycle && challenge == ChallengeCycleBound) ||
-           (id == TrinketDateBound && RunState().DailySpecialDate() == DateBoundTrinket);
-}
-
 void Entity_Player::DropTrinket(const Vector2& position, bool force)
 {
     FlushQueueItem();
     int32_t slot = -1;
     for (int32_t i = 0; i < PlayerInventory::kTrinketSlots && Inventory.Trinkets[i] != 0; ++i)
-        if (!IsTrinketBound(Inventory.Trinkets[i]))
+        if (!PlayerInventory::IsTrinketBound(Inventory.Trinkets[i]))
         {
             slot = i;
             break;
@@ -184,15 +177,4 @@ void Entity_Player::DropTrinket(const Vector2& position, bool force)
     }
     if (Stats.CacheFlags != 0)
         EvaluateItems();
-}
-
-bool Entity_Player::TryHoldTrinket(int32_t id) const
-{
-    if (HasCollectible(CollectibleSecondTrinketA) || HasCollectible(CollectibleSecondTrinketB))
-        return true;
-    const int32_t held = Inventory.Trinkets[0];
-    if (held == TrinketBound && id != TrinketFreesBound)
-        return false;
-    return !(held == TrinketCycle && CurrentStepFacts().Challenge == ChallengeCycleBound) &&
-           !(held == TrinketDateBound && RunState().DailySpecialDate() == DateBoundTrinket);
 }

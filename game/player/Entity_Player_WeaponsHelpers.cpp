@@ -248,7 +248,7 @@ void Entity_Player::PreloadItemSounds()
     for (const PreloadRow& row : kPreloadLateRows)
         if (applies(row))
             PreloadSounds(*sounds, row.Sounds);
-    const PocketItem first = GetPocketItem(0);
+    const PocketItem first = Pocket.GetPocketItem(0);
     if (!first.IsCard && first.Id != 0)
         for (int32_t id : kPillSounds)
             sounds->Preload(id);

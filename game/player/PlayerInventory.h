@@ -6,22 +6,16 @@
 #include "Math/RNG.h"
 
 class ItemConfig;
+class PlayerView;
 
-// What a player collected: collectibles, trinkets, the pocket slots for cards and pills, the
-// pill effects used and the forms under way, with one seeded generator per item of each kind.
+// What a player collected: collectibles, trinkets, the pill effects used and the forms under
+// way, with one seeded generator per item of each kind.
 class PlayerInventory
 {
 public:
     static constexpr int32_t kTrinketSlots = 2;
     static constexpr int32_t kCollectibleCount = 1024;
     static constexpr int32_t kPlayerFormCount = 15;
-    static constexpr int32_t kPocketSlots = 2;
-
-    struct PocketItem
-    {
-        int32_t Id = 0;
-        bool IsCard = true;
-    };
 
     // One generator per configured collectible, trinket, pill effect and card, each seeded
     // from its kind's seed maker, which draws its seed from seedRng.
@@ -34,8 +28,6 @@ public:
     RNG& GetTrinketRNG(int32_t id);
     RNG& GetPillRNG(int32_t id);
     RNG& GetCardRNG(int32_t id);
-    // The pocket record of a slot; a slot outside the pocket logs and answers an empty one.
-    PocketItem GetPocketItem(int32_t slot) const;
 
     // Whether one of the first usable slots holds the trinket.
     bool HasTrinketInSlots(int32_t trinket, int32_t usable) const;
@@ -46,6 +38,19 @@ public:
     bool RemoveTrinketFromSlots(int32_t trinket, int32_t usable);
     // Empties a slot, moving the later slots down, and answers what it held.
     int32_t TakeTrinketSlot(int32_t slot);
+
+    // The item rules that read the holdings alone (PlayerInventory_Rules.cpp).
+    // Every copy of every collectible counted.
+    int32_t CollectibleCount() const;
+    // Whether a new trinket may take the first slot: a bound trinket keeps it, unless a second
+    // slot is held or the trinket frees it.
+    bool CanHoldTrinket(const PlayerView& player, int32_t id) const;
+    // A trinket that cannot be dropped: always, in its challenge or on its daily date.
+    static bool IsTrinketBound(int32_t id);
+    // The achievements for sets of collectibles and trinkets held.
+    void CheckCollectibleAchievements(const PlayerView& player) const;
+    // Adds the collectible to the run's history; true when it was taken before.
+    static bool RecordInHistory(int32_t id);
 
     int32_t Trinkets[kTrinketSlots] = {};
     // Per trinket id: its effect counts as held.
@@ -60,8 +65,6 @@ public:
     std::vector<RNG> TrinketRNGs;
     std::vector<RNG> PillRNGs;
     std::vector<RNG> CardRNGs;
-    // A card number or pill colour per slot; 0 is empty.
-    PocketItem PocketItems[kPocketSlots];
     int32_t PlayerFormCounters[kPlayerFormCount] = {};
     // While above 0 the trinket counts as held.
     int32_t Trinket24Timer = 0;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Math/RNG.h"
 #include "entity/Entity.h"
 #include "items/ItemConfig.h"
 
 class PlayerHealth;
+class PlayerInventory;
 class TemporaryEffects;
 
 // What the player's components see of the player that holds them: the entity, its belongings
@@ -24,6 +26,8 @@ public:
     virtual bool HasWeaponType(int32_t type) const = 0;
     virtual RNG& GetCollectibleRNG(int32_t id) = 0;
     virtual RNG& GetTrinketRNG(int32_t id) = 0;
+    virtual PlayerInventory& GetInventory() = 0;
+    virtual const PlayerInventory& GetInventory() const = 0;
     virtual TemporaryEffects& GetEffects() = 0;
     virtual const TemporaryEffects& GetEffects() const = 0;
     virtual int32_t GetPlayerType() const = 0;
@@ -45,4 +49,12 @@ public:
     // What a hit that takes a black heart or breaks a bone heart does beyond the hearts.
     virtual void AnswerBlackHeartPaid() = 0;
     virtual void AnswerBoneHeartBroken() = 0;
+    // Holds up the card's front, or the look of its rune.
+    virtual void AnimateCard(int32_t id, const std::string& animation) = 0;
+    // A sound played after delay frames, not again within frameDelay frames.
+    virtual void QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay) = 0;
+    virtual void CheckTearRateAchievement() const = 0;
+    // A pill left statistics pending: every co-op baby takes this player's pill counts and
+    // flags, then all re-evaluate.
+    virtual void SharePillStatsWithCoopBabies() = 0;
 };

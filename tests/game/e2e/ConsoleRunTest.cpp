@@ -122,7 +122,7 @@ TEST_F(ConsoleRunTest, RunCommandsReachTheManagerTheFloorAndTheCaches)
 
     // A pill comes in the colour the run deals to its effect.
     host.GivePill(2);
-    const Entity_Player::PocketItem pill = g_Game->GetPlayer(0)->GetPocketItem(0);
+    const Entity_Player::PocketItem pill = g_Game->GetPlayer(0)->Pocket.GetPocketItem(0);
     EXPECT_FALSE(pill.IsCard);
     EXPECT_EQ(g_Game->GetItemPool().GetPillEffect(pill.Id), 2);
 

@@ -80,7 +80,7 @@ TEST_F(PlayerCollectiblesTest, AddingCountsRecordsGrantsAndEvaluates)
     EXPECT_EQ(History().GetEntries()[0].ItemID, 5);
     EXPECT_EQ(History().GetEntries()[1].ItemID, 16) << "taken again, it moves to the end";
     EXPECT_EQ(Player().GetCollectibleNum(16), 2);
-    EXPECT_EQ(Player().GetCollectibleCount(), 3);
+    EXPECT_EQ(Player().Inventory.CollectibleCount(), 3);
 }
 
 TEST_F(PlayerCollectiblesTest, ActiveItemsTakeTheSlotAndGrantOnlyOnTheFirstPickup)
@@ -140,7 +140,7 @@ TEST_F(PlayerCollectiblesTest, UnknownIdsAreRefusedWithAWarning)
     CapturedLog log;
     Player().AddCollectible(300, 0, true);
     EXPECT_TRUE(log.Contains("[warn] no config for collectible 300.\n"));
-    EXPECT_EQ(Player().GetCollectibleCount(), 0);
+    EXPECT_EQ(Player().Inventory.CollectibleCount(), 0);
     EXPECT_FALSE(Player().HasCollectible(-3));
     EXPECT_EQ(Player().GetCollectibleNum(4000), 0);
 }

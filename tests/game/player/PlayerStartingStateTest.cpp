@@ -275,10 +275,10 @@ TEST_F(PlayerStartingStateTest, AChallengeAndADateHandOutTheirPocketItems)
         m_worldServices.Identified.clear();
         auto player = Make(0);
         player->GiveStartingItems();
-        EXPECT_EQ(player->Inventory.PocketItems[0].Id, c.Slot);
+        EXPECT_EQ(player->Pocket.PocketItems[0].Id, c.Slot);
         if (c.Slot != 0)
         {
-            EXPECT_EQ(player->Inventory.PocketItems[0].IsCard, c.IsCard);
+            EXPECT_EQ(player->Pocket.PocketItems[0].IsCard, c.IsCard);
         }
         EXPECT_EQ(m_run.ForcedEffects, c.Identified ? std::vector<int32_t>{2} : std::vector<int32_t>{});
         EXPECT_EQ(m_worldServices.Identified, c.Identified ? std::vector<int32_t>{6} : std::vector<int32_t>{});

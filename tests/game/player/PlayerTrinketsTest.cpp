@@ -160,12 +160,12 @@ TEST_F(PlayerTrinketsTest, TheCyclingTrinketStandsInForOneTrinketPerNinetyFrames
 
 TEST_F(PlayerTrinketsTest, TakingFromTheFloorRespectsTheBoundTrinket)
 {
-    EXPECT_TRUE(Player().TryHoldTrinket(3));
+    EXPECT_TRUE(Player().Inventory.CanHoldTrinket(Player(), 3));
     Player().Inventory.Trinkets[0] = 53;
-    EXPECT_FALSE(Player().TryHoldTrinket(3));
-    EXPECT_TRUE(Player().TryHoldTrinket(41));
+    EXPECT_FALSE(Player().Inventory.CanHoldTrinket(Player(), 3));
+    EXPECT_TRUE(Player().Inventory.CanHoldTrinket(Player(), 41));
     Player().AddCollectible(139, 0, true);
-    EXPECT_TRUE(Player().TryHoldTrinket(3)) << "the second slot lets any trinket in";
+    EXPECT_TRUE(Player().Inventory.CanHoldTrinket(Player(), 3)) << "the second slot lets any trinket in";
 }
 
 TEST_F(PlayerTrinketsTest, TheHealingKeyHealsAsAKeyIsSpent)
