@@ -105,21 +105,28 @@ bool CanHoldTrinket(const Entity_Player& player, int32_t id)
     return player.Inventory.CanHoldTrinket(player, id);
 }
 
+bool HasCollectible(const Entity_Player& p, int32_t id) { return p.Inventory.HasCollectible(id); }
+bool HasTrinket(const Entity_Player& p, int32_t id) { return p.Inventory.HasTrinket(id); }
+void AddTrinket(Entity_Player& p, int32_t id) { p.Inventory.AddTrinket(id); }
+bool TryRemoveTrinket(Entity_Player& p, int32_t id) { return p.Inventory.TryRemoveTrinket(id); }
+void DropTrinket(Entity_Player& p, const ZIRK::Math::Vector2& position, bool force) { p.Inventory.DropTrinket(position, force); }
+int32_t GetMaxTrinkets(const Entity_Player& p) { return p.Inventory.GetMaxTrinkets(); }
+
 void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
 {
     player.AddFunction<&Entity_Player::AddCollectible>("AddCollectible")
         .AddFunction<&Entity_Player::RemoveCollectible>("RemoveCollectible")
-        .AddFunction<&Entity_Player::HasCollectible>("HasCollectible")
+        .AddFunction<&HasCollectible>("HasCollectible")
         .AddFunction<&Entity_Player::GetCollectibleNum>("GetCollectibleNum")
         .AddFunction<&CollectibleCount>("GetCollectibleCount")
         .AddFunction<&Entity_Player::FlushQueueItem>("FlushQueueItem")
         .AddFunction<&IsItemQueueEmpty>("IsItemQueueEmpty")
         .AddFunction<&Entity_Player::HasPlayerForm>("HasPlayerForm")
-        .AddFunction<&Entity_Player::HasTrinket>("HasTrinket")
-        .AddFunction<&Entity_Player::AddTrinket>("AddTrinket")
-        .AddFunction<&Entity_Player::TryRemoveTrinket>("TryRemoveTrinket")
-        .AddFunction<&Entity_Player::DropTrinket>("DropTrinket")
-        .AddFunction<&Entity_Player::GetMaxTrinkets>("GetMaxTrinkets")
+        .AddFunction<&HasTrinket>("HasTrinket")
+        .AddFunction<&AddTrinket>("AddTrinket")
+        .AddFunction<&TryRemoveTrinket>("TryRemoveTrinket")
+        .AddFunction<&DropTrinket>("DropTrinket")
+        .AddFunction<&GetMaxTrinkets>("GetMaxTrinkets")
         .AddFunction<&Entity_Player::TryRemoveTrinketCostume>("TryRemoveTrinketCostume")
         .AddFunction<&Entity_Player::AddNullCostume>("AddNullCostume")
         .AddFunction<&Entity_Player::TryRemoveNullCostume>("TryRemoveNullCostume")

@@ -144,9 +144,9 @@ bool TryHoldTrinket(Entity_Player& player, int32_t trinket)
         Log(LOG_ERROR, "no configuration for trinket %d\n", trinket);
         return false;
     }
-    const bool secondFree = player.GetMaxTrinkets() > 1 && player.Inventory.Trinkets[1] == 0;
+    const bool secondFree = player.Inventory.GetMaxTrinkets() > 1 && player.Inventory.Trinkets[1] == 0;
     if (player.Inventory.Trinkets[0] != 0 && !secondFree)
-        player.DropTrinket(player.Position, false);
+        player.Inventory.DropTrinket(player.Position, false);
     player.QueueItem(record, 0, false);
     return true;
 }

@@ -256,8 +256,6 @@ public:
     void RestoreFamiliars();
 
     int32_t GetActiveItem(int32_t slot = 0) const { return Actives.GetActiveItem(slot); }
-    // How many times stronger the held trinkets act: 2 with the boosting active item, else 1.
-    int32_t GetTrinketMultiplier() const override;
     // A stain of the ground under the player: its red, green and blue become the offset of
     // the foot of this frame (the second foot on frames that are multiples of 12). Unforced
     // stains count on frames that are multiples of 6 only; a flying player takes none.
@@ -372,7 +370,7 @@ public:
     PlayerHealth Health{this};
     PlayerStats Stats;
     PlayerActiveItems Actives;
-    PlayerInventory Inventory;
+    PlayerInventory Inventory{this};
 
     // Control and sprites.
 
@@ -567,36 +565,26 @@ public:
     void AddPrettyFly();
     void AddBonusFamiliar();
     Entity* SpawnItemFamiliar(const ZIRK::Math::Vector2& position);
-    // Whether a trinket's effect is on for the key and fly rules: its slots, the queued item,
-    // the permanent set, or the per-room imitation.
-    bool CountsAsHoldingTrinket(int32_t id) const;
 
     void AddCollectible(int32_t id, int32_t charge = 0, bool firstPickup = true);
     void RemoveCollectible(int32_t id);
-    bool HasCollectible(int32_t id) const override;
     int32_t GetCollectibleNum(int32_t id) const override;
     void QueueItem(const ItemConfig::Item* item, int32_t charge, bool touched);
     // Adds the item held above the head; false when nothing was queued.
-    virtual bool FlushQueueItem();
+    bool FlushQueueItem() override;
+    int32_t QueuedTrinket() const override;
     void SetItemState(int32_t id);
     bool HasAbsorbed181() const;
     bool HasPlayerForm(int32_t form) const override;
 
-    bool HasTrinket(int32_t id) const override;
-    void AddTrinket(int32_t id);
-    bool TryRemoveTrinket(int32_t id);
-    void DropTrinket(const ZIRK::Math::Vector2& position, bool force);
-    int32_t GetMaxTrinkets() const;
-    void TryRemoveTrinketCostume(int32_t id);
-    // What ends with a trinket leaving its slot.
-    void TriggerTrinketRemoved(int32_t id);
+    void TryRemoveTrinketCostume(int32_t id) override;
 
     void AddCostume(const ItemConfig::Item* item, bool itemStateOnly) override;
     void AddNullCostume(int32_t id);
     void AddPlayerFormCostume(int32_t form);
     void RemoveCostume(const ItemConfig::Item* item);
     void ClearCostumes();
-    void TryRemoveCollectibleCostume(int32_t id, bool keepIfHeld);
+    void TryRemoveCollectibleCostume(int32_t id, bool keepIfHeld) override;
     void TryRemoveNullCostume(int32_t id);
     void RemoveSkinCostume();
     void ReplaceCostumeSprite(const ItemConfig::Item* item, const std::string& sheet);
@@ -618,6 +606,8 @@ public:
     // Cards and pills live in the pocket (PlayerPocket); the player reads the pocket and drop
     // actions (Entity_Player_Pocket.cpp).
     PlayerInventory& GetInventory() override { return Inventory; }
+    const PlayerActiveItems& GetActives() const override { return Actives; }
+    std::vector<PlayerView*> MirroringCoopBabies() const override;
     const PlayerInventory& GetInventory() const override { return Inventory; }
     // True when the player and its second player changed places.
     bool SwapWithSubPlayer();
@@ -849,8 +839,6 @@ private:
 
     // Steps of the holdings' rules.
     static constexpr int32_t kMaxJarFlies = 20;
-    // The per-room trinket the imitating trinket stands in for; 0 in a room without a seed.
-    int32_t RoomImitatedTrinket() const;
     // The three steps of AddCollectible that follow the collectible's own rules.
     void RunPickupRules(int32_t id, RNG& rng);
     void RunEveryPlayerRules(int32_t id, RNG& rng);
@@ -863,14 +851,9 @@ private:
     void RemoveCostumeEntries(const ItemConfig::Item* item);
     void RebuildCostumeSheets(CostumeEntry& entry, int32_t color);
     void ApplySkinColors(int32_t headColor, int32_t bodyColor);
-    // A trinket dropped from a slot: its rules end and, unless it is permanent, its costume.
-    void EndTrinket(int32_t id);
     // The co-op babies that mirror this player's items: none unless it is the first player.
     std::vector<Entity_Player*> CoopBabies() const;
     void DropSecondaryActiveItem();
-    bool RoomGrantsFlyFriend() const;
-    // In a usable slot, queued above the head, or permanent.
-    bool HoldsTrinketPlainly(int32_t id) const;
     // Plays the animation on the slots of one part that the item's costume draws.
     bool PlayOnCostumeSlots(const ItemConfig::Item* item, bool bodyPart, const std::string& animation, int32_t frame);
     // The costume entry that draws the slot; null while the body's own layer draws it.

@@ -128,12 +128,12 @@ void OpenBox(Entity_Player& player, const ActiveUse& use)
 // How many coins a self-inflicted hit pays.
 int32_t PaidCoins(const Entity_Player& player)
 {
-    const bool bonus = player.HasCollectible(CollectibleExtraCoinDonation);
+    const bool bonus = player.Inventory.HasCollectible(CollectibleExtraCoinDonation);
     if (player.PlayerType != PlayerTypeCoinHealth)
         return static_cast<int32_t>(Random() & 1) + 1 + (bonus ? 1 : 0);
     int32_t coins = bonus && Random() % 2 == 0 ? 1 : 0;
     float f = RandomFloat();
-    if (player.HasCollectible(CollectibleHitCoins))
+    if (player.Inventory.HasCollectible(CollectibleHitCoins))
         f *= 2.0f;
     if (coins == 0 && f <= 0.5f)
         coins = 1;
@@ -211,7 +211,7 @@ void UseHeldPill(Entity_Player& player, const ActiveUse& use)
 void GivePocketItem(Entity_Player& player, const ActiveUse& use, bool pillFirst)
 {
     const int32_t swapper = pillFirst ? ActiveRefCardForPill : ActiveRefPillForCard;
-    const bool pill = player.HasCollectible(swapper) != pillFirst;
+    const bool pill = player.Inventory.HasCollectible(swapper) != pillFirst;
     RNG& rng = player.GetCollectibleRNG(use.Id);
     if (pill)
     {

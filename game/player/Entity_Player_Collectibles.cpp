@@ -135,6 +135,12 @@ std::vector<Entity_Player*> Entity_Player::CoopBabies() const
     return babies;
 }
 
+std::vector<PlayerView*> Entity_Player::MirroringCoopBabies() const
+{
+    const std::vector<Entity_Player*> babies = CoopBabies();
+    return std::vector<PlayerView*>(babies.begin(), babies.end());
+}
+
 void Entity_Player::SharePillStatsWithCoopBabies()
 {
     if (Stats.CacheFlags == 0)
@@ -164,7 +170,7 @@ void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t char
 {
     PlayerActiveItems& actives = Actives;
     const int32_t old = actives.ActiveItems[0];
-    if (HasCollectible(CollectibleSecondActiveSlot) && actives.SecondaryActiveItem.Item == 0 && old != 0)
+    if (Inventory.HasCollectible(CollectibleSecondActiveSlot) && actives.SecondaryActiveItem.Item == 0 && old != 0)
     {
         actives.SecondaryActiveItem = ActiveItemDesc();
         actives.SecondaryActiveItem.Item = old;
@@ -246,44 +252,6 @@ void Entity_Player::DropSecondaryActiveItem()
     secondary = ActiveItemDesc();
 }
 
-bool Entity_Player::HasCollectible(int32_t id) const
-{
-    if (!InCountTable(id) || id <= 0)
-        return false;
-    if ((id == CollectibleFlickerA || id == CollectibleFlickerB) && HoldsTrinketPlainly(TrinketFlicker))
-    {
-        const int32_t phase = CurrentStepFacts().FrameCount % 4;
-        if ((id == CollectibleFlickerA && phase == 0) || (id == CollectibleFlickerB && phase == 1))
-            return true;
-    }
-    if (id == CollectibleFlyFriend && RoomGrantsFlyFriend())
-        return true;
-    const PlayerActiveItems& actives = Actives;
-    if (actives.ActiveItems[0] == id || actives.SecondaryActiveItem.Item == id ||
-        (actives.BorrowedActiveItem == id && m_effects.HasCollectibleEffect(CollectibleBorrowedSlot)))
-        return true;
-    return Inventory.CollectibleNum[id] > 0;
-}
-
-bool Entity_Player::RoomGrantsFlyFriend() const
-{
-    constexpr uint32_t kFlyFriendShift = 4;
-    constexpr uint32_t kFlyFriendPercent = 15;
-    const bool holds = HoldsTrinketPlainly(TrinketFlyFriend) ||
-                       (HoldsTrinketPlainly(TrinketRoomImitator) && RoomImitatedTrinket() == TrinketFlyFriend);
-    if (!holds)
-        return false;
-    const uint32_t seed = ActiveRoom().RoomDecorationSeed();
-    if (seed == 0)
-    {
-        Log(LOG_ASSERT, "RNG Seed is zero!\n");
-        return false;
-    }
-    RNG rng;
-    rng.SetSeed(seed, kFlyFriendShift);
-    return rng.Next() % 100 < kFlyFriendPercent;
-}
-
 int32_t Entity_Player::GetCollectibleNum(int32_t id) const
 {
     if (!InCountTable(id) || id <= 0)
@@ -329,9 +297,14 @@ bool Entity_Player::FlushQueueItem()
         AddCollectible(id, queued.Charge, !queued.Touched);
     }
     else if (queued.Item->IsTrinket())
-        AddTrinket(swapped ? Pools().DrawTrinket() : queued.Item->ID);
+        Inventory.AddTrinket(swapped ? Pools().DrawTrinket() : queued.Item->ID);
     QueuedItem = QueueItemData();
     return true;
+}
+
+int32_t Entity_Player::QueuedTrinket() const
+{
+    return QueuedItem.Item != nullptr && QueuedItem.Item->IsTrinket() ? QueuedItem.Item->ID : 0;
 }
 
 void Entity_Player::SetItemState(int32_t id)

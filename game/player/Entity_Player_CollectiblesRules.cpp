@@ -232,7 +232,7 @@ void Entity_Player::GiveBoneBody()
 
 void Entity_Player::MergeCollectibles()
 {
-    if (!HasCollectible(CollectibleMergeA))
+    if (!Inventory.HasCollectible(CollectibleMergeA))
         return;
     int32_t charge = 0;
     if (Actives.ActiveItems[0] == CollectibleMergeA)

@@ -193,7 +193,7 @@ void Entity_Player::TryRemoveCollectibleCostume(int32_t id, bool keepIfHeld)
     const auto listed = [id](const auto& ids) { return std::find(std::begin(ids), std::end(ids), id) != std::end(ids); };
     if (listed(kCostumesKeptAlways))
         return;
-    if (keepIfHeld && HasCollectible(id) && !listed(kCostumesNotKeptWhenHeld))
+    if (keepIfHeld && Inventory.HasCollectible(id) && !listed(kCostumesNotKeptWhenHeld))
         return;
     const ItemConfig* items = Items();
     RemoveCostume(items != nullptr ? items->GetCollectible(id) : nullptr);
@@ -239,7 +239,7 @@ void Entity_Player::TriggerEffectRemoved(const ItemConfig::Item* item, int32_t c
         return;
     if (item->IsCollectible())
         TryRemoveCollectibleCostume(item->ID, true);
-    else if (item->IsTrinket() && !HasTrinket(item->ID))
+    else if (item->IsTrinket() && !Inventory.HasTrinket(item->ID))
         TryRemoveTrinketCostume(item->ID);
     else if (item->IsNull() && !m_effects.HasNullEffect(item->ID))
         TryRemoveNullCostume(item->ID);

@@ -105,11 +105,11 @@ void Entity_Player::DropEverythingHeld()
     for (int32_t drop = 0; drop < 2; ++drop)
     {
         const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, false);
-        DropTrinket(spot, false);
+        Inventory.DropTrinket(spot, false);
         for (int32_t i = 0; players != nullptr && i < players->GetNumPlayers(); ++i)
             if (Entity_Player* other = players->GetPlayer(i); other != nullptr && other != this &&
                                                                 other->Variant == PlayerCoopBaby)
-                other->DropTrinket(spot, false);
+                other->Inventory.DropTrinket(spot, false);
     }
     for (int32_t slot = 0; slot < usablePockets; ++slot)
         Pocket.DropPocketItem(*this, slot, ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, false));

@@ -320,7 +320,7 @@ void Entity_Player::GiveStartingCollectible(int32_t id, int32_t charge)
 
 void Entity_Player::GiveStartingTrinket(int32_t id)
 {
-    AddTrinket(id);
+    Inventory.AddTrinket(id);
     Pools().RemoveTrinketFromPool(id);
 }
 
@@ -402,7 +402,7 @@ void Entity_Player::GiveTypeTrinket(const PlayerConfig& config, int32_t date)
     default: break;
     }
     if (trinket != 0)
-        AddTrinket(trinket);
+        Inventory.AddTrinket(trinket);
 }
 
 int32_t Entity_Player::DrawStartingCollectible(RNG& rng, bool skipActive) const
@@ -423,7 +423,7 @@ int32_t Entity_Player::DrawStartingCollectible(RNG& rng, bool skipActive) const
 void Entity_Player::GiveRandomizedItems(RNG& rng)
 {
     if (rng.Next() % 3 == 0)
-        AddTrinket(Pools().DrawTrinket());
+        Inventory.AddTrinket(Pools().DrawTrinket());
     else if ((rng.Next() & 1u) == 0)
     {
         if ((rng.Next() & 1u) != 0)

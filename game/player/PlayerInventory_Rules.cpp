@@ -82,7 +82,7 @@ void PlayerInventory::CheckCollectibleAchievements(const PlayerView& player) con
     for (int32_t id : kSetWithTrinketsItems)
         withTrinkets += CollectibleNum[id];
     for (int32_t trinket : kSetWithTrinketsTrinkets)
-        withTrinkets += player.HasTrinket(trinket) ? 1 : 0;
+        withTrinkets += player.GetInventory().HasTrinket(trinket) ? 1 : 0;
     if (withTrinkets >= kSetWithTrinketsNeeded)
         Run::UnlockAchievement(AchievementSetWithTrinkets);
     player.CheckTearRateAchievement();
@@ -97,7 +97,8 @@ bool PlayerInventory::IsTrinketBound(int32_t id)
 
 bool PlayerInventory::CanHoldTrinket(const PlayerView& player, int32_t id) const
 {
-    if (player.HasCollectible(CollectibleSecondTrinketA) || player.HasCollectible(CollectibleSecondTrinketB))
+    const PlayerInventory& own = player.GetInventory();
+    if (own.HasCollectible(CollectibleSecondTrinketA) || own.HasCollectible(CollectibleSecondTrinketB))
         return true;
     const int32_t held = Trinkets[0];
     if (held == TrinketBound && id != TrinketFreesBound)

@@ -82,7 +82,7 @@ void PlayerPocket::UseCard(PlayerView& player, int32_t card)
         LuaCallbacks::PostUseCard(card);
         return;
     }
-    if (player.HasCollectible(CollectibleDoubleCards) && !g_nestedCardUse)
+    if (player.GetInventory().HasCollectible(CollectibleDoubleCards) && !g_nestedCardUse)
     {
         NestedCardUse nested;
         UseCard(player, card);

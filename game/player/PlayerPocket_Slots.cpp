@@ -14,6 +14,7 @@
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "familiars/Entity_Familiar.h"
+#include "player/PlayerInventory.h"
 #include "player/PlayerView.h"
 
 using ZIRK::Math::Vector2;
@@ -97,7 +98,7 @@ int32_t PlayerPocket::UsableSlots(const PlayerView& player)
 {
     for (int32_t id : {CollectibleSecondPocketA, CollectibleSecondPocketB, CollectibleSecondPocketC,
                        CollectibleSecondPocketD})
-        if (player.HasCollectible(id))
+        if (player.GetInventory().HasCollectible(id))
             return 2;
     return 1;
 }
@@ -140,7 +141,7 @@ void PlayerPocket::UseFirstItem(PlayerView& player)
     const PocketItem used = PocketItems[0];
     if (used.Id == 0)
         return;
-    if (player.HasTrinket(TrinketCopiesPocket) && player.GetTrinketRNG(TrinketCopiesPocket).RandomInt(4) == 0)
+    if (player.GetInventory().HasTrinket(TrinketCopiesPocket) && player.GetTrinketRNG(TrinketCopiesPocket).RandomInt(4) == 0)
         SpawnPocketPickup(player, used, ActiveRoom().FreePickupSpawnPosition(player.Position, 40.0f, false));
     if (used.IsCard)
     {

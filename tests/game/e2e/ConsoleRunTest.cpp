@@ -73,10 +73,10 @@ TEST_F(ConsoleRunTest, TypedSpawnAndGiveItemLinesAddAMonsterAndAnItem)
     EXPECT_EQ(console.GetOutput()[1].Text, "Spawned entity.");
     EXPECT_EQ(CountOfType(kGnat), gnatsBefore + 1);
 
-    ASSERT_FALSE(g_Game->GetPlayer(0)->HasCollectible(kBrassLantern));
+    ASSERT_FALSE(g_Game->GetPlayer(0)->Inventory.HasCollectible(kBrassLantern));
     TypeLine("giveitem brass lantern");
     EXPECT_EQ(console.GetHistory().front(), "giveitem brass lantern");
-    EXPECT_TRUE(g_Game->GetPlayer(0)->HasCollectible(kBrassLantern));
+    EXPECT_TRUE(g_Game->GetPlayer(0)->Inventory.HasCollectible(kBrassLantern));
 
     // The key that closes the console is not also read as the pause key.
     TapAndWait(XK_Escape);

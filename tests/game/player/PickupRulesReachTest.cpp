@@ -223,7 +223,7 @@ TEST_F(PickupRulesReachTest, EveryCounterChangeAsksTheHudToRedrawItsCounters)
     const int32_t before = m_recorder.Refreshes;
     EXPECT_FALSE(player.TryUseKey());
     EXPECT_EQ(m_recorder.Refreshes, before) << "no key spent, nothing to redraw";
-    player.AddTrinket(1);
+    player.Inventory.AddTrinket(1);
     ASSERT_FALSE(m_recorder.Calls.empty());
     EXPECT_EQ(m_recorder.Calls.back(), "pickups");
 }

@@ -289,7 +289,7 @@ TEST_F(PocketSlotsTest, ATapSwapsTwoHeldSlotsAndLeavesALoneItemInPlace)
 TEST_F(PocketSlotsTest, HoldingTheDropActionDropsEverythingOnItsHundredAndTwentyFirstFrame)
 {
     OpenSecondSlot();
-    m_player.AddTrinket(3);
+    m_player.Inventory.AddTrinket(3);
     Hold({5, true}, {7, false});
     for (int frame = 1; frame <= 120; ++frame)
         Frame(kDropAction, true);
