@@ -90,7 +90,7 @@ void BM_AddCollectibleThenEvaluate(benchmark::State& state)
         player.RemoveCollectible(world.SpareId());
         state.ResumeTiming();
     }
-    state.counters["held"] = static_cast<double>(player.GetCollectibleCount());
+    state.counters["held"] = static_cast<double>(player.Inventory.CollectibleCount());
 }
 BENCHMARK(BM_AddCollectibleThenEvaluate)->Unit(benchmark::kMicrosecond);
 

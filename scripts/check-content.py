@@ -35,7 +35,7 @@ SOUND_TABLE = re.compile(r"\bk\w*Sounds\[\]\s*=\s*\{([^}]*)\}")
 CARD_VOICES = re.compile(r"\bkCardVoices\b[^=]*=\s*\{(.*?)\};", re.S)
 CARD_VOICE_ROW = re.compile(r"\{\s*(\d+)\s*,\s*\d+\s*\}")
 PILL_VOICE_ROW = re.compile(r"\{\s*[A-Za-z]\w*\s*,\s*(\d+)\s*,\s*\d+\s*\}")
-PILL_TABLE_FILE = "Entity_Player_Pills.cpp"
+PILL_TABLE_FILE = "PillEffects.cpp"
 
 
 def source_files(game_dir):

@@ -136,20 +136,20 @@ void ConsoleWindowHost::RemoveCollectible(int32_t id)
 void ConsoleWindowHost::GiveTrinket(int32_t id)
 {
     if (Entity_Player* player = FirstPlayer())
-        player->AddTrinket(id);
+        player->Inventory.AddTrinket(id);
 }
 
 void ConsoleWindowHost::RemoveTrinket(int32_t id)
 {
     Entity_Player* player = FirstPlayer();
-    if (player != nullptr && player->HasTrinket(id))
-        player->TryRemoveTrinket(id);
+    if (player != nullptr && player->Inventory.HasTrinket(id))
+        player->Inventory.TryRemoveTrinket(id);
 }
 
 void ConsoleWindowHost::GiveCard(int32_t id)
 {
     if (Entity_Player* player = FirstPlayer())
-        player->AddCard(id);
+        player->Pocket.AddCard(*player, id);
 }
 
 // The pill comes in the colour the run deals to the effect; an effect no colour has yet takes
@@ -159,7 +159,7 @@ void ConsoleWindowHost::GivePill(int32_t effect)
     Entity_Player* player = FirstPlayer();
     if (player == nullptr || g_Game == nullptr)
         return;
-    player->AddPill(g_Game->GetItemPool().ForceAddPillEffect(effect));
+    player->Pocket.AddPill(*player, g_Game->GetItemPool().ForceAddPillEffect(effect));
 }
 
 void ConsoleWindowHost::MakeRoomForActive()
@@ -167,7 +167,7 @@ void ConsoleWindowHost::MakeRoomForActive()
     Entity_Player* player = FirstPlayer();
     if (player == nullptr || player->GetActiveItem() == 0)
         return;
-    if (player->HasCollectible(kSecondActiveHolder) && player->GetActiveItem(1) == 0)
+    if (player->Inventory.HasCollectible(kSecondActiveHolder) && player->GetActiveItem(1) == 0)
         return;
     player->RemoveCollectible(player->GetActiveItem());
 }
@@ -182,11 +182,11 @@ void ConsoleWindowHost::RemoveAllItems()
         if (player == nullptr)
             continue;
         for (int32_t id = 1; id < GetCollectibleCount(); ++id)
-            if (Console::IsValidCollectibleID(id) && player->HasCollectible(id))
+            if (Console::IsValidCollectibleID(id) && player->Inventory.HasCollectible(id))
                 player->RemoveCollectible(id);
         for (int32_t id = 1; id < GetTrinketCount(); ++id)
-            if (player->HasTrinket(id))
-                player->TryRemoveTrinket(id);
+            if (player->Inventory.HasTrinket(id))
+                player->Inventory.TryRemoveTrinket(id);
     }
 }
 

@@ -40,7 +40,7 @@ ScoreSheet::RunFacts Game::MakeRunFacts() const
     facts.Keys = player->GetNumKeys();
     facts.Bombs = player->GetNumBombs();
     facts.DamageTaken = player->TotalDamageTaken;
-    facts.Collectibles = player->GetCollectibleCount();
+    facts.Collectibles = player->Inventory.CollectibleCount();
     if (player->SubPlayer != nullptr)
     {
         facts.HasSubPlayer = true;

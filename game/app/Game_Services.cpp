@@ -132,7 +132,7 @@ void Game::RerollLevelCollectibles()
 void Game::RerollLevelPickups(uint32_t seed)
 {
     const Entity_Player* first = m_playerManager.GetNumPlayers() > 0 ? GetPlayer(0) : nullptr;
-    const bool coinTrinket = first != nullptr && first->HasTrinket(TrinketFewerHearts);
+    const bool coinTrinket = first != nullptr && first->Inventory.HasTrinket(TrinketFewerHearts);
     for (int32_t slot = 0; slot < Level::kRoomSlots; ++slot)
     {
         for (SavedEntity& record : m_level.GetRoomInSlot(slot)->SavedEntities)

@@ -16,7 +16,7 @@ bool HasExtraLifeSource(const Entity_Player& player)
     if (player.PlayerType == PlayerTypeExtraLife)
         return true;
     return std::any_of(std::begin(kExtraLifeCollectibles), std::end(kExtraLifeCollectibles),
-                       [&](int32_t id) { return player.HasCollectible(id); });
+                       [&](int32_t id) { return player.Inventory.HasCollectible(id); });
 }
 
 } // namespace

@@ -56,7 +56,7 @@ bool IsSpared(const Entity& entity, const GridEntity::ContactDamage& damage)
     if (spikes && isPlayer)
     {
         const Entity_Player* first = FirstPlayer();
-        if (first != nullptr && first->HasTrinket(TrinketCreepProof))
+        if (first != nullptr && first->Inventory.HasTrinket(TrinketCreepProof))
             return true;
     }
     return false;

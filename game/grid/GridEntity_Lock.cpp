@@ -71,7 +71,7 @@ void GridEntity_Lock::DropPickup()
     {
         Entity_Player* player = GridFirstPlayer();
         // The trinket turns most heart drops into coins.
-        const bool coins = player != nullptr && player->HasTrinket(TrinketFewerHearts) &&
+        const bool coins = player != nullptr && player->Inventory.HasTrinket(TrinketFewerHearts) &&
                            player->GetTrinketRNG(TrinketFewerHearts).RandomInt(5) != 0;
         variant = coins ? PickupCoin : PickupHeart;
     }

@@ -56,7 +56,7 @@ Entity_Player* FirstPlayer()
 
 bool Holds(const Entity_Player* player, int32_t trinket)
 {
-    return player != nullptr && player->HasTrinket(trinket);
+    return player != nullptr && player->Inventory.HasTrinket(trinket);
 }
 
 // Not held, or the trinket's own generator rolls 0 out of n.
@@ -468,7 +468,7 @@ void GridEntity_Poop::DropPlain(RNG& drops) const
     if (luck)
         chance = 0.5f;
     if (luck || moreHearts)
-        chance /= static_cast<float>(player->GetTrinketMultiplier());
+        chance /= static_cast<float>(player->Inventory.GetTrinketMultiplier());
     const float roll = drops.RandomFloat();
     if (roll < chance && (drops.RandomFloat() < 0.01f || !ReducedSpawnRate))
     {
@@ -481,7 +481,7 @@ void GridEntity_Poop::DropPlain(RNG& drops) const
             SpawnAt(EntPickup, PickupCoin, 0, position, Vector2(), drops.Next());
         return;
     }
-    if (player != nullptr && player->HasCollectible(CollectiblePoopHearts) &&
+    if (player != nullptr && player->Inventory.HasCollectible(CollectiblePoopHearts) &&
         player->GetCollectibleRNG(CollectiblePoopHearts).RandomFloat() < chance &&
         (drops.RandomFloat() < 0.01f || CurrentStepFacts().RoomType != RoomTypeBoss) && drops.RandomFloat() < 0.25f &&
         AllowedBy(player, TrinketFewerHearts, 5))
@@ -502,11 +502,11 @@ void GridEntity_Poop::GrantItemBonuses() const
     }
     if (colour == Red)
         return;
-    const int32_t multiplier = player->GetTrinketMultiplier();
+    const int32_t multiplier = player->Inventory.GetTrinketMultiplier();
     const Vector2 position = GetPosition();
-    if (player->HasTrinket(TrinketPoopFlies))
+    if (player->Inventory.HasTrinket(TrinketPoopFlies))
         player->AddBlueFlies(multiplier, position, nullptr);
-    if (player->HasTrinket(TrinketPoopBlast))
+    if (player->Inventory.HasTrinket(TrinketPoopBlast))
     {
         SpawnAt(EntEffect, EffectExplosion, 0, position, Vector2(), Random());
         SpawnAt(EntEffect, EffectCrater, 0, position, Vector2(), Random());

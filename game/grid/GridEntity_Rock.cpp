@@ -58,7 +58,7 @@ Entity_Player* FirstPlayer()
 
 bool HasTrinket(const Entity_Player* player, int32_t trinket)
 {
-    return player != nullptr && player->HasTrinket(trinket);
+    return player != nullptr && player->Inventory.HasTrinket(trinket);
 }
 
 } // namespace

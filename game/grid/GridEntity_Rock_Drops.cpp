@@ -42,7 +42,7 @@ Entity_Player* FirstPlayer()
 
 bool HasTrinket(const Entity_Player* player, int32_t trinket)
 {
-    return player != nullptr && player->HasTrinket(trinket);
+    return player != nullptr && player->Inventory.HasTrinket(trinket);
 }
 
 // Held, and the trinket's own generator rolls 0 out of n.
@@ -244,7 +244,7 @@ void GridEntity_Rock::DropTinted(Breaking& breaking, bool superSpecial) const
     Records().IncreaseEventCounter(superSpecial ? EventSpecialRocksBroken : EventTintedRocksBroken, 1);
     const bool prizeRoll = superSpecial ? drops.RandomInt(10) == 0 : drops.Next() % 10 == 0;
     if (prizeRoll && Run::IsAchievementUnlocked(AchievementTintedCollectible) &&
-        !(player != nullptr && player->HasCollectible(CollectibleTintedPrize)))
+        !(player != nullptr && player->Inventory.HasCollectible(CollectibleTintedPrize)))
     {
         SpawnPickup(PickupCollectible, CollectibleTintedPrize, breaking.Position, Vector2(), drops.Next());
         return;
@@ -464,7 +464,7 @@ void GridEntity_Rock::RevealCrawlSpace() const
     bool reveal = Floor().CurrentRoomIndex() >= 0 && ActiveRoom().DungeonRockIdx() == m_gridIndex;
     if (!reveal && !Floor().LevelStateFlag(LevelFlagCrawlSpace) && HasTrinket(player, TrinketCrawlSpace))
     {
-        const uint32_t odds = 200u / static_cast<uint32_t>(player->GetTrinketMultiplier());
+        const uint32_t odds = 200u / static_cast<uint32_t>(player->Inventory.GetTrinketMultiplier());
         reveal = player->GetTrinketRNG(TrinketCrawlSpace).RandomInt(odds) == 0;
     }
     if (!reveal)

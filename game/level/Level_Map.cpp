@@ -282,7 +282,7 @@ void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
     const Entity_Player* player = MapPlayer();
     const bool fullMap = HoldsFullMapItem(player);
     // Shows secret doors.
-    const bool secretSight = (player != nullptr && player->HasCollectible(CollectibleSeeRooms)) || m_canSeeEverything != 0;
+    const bool secretSight = (player != nullptr && player->Inventory.HasCollectible(CollectibleSeeRooms)) || m_canSeeEverything != 0;
     if (!IsSecretType(type) && !IsSecretType(currentType))
     {
         neighbour.DisplayFlags |= PlainNeighbourBits(type, fullMap);
@@ -301,7 +301,7 @@ void Level::RevealNeighbour(GridEntity_Door& door, int32_t currentType)
         door.SetDoorVariant(GridEntity_Door::VARIANT_UNSET);
         Run::PlaySound(SoundSecretReveal, 0.75f, 10, false, 1.0f);
     }
-    const bool hasFullMapCollectible = player != nullptr && player->HasCollectible(CollectibleWideLight);
+    const bool hasFullMapCollectible = player != nullptr && player->Inventory.HasCollectible(CollectibleWideLight);
     if (door.Busted || secretSight || hasFullMapCollectible)
         neighbour.DisplayFlags |= fullMap ? kShownWithIcon : kShownUnvisited;
 }

@@ -54,7 +54,7 @@ Entity_Player* FirstPlayer()
 // Whether trinket 84 counts as held, for the room being entered from the one left.
 bool HoldsMinibossVeto(const Entity_Player& player, const RoomDescriptor* left)
 {
-    if (player.HasTrinket(TrinketHeartRarerSometimes) && left != nullptr && left->SpawnSeed != 0)
+    if (player.Inventory.HasTrinket(TrinketHeartRarerSometimes) && left != nullptr && left->SpawnSeed != 0)
     {
         RNG rng;
         rng.SetSeed(left->SpawnSeed, kShiftIdx2725);
@@ -62,7 +62,7 @@ bool HoldsMinibossVeto(const Entity_Player& player, const RoomDescriptor* left)
             return true;
     }
     const bool secondSlot =
-        player.HasCollectible(CollectibleSecondTrinketA) || player.HasCollectible(CollectibleSecondTrinketB);
+        player.Inventory.HasCollectible(CollectibleSecondTrinketA) || player.Inventory.HasCollectible(CollectibleSecondTrinketB);
     if (player.Inventory.Trinkets[0] == TrinketMoreCoins ||
         (secondSlot && player.Inventory.Trinkets[1] == TrinketMoreCoins))
         return true;
@@ -99,7 +99,7 @@ const RoomConfig::Room* Level::ChooseRoomLayout(RoomDescriptor& record)
     RoomConfig* config = Program().Rooms();
     const Entity_Player* player = FirstPlayer();
     const RoomConfig::Room* data = record.Data;
-    if (config != nullptr && player != nullptr && data != nullptr && player->HasCollectible(CollectibleTreasureUpgrade) &&
+    if (config != nullptr && player != nullptr && data != nullptr && player->Inventory.HasCollectible(CollectibleTreasureUpgrade) &&
         data->Type == ROOM_TREASURE &&
         (data->Subtype == TreasureLayoutPlain || data->Subtype == TreasureLayoutAlternate) && record.VisitedCount == 0)
     {

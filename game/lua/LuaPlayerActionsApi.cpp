@@ -35,6 +35,11 @@ int OwnRng(lua_State* L)
 }
 
 // The active items' charge and use, which the player's active items carry out.
+int32_t GetTrinketMultiplier(const Entity_Player& player)
+{
+    return player.Inventory.GetTrinketMultiplier();
+}
+
 bool NeedsCharge(const Entity_Player& player)
 {
     return player.Actives.NeedsCharge(player);
@@ -89,7 +94,7 @@ void RegisterReadings(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&P::HasGoldenKey>("HasGoldenKey")
         .AddFunction<&P::GetNumCoins>("GetNumCoins")
         .AddFunction<&P::GetTearRangeModifier>("GetTearRangeModifier")
-        .AddFunction<&P::GetTrinketMultiplier>("GetTrinketMultiplier")
+        .AddFunction<&GetTrinketMultiplier>("GetTrinketMultiplier")
         .AddFunction<&P::HasWeaponType>("HasWeaponType")
         .AddFunction<&P::GetActiveWeaponEntity>("GetActiveWeaponEntity")
         .AddFunction<&P::IsExtraAnimationFinished>("IsExtraAnimationFinished")

@@ -120,21 +120,39 @@ void RegisterConsumables(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&Entity_Player::AddPrettyFly>("AddPrettyFly");
 }
 
+// The item rules the player's inventory carries out.
+int32_t CollectibleCount(const Entity_Player& player)
+{
+    return player.Inventory.CollectibleCount();
+}
+
+bool CanHoldTrinket(const Entity_Player& player, int32_t id)
+{
+    return player.Inventory.CanHoldTrinket(player, id);
+}
+
+bool HasCollectible(const Entity_Player& p, int32_t id) { return p.Inventory.HasCollectible(id); }
+bool HasTrinket(const Entity_Player& p, int32_t id) { return p.Inventory.HasTrinket(id); }
+void AddTrinket(Entity_Player& p, int32_t id) { p.Inventory.AddTrinket(id); }
+bool TryRemoveTrinket(Entity_Player& p, int32_t id) { return p.Inventory.TryRemoveTrinket(id); }
+void DropTrinket(Entity_Player& p, const ZIRK::Math::Vector2& position, bool force) { p.Inventory.DropTrinket(position, force); }
+int32_t GetMaxTrinkets(const Entity_Player& p) { return p.Inventory.GetMaxTrinkets(); }
+
 void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
 {
     player.AddFunction<&Entity_Player::AddCollectible>("AddCollectible")
         .AddFunction<&Entity_Player::RemoveCollectible>("RemoveCollectible")
-        .AddFunction<&Entity_Player::HasCollectible>("HasCollectible")
+        .AddFunction<&HasCollectible>("HasCollectible")
         .AddFunction<&Entity_Player::GetCollectibleNum>("GetCollectibleNum")
-        .AddFunction<&Entity_Player::GetCollectibleCount>("GetCollectibleCount")
+        .AddFunction<&CollectibleCount>("GetCollectibleCount")
         .AddFunction<&Entity_Player::FlushQueueItem>("FlushQueueItem")
         .AddFunction<&IsItemQueueEmpty>("IsItemQueueEmpty")
         .AddFunction<&Entity_Player::HasPlayerForm>("HasPlayerForm")
-        .AddFunction<&Entity_Player::HasTrinket>("HasTrinket")
-        .AddFunction<&Entity_Player::AddTrinket>("AddTrinket")
-        .AddFunction<&Entity_Player::TryRemoveTrinket>("TryRemoveTrinket")
-        .AddFunction<&Entity_Player::DropTrinket>("DropTrinket")
-        .AddFunction<&Entity_Player::GetMaxTrinkets>("GetMaxTrinkets")
+        .AddFunction<&HasTrinket>("HasTrinket")
+        .AddFunction<&AddTrinket>("AddTrinket")
+        .AddFunction<&TryRemoveTrinket>("TryRemoveTrinket")
+        .AddFunction<&DropTrinket>("DropTrinket")
+        .AddFunction<&GetMaxTrinkets>("GetMaxTrinkets")
         .AddFunction<&TryRemoveTrinketCostume>("TryRemoveTrinketCostume")
         .AddFunction<&AddNullCostume>("AddNullCostume")
         .AddFunction<&TryRemoveNullCostume>("TryRemoveNullCostume")
@@ -144,22 +162,71 @@ void RegisterItems(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddCFunction("GetEffects", &LuaBind::PartView<&OwnEffects>, nullptr);
     // The operations that take an item record, and the costumes of the forms.
     player.AddFunction<&Entity_Player::QueueItem>("QueueItem")
-        .AddFunction<&Entity_Player::TryHoldTrinket>("TryHoldTrinket")
+        .AddFunction<&CanHoldTrinket>("TryHoldTrinket")
         .AddFunction<&AddCostume>("AddCostume")
         .AddFunction<&RemoveCostume>("RemoveCostume")
         .AddFunction<&ReplaceCostumeSprite>("ReplaceCostumeSprite")
         .AddFunction<&AddPlayerFormCostume>("AddPlayerFormCostume")
         .AddFunction<&GetCostumeNullPos>("GetCostumeNullPos");
-    // The pocket slots and the cards.
-    player.AddFunction<&Entity_Player::AddCard>("AddCard")
-        .AddFunction<&Entity_Player::AddPill>("AddPill")
-        .AddFunction<&Entity_Player::GetCard>("GetCard")
-        .AddFunction<&Entity_Player::GetPill>("GetPill")
-        .AddFunction<&Entity_Player::SetCard>("SetCard")
-        .AddFunction<&Entity_Player::SetPill>("SetPill")
-        .AddFunction<&Entity_Player::DropPoketItem>("DropPoketItem")
-        .AddFunction<&Entity_Player::GetMaxPoketItems>("GetMaxPoketItems")
-        .AddFunction<&Entity_Player::UseCard>("UseCard");
+}
+
+// The pocket slots and the cards, which the player's pocket carries out.
+void AddCard(Entity_Player& player, int32_t card)
+{
+    player.Pocket.AddCard(player, card);
+}
+
+void AddPill(Entity_Player& player, int32_t colour)
+{
+    player.Pocket.AddPill(player, colour);
+}
+
+int32_t GetCard(const Entity_Player& player, int32_t slot)
+{
+    return player.Pocket.GetCard(slot);
+}
+
+int32_t GetPill(const Entity_Player& player, int32_t slot)
+{
+    return player.Pocket.GetPill(slot);
+}
+
+void SetCard(Entity_Player& player, int32_t slot, int32_t card)
+{
+    player.Pocket.SetCard(slot, card);
+}
+
+void SetPill(Entity_Player& player, int32_t slot, int32_t colour)
+{
+    player.Pocket.SetPill(slot, colour);
+}
+
+void DropPocketItem(Entity_Player& player, int32_t slot, const ZIRK::Math::Vector2& position)
+{
+    player.Pocket.DropPocketItem(player, slot, position);
+}
+
+int32_t UsablePocketSlots(const Entity_Player& player)
+{
+    return PlayerPocket::UsableSlots(player);
+}
+
+void UseCard(Entity_Player& player, int32_t card)
+{
+    player.Pocket.UseCard(player, card);
+}
+
+void RegisterPocket(LuaBind::ClassBuilder<Entity_Player>& player)
+{
+    player.AddFunction<&AddCard>("AddCard")
+        .AddFunction<&AddPill>("AddPill")
+        .AddFunction<&GetCard>("GetCard")
+        .AddFunction<&GetPill>("GetPill")
+        .AddFunction<&SetCard>("SetCard")
+        .AddFunction<&SetPill>("SetPill")
+        .AddFunction<&DropPocketItem>("DropPoketItem")
+        .AddFunction<&UsablePocketSlots>("GetMaxPoketItems")
+        .AddFunction<&UseCard>("UseCard");
 }
 
 // The id-based operations only: the ones taking an item record wait for the record's class.
@@ -185,7 +252,7 @@ void RegisterEffects(LuaBind::Namespace& global)
 // Pills and the items' own counters. Scripts use a pill with its effect and colour only.
 void UsePill(Entity_Player& player, int32_t effect, int32_t colour)
 {
-    player.UsePill(effect, colour, 0);
+    player.Pocket.UsePill(player, effect, colour, 0);
 }
 
 void RegisterPillsAndItemStates(LuaBind::ClassBuilder<Entity_Player>& player)
@@ -205,5 +272,6 @@ void LuaPlayerHoldingsApi::Register(LuaBind::Namespace& global)
     RegisterHearts(player);
     RegisterConsumables(player);
     RegisterItems(player);
+    RegisterPocket(player);
     RegisterPillsAndItemStates(player);
 }

@@ -93,14 +93,14 @@ int OwnPocketItem(lua_State* L)
     int32_t slot = 0;
     if (!LuaBind::ReadSelf(L, player, error) || !LuaBind::Stack<int32_t>::Get(L, 2, slot, error))
         return LuaBind::RaiseCallError(L, error);
-    if (slot < 0 || slot >= PlayerInventory::kPocketSlots)
+    if (slot < 0 || slot >= PlayerPocket::kPocketSlots)
     {
         Log(LOG_ERROR, "Pocket slot %d out of range!\n", slot);
         lua_pushnil(L);
         return 1;
     }
     using Record = Entity_Player::PocketItem;
-    LuaBind::PushPart(L, const_cast<Record*>(&player->Inventory.PocketItems[slot]), &LuaBind::InfoOf<Record>(), true,
+    LuaBind::PushPart(L, const_cast<Record*>(&player->Pocket.PocketItems[slot]), &LuaBind::InfoOf<Record>(), true,
                       1);
     return 1;
 }

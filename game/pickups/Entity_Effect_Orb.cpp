@@ -119,7 +119,7 @@ void Entity_Effect::SeekWithOrb()
 bool Entity_Effect::OrbHitCharms(const Entity_Player& player) const
 {
     const bool formed = player.HasPlayerForm(kFormedPlayerForm);
-    if (!formed && !player.HasCollectible(CollectibleFlyTears))
+    if (!formed && !player.Inventory.HasCollectible(CollectibleFlyTears))
         return false;
     const uint32_t odds = m_timeout == -1 ? 60 : 6;
     const uint32_t formedOdds = m_timeout == -1 ? 20 : 1;
@@ -135,7 +135,7 @@ void Entity_Effect::HitWithOrb()
     Entity* parent = GetParent();
     auto* player = parent != nullptr && parent->IsPlayer() ? static_cast<Entity_Player*>(parent) : nullptr;
     const bool charms = player != nullptr && OrbHitCharms(*player);
-    const bool turnsShots = player != nullptr && player->HasCollectible(CollectibleTearsHitShots);
+    const bool turnsShots = player != nullptr && player->Inventory.HasCollectible(CollectibleTearsHitShots);
     RoomServices& room = ActiveRoom();
     if (const RoomGrid* grid = CurrentStepFacts().Grid)
     {

@@ -54,8 +54,8 @@ Entity_Player::TearParams MarkWeaponShot(Entity* candidate)
     auto& player = static_cast<Entity_Player&>(*candidate);
     Entity_Player::TearParams shot =
         player.GetTearHitParams(WeaponTypeTargetMark, 1.0f, (Random() & 1) != 0 ? 1 : -1);
-    const bool weaponBlast = player.HasCollectible(CollectibleBeam) || player.HasCollectible(CollectibleKnife) ||
-                             player.HasCollectible(CollectibleLaserA) || player.HasCollectible(CollectibleLaserB) ||
+    const bool weaponBlast = player.Inventory.HasCollectible(CollectibleBeam) || player.Inventory.HasCollectible(CollectibleKnife) ||
+                             player.Inventory.HasCollectible(CollectibleLaserA) || player.Inventory.HasCollectible(CollectibleLaserB) ||
                              player.HasWeaponType(WeaponTypeBloodBeam) || player.HasWeaponType(WeaponTypeKnife) ||
                              player.HasWeaponType(WeaponTypeTechLaser) || player.HasWeaponType(WeaponTypeCircleLaser);
     if (weaponBlast)

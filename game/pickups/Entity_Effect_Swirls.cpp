@@ -116,7 +116,7 @@ void Entity_Effect::FireSwirlBeams(Entity_Player& player)
 {
     float angles[4] = {Rotation, 0.0f, 0.0f, 0.0f};
     int32_t count = 1;
-    if (player.HasCollectible(CollectibleQuadShot))
+    if (player.Inventory.HasCollectible(CollectibleQuadShot))
     {
         angles[0] = Rotation + 2.0f;
         angles[1] = Rotation - 2.0f;
@@ -124,7 +124,7 @@ void Entity_Effect::FireSwirlBeams(Entity_Player& player)
         angles[3] = Rotation - 6.0f;
         count = 4;
     }
-    else if (player.HasCollectible(CollectibleTripleShot) ||
+    else if (player.Inventory.HasCollectible(CollectibleTripleShot) ||
              player.GetEffects().HasCollectibleEffect(CollectibleTripleShot) || player.PlayerType == PlayerTypeCoinHealth)
     {
         angles[1] = Rotation + 4.0f;
@@ -134,9 +134,9 @@ void Entity_Effect::FireSwirlBeams(Entity_Player& player)
     for (int32_t i = 0; i < count; ++i)
         FireSwirlBeam(player, angles[i], true);
     const float luck = player.LuckStat();
-    const bool fourWay = player.HasCollectible(CollectibleTurretFourWay);
+    const bool fourWay = player.Inventory.HasCollectible(CollectibleTurretFourWay);
     const bool back =
-        (player.HasCollectible(CollectibleTurretBackShot) &&
+        (player.Inventory.HasCollectible(CollectibleTurretBackShot) &&
          Random() % static_cast<uint32_t>(std::max(1, 2 - static_cast<int32_t>(std::floor(luck * 0.5f)))) == 0) ||
         (fourWay && Random() % static_cast<uint32_t>(std::max(1, 8 - static_cast<int32_t>(std::floor(luck)))) == 0);
     if (!back)
@@ -168,7 +168,7 @@ void Entity_Effect::HurtAndPullFromSwirl(Entity_Player& player)
     for (Entity* entity : list->QueryRadius(Position, scale * 30.0f, kEnemies))
         if (entity->IsVulnerableEnemy())
             entity->TakeDamage(player.Stats.Damage, 0, source, kHitCountdown);
-    if (!player.HasCollectible(CollectiblePullingShots))
+    if (!player.Inventory.HasCollectible(CollectiblePullingShots))
         return;
     for (Entity* entity : list->QueryRadius(Position, scale * 150.0f, kEnemies | kPickups))
     {

@@ -289,7 +289,7 @@ void Entity_Pickup::FillGeneralContents(RNG& directions, int32_t count, bool loc
                                       {TrinketKeyBonus, PickupKey}};
         for (const Bonus& bonus : kBonuses)
         {
-            if (first == nullptr || !first->HasTrinket(bonus.Trinket))
+            if (first == nullptr || !first->Inventory.HasTrinket(bonus.Trinket))
                 continue;
             RNG& trinketRng = first->GetTrinketRNG(bonus.Trinket);
             if (trinketRng.RandomInt(2) != 0)
@@ -299,7 +299,7 @@ void Entity_Pickup::FillGeneralContents(RNG& directions, int32_t count, bool loc
             ActiveRoom().Spawn(EntPickup, bonus.Variant, Position, velocity, nullptr, 0, trinketRng.Next());
             break;
         }
-        if (first != nullptr && first->HasTrinket(TrinketExtraLoot))
+        if (first != nullptr && first->Inventory.HasTrinket(TrinketExtraLoot))
             ++count;
     }
     if (FirstHasCollectible(CollectibleMoreChestItems))

@@ -240,7 +240,7 @@ bool Entity_Pickup::CollectByPlayer(Entity_Player& player, bool& ambush)
         }
         break;
     case PickupTrinket:
-        if (!player.IsHoldingItem() && !player.HasTrinket(SubType) && Calls::TryHoldTrinket(player, SubType))
+        if (!player.IsHoldingItem() && !player.Inventory.HasTrinket(SubType) && Calls::TryHoldTrinket(player, SubType))
             taken = true;
         break;
     case PickupBigChest: case PickupTrophy:
@@ -256,7 +256,7 @@ bool Entity_Pickup::CollectByPlayer(Entity_Player& player, bool& ambush)
             break;
         if (Variant == PickupCountingChest || Variant == PickupLockedChest)
         {
-            if (!player.HasTrinket(TrinketChestKey) && !(SubType == ChestClosed && player.TryUseKey()))
+            if (!player.Inventory.HasTrinket(TrinketChestKey) && !(SubType == ChestClosed && player.TryUseKey()))
                 break;
         }
         else if (Variant == PickupBombChest)
@@ -392,16 +392,16 @@ void Entity_Pickup::CollectCoin(Entity_Player& player)
             const Vector2 spot = ActiveRoom().FreePickupSpawnPosition(player.Position, 40.0f, true);
             ActiveRoom().Spawn(EntPickup, variant, spot, Vector2(), nullptr, subtype, Random());
         };
-        if (first->HasTrinket(TrinketBombPerCoin) && first->GetTrinketRNG(TrinketBombPerCoin).RandomInt(2) == 0)
+        if (first->Inventory.HasTrinket(TrinketBombPerCoin) && first->GetTrinketRNG(TrinketBombPerCoin).RandomInt(2) == 0)
             spawnNear(PickupBomb, 0);
-        if (first->HasTrinket(TrinketKeyPerCoin) && first->GetTrinketRNG(TrinketKeyPerCoin).RandomInt(2) == 0)
+        if (first->Inventory.HasTrinket(TrinketKeyPerCoin) && first->GetTrinketRNG(TrinketKeyPerCoin).RandomInt(2) == 0)
             spawnNear(PickupKey, KeyOne);
-        if (first->HasTrinket(TrinketHalfHeartPerCoin) &&
-            (!first->HasTrinket(TrinketFewerHearts) || first->GetTrinketRNG(TrinketFewerHearts).RandomInt(5) == 0))
+        if (first->Inventory.HasTrinket(TrinketHalfHeartPerCoin) &&
+            (!first->Inventory.HasTrinket(TrinketFewerHearts) || first->GetTrinketRNG(TrinketFewerHearts).RandomInt(5) == 0))
             spawnNear(PickupHeart, HeartHalf);
-        if (first->HasTrinket(TrinketCoinPerCoin) && first->GetTrinketRNG(TrinketCoinPerCoin).RandomInt(2) == 0)
+        if (first->Inventory.HasTrinket(TrinketCoinPerCoin) && first->GetTrinketRNG(TrinketCoinPerCoin).RandomInt(2) == 0)
             player.AddCoins(1);
-        if (first->HasTrinket(TrinketFlyPerCoin))
+        if (first->Inventory.HasTrinket(TrinketFlyPerCoin))
             first->AddBlueFlies(1, player.Position, nullptr);
     }
     if (SubType == CoinLucky)

@@ -78,7 +78,7 @@ bool Entity_Pickup::TakeCollectible(Entity_Player& player)
     PlayPickupSound();
 
     int32_t item = SubType;
-    if (item == CollectibleKeyPieceFull && player.HasCollectible(CollectibleFixedPedestal))
+    if (item == CollectibleKeyPieceFull && player.Inventory.HasCollectible(CollectibleFixedPedestal))
     {
         const int32_t slot = player.GetActiveItem(0) == CollectibleFixedPedestal ? 0 : -1;
         Charge = slot == 0 ? player.Actives.ActiveCharge + player.Actives.BatteryCharge : 0;
@@ -105,7 +105,7 @@ bool Entity_Pickup::TakeCollectible(Entity_Player& player)
     if (record != nullptr && record->Type == ItemConfig::ITEM_ACTIVE)
     {
         const int32_t old = player.GetActiveItem(0);
-        const bool secondFree = player.HasCollectible(CollectibleSecondActive) && player.GetActiveItem(1) == 0;
+        const bool secondFree = player.Inventory.HasCollectible(CollectibleSecondActive) && player.GetActiveItem(1) == 0;
         if (old != 0 && !secondFree)
         {
             const int32_t oldCharge = player.Actives.ActiveCharge + player.Actives.BatteryCharge;

@@ -86,9 +86,9 @@ bool MovesOn(int32_t slot, const Entity_Player& first)
     const bool longDaily = Run::IsDailyRun() && RunState().DailyEndStage() > kLongDailyEndStage;
     const bool plainLongDaily = longDaily && !RunState().DailyAltPath();
     if (slot == 15)
-        return first.HasCollectible(CollectibleFlickerA) || longDaily;
+        return first.Inventory.HasCollectible(CollectibleFlickerA) || longDaily;
     if (slot == 14)
-        return first.HasCollectible(CollectibleFlickerB) || plainLongDaily;
+        return first.Inventory.HasCollectible(CollectibleFlickerB) || plainLongDaily;
     return plainLongDaily;
 }
 

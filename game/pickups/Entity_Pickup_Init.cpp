@@ -412,7 +412,7 @@ void Entity_Pickup::ApplyPlayerUpgrades(int32_t& variant, int32_t& subtype) cons
         Log(LOG_ASSERT, "Player Manager must always have at least one player\n");
         return;
     }
-    if (player->HasCollectible(CollectiblePickupUpgrade))
+    if (player->Inventory.HasCollectible(CollectiblePickupUpgrade))
     {
         if (variant == PickupHeart && (subtype == HeartFull || subtype == HeartScared))
             subtype = HeartDouble;
@@ -423,7 +423,7 @@ void Entity_Pickup::ApplyPlayerUpgrades(int32_t& variant, int32_t& subtype) cons
         else if (variant == PickupBomb && subtype == BombOne)
             subtype = BombDouble;
     }
-    else if (variant == PickupBomb && subtype == BombOne && player->HasCollectible(CollectibleBombUpgrade))
+    else if (variant == PickupBomb && subtype == BombOne && player->Inventory.HasCollectible(CollectibleBombUpgrade))
         subtype = BombDouble;
 
     if (CurrentStepFacts().Challenge == ChallengeNoPoopHearts && variant == PickupHeart)

@@ -108,12 +108,12 @@ void DonateLuck(Entity_Player& player, int32_t amount)
 
 void AddPill(Entity_Player& player, int32_t colour)
 {
-    player.AddPill(colour);
+    player.Pocket.AddPill(player, colour);
 }
 
 void AddCard(Entity_Player& player, int32_t card)
 {
-    player.AddCard(card);
+    player.Pocket.AddCard(player, card);
 }
 
 bool FullCharge(Entity_Player& player)
@@ -135,7 +135,7 @@ bool CanAddCollectible(const Entity_Player& player)
 // one is lifted over the head until the player adds it.
 bool TryHoldTrinket(Entity_Player& player, int32_t trinket)
 {
-    if (!player.TryHoldTrinket(trinket))
+    if (!player.Inventory.CanHoldTrinket(player, trinket))
         return false;
     const ItemConfig* items = player.Items();
     const ItemConfig::Item* record = items != nullptr ? items->GetTrinket(trinket) : nullptr;
@@ -144,9 +144,9 @@ bool TryHoldTrinket(Entity_Player& player, int32_t trinket)
         Log(LOG_ERROR, "no configuration for trinket %d\n", trinket);
         return false;
     }
-    const bool secondFree = player.GetMaxTrinkets() > 1 && player.Inventory.Trinkets[1] == 0;
+    const bool secondFree = player.Inventory.GetMaxTrinkets() > 1 && player.Inventory.Trinkets[1] == 0;
     if (player.Inventory.Trinkets[0] != 0 && !secondFree)
-        player.DropTrinket(player.Position, false);
+        player.Inventory.DropTrinket(player.Position, false);
     player.QueueItem(record, 0, false);
     return true;
 }

@@ -26,13 +26,13 @@ inline Entity_Player* FirstPlayer()
 inline bool FirstHasTrinket(int32_t trinket)
 {
     const Entity_Player* player = FirstPlayer();
-    return player != nullptr && player->HasTrinket(trinket);
+    return player != nullptr && player->Inventory.HasTrinket(trinket);
 }
 
 inline bool FirstHasCollectible(int32_t collectible)
 {
     const Entity_Player* player = FirstPlayer();
-    return player != nullptr && player->HasCollectible(collectible);
+    return player != nullptr && player->Inventory.HasCollectible(collectible);
 }
 
 inline int32_t FirstPlayerType()
@@ -61,7 +61,7 @@ inline bool IsCollectibleVariant(int32_t variant)
 // The trinket that makes hearts scarcer: true when the trinket's generator lets a heart through.
 inline bool FewerHeartsAllows(Entity_Player* player)
 {
-    if (player == nullptr || !player->HasTrinket(TrinketFewerHearts))
+    if (player == nullptr || !player->Inventory.HasTrinket(TrinketFewerHearts))
         return true;
     return player->GetTrinketRNG(TrinketFewerHearts).RandomInt(5) == 0;
 }

@@ -89,7 +89,7 @@ bool Entity_Pickup::UpdateBeforeBase()
         first->AddBlueFlies(flies, Position, nullptr);
         return false;
     }
-    if (first != nullptr && first->HasCollectible(CollectibleSackMaker) && Price == 0 &&
+    if (first != nullptr && first->Inventory.HasCollectible(CollectibleSackMaker) && Price == 0 &&
         (Variant == PickupKey || Variant == PickupBomb || Variant == PickupCoin || Variant == PickupBattery ||
          Variant == PickupCard) &&
         !(SpawnerType == EntPickup && SpawnerVariant == PickupSack) && SpawnerType != EntPlayer &&
@@ -311,8 +311,8 @@ void Entity_Pickup::UpdateAttraction()
     const Entity_Player* first = FirstPlayer();
     if (first == nullptr)
         return;
-    const bool magnet = first->HasCollectible(CollectibleMagnetPull) || first->HasTrinket(TrinketLure);
-    const bool coinMagnet = first->HasTrinket(TrinketCoinMagnet);
+    const bool magnet = first->Inventory.HasCollectible(CollectibleMagnetPull) || first->Inventory.HasTrinket(TrinketLure);
+    const bool coinMagnet = first->Inventory.HasTrinket(TrinketCoinMagnet);
     if (!magnet && !coinMagnet)
     {
         if (m_gridCollisionClass == EntityGridCollisionClass::Walls)

@@ -121,7 +121,7 @@ void Entity_Slot::DropLoot()
         for (int32_t pick = 0; pick < picks; ++pick)
         {
             if (m_dropRNG.Next() % 2 == 1 &&
-                !(first != nullptr && first->HasTrinket(TrinketFewerHearts) &&
+                !(first != nullptr && first->Inventory.HasTrinket(TrinketFewerHearts) &&
                   first->GetTrinketRNG(TrinketFewerHearts).Next() % 5 != 0))
                 ThrowWith(Launch(directions), PickupHeart);
             else
@@ -197,7 +197,7 @@ void Entity_Slot::DropGeneralLoot(RNG& directions)
                                       {TrinketKeyBonus, PickupKey}};
         for (const Bonus& bonus : kBonuses)
         {
-            if (first == nullptr || !first->HasTrinket(bonus.Trinket))
+            if (first == nullptr || !first->Inventory.HasTrinket(bonus.Trinket))
                 continue;
             RNG& trinketRng = first->GetTrinketRNG(bonus.Trinket);
             if (trinketRng.RandomInt(2) != 0)
@@ -207,7 +207,7 @@ void Entity_Slot::DropGeneralLoot(RNG& directions)
             ActiveRoom().Spawn(EntPickup, bonus.Variant, Position, velocity, nullptr, 0, trinketRng.Next());
             break;
         }
-        if (first != nullptr && first->HasTrinket(TrinketExtraLoot))
+        if (first != nullptr && first->Inventory.HasTrinket(TrinketExtraLoot))
             ++n;
     }
     for (int32_t pick = 0; pick < n; ++pick)
@@ -284,7 +284,7 @@ void Entity_Slot::ShuffleCostumes(Entity_Player& player)
     const int32_t last = items != nullptr ? static_cast<int32_t>(items->GetCollectibles().size()) : 0;
     for (int32_t id = 1; id < last; ++id)
     {
-        if (!player.HasCollectible(id))
+        if (!player.Inventory.HasCollectible(id))
             continue;
         PickupPlayerCalls::RemoveCostume(player, id, false);
         const ItemConfig::Item* item = items->GetCollectible(id);

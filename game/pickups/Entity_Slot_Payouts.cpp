@@ -402,7 +402,7 @@ void Entity_Slot::PayShellGame()
     if (m_sprite.IsEventTriggered("Prize"))
     {
         Entity_Player* first = FirstPlayer();
-        const bool lucky = first != nullptr && first->HasCollectible(CollectibleLuckyPennyBoost) &&
+        const bool lucky = first != nullptr && first->Inventory.HasCollectible(CollectibleLuckyPennyBoost) &&
                            first->GetCollectibleRNG(CollectibleLuckyPennyBoost).RandomInt(3) == 0;
         if (m_dropRNG.RandomInt(3) != 0 && !lucky)
         {
@@ -514,7 +514,7 @@ void Entity_Slot::PayDonation()
         for (int32_t i = 0; i < count; ++i)
             PickupPlayerCalls::DonateLuck(*players->GetPlayerAt(i), 1);
     Entity_Player* first = FirstPlayer();
-    if (first != nullptr && first->HasTrinket(TrinketDonationGifts) && m_dropRNG.RandomInt(3) == 0)
+    if (first != nullptr && first->Inventory.HasTrinket(TrinketDonationGifts) && m_dropRNG.RandomInt(3) == 0)
     {
         const int32_t k = first->GetActiveItem(0) == CollectibleBatteryPack ? 2 : 1;
         const float r = m_dropRNG.RandomFloat();

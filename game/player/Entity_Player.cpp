@@ -314,7 +314,7 @@ bool Entity_Player::ShowsRoomUpsideDown() const
 
 int32_t Entity_Player::StatusDurationFactor() const
 {
-    if (!HasTrinket(TrinketLongerStatus))
+    if (!Inventory.HasTrinket(TrinketLongerStatus))
         return 1;
     return GetActiveItem() == CollectibleTrinketBoost ? 4 : 2;
 }
@@ -322,9 +322,9 @@ int32_t Entity_Player::StatusDurationFactor() const
 bool Entity_Player::BreaksRocks() const
 {
     return m_effects.HasCollectibleEffect(CollectibleRockBreakEffect) ||
-           Actives.ItemState == CollectibleRockBreakState || HasCollectible(CollectibleRockBreaker) ||
+           Actives.ItemState == CollectibleRockBreakState || Inventory.HasCollectible(CollectibleRockBreaker) ||
            m_effects.HasCollectibleEffect(CollectibleRockBreaker) || ZodiacEffect == CollectibleRockBreaker ||
-           HasCollectible(CollectibleRockBreakerAlt);
+           Inventory.HasCollectible(CollectibleRockBreakerAlt);
 }
 
 bool Entity_Player::OpensSpecialDoors() const
@@ -335,7 +335,7 @@ bool Entity_Player::OpensSpecialDoors() const
 bool Entity_Player::TearsMeetEnemyProjectiles() const
 {
     return GetActiveItem(0) == CollectibleTearsHitShots || GetActiveItem(1) == CollectibleTearsHitShots ||
-           (GetActiveItem(2) == CollectibleTearsHitShots && HasCollectible(CollectibleThirdActiveSlot)) ||
+           (GetActiveItem(2) == CollectibleTearsHitShots && Inventory.HasCollectible(CollectibleThirdActiveSlot)) ||
            m_effects.HasCollectibleEffect(CollectibleTearsHitShots);
 }
 
@@ -380,7 +380,7 @@ bool Entity_Player::HasInvincibility() const
         if (m_effects.HasCollectibleEffect(effect))
             return true;
     return (Actives.ItemState == kHeldActiveState && Actives.ActiveItemTimer != 0) ||
-           (HasCollectible(CollectibleHeavyStill) && Mass == kHeavyMass) ||
+           (Inventory.HasCollectible(CollectibleHeavyStill) && Mass == kHeavyMass) ||
            (m_effects.HasCollectibleEffect(kChargeShieldEffect) && Actives.ActiveCharge < 1) ||
            (m_effects.HasCollectibleEffect(kCooldownShieldEffect) &&
             m_effects.GetCollectibleEffectCooldown(kCooldownShieldEffect) != 0) ||

@@ -95,7 +95,7 @@ public:
     bool MeetsEnemyProjectilesWithTears() const override;
     bool DescribePickupNeeds(PickupNeeds& needs) const override;
 
-    using PocketItem = PlayerInventory::PocketItem;
+    using PocketItem = PlayerPocket::PocketItem;
     // The item held above the head before it is added; a null Item is nothing queued.
     struct QueueItemData
     {
@@ -195,7 +195,7 @@ public:
     void AnimatePickup(const ANM2& sprite, bool hideShadow);
     // Holds up the card's front, or the look of its rune; a modded card shows the front its mod
     // draws, and lifts empty hands when none does.
-    void AnimateCard(int32_t id, const std::string& animation);
+    void AnimateCard(int32_t id, const std::string& animation) override;
     void AnimatePill(int32_t colour, const std::string& animation);
     // Where the held item floats from the feet, following the lifting figure.
     ZIRK::Math::Vector2 HeldItemOffset() const;
@@ -221,7 +221,6 @@ public:
     RNG& GetTrinketRNG(int32_t id) override { return Inventory.GetTrinketRNG(id); }
     RNG& GetPillRNG(int32_t id) { return Inventory.GetPillRNG(id); }
     RNG& GetCardRNG(int32_t id) { return Inventory.GetCardRNG(id); }
-    PocketItem GetPocketItem(int32_t slot) const { return Inventory.GetPocketItem(slot); }
     bool HasWeaponType(int32_t type) const override;
     ZIRK::Math::Vector2 GetFlyingOffset() const;
     uint32_t AddCacheFlags(uint32_t flags) override { return Stats.AddCacheFlags(flags); }
@@ -250,8 +249,6 @@ public:
     void RestoreFamiliars();
 
     int32_t GetActiveItem(int32_t slot = 0) const { return Actives.GetActiveItem(slot); }
-    // How many times stronger the held trinkets act: 2 with the boosting active item, else 1.
-    int32_t GetTrinketMultiplier() const override;
     // A stain of the ground under the player: its red, green and blue become the offset of
     // the foot of this frame (the second foot on frames that are multiples of 12). Unforced
     // stains count on frames that are multiples of 6 only; a flying player takes none.
@@ -284,7 +281,7 @@ public:
     // spawns the missing ones, seeded from rng.
     void CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng) override;
     float GetMusicPitch() const;
-    void CheckTearRateAchievement() const;
+    void CheckTearRateAchievement() const override;
     int32_t GetTearRangeModifier() const { return Stats.StatSteps[PlayerStats::kRangeStep]; }
     // Firing: the shooting input, the weapon step, and the shots and weapon entities it makes
     // (Entity_Player_Shooting*.cpp, Entity_Player_Weapons*.cpp, WeaponTears).
@@ -347,7 +344,7 @@ public:
     void DoZitEffect(const ZIRK::Math::Vector2& direction);
     float GetVoicePitch() const;
     void PreloadItemSounds();
-    void QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay);
+    void QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay) override;
     // The head frame the shooting step chose for this frame: 2 while shooting, else 0.
     int32_t HeadFrame = 0;
     int32_t TearCounter = 0;
@@ -366,7 +363,7 @@ public:
     PlayerHealth Health{this};
     PlayerStats Stats;
     PlayerActiveItems Actives;
-    PlayerInventory Inventory;
+    PlayerInventory Inventory{this};
     PlayerCostumes Costumes{*this};
 
     // Control and sprites.
@@ -540,32 +537,21 @@ public:
     void AddPrettyFly();
     void AddBonusFamiliar();
     Entity* SpawnItemFamiliar(const ZIRK::Math::Vector2& position);
-    // Whether a trinket's effect is on for the key and fly rules: its slots, the queued item,
-    // the permanent set, or the per-room imitation.
-    bool CountsAsHoldingTrinket(int32_t id) const;
 
     void AddCollectible(int32_t id, int32_t charge = 0, bool firstPickup = true);
     void RemoveCollectible(int32_t id);
-    bool HasCollectible(int32_t id) const override;
     int32_t GetCollectibleNum(int32_t id) const override;
-    int32_t GetCollectibleCount() const;
     void QueueItem(const ItemConfig::Item* item, int32_t charge, bool touched);
     // Adds the item held above the head; false when nothing was queued.
-    virtual bool FlushQueueItem();
+    bool FlushQueueItem() override;
+    int32_t QueuedTrinket() const override;
     void SetItemState(int32_t id);
     bool HasAbsorbed181() const;
     bool HasPlayerForm(int32_t form) const override;
 
-    bool HasTrinket(int32_t id) const override;
-    void AddTrinket(int32_t id);
-    bool TryRemoveTrinket(int32_t id);
-    void DropTrinket(const ZIRK::Math::Vector2& position, bool force);
-    bool TryHoldTrinket(int32_t id) const;
-    int32_t GetMaxTrinkets() const;
-    // What ends with a trinket leaving its slot.
-    void TriggerTrinketRemoved(int32_t id);
-
     void AddCostume(const ItemConfig::Item* item, bool itemStateOnly) override { Costumes.Add(item, itemStateOnly); }
+    void TryRemoveCollectibleCostume(int32_t id, bool keepIfHeld) override { Costumes.TryRemoveCollectible(id, keepIfHeld); }
+    void TryRemoveTrinketCostume(int32_t id) override { Costumes.TryRemoveTrinket(id); }
     bool HasPermanentTrinket(int32_t id) const override { return Inventory.HasPermanentTrinket(id); }
     bool CanFly() const override { return Stats.CanFly; }
     // Takes off the costumes worn only while an item is held up and ends the held state.
@@ -575,29 +561,16 @@ public:
     // Leaving a room: the lent heart containers and every temporary effect go.
     void ClearTemporaryEffects();
 
-    // Cards and pills in the pocket slots (Entity_Player_Pocket.cpp) and what the cards do
-    // (Entity_Player_Cards*.cpp). A new item goes into slot 0 and pushes the older back; with
-    // every usable slot full the item in slot 0 falls to the floor.
-    int32_t GetMaxPoketItems() const;
-    void AddCard(int32_t card);
-    void AddPill(int32_t colour);
-    // The slot's id when it holds that kind, else 0; slots 0 and 1 only.
-    int32_t GetCard(int32_t slot) const;
-    int32_t GetPill(int32_t slot) const;
-    void SetCard(int32_t slot, int32_t card);
-    void SetPill(int32_t slot, int32_t colour);
-    // A held item becomes a pickup at the position and leaves its slot.
-    void DropPoketItem(int32_t slot, const ZIRK::Math::Vector2& position);
-    void UseCard(int32_t card);
-    // The voice line of a card or pill: played at once with delay 0, else queued.
-    void AnnounceVoice(int32_t sound, int32_t delay);
+    // Cards and pills live in the pocket (PlayerPocket); the player reads the pocket and drop
+    // actions (Entity_Player_Pocket.cpp).
+    PlayerInventory& GetInventory() override { return Inventory; }
+    const PlayerActiveItems& GetActives() const override { return Actives; }
+    std::vector<PlayerView*> MirroringCoopBabies() const override;
+    const PlayerInventory& GetInventory() const override { return Inventory; }
     // True when the player and its second player changed places.
     bool SwapWithSubPlayer();
 
 protected:
-    // Steps of the pocket action and the drop action.
-    void PushPocketItem(int32_t id, bool isCard);
-    void UsePocketPill(int32_t colour);
     void DropEverythingHeld();
 
 public:
@@ -623,17 +596,9 @@ public:
     int32_t KillHealCounter = 0;
     int32_t KillChargeCounter = 0;
 
-    // Pills, the per-frame item effects and the items' own counters (Entity_Player_Pills*.cpp,
-    // _ItemEffects*.cpp, _ItemStates*.cpp).
-    // Use flags of UsePill: no lifting or face animation, no announcer line.
-    static constexpr uint32_t kPillNoAnimation = 0x1;
-    static constexpr uint32_t kPillNoAnnouncer = 0x2;
-    // Carries out a pill effect for a pill of a colour (1 to 13, 0 for none): identifies the
-    // colour, shows the name, counts the use and tells the mods.
-    void UsePill(int32_t pillEffect, int32_t pillColor, uint32_t useFlags);
-    // A pill left statistics pending: every co-op baby takes this player's pill counts and
-    // flags, then all re-evaluate.
-    void SharePillStatsWithCoopBabies();
+    // The per-frame item effects and the items' own counters (Entity_Player_ItemEffects*.cpp,
+    // _ItemStates*.cpp).
+    void SharePillStatsWithCoopBabies() override;
     void UpdatePurityState();
     void UpdateConceptionState(bool is412);
     void TriggerHeartPickedUp();
@@ -831,8 +796,6 @@ private:
 
     // Steps of the holdings' rules.
     static constexpr int32_t kMaxJarFlies = 20;
-    // The per-room trinket the imitating trinket stands in for; 0 in a room without a seed.
-    int32_t RoomImitatedTrinket() const;
     // The three steps of AddCollectible that follow the collectible's own rules.
     void RunPickupRules(int32_t id, RNG& rng);
     void RunEveryPlayerRules(int32_t id, RNG& rng);
@@ -841,19 +804,10 @@ private:
     void AnnouncePlayerForm(int32_t form);
     void GrantConsumables(const ItemConfig::Item& item);
     void PlaceInActiveSlot(const ItemConfig::Item& item, int32_t charge);
-    void CheckCollectibleAchievements();
     void ApplySkinColors(int32_t headColor, int32_t bodyColor) override;
-    // A trinket dropped from a slot: its rules end and, unless it is permanent, its costume.
-    void EndTrinket(int32_t id);
     // The co-op babies that mirror this player's items: none unless it is the first player.
     std::vector<Entity_Player*> CoopBabies() const;
-    // Adds the collectible to the run's history; true when it was taken before.
-    bool RecordInHistory(int32_t id);
     void DropSecondaryActiveItem();
-    bool RoomGrantsFlyFriend() const;
-    // In a usable slot, queued above the head, or permanent.
-    bool HoldsTrinketPlainly(int32_t id) const;
-    bool IsTrinketBound(int32_t id) const;
     // The seed whose poop piles up under the player.
     void LayPoopTrail(const StepFacts& facts);
     void GiveNineLives();

@@ -122,7 +122,7 @@ void UseBanishingBook(Entity_Player& player)
 void UseRoomBlast(Entity_Player& player)
 {
     PlayActiveSound(ActiveSoundBlast);
-    const bool mark = player.HasCollectible(ActiveRefKillJar);
+    const bool mark = player.Inventory.HasCollectible(ActiveRefKillJar);
     for (Entity* entity : RoomEntities())
     {
         if (!entity->IsEnemy() || entity->HasEntityFlags(EntityFlag::NotTargetable))
@@ -222,7 +222,7 @@ void UseSelfHurtBlast(Entity_Player& player)
 // The candle's flame joins the clouds, thrown against the way the player walks.
 void ThrowCandleFlame(Entity_Player& player)
 {
-    if (!player.HasCollectible(ActiveAtkCandleItem))
+    if (!player.Inventory.HasCollectible(ActiveAtkCandleItem))
         return;
     const Vector2 walk = player.MovementVector;
     player.ShootRedCandle(walk == Vector2() ? Vector2(0.0f, -1.0f) : walk * -1.0f);
@@ -232,12 +232,12 @@ void ThrowCandleFlame(Entity_Player& player)
 uint32_t PoopVariant(Entity_Player& player, RNG& rng)
 {
     uint32_t variant = 0;
-    if (player.HasCollectible(ActiveAtkGoldenPoopItem) ||
+    if (player.Inventory.HasCollectible(ActiveAtkGoldenPoopItem) ||
         player.GetEffects().HasCollectibleEffect(ActiveAtkGoldenPoopItem))
         variant = 6;
-    if (player.HasTrinket(ActiveAtkPoopTrinket) && rng.RandomInt(100) < kPoopBonusPercent)
+    if (player.Inventory.HasTrinket(ActiveAtkPoopTrinket) && rng.RandomInt(100) < kPoopBonusPercent)
         variant = 5;
-    if (player.HasCollectible(ActiveAtkPoopLuckItem) &&
+    if (player.Inventory.HasCollectible(ActiveAtkPoopLuckItem) &&
         static_cast<int32_t>(static_cast<float>(rng.RandomInt(100)) - 10.0f * player.Stats.Luck) <= kPoopLuckThreshold)
         variant = 3;
     return variant;

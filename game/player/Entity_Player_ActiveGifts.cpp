@@ -128,12 +128,12 @@ void OpenBox(Entity_Player& player, const ActiveUse& use)
 // How many coins a self-inflicted hit pays.
 int32_t PaidCoins(const Entity_Player& player)
 {
-    const bool bonus = player.HasCollectible(CollectibleExtraCoinDonation);
+    const bool bonus = player.Inventory.HasCollectible(CollectibleExtraCoinDonation);
     if (player.PlayerType != PlayerTypeCoinHealth)
         return static_cast<int32_t>(Random() & 1) + 1 + (bonus ? 1 : 0);
     int32_t coins = bonus && Random() % 2 == 0 ? 1 : 0;
     float f = RandomFloat();
-    if (player.HasCollectible(CollectibleHitCoins))
+    if (player.Inventory.HasCollectible(CollectibleHitCoins))
         f *= 2.0f;
     if (coins == 0 && f <= 0.5f)
         coins = 1;
@@ -176,18 +176,16 @@ void Gamble(Entity_Player& player, const ActiveUse& use)
 // The held card is used; the swapping card moves the pocket up and ends the use quietly.
 void UseHeldCard(Entity_Player& player, ActiveUse& use)
 {
-    const int32_t card = player.GetCard(0);
+    const int32_t card = player.Pocket.GetCard(0);
     if (card == 0 || (card == CardNumberWish && player.GetActiveItem() == CollectibleAbsorber))
     {
         PlayPickupAnimation(player, use);
         return;
     }
-    player.UseCard(card);
+    player.Pocket.UseCard(player, card);
     if (card == CardNumberWish)
     {
-        PlayerInventory& inventory = player.Inventory;
-        inventory.PocketItems[0] = inventory.PocketItems[1];
-        inventory.PocketItems[1].Id = 0;
+        player.Pocket.ShiftSlots();
         use.LateAnimation = false;
         return;
     }
@@ -199,11 +197,11 @@ void UseHeldCard(Entity_Player& player, ActiveUse& use)
 // The held pill is taken, the player's familiars hearing of the use first.
 void UseHeldPill(Entity_Player& player, const ActiveUse& use)
 {
-    const int32_t colour = player.GetPill(0);
+    const int32_t colour = player.Pocket.GetPill(0);
     if (colour != 0)
     {
         Entity_Familiar::RunForRoom(&player, &Entity_Familiar::OnActiveItemUsed);
-        player.UsePill(Pools().PillEffectOfColour(colour), colour, 0);
+        player.Pocket.UsePill(player, Pools().PillEffectOfColour(colour), colour, 0);
     }
     PlayPickupAnimation(player, use);
 }
@@ -213,18 +211,18 @@ void UseHeldPill(Entity_Player& player, const ActiveUse& use)
 void GivePocketItem(Entity_Player& player, const ActiveUse& use, bool pillFirst)
 {
     const int32_t swapper = pillFirst ? ActiveRefCardForPill : ActiveRefPillForCard;
-    const bool pill = player.HasCollectible(swapper) != pillFirst;
+    const bool pill = player.Inventory.HasCollectible(swapper) != pillFirst;
     RNG& rng = player.GetCollectibleRNG(use.Id);
     if (pill)
     {
         const int32_t colour = ItemPool::GetPill(rng.Next());
-        player.AddPill(colour);
+        player.Pocket.AddPill(player, colour);
         if (use.Animate)
             player.AnimatePill(colour, "Pickup");
         return;
     }
     const int32_t card = Pools().DrawCard(rng.Next(), true, false, false);
-    player.AddCard(card);
+    player.Pocket.AddCard(player, card);
     player.AnimateCard(card, "Pickup");
 }
 

@@ -34,7 +34,7 @@ constexpr Drop kRandomPickupDrops[] = {
 // Unless the lucky trinket's generator says otherwise.
 bool LuckyTrinketWins(Entity_Player& player)
 {
-    return player.HasTrinket(ActiveTrinketLuckyDraw) && player.GetTrinketRNG(ActiveTrinketLuckyDraw).RandomInt(5) != 0;
+    return player.Inventory.HasTrinket(ActiveTrinketLuckyDraw) && player.GetTrinketRNG(ActiveTrinketLuckyDraw).RandomInt(5) != 0;
 }
 
 bool NoRedHeartsChallenge()
@@ -132,7 +132,7 @@ void UseMapAndPickup(Entity_Player& player, const ActiveUse& use)
 int32_t CoinMachineRoll(Entity_Player& player)
 {
     Entity_Player* first = static_cast<Entity_Player*>(Run::Player(0));
-    const bool moreOutcomes = first != nullptr && first->HasCollectible(ActiveRefExtraCoinOutcomes);
+    const bool moreOutcomes = first != nullptr && first->Inventory.HasCollectible(ActiveRefExtraCoinOutcomes);
     int32_t r = static_cast<int32_t>(Random() % (moreOutcomes ? 15u : 21u)) + 3;
     if (r >= 9)
         ++r;

@@ -80,7 +80,7 @@ void RechargeSlot(int32_t& charge, int32_t& battery, int32_t max, bool hasBatter
 void RechargeOverTime(Entity_Player& player)
 {
     PlayerActiveItems& actives = player.Actives;
-    const bool hasBattery = player.HasCollectible(ActiveRefBattery);
+    const bool hasBattery = player.Inventory.HasCollectible(ActiveRefBattery);
     if (player.Actives.HasTimedItem())
         RechargeSlot(actives.ActiveCharge, actives.BatteryCharge, PlayerActiveItems::MaxChargesOf(player, actives.ActiveItems[0]),
                      hasBattery);
@@ -89,7 +89,7 @@ void RechargeOverTime(Entity_Player& player)
         RechargeSlot(secondary.Charge, secondary.BatteryCharge, PlayerActiveItems::MaxChargesOf(player, secondary.Item), hasBattery);
     if (actives.ActiveItems[0] == 0)
         return;
-    const bool slowCharging = player.HasCollectible(ActiveRefSlowCharger) &&
+    const bool slowCharging = player.Inventory.HasCollectible(ActiveRefSlowCharger) &&
                               PlayerActiveItems::MaxChargesOf(player, actives.ActiveItems[0]) == 1 && actives.ActiveCharge == 0;
     if (!slowCharging)
     {
@@ -112,7 +112,7 @@ void RechargeOverTime(Entity_Player& player)
 void ApplyUseTrinkets(Entity_Player& player, bool slotKept)
 {
     const int32_t id = player.Actives.ActiveItems[0];
-    if (id != 0 && slotKept && player.HasTrinket(ActiveTrinketDropOnUse))
+    if (id != 0 && slotKept && player.Inventory.HasTrinket(ActiveTrinketDropOnUse))
     {
         const Vector2 at = ActiveRoom().FreePickupSpawnPosition(player.Position, kDropRadius, false);
         Entity* dropped = ActiveRoom().Spawn(EntPickup, PickupCollectible, at, Vector2(), &player, id,
@@ -122,7 +122,7 @@ void ApplyUseTrinkets(Entity_Player& player, bool slotKept)
         player.ResetItemState();
         player.RemoveCollectible(id);
     }
-    if (player.HasTrinket(ActiveTrinketAlsoTeleport))
+    if (player.Inventory.HasTrinket(ActiveTrinketAlsoTeleport))
         player.Actives.UseActiveItem(player, ActiveTrinketTeleportItem, false, true, false, true);
 }
 
@@ -165,7 +165,7 @@ void UseFromButton(Entity_Player& player, int32_t stateBefore)
     else
         player.Actives.UseActiveItem(player, id, true, true, false, true);
     const int32_t current = actives.ActiveItems[0];
-    if (player.HasCollectible(ActiveRefTwiceUser) && actives.ItemState == 0 && stateBefore == 0 && current != 0 &&
+    if (player.Inventory.HasCollectible(ActiveRefTwiceUser) && actives.ItemState == 0 && stateBefore == 0 && current != 0 &&
         PlayerActiveItems::MaxChargesOf(player, current) > 0 && current != 523 && current != 527)
         player.Actives.UseActiveItem(player, current, false, true, false, true);
     const bool slotKept = (actives.SecondaryActiveItem.Item != 0) == secondaryBefore;
@@ -185,7 +185,7 @@ void UseFromButton(Entity_Player& player, int32_t stateBefore)
 void HurtForEmptyCharge(Entity_Player& player)
 {
     PlayerActiveItems& actives = player.Actives;
-    if (actives.ActiveCharge != 0 || !player.HasCollectible(ActiveRefEmptyPainCharge) || actives.ItemState != 0)
+    if (actives.ActiveCharge != 0 || !player.Inventory.HasCollectible(ActiveRefEmptyPainCharge) || actives.ItemState != 0)
         return;
     if (player.TakeDamage(kEmptyPainDamage, 0, EntityRef(), kHitCountdown))
         player.Actives.SetActiveCharge(player, PlayerActiveItems::MaxChargesOf(player, actives.ActiveItems[0]));
@@ -262,7 +262,7 @@ void Entity_Player::UpdateActiveItemInput()
     if (releasesHold)
         ReleaseHeldItem(*this);
     if (actives.ActiveCharge != oldCharge &&
-        (HasTrinket(ActiveTrinketChargeStatsB) || HasTrinket(ActiveTrinketChargeStatsA)))
+        (Inventory.HasTrinket(ActiveTrinketChargeStatsB) || Inventory.HasTrinket(ActiveTrinketChargeStatsA)))
     {
         Stats.CacheFlags |= kChargeTrinketCacheFlags;
         EvaluateItems();

@@ -30,7 +30,7 @@ void GoDown(Entity_Player& player, const ActiveUse& use)
 {
     if (CurrentStepFacts().Stage == kKeyHalvesStage && Run::ChallengeStartRules().LastFloorKeyHalves)
         for (int32_t half : {CollectibleAngelA, CollectibleAngelB})
-            if (!player.HasCollectible(half))
+            if (!player.Inventory.HasCollectible(half))
             {
                 player.AddCollectible(half, 0, true);
                 Pools().RemoveCollectibleFromPool(half);

@@ -126,12 +126,12 @@ void GiveUpItemOf(Entity_Player& player, const Entity& familiar, RNG& rng)
     const int32_t item = FindSacrifice(familiar.Variant)->Item;
     if (item > 0)
     {
-        for (int32_t copy = CopiesOf(familiar.Variant); copy > 0 && player.HasCollectible(item); --copy)
+        for (int32_t copy = CopiesOf(familiar.Variant); copy > 0 && player.Inventory.HasCollectible(item); --copy)
             player.RemoveCollectible(item);
     }
-    else if (item < 0 && player.HasTrinket(-item))
+    else if (item < 0 && player.Inventory.HasTrinket(-item))
     {
-        player.TryRemoveTrinket(-item);
+        player.Inventory.TryRemoveTrinket(-item);
     }
     if (LeavesHearts(familiar.Variant))
         for (int32_t i = 0; i < 2; ++i)

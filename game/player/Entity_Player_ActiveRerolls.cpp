@@ -89,15 +89,15 @@ void DropWhatTheItemHeld(Entity_Player& player, int32_t id)
     PlayerInventory& inventory = player.Inventory;
     if (id == 251 || id == 252)
     {
-        const PlayerInventory::PocketItem held = inventory.PocketItems[1];
+        const PlayerPocket::PocketItem held = player.Pocket.PocketItems[1];
         if (held.Id == 0)
             return;
         ActiveRoom().Spawn(EntPickup, held.IsCard ? PickupCard : PickupPill, FreeSpot(player), {}, nullptr, held.Id,
                            Random());
-        inventory.PocketItems[1] = {};
+        player.Pocket.PocketItems[1] = {};
         return;
     }
-    if (player.HasCollectible(139) || player.HasCollectible(458) || inventory.Trinkets[1] == 0)
+    if (player.Inventory.HasCollectible(139) || player.Inventory.HasCollectible(458) || inventory.Trinkets[1] == 0)
         return;
     ActiveRoom().Spawn(EntPickup, PickupTrinket, FreeSpot(player), {}, nullptr, inventory.TakeTrinketSlot(1), Random());
 }
@@ -165,7 +165,7 @@ void RerollOwnItems(Entity_Player& player, const ActiveUse& use)
     for (int32_t id = 1; id < end; ++id)
         if (!IsNeverRerolled(id))
             RerollHeldCopies(player, id, use.KeepActiveItem, drawn);
-    if (player.HasCollectible(258))
+    if (player.Inventory.HasCollectible(258))
         for (int32_t& step : player.Stats.StatSteps)
             step += static_cast<int32_t>(Random() % 3) - 1;
     Log(LOG_INFO, "Added %d Collectibles\n", static_cast<int32_t>(drawn.size()));
@@ -272,7 +272,7 @@ void ReleaseStore(Entity_Player& player, const std::vector<StoredPickup>& store)
 void StoreOrRelease(Entity_Player& player)
 {
     std::vector<StoredPickup> twice;
-    if (player.HasCollectible(356))
+    if (player.Inventory.HasCollectible(356))
         twice.swap(player.ChargedItems);
     if (player.ChargedItems.empty())
         ActiveRoom().StoreRoomPickups(player.ChargedItems);

@@ -176,13 +176,13 @@ void ReturnBorrowedItem(Entity_Player& player, const ItemConfig& items)
     TemporaryEffects& effects = player.GetEffects();
     effects.RemoveCollectibleEffect(CollectibleThirdActiveSlot);
     effects.RemoveCollectibleEffect(id);
-    if (id == 107 && !player.HasCollectible(ActiveRefStrengthEffect))
+    if (id == 107 && !player.Inventory.HasCollectible(ActiveRefStrengthEffect))
         effects.RemoveCollectibleEffect(ActiveRefStrengthEffect);
     const ItemConfig::Item* item = items.GetCollectible(id);
     if (item != nullptr && item->Type == ItemConfig::ITEM_ACTIVE)
         player.ResetItemState();
     player.Actives.BorrowedActiveItem = 0;
-    if (item != nullptr && !player.HasCollectible(id))
+    if (item != nullptr && !player.Inventory.HasCollectible(id))
         player.Costumes.Remove(item);
 }
 

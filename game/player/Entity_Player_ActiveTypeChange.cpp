@@ -45,7 +45,7 @@ void GiveUpLatestItem(Entity_Player& player)
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
     {
         const int32_t id = entry->ItemID;
-        if (id != ActiveLateTypeChanger && id != player.GetActiveItem() && player.HasCollectible(id))
+        if (id != ActiveLateTypeChanger && id != player.GetActiveItem() && player.Inventory.HasCollectible(id))
         {
             player.RemoveCollectible(id);
             return;

@@ -464,7 +464,7 @@ void Entity_Player::TriggerBabyDeath()
         SpawnDeathPickup(CoopPickupHeart, CoopHeartSoulSubtype, true, this);
         break;
     case BabySkinCardGift:
-        UseCard(CoopCardGift);
+        Pocket.UseCard(*this, CoopCardGift);
         break;
     case BabySkinKeptFamiliarA:
     case BabySkinFlyKeeper:

@@ -120,7 +120,7 @@ bool CardEffects::UseRune(Entity_Player& player, int32_t card, RNG& rng)
     case 40:
         if (rng.RandomInt(4) == 0)
             SpawnPickupNear(player, PickupCard, CardNumberNothingRune, rng.Next());
-        player.UseCard(CardRuneFirst + static_cast<int32_t>(rng.RandomInt(8)));
+        player.Pocket.UseCard(player, CardRuneFirst + static_cast<int32_t>(rng.RandomInt(8)));
         return true;
     case 41: UseNightRune(player, rng); return true;
     default: return false;

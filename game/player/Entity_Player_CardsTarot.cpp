@@ -80,7 +80,7 @@ void LendStrength(Entity_Player& player)
 
 void WeighScales(Entity_Player& player, RNG& rng)
 {
-    if (!player.HasTrinket(TrinketScalesSpread) || player.GetTrinketRNG(TrinketScalesSpread).RandomInt(5) == 0)
+    if (!player.Inventory.HasTrinket(TrinketScalesSpread) || player.GetTrinketRNG(TrinketScalesSpread).RandomInt(5) == 0)
     {
         SpawnPickupNear(player, PickupHeart, 0, rng.Next());
         return;

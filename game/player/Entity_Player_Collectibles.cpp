@@ -21,7 +21,6 @@
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
-#include "items/ItemHistory.h"
 #include "player/PlayerManager.h"
 
 using ZIRK::Math::Vector2;
@@ -38,24 +37,6 @@ constexpr int32_t kActivesKeepingEffects[] = {33, 58};
 constexpr float kDropRadius = 40.0f;
 // The shift triple of the generator that swaps a queued collectible on the swapping date.
 constexpr uint32_t kSwapShiftIndex = 1;
-
-// Sums of copies held that earn an achievement: the items counted and the total needed.
-struct SetAchievement
-{
-    int32_t Achievement;
-    int32_t Needed;
-    std::initializer_list<int32_t> Items;
-};
-
-const SetAchievement kSetAchievements[] = {
-    {31, 2, {4, 42, 38}},
-    {146, 2, {70, 13, 14, 240, 143}},
-    {35, 3, {41, 39, 29, 552, 114, 31, 355, 195, 139, 30, 508, 199, 217, 102, 228, 439, 200}},
-    {369, 2, {524, 395, 68, 152, 244}},
-};
-constexpr int32_t kSetWithTrinketsItems[] = {116, 63, 356};
-constexpr int32_t kSetWithTrinketsTrinkets[] = {3, 72};
-constexpr int32_t kSetWithTrinketsNeeded = 3;
 
 // Bits of the fourth item-state word that count one more copy while the conception items
 // are held.
@@ -110,12 +91,12 @@ void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
     bool takenBefore = false;
     if (!baby)
     {
-        CheckCollectibleAchievements();
+        Inventory.CheckCollectibleAchievements(*this);
         if (id == CollectibleCountedA)
             Records().IncreaseEventCounter(EventCounterCollectibleA, 1);
         if (id == CollectibleCountedB)
             Records().IncreaseEventCounter(EventCounterCollectibleB, 1);
-        takenBefore = RecordInHistory(id);
+        takenBefore = PlayerInventory::RecordInHistory(id);
         for (const PlayerCostumes::Layer& slot : Costumes.LayerMap)
             if (slot.CostumeIndex >= 0 && static_cast<size_t>(slot.CostumeIndex) < Costumes.Entries.size())
                 Costumes.Entries[static_cast<size_t>(slot.CostumeIndex)].Played = false;
@@ -138,7 +119,7 @@ void Entity_Player::AddCollectible(int32_t id, int32_t charge, bool firstPickup)
         Costumes.Add(item, false);
     else if (active && Actives.ItemState != 0)
         Costumes.TryRemoveCollectible(Actives.ActiveItems[0], false);
-    if (GetCollectibleCount() >= kManyItemsTotal)
+    if (Inventory.CollectibleCount() >= kManyItemsTotal)
         Run::UnlockAchievement(AchievementManyItems);
 }
 
@@ -154,47 +135,23 @@ std::vector<Entity_Player*> Entity_Player::CoopBabies() const
     return babies;
 }
 
-bool Entity_Player::RecordInHistory(int32_t id)
+std::vector<PlayerView*> Entity_Player::MirroringCoopBabies() const
 {
-    ItemHistory* history = Pools().RunItemHistory();
-    if (history == nullptr)
-        return false;
-    const StepFacts facts = CurrentStepFacts();
-    ItemHistoryEntry entry;
-    entry.Time = facts.FrameCount;
-    entry.ItemID = id;
-    entry.LevelStage = facts.Stage;
-    entry.StageType = facts.StageType;
-    entry.RoomType = ActiveRoom().RoomType();
-    entry.ItemPoolType = Pools().LastItemPoolType();
-    return history->Add(entry);
+    const std::vector<Entity_Player*> babies = CoopBabies();
+    return std::vector<PlayerView*>(babies.begin(), babies.end());
 }
 
-void Entity_Player::CheckCollectibleAchievements()
+void Entity_Player::SharePillStatsWithCoopBabies()
 {
-    const auto copies = [this](std::initializer_list<int32_t> ids) {
-        int32_t sum = 0;
-        for (int32_t id : ids)
-            sum += Inventory.CollectibleNum[id];
-        return sum;
-    };
-    bool first = true;
-    for (const SetAchievement& set : kSetAchievements)
+    if (Stats.CacheFlags == 0)
+        return;
+    for (Entity_Player* baby : CoopBabies())
     {
-        // The first set also counts one for holding any copy of this item.
-        const int32_t extra = first && Inventory.CollectibleNum[CollectibleManyLives] > 0 ? 1 : 0;
-        first = false;
-        if (copies(set.Items) + extra >= set.Needed)
-            Run::UnlockAchievement(set.Achievement);
+        baby->Inventory.PillEffectUses = Inventory.PillEffectUses;
+        baby->Stats.CacheFlags = Stats.CacheFlags;
+        baby->EvaluateItems();
     }
-    int32_t withTrinkets = 0;
-    for (int32_t id : kSetWithTrinketsItems)
-        withTrinkets += Inventory.CollectibleNum[id];
-    for (int32_t trinket : kSetWithTrinketsTrinkets)
-        withTrinkets += HasTrinket(trinket) ? 1 : 0;
-    if (withTrinkets >= kSetWithTrinketsNeeded)
-        Run::UnlockAchievement(AchievementSetWithTrinkets);
-    CheckTearRateAchievement();
+    EvaluateItems();
 }
 
 void Entity_Player::GrantConsumables(const ItemConfig::Item& item)
@@ -213,7 +170,7 @@ void Entity_Player::PlaceInActiveSlot(const ItemConfig::Item& item, int32_t char
 {
     PlayerActiveItems& actives = Actives;
     const int32_t old = actives.ActiveItems[0];
-    if (HasCollectible(CollectibleSecondActiveSlot) && actives.SecondaryActiveItem.Item == 0 && old != 0)
+    if (Inventory.HasCollectible(CollectibleSecondActiveSlot) && actives.SecondaryActiveItem.Item == 0 && old != 0)
     {
         actives.SecondaryActiveItem = ActiveItemDesc();
         actives.SecondaryActiveItem.Item = old;
@@ -295,44 +252,6 @@ void Entity_Player::DropSecondaryActiveItem()
     secondary = ActiveItemDesc();
 }
 
-bool Entity_Player::HasCollectible(int32_t id) const
-{
-    if (!InCountTable(id) || id <= 0)
-        return false;
-    if ((id == CollectibleFlickerA || id == CollectibleFlickerB) && HoldsTrinketPlainly(TrinketFlicker))
-    {
-        const int32_t phase = CurrentStepFacts().FrameCount % 4;
-        if ((id == CollectibleFlickerA && phase == 0) || (id == CollectibleFlickerB && phase == 1))
-            return true;
-    }
-    if (id == CollectibleFlyFriend && RoomGrantsFlyFriend())
-        return true;
-    const PlayerActiveItems& actives = Actives;
-    if (actives.ActiveItems[0] == id || actives.SecondaryActiveItem.Item == id ||
-        (actives.BorrowedActiveItem == id && m_effects.HasCollectibleEffect(CollectibleBorrowedSlot)))
-        return true;
-    return Inventory.CollectibleNum[id] > 0;
-}
-
-bool Entity_Player::RoomGrantsFlyFriend() const
-{
-    constexpr uint32_t kFlyFriendShift = 4;
-    constexpr uint32_t kFlyFriendPercent = 15;
-    const bool holds = HoldsTrinketPlainly(TrinketFlyFriend) ||
-                       (HoldsTrinketPlainly(TrinketRoomImitator) && RoomImitatedTrinket() == TrinketFlyFriend);
-    if (!holds)
-        return false;
-    const uint32_t seed = ActiveRoom().RoomDecorationSeed();
-    if (seed == 0)
-    {
-        Log(LOG_ASSERT, "RNG Seed is zero!\n");
-        return false;
-    }
-    RNG rng;
-    rng.SetSeed(seed, kFlyFriendShift);
-    return rng.Next() % 100 < kFlyFriendPercent;
-}
-
 int32_t Entity_Player::GetCollectibleNum(int32_t id) const
 {
     if (!InCountTable(id) || id <= 0)
@@ -354,11 +273,6 @@ int32_t Entity_Player::GetCollectibleNum(int32_t id) const
     if (actives.BorrowedActiveItem == id && m_effects.HasCollectibleEffect(CollectibleBorrowedSlot))
         ++count;
     return count;
-}
-
-int32_t Entity_Player::GetCollectibleCount() const
-{
-    return std::accumulate(std::begin(Inventory.CollectibleNum), std::end(Inventory.CollectibleNum), 0);
 }
 
 void Entity_Player::QueueItem(const ItemConfig::Item* item, int32_t charge, bool touched)
@@ -383,9 +297,14 @@ bool Entity_Player::FlushQueueItem()
         AddCollectible(id, queued.Charge, !queued.Touched);
     }
     else if (queued.Item->IsTrinket())
-        AddTrinket(swapped ? Pools().DrawTrinket() : queued.Item->ID);
+        Inventory.AddTrinket(swapped ? Pools().DrawTrinket() : queued.Item->ID);
     QueuedItem = QueueItemData();
     return true;
+}
+
+int32_t Entity_Player::QueuedTrinket() const
+{
+    return QueuedItem.Item != nullptr && QueuedItem.Item->IsTrinket() ? QueuedItem.Item->ID : 0;
 }
 
 void Entity_Player::SetItemState(int32_t id)

@@ -181,7 +181,7 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
 
 void Entity_Player::SwapPocketKinds(bool pillsToCards, RNG& rng)
 {
-    for (PocketItem& item : Inventory.PocketItems)
+    for (PocketItem& item : Pocket.PocketItems)
     {
         if (item.Id == 0 || item.IsCard == pillsToCards)
             continue;
@@ -232,7 +232,7 @@ void Entity_Player::GiveBoneBody()
 
 void Entity_Player::MergeCollectibles()
 {
-    if (!HasCollectible(CollectibleMergeA))
+    if (!Inventory.HasCollectible(CollectibleMergeA))
         return;
     int32_t charge = 0;
     if (Actives.ActiveItems[0] == CollectibleMergeA)
@@ -274,7 +274,7 @@ void Entity_Player::RunEveryPlayerRules(int32_t id, RNG& rng)
     case CollectiblePillShrink:
         MultiplySpriteScale(0.9f);
         if (!baby)
-            AddPill(ItemPool::GetPill(rng.Next()));
+            Pocket.AddPill(*this, ItemPool::GetPill(rng.Next()));
         break;
     case CollectibleZodiac:
         if (const ItemConfig::Item* zodiac = Items()->GetCollectible(ZodiacEffect))

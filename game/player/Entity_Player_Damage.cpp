@@ -119,30 +119,30 @@ void ThrowIntoRandomRoom(RNG& rng)
 void AnswerLastHeart(Entity_Player& player)
 {
     TemporaryEffects& effects = player.GetEffects();
-    if (player.HasCollectible(CollectibleLastHeartBlink))
+    if (player.Inventory.HasCollectible(CollectibleLastHeartBlink))
         AddEffectFor(player, CollectibleHitInvincibility, CollectibleLastHeartBlink);
-    if (player.HasCollectible(CollectibleLastHeartBook))
+    if (player.Inventory.HasCollectible(CollectibleLastHeartBook))
         player.Actives.UseActiveItem(player, CollectibleBookUse, false, true, true, false);
     const PlayerHealth& health = player.Health;
     if (health.SoulHearts >= 1 && !(health.Hearts == 0 && health.SoulHearts == 1))
         return;
-    if (player.HasTrinket(TrinketLastHeartThrow))
+    if (player.Inventory.HasTrinket(TrinketLastHeartThrow))
         ThrowIntoRandomRoom(player.GetTrinketRNG(TrinketLastHeartThrow));
-    if (player.HasTrinket(TrinketLastHeartShield) && !effects.HasCollectibleEffect(CollectibleLastHeartShield))
+    if (player.Inventory.HasTrinket(TrinketLastHeartShield) && !effects.HasCollectibleEffect(CollectibleLastHeartShield))
         effects.AddCollectibleEffect(CollectibleLastHeartShield);
-    if (player.HasCollectible(CollectibleLastHeartSoul) && effects.HasCollectibleEffect(CollectibleLastHeartSoul))
+    if (player.Inventory.HasCollectible(CollectibleLastHeartSoul) && effects.HasCollectibleEffect(CollectibleLastHeartSoul))
     {
         player.Health.AddSoulHearts(2);
         effects.RemoveCollectibleEffect(CollectibleLastHeartSoul);
         if (!effects.HasCollectibleEffect(CollectibleLastHeartSoul))
             player.Costumes.TryRemoveCollectible(CollectibleLastHeartSoul, false);
     }
-    if (player.HasTrinket(TrinketWornByHits) && player.Variant == PlayerMain)
+    if (player.Inventory.HasTrinket(TrinketWornByHits) && player.Variant == PlayerMain)
     {
         DropNear(player, PickupHeart, HeartBlended, Random());
         if (--player.Trinket20Hits <= 0)
         {
-            player.TryRemoveTrinket(TrinketWornByHits);
+            player.Inventory.TryRemoveTrinket(TrinketWornByHits);
             player.Trinket20Hits = kLastHeartDropsBeforeBreak;
         }
     }
@@ -163,10 +163,10 @@ bool Dodges(Entity_Player& player)
 bool ThrowsOnCharge(const Entity_Player& player)
 {
     const int32_t charge = player.WeaponCharge;
-    return player.HasCollectible(CollectibleLowHealthCharge) &&
+    return player.Inventory.HasCollectible(CollectibleLowHealthCharge) &&
            (player.HasWeaponType(WeaponTypeTears) || player.HasWeaponType(WeaponTypeSwingingKnife)) && charge >= 1 &&
-           charge <= 2 * player.Stats.MaxFireDelay - 1 && !player.HasCollectible(CollectibleChargeKeeperA) &&
-           !player.HasCollectible(CollectibleChargeKeeperB);
+           charge <= 2 * player.Stats.MaxFireDelay - 1 && !player.Inventory.HasCollectible(CollectibleChargeKeeperA) &&
+           !player.Inventory.HasCollectible(CollectibleChargeKeeperB);
 }
 
 // The bestiary keeps the kind that killed the player: the hit's source, or the one that made it.
@@ -208,7 +208,7 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
     const bool free = (flags & kHitFree) != 0;
     if (!free && (m_damageCooldown >= 1 || !(amount > 0.0f) || invincible))
         return false;
-    if (HasCollectible(CollectibleHitSlowsTime) && Variant == PlayerMain &&
+    if (Inventory.HasCollectible(CollectibleHitSlowsTime) && Variant == PlayerMain &&
         !m_effects.HasCollectibleEffect(CollectibleHitSlowsTime))
     {
         m_effects.AddCollectibleEffect(CollectibleHitSlowsTime);
@@ -252,7 +252,7 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
     }
     ClearEntityFlags(EntityFlag::DrawDuringDamageBlink);
     m_damageCooldown = InvincibilityFrames(rounded);
-    if (HasTrinket(TrinketHitBoneHeart) && GetTrinketRNG(TrinketHitBoneHeart).RandomInt(50) == 0)
+    if (Inventory.HasTrinket(TrinketHitBoneHeart) && GetTrinketRNG(TrinketHitBoneHeart).RandomInt(50) == 0)
         Health.AddBoneHearts(1);
     if (facts.Challenge != ChallengeFear && m_pitFallState == 0 && !stayStill)
     {
@@ -271,7 +271,7 @@ bool Entity_Player::IgnoresHit(uint32_t flags, const EntityRef& source) const
         return true;
     if (source.IsFriendly)
         return true;
-    if (HasCollectible(CollectibleHitImmune) && (flags & kHitPastImmunity) == 0)
+    if (Inventory.HasCollectible(CollectibleHitImmune) && (flags & kHitPastImmunity) == 0)
         return true;
     return Variant == PlayerCoopBaby && (m_sprite.IsPlaying("Appear") || m_sprite.IsPlaying("Glitch"));
 }
@@ -283,7 +283,7 @@ int32_t Entity_Player::HeartsToLose(int32_t rounded, uint32_t flags) const
     if ((facts.Stage >= kStageOfFullHeartHits || Run::VictoryLap() >= 1) &&
         facts.StageType != StageTypeAlternative)
         hearts = std::max(hearts, 2);
-    if (HasCollectible(CollectibleHalfHeartHits) || m_effects.HasCollectibleEffect(CollectibleHalfHeartHits))
+    if (Inventory.HasCollectible(CollectibleHalfHeartHits) || m_effects.HasCollectibleEffect(CollectibleHalfHeartHits))
         hearts = std::min(hearts, 1);
     if (m_effects.HasNullEffect(NullItemHitsCostFull))
         hearts = std::max(hearts, 2);
@@ -323,7 +323,7 @@ bool Entity_Player::HasItemInvincibility(uint32_t flags) const
         if (m_effects.HasCollectibleEffect(effect))
             return true;
     return (Actives.ItemState == kHeldActiveState && Actives.ActiveItemTimer != 0) ||
-           (HasCollectible(CollectibleHeavyStill) && Mass == kHeavyMass && (flags & kHitRedHearts) == 0) ||
+           (Inventory.HasCollectible(CollectibleHeavyStill) && Mass == kHeavyMass && (flags & kHitRedHearts) == 0) ||
            (m_effects.HasCollectibleEffect(kChargeShieldEffect) && Actives.ActiveCharge < 1) ||
            m_effects.GetCollectibleEffectCooldown(kCooldownShieldEffect) != 0;
 }
@@ -336,7 +336,7 @@ bool Entity_Player::ShieldAbsorbs(uint32_t flags, int32_t rounded)
     if (!m_effects.HasCollectibleEffect(CollectibleHolyShield))
         Costumes.TryRemoveCollectible(CollectibleHolyShield, false);
     m_damageCooldown = InvincibilityFrames(rounded);
-    if (HasTrinket(TrinketFloorShield))
+    if (Inventory.HasTrinket(TrinketFloorShield))
         Floor().SetLevelStateFlag(kShieldBrokenForFloorFlag, true);
     else
         ShieldStoppedHit = true;
@@ -377,7 +377,7 @@ void Entity_Player::AnswerLowHealth()
 {
     TemporaryEffects& effects = m_effects;
     const int32_t low = PlayerType == PlayerTypeLightHitter ? 2 : 1;
-    if (Health.Hearts <= low && HasCollectible(CollectibleLowHealthBoost) &&
+    if (Health.Hearts <= low && Inventory.HasCollectible(CollectibleLowHealthBoost) &&
         !effects.HasCollectibleEffect(CollectibleLowHealthBoost))
     {
         Feedback().PlayGiantBook(GiantBookLowHealth, 0);
@@ -394,11 +394,11 @@ int32_t Entity_Player::InvincibilityFrames(int32_t rounded) const
     // A hit that costs hearts always leaves the frames of at least one half heart, so a
     // rounded-down amount raised by the floor's rule does not come without any.
     int32_t frames = kInvincibilityFramesPerHalf * std::max(rounded, 1);
-    if (HasTrinket(TrinketLongerInvincibility))
+    if (Inventory.HasTrinket(TrinketLongerInvincibility))
     {
         const Entity* first = Run::FirstPlayerIfAny();
         const int32_t multiplier =
-            first != nullptr && first->IsPlayer() ? static_cast<const Entity_Player*>(first)->GetTrinketMultiplier() : 1;
+            first != nullptr && first->IsPlayer() ? static_cast<const Entity_Player*>(first)->Inventory.GetTrinketMultiplier() : 1;
         frames *= 2 * multiplier;
     }
     return frames;

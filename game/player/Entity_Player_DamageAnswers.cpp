@@ -89,7 +89,7 @@ bool OneIn(RNG& rng, uint32_t odds)
 int32_t FirstPlayerTrinketMultiplier()
 {
     const Entity* first = Run::FirstPlayerIfAny();
-    return first != nullptr && first->IsPlayer() ? static_cast<const Entity_Player*>(first)->GetTrinketMultiplier()
+    return first != nullptr && first->IsPlayer() ? static_cast<const Entity_Player*>(first)->Inventory.GetTrinketMultiplier()
                                                  : 1;
 }
 
@@ -204,7 +204,7 @@ void BabySkinOnHit(Entity_Player& player, Hit&)
             ActiveRoom().ButterBeanFart(player.Position, 120.0f, &player, true);
         else
             ActiveRoom().FartFrom(player.Position, 85.0f, &player);
-        if (player.HasCollectible(CollectibleCandleFart))
+        if (player.Inventory.HasCollectible(CollectibleCandleFart))
             player.ShootRedCandle(AwayFromMovement(player));
     }
     else if (player.BabySkin == kBlastingSkin)
@@ -219,7 +219,7 @@ void BabySkinOnHit(Entity_Player& player, Hit&)
 // The answers once the hit is taken, in the order the table keeps.
 void EatTrinket(Entity_Player& player, Hit&)
 {
-    if (!player.HasCollectible(CollectibleTrinketEater) || player.Inventory.Trinkets[0] == 0)
+    if (!player.Inventory.HasCollectible(CollectibleTrinketEater) || player.Inventory.Trinkets[0] == 0)
         return;
     if (!OneIn(player.GetCollectibleRNG(CollectibleTrinketEater), 10))
         return;
@@ -242,28 +242,28 @@ void CryOut(Entity_Player& player, Hit& hit)
 
 void TrinketEffectOnHit(Entity_Player& player, Hit&)
 {
-    if (player.HasTrinket(TrinketHitEffect) && OneIn(LuckOdds(player, 5, 0.5f, 1)))
+    if (player.Inventory.HasTrinket(TrinketHitEffect) && OneIn(LuckOdds(player, 5, 0.5f, 1)))
         player.GetEffects().AddTrinketEffect(TrinketHitEffect);
 }
 
 void TrinketBookOnHit(Entity_Player& player, Hit&)
 {
-    if (player.HasTrinket(TrinketHitBook) && OneIn(LuckOdds(player, 20, 0.3f, 2)))
+    if (player.Inventory.HasTrinket(TrinketHitBook) && OneIn(LuckOdds(player, 20, 0.3f, 2)))
         UseBook(player, GiantBookHitBook);
 }
 
 void FliesOnHit(Entity_Player& player, Hit&)
 {
-    if (player.HasTrinket(TrinketHitFlies))
+    if (player.Inventory.HasTrinket(TrinketHitFlies))
         player.AddBlueFlies(FirstPlayerTrinketMultiplier() * static_cast<int32_t>(1 + RandomInt(2)),
                             player.Position, nullptr);
-    if (player.HasCollectible(CollectibleHitFlies))
+    if (player.Inventory.HasCollectible(CollectibleHitFlies))
         player.AddBlueFlies(static_cast<int32_t>(RandomInt(3)) + 1, player.Position, nullptr);
 }
 
 void FamiliarBoostOnHit(Entity_Player& player, Hit&)
 {
-    if (!player.HasCollectible(CollectibleHitFamiliarBoost))
+    if (!player.Inventory.HasCollectible(CollectibleHitFamiliarBoost))
         return;
     player.BonusFamiliars = std::min(player.BonusFamiliars + 1, kMaxBonusFamiliars);
     player.AddCacheFlags(CacheFamiliars);
@@ -287,50 +287,50 @@ void EffectsOnHit(Entity_Player& player, Hit&)
 {
     CrackRingOnHit(player);
     TemporaryEffects& effects = player.GetEffects();
-    if (player.HasCollectible(CollectibleHitBlinkChance) && OneIn(LuckOdds(player, 5, 0.15f, 1)))
+    if (player.Inventory.HasCollectible(CollectibleHitBlinkChance) && OneIn(LuckOdds(player, 5, 0.15f, 1)))
         AddTimedEffect(player, CollectibleHitInvincibility, CooldownOf(player, CollectibleHitBlinkChance));
-    if (player.HasCollectible(CollectibleHitCostumeEffect))
+    if (player.Inventory.HasCollectible(CollectibleHitCostumeEffect))
     {
         effects.AddCollectibleEffect(CollectibleHitCostumeEffect);
         player.Costumes.TryRemoveCollectible(CollectibleHitCostumeEffect, false);
     }
-    if (player.HasCollectible(CollectibleHitEffect))
+    if (player.Inventory.HasCollectible(CollectibleHitEffect))
         effects.AddCollectibleEffect(CollectibleHitEffect);
-    if (player.HasCollectible(CollectibleHitCharges))
+    if (player.Inventory.HasCollectible(CollectibleHitCharges))
         player.Actives.SetActiveCharge(player, player.Actives.ActiveCharge + 1);
-    if (player.HasCollectible(CollectibleHitFart))
+    if (player.Inventory.HasCollectible(CollectibleHitFart))
     {
         ActiveRoom().FartFrom(player.Position, 85.0f, &player);
-        if (player.HasCollectible(CollectibleCandleFart))
+        if (player.Inventory.HasCollectible(CollectibleCandleFart))
             player.ShootRedCandle(AwayFromMovement(player));
     }
-    if (player.HasCollectible(CollectibleHitSpeedAura))
+    if (player.Inventory.HasCollectible(CollectibleHitSpeedAura))
         effects.AddCollectibleEffect(CollectibleHitSpeedAura);
 }
 
 void DropsOnHit(Entity_Player& player, Hit&)
 {
-    if (player.HasTrinket(TrinketHitCoin))
-        for (int32_t i = 0; i < player.GetTrinketMultiplier(); ++i)
+    if (player.Inventory.HasTrinket(TrinketHitCoin))
+        for (int32_t i = 0; i < player.Inventory.GetTrinketMultiplier(); ++i)
             ThrowCoin(player, 0);
-    if (player.HasCollectible(CollectibleHitDrops) && OneIn(2))
+    if (player.Inventory.HasCollectible(CollectibleHitDrops) && OneIn(2))
     {
         uint32_t kind = RandomInt(4);
-        if (kind == 0 && player.HasTrinket(TrinketLuckyDrops) && !OneIn(kHitDropRandomizedChance))
+        if (kind == 0 && player.Inventory.HasTrinket(TrinketLuckyDrops) && !OneIn(kHitDropRandomizedChance))
             kind = 1 + RandomInt(3);
         DropNear(player, kHitDropVariants[kind], 0, Random());
     }
     const auto heartDrop = [&](int32_t id, float share, int32_t subtype) {
         RNG& rng = player.GetCollectibleRNG(id);
-        if (!player.HasCollectible(id) || !OneIn(rng, LuckOdds(player, 10, share, 2)))
+        if (!player.Inventory.HasCollectible(id) || !OneIn(rng, LuckOdds(player, 10, share, 2)))
             return;
-        if (player.HasTrinket(TrinketLuckyDrops) && !OneIn(player.GetTrinketRNG(TrinketLuckyDrops), 5))
+        if (player.Inventory.HasTrinket(TrinketLuckyDrops) && !OneIn(player.GetTrinketRNG(TrinketLuckyDrops), 5))
             return;
         DropNear(player, PickupHeart, subtype, rng.Next());
     };
     heartDrop(CollectibleHitHeart, 0.3f, HeartFull);
     heartDrop(CollectibleHitSoulHeart, 0.4f, HeartSoul);
-    if (player.HasCollectible(CollectibleHitCoins))
+    if (player.Inventory.HasCollectible(CollectibleHitCoins))
     {
         const int32_t fewer = player.PlayerType == PlayerTypeUnlucky ? 1 : 0;
         const int32_t coins = static_cast<int32_t>(1 + RandomInt(2)) - fewer;
@@ -342,7 +342,7 @@ void DropsOnHit(Entity_Player& player, Hit&)
 
 void BlinkOnHit(Entity_Player& player, Hit&)
 {
-    if (!player.HasTrinket(TrinketHitBlink) || player.GetEffects().HasCollectibleEffect(CollectibleBlinkUse))
+    if (!player.Inventory.HasTrinket(TrinketHitBlink) || player.GetEffects().HasCollectibleEffect(CollectibleBlinkUse))
         return;
     if (!OneIn(player.GetTrinketRNG(TrinketHitBlink), LuckOdds(player, 20, 0.5f, 1)))
         return;
@@ -351,12 +351,12 @@ void BlinkOnHit(Entity_Player& player, Hit&)
 
 void SpidersAndBooksOnHit(Entity_Player& player, Hit& hit)
 {
-    if (player.HasCollectible(CollectibleHitSpiders))
+    if (player.Inventory.HasCollectible(CollectibleHitSpiders))
         for (uint32_t i = 1 + RandomInt(2); i > 0; --i)
             player.AddBlueSpider(player.Position);
     const PlayerHealth& health = player.Health;
     const int32_t left = health.BoneHearts + health.SoulHearts + health.Hearts;
-    if (player.HasCollectible(CollectibleLastHeartsBook) && left > 2 && left <= hit.Hearts + 2)
+    if (player.Inventory.HasCollectible(CollectibleLastHeartsBook) && left > 2 && left <= hit.Hearts + 2)
         UseBook(player, GiantBookLastHearts);
 }
 
@@ -372,14 +372,14 @@ void ZodiacOnHit(Entity_Player& player, Hit&)
 void RageOnHit(Entity_Player& player, Hit& hit)
 {
     TemporaryEffects& effects = player.GetEffects();
-    if (player.HasCollectible(CollectibleHitRage))
+    if (player.Inventory.HasCollectible(CollectibleHitRage))
     {
         effects.AddCollectibleEffect(CollectibleHitRage, player.PlayerType != PlayerTypeSharpShot);
         ++player.Collectible157Hits;
     }
-    if (player.HasCollectible(CollectibleHitSpeedUp) && hit.Source->Type != EntBomb)
+    if (player.Inventory.HasCollectible(CollectibleHitSpeedUp) && hit.Source->Type != EntBomb)
         effects.AddCollectibleEffect(CollectibleHitSpeedEffect);
-    if (player.HasTrinket(TrinketHitUse))
+    if (player.Inventory.HasTrinket(TrinketHitUse))
     {
         const uint32_t pick = player.GetTrinketRNG(TrinketHitUse).RandomInt(std::size(kTrinketHitUses));
         player.Actives.UseActiveItem(player, kTrinketHitUses[pick], false, true, true, false);
@@ -397,7 +397,7 @@ void CharmOnHit(Entity_Player& player, Hit&)
 {
     constexpr int32_t kCharmFrames = 150;
     EntityList* list = ActiveRoom().RoomEntities();
-    if (!player.HasCollectible(CollectibleHitCharm) || list == nullptr)
+    if (!player.Inventory.HasCollectible(CollectibleHitCharm) || list == nullptr)
         return;
     int32_t enemies = 0;
     for (const Entity* entity : list->GetUpdateList())
@@ -420,19 +420,19 @@ void CharmOnHit(Entity_Player& player, Hit&)
 void StatesOnHit(Entity_Player& player, Hit&)
 {
     TemporaryEffects& effects = player.GetEffects();
-    if (player.HasCollectible(CollectiblePurityEffect) && effects.HasCollectibleEffect(CollectiblePurityEffect))
+    if (player.Inventory.HasCollectible(CollectiblePurityEffect) && effects.HasCollectibleEffect(CollectiblePurityEffect))
     {
         effects.RemoveCollectibleEffect(CollectiblePurityEffect);
         player.Stats.ItemStateWords[0] =
             static_cast<int32_t>(player.GetCollectibleRNG(CollectiblePurityEffect).RandomInt(4));
         player.Costumes.TryRemoveNull(NullItemPurityCostume);
     }
-    if (player.HasCollectible(CollectibleCrownEffect) && effects.HasCollectibleEffect(CollectibleCrownEffect))
+    if (player.Inventory.HasCollectible(CollectibleCrownEffect) && effects.HasCollectibleEffect(CollectibleCrownEffect))
     {
         effects.RemoveCollectibleEffect(CollectibleCrownEffect);
         player.GlowCrownSprite.Play("FloatNoGlow", true);
     }
-    if (!player.HasCollectible(CollectibleConceptionA))
+    if (!player.Inventory.HasCollectible(CollectibleConceptionA))
         return;
     const int32_t levelBefore = player.GetCollectible412Level();
     const int32_t stageBefore = player.GetCollectible412Stage();
@@ -484,7 +484,7 @@ void FrightenRoom(Entity_Player& player)
 void LateItemsOnHit(Entity_Player& player, Hit&)
 {
     TemporaryEffects& effects = player.GetEffects();
-    if (player.HasCollectible(CollectibleHitVoidRing))
+    if (player.Inventory.HasCollectible(CollectibleHitVoidRing))
     {
         if (Entity_Laser* ring = player.SpawnVoidRing(kHitVoidRingFrames))
         {
@@ -492,41 +492,41 @@ void LateItemsOnHit(Entity_Player& player, Hit&)
             ring->Update();
         }
     }
-    if (player.HasCollectible(CollectibleHitFear))
+    if (player.Inventory.HasCollectible(CollectibleHitFear))
         FrightenRoom(player);
-    if (player.HasCollectible(CollectibleHitHeartOrSpeed))
+    if (player.Inventory.HasCollectible(CollectibleHitHeartOrSpeed))
     {
         if (OneIn(4))
             DropNear(player, PickupHeart, HeartFull, Random());
         if (OneIn(10))
             effects.AddCollectibleEffect(CollectibleHitSpeedAura);
     }
-    if (player.HasCollectible(CollectibleHitBookUse))
+    if (player.Inventory.HasCollectible(CollectibleHitBookUse))
     {
         player.Actives.UseActiveItem(player, CollectibleHitBookUseId, false, true, true, false);
         if (!effects.HasCollectibleEffect(CollectibleHitSpeedAura) && OneIn(5))
             AddTimedEffect(player, CollectibleHitSpeedAura, kHitSpeedAuraFrames);
     }
-    if (player.HasCollectible(CollectibleHitZit))
+    if (player.Inventory.HasCollectible(CollectibleHitZit))
         player.DoZitEffect(RandomDirection());
 }
 
 void TrinketsOnHit(Entity_Player& player, Hit&)
 {
-    if (player.HasTrinket(TrinketGiftAfterHits) && --player.Trinket97Hits <= 0)
+    if (player.Inventory.HasTrinket(TrinketGiftAfterHits) && --player.Trinket97Hits <= 0)
     {
         if (player.GetCollectibleNum(CollectibleGiftOfHits) < kGiftOfHitsHeld)
             player.AddCollectible(CollectibleGiftOfHits);
         RNG& rng = player.GetTrinketRNG(TrinketGiftAfterHits);
         player.Trinket97Hits = kGiftOfHitsRestart + static_cast<int32_t>(rng.RandomInt(kGiftOfHitsSpread));
         if (player.GetCollectibleNum(CollectibleGiftOfHits) >= kGiftOfHitsHeld)
-            player.TryRemoveTrinket(TrinketGiftAfterHits);
+            player.Inventory.TryRemoveTrinket(TrinketGiftAfterHits);
     }
     const auto breakInto = [&](int32_t trinket, int32_t subtype) {
-        if (!player.HasTrinket(trinket) || !OneIn(50))
+        if (!player.Inventory.HasTrinket(trinket) || !OneIn(50))
             return;
         DropNear(player, PickupCollectible, subtype, Random());
-        player.TryRemoveTrinket(trinket);
+        player.Inventory.TryRemoveTrinket(trinket);
     };
     breakInto(TrinketHitSoulDrop, CollectibleLuckyLantern);
     breakInto(TrinketHitCollectibleDrop, 0);
@@ -536,7 +536,7 @@ void TrinketsOnHit(Entity_Player& player, Hit&)
 void PoopOnHit(Entity_Player& player, Hit&)
 {
     constexpr uint32_t kGoldenPoop = 4;
-    if (!player.HasCollectible(CollectibleHitPoop))
+    if (!player.Inventory.HasCollectible(CollectibleHitPoop))
         return;
     RNG& rng = player.GetCollectibleRNG(CollectibleHitPoop);
     if (!OneIn(rng, 20))
@@ -554,7 +554,7 @@ void PoopOnHit(Entity_Player& player, Hit&)
 
 void DropHeldOnHit(Entity_Player& player, Hit&)
 {
-    if (!player.HasTrinket(TrinketHitDropHeld) || !OneIn(50))
+    if (!player.Inventory.HasTrinket(TrinketHitDropHeld) || !OneIn(50))
         return;
     int32_t held[PlayerInventory::kCollectibleCount];
     int32_t count = 0;
@@ -593,7 +593,7 @@ bool FromPlayerBomb(const EntityRef& source)
 
 void ScatterOnBlast(Entity_Player& player, uint32_t flags)
 {
-    if (!player.HasTrinket(TrinketBlastScatter) || (flags & kHitExplosion) == 0)
+    if (!player.Inventory.HasTrinket(TrinketBlastScatter) || (flags & kHitExplosion) == 0)
         return;
     RNG& rng = player.GetTrinketRNG(TrinketBlastScatter);
     if (rng.RandomInt(100) >= 33)
@@ -601,7 +601,7 @@ void ScatterOnBlast(Entity_Player& player, uint32_t flags)
     for (int32_t variant : {static_cast<int32_t>(PickupTrinket), static_cast<int32_t>(PickupHeart),
                             static_cast<int32_t>(PickupKey), static_cast<int32_t>(PickupCoin)})
         DropNear(player, variant, 0, rng.Next());
-    player.TryRemoveTrinket(TrinketBlastScatter);
+    player.Inventory.TryRemoveTrinket(TrinketBlastScatter);
 }
 
 bool GuardsBlast(Entity_Player& player, uint32_t flags, const EntityRef& source)
@@ -609,12 +609,12 @@ bool GuardsBlast(Entity_Player& player, uint32_t flags, const EntityRef& source)
     static const std::string kGuard[4] = {"GuardLeft", "GuardUp", "GuardRight", "GuardDown"};
     if ((flags & kHitExplosion) == 0)
         return false;
-    if (player.HasCollectible(CollectibleGuardingHalo))
+    if (player.Inventory.HasCollectible(CollectibleGuardingHalo))
     {
         player.Costumes.PlayAnimation(CollectibleGuardingHalo, false, ByHeadDirection(player, kGuard), 0, false);
         return true;
     }
-    return player.HasCollectible(CollectibleExplodingTears) &&
+    return player.Inventory.HasCollectible(CollectibleExplodingTears) &&
            ((player.HasWeaponType(WeaponTypeBombs) && FromPlayerBomb(source)) ||
             (player.HasWeaponType(WeaponTypeSwingingKnife) && source.Type == EntKnife));
 }
@@ -623,7 +623,7 @@ bool ReturnsShot(Entity_Player& player, const EntityRef& source)
 {
     static const std::string kShoot[4] = {"ShootingLeft", "ShootingUp", "ShootingRight", "ShootingDown"};
     const bool projectile = source.Type == EntProjectile;
-    if (projectile && player.HasCollectible(CollectibleGuardingHalo) && OneIn(5))
+    if (projectile && player.Inventory.HasCollectible(CollectibleGuardingHalo) && OneIn(5))
     {
         const Vector2 back = ReturnedVelocity(source);
         for (float turn : {0.0f, -kReturnSpreadDegrees, kReturnSpreadDegrees})
@@ -631,7 +631,7 @@ bool ReturnsShot(Entity_Player& player, const EntityRef& source)
         player.Costumes.PlayAnimation(CollectibleGuardingHalo, false, ByHeadDirection(player, kShoot), 0, false);
         return true;
     }
-    if (projectile && player.HasCollectible(CollectibleReturnTears) &&
+    if (projectile && player.Inventory.HasCollectible(CollectibleReturnTears) &&
         OneIn(player.GetCollectibleRNG(CollectibleReturnTears), 4))
     {
         if (Entity_Tear* tear = FireBack(player, ReturnedVelocity(source)))
@@ -641,7 +641,7 @@ bool ReturnsShot(Entity_Player& player, const EntityRef& source)
         }
         return true;
     }
-    if (player.HasCollectible(CollectibleFlashDodge) && OneIn(player.GetCollectibleRNG(CollectibleFlashDodge), 5))
+    if (player.Inventory.HasCollectible(CollectibleFlashDodge) && OneIn(player.GetCollectibleRNG(CollectibleFlashDodge), 5))
     {
         player.SetColor(ColorMod(0.7f, 0.7f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f), kFlashDodgeFrames, 1, false, false);
         return true;
@@ -657,7 +657,7 @@ bool Entity_Player::ShrugsOffHit(uint32_t flags, const EntityRef& source)
     ScatterOnBlast(*this, flags);
     const bool fire = (flags & kHitFire) != 0;
     const bool explosion = (flags & kHitExplosion) != 0;
-    if (HasCollectible(CollectibleFireAndBlastProof) && (fire || explosion))
+    if (Inventory.HasCollectible(CollectibleFireAndBlastProof) && (fire || explosion))
     {
         if (explosion && !Health.HasFullHearts())
         {
@@ -672,7 +672,7 @@ bool Entity_Player::ShrugsOffHit(uint32_t flags, const EntityRef& source)
     }
     if (GuardsBlast(*this, flags, source))
         return true;
-    if (HasCollectible(CollectibleFireProof) && fire)
+    if (Inventory.HasCollectible(CollectibleFireProof) && fire)
         return true;
     if (Variant == PlayerCoopBaby && BabySkin == kBlastProofBabySkin && explosion)
         return true;

@@ -27,7 +27,7 @@ void AnswerBoneBreak(Entity_Player& player)
 {
     constexpr int32_t kBoneRingTears = 10;
     constexpr uint64_t kBoneTearFlag = TearFlagBit(TearFlagShardsOnLanding);
-    if (!player.HasCollectible(CollectibleBoneBody))
+    if (!player.Inventory.HasCollectible(CollectibleBoneBody))
         return;
     const float turn = RandomFloat();
     for (int32_t i = 0; i < kBoneRingTears; ++i)

@@ -29,7 +29,7 @@ bool Entity_Player::WillPlayerRevive()
 // question asked earlier counts it as unlocked already.
 bool Entity_Player::DarkRevivalUnlocksNow() const
 {
-    return HasTrinket(TrinketDarkRoomRevival) && ActiveRoom().RoomType() == RoomTypeDarkRevival &&
+    return Inventory.HasTrinket(TrinketDarkRoomRevival) && ActiveRoom().RoomType() == RoomTypeDarkRevival &&
            Run::CanUnlockAchievement(AchievementDarkRevival);
 }
 
@@ -39,22 +39,22 @@ int32_t Entity_Player::ComebackOrder(bool darkRevivalUnlocked)
 {
     if (Variant != PlayerMain)
         return 0;
-    if (HasCollectible(CollectibleSpareLife))
+    if (Inventory.HasCollectible(CollectibleSpareLife))
         return 1;
-    if (PlayerType == PlayerTypeExtraLife || HasCollectible(CollectibleRiseAgain))
+    if (PlayerType == PlayerTypeExtraLife || Inventory.HasCollectible(CollectibleRiseAgain))
         return 2;
-    if (HasCollectible(CollectibleManyLives))
+    if (Inventory.HasCollectible(CollectibleManyLives))
         return 3;
-    if (HasCollectible(CollectibleCoinFlipLife) && NextOf(GetCollectibleRNG(CollectibleCoinFlipLife)) % 2 != 0)
+    if (Inventory.HasCollectible(CollectibleCoinFlipLife) && NextOf(GetCollectibleRNG(CollectibleCoinFlipLife)) % 2 != 0)
         return 4;
-    if (HasCollectible(CollectibleSoulRevival))
+    if (Inventory.HasCollectible(CollectibleSoulRevival))
         return 5;
-    if (HasTrinket(TrinketChanceRevival) &&
+    if (Inventory.HasTrinket(TrinketChanceRevival) &&
         NextOf(GetTrinketRNG(TrinketChanceRevival)) % kChanceRevivalDivisor == 0)
         return 6;
-    if (HasCollectible(CollectibleDarkRevival))
+    if (Inventory.HasCollectible(CollectibleDarkRevival))
         return 7;
-    if (HasTrinket(TrinketDarkRoomRevival) && darkRevivalUnlocked)
+    if (Inventory.HasTrinket(TrinketDarkRoomRevival) && darkRevivalUnlocked)
         return 8;
     return 0;
 }

@@ -73,7 +73,7 @@ void Entity_Player::TriggerEffectRemoved(const ItemConfig::Item* item, int32_t c
         return;
     if (item->IsCollectible())
         Costumes.TryRemoveCollectible(item->ID, true);
-    else if (item->IsTrinket() && !HasTrinket(item->ID))
+    else if (item->IsTrinket() && !Inventory.HasTrinket(item->ID))
         Costumes.TryRemoveTrinket(item->ID);
     else if (item->IsNull() && !m_effects.HasNullEffect(item->ID))
         Costumes.TryRemoveNull(item->ID);

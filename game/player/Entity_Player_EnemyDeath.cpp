@@ -45,35 +45,35 @@ void Entity_Player::TriggerEnemyDeath(const Entity& npc)
         !HasEntityFlags(EntityFlag::InterpolationUpdate) && !Run::IsPaused() && facts.FrameCount % 2 == 0 &&
         facts.Challenge != ChallengeNoItemHearts)
         Health.AddHearts(1);
-    if (HasCollectible(CollectibleKillEffect))
+    if (Inventory.HasCollectible(CollectibleKillEffect))
         m_effects.AddCollectibleEffect(CollectibleKillEffect);
     const float luck = LuckStat();
-    if (HasTrinket(TrinketKillEffectA) && LuckyDraw(15, luck * 1.5f, 1))
+    if (Inventory.HasTrinket(TrinketKillEffectA) && LuckyDraw(15, luck * 1.5f, 1))
         m_effects.AddTrinketEffect(TrinketKillEffectA, true);
-    if (HasTrinket(TrinketKillEffectB) && LuckyDraw(20, luck * 2.5f, 1))
+    if (Inventory.HasTrinket(TrinketKillEffectB) && LuckyDraw(20, luck * 2.5f, 1))
         m_effects.AddTrinketEffect(TrinketKillEffectB, true);
-    if (HasCollectible(CollectibleKillHeals) && ++KillHealCounter >= kKillsPerHeal)
+    if (Inventory.HasCollectible(CollectibleKillHeals) && ++KillHealCounter >= kKillsPerHeal)
     {
         Run::PlaySound(SoundKillHeal, 1.0f, 2, false, 1.0f);
         Health.AddHearts(1);
         KillHealCounter -= kKillsPerHeal;
         SpawnHeadMarker(*this, EffectHealMarker);
     }
-    if (HasCollectible(CollectibleKillCharges) && ++KillChargeCounter >= kKillsPerCharge)
+    if (Inventory.HasCollectible(CollectibleKillCharges) && ++KillChargeCounter >= kKillsPerCharge)
     {
         Run::PlaySound(SoundKillCharge, 1.0f, 2, false, 1.0f);
         SpawnHeadMarker(*this, EffectFrameChargeMarker);
         Actives.SetActiveCharge(*this, Actives.ActiveCharge + 1);
         KillChargeCounter -= kKillsPerCharge;
     }
-    if (HasTrinket(TrinketKillEffectC) && !m_effects.HasTrinketEffect(TrinketKillEffectC) &&
+    if (Inventory.HasTrinket(TrinketKillEffectC) && !m_effects.HasTrinketEffect(TrinketKillEffectC) &&
         GetTrinketRNG(TrinketKillEffectC).Next() % kKillCostumeChance == 0)
     {
         m_effects.AddTrinketEffect(TrinketKillEffectC, true);
         Costumes.AddNull(NullItemKillCostume);
     }
     // The world books the kill points beside this call.
-    if (HasCollectible(CollectibleDeathMark))
+    if (Inventory.HasCollectible(CollectibleDeathMark))
         ActiveRoom().RecordMarkedKill(npc);
     Records().RecordBestiaryKill(npc.Type, npc.Variant);
 }

@@ -49,7 +49,7 @@ PlayerStatSubject StatSubjectOf(const Entity_Player& player)
                              .ChargeTimerMax = player.ChargeTimerMax,
                              .Inventory = player.Inventory,
                              .Actives = player.Actives,
-                             .FirstTrinketMultiplier = first->GetTrinketMultiplier(),
+                             .FirstTrinketMultiplier = first->Inventory.GetTrinketMultiplier(),
                              .FirstCanShoot = first->CanShootFlag};
 }
 

@@ -120,7 +120,7 @@ void Entity_Player::TakeComeback(int32_t order)
         break;
     default:
         Costumes.RemoveSkin();
-        TryRemoveTrinket(TrinketDarkRoomRevival);
+        Inventory.TryRemoveTrinket(TrinketDarkRoomRevival);
         Revive();
         Health.ClearOtherHearts();
         Health.MaxHearts = 0;

@@ -99,7 +99,7 @@ void SpawnLandingMark(const Vector2& at, uint32_t seed)
 
 void ShootRedCandleBack(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleFrameRedCandle))
+    if (!player.Inventory.HasCollectible(CollectibleFrameRedCandle))
         return;
     const Vector2& moving = player.MovementVector;
     const bool still = moving.X == 0.0f && moving.Y == 0.0f;
@@ -201,7 +201,7 @@ bool CellTakesPoop(int32_t index)
 
 void DropLandingMarks(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleFrameAnkhTrail) || HasEffect(player, CollectibleFrameAnkhTrail))
+    if (!player.Inventory.HasCollectible(CollectibleFrameAnkhTrail) || HasEffect(player, CollectibleFrameAnkhTrail))
         return;
     RoomServices& room = ActiveRoom();
     if (!player.IsFrame(kMarkIntervalFrames, 0) || room.RoomFrameCount() <= kMarkRoomFrames ||
@@ -291,7 +291,7 @@ void ConfuseWithDarkBody(Entity_Player& player)
         player.GetSprite().Color = body;
         return;
     }
-    if (!player.HasTrinket(TrinketRuleDarkBody) || !player.IsFrame(kDarkBodyInterval, 0) ||
+    if (!player.Inventory.HasTrinket(TrinketRuleDarkBody) || !player.IsFrame(kDarkBodyInterval, 0) ||
         Random() % kDarkBodyChance != 0)
         return;
     const int32_t k = static_cast<int32_t>(Random() % 5);
@@ -381,14 +381,14 @@ void ReadFormBook(Entity_Player& player)
 
 void LayLoosePoop(Entity_Player& player, const StepFacts& facts)
 {
-    if (!player.HasTrinket(TrinketRuleLoosePoop) || player.Variant != PlayerMain)
+    if (!player.Inventory.HasTrinket(TrinketRuleLoosePoop) || player.Variant != PlayerMain)
         return;
     const int32_t index = facts.Grid != nullptr ? facts.Grid->GetGridIndex(player.Position) : -1;
     if (facts.FrameCount % kLoosePoopInterval == 0 && (Random() & 1u) == 0 && CellTakesPoop(index) &&
         facts.RoomType != RoomTypeFrameNoPoop)
     {
         uint32_t variant = 0;
-        if (player.HasTrinket(TrinketFrameCornPoop) &&
+        if (player.Inventory.HasTrinket(TrinketFrameCornPoop) &&
             player.GetTrinketRNG(TrinketFrameCornPoop).RandomInt(100) < kPoopChancePercent)
             variant = 5;
         const uint32_t seed = player.GetTrinketRNG(TrinketRuleLoosePoop).Next();
@@ -403,7 +403,7 @@ void LayLoosePoop(Entity_Player& player, const StepFacts& facts)
 
 void DropTrinketMark(Entity_Player& player, const StepFacts& facts)
 {
-    if (!player.HasTrinket(TrinketRuleTargetMark) || player.Variant != PlayerMain ||
+    if (!player.Inventory.HasTrinket(TrinketRuleTargetMark) || player.Variant != PlayerMain ||
         !player.IsFrame(kTrinketMarkIntervalFrames, 0) || facts.Grid == nullptr)
         return;
     const RoomGrid& grid = *facts.Grid;
@@ -417,7 +417,7 @@ void DropTrinketMark(Entity_Player& player, const StepFacts& facts)
 void ThrowNestSpiders(Entity_Player& player)
 {
     RoomServices& room = ActiveRoom();
-    if (!player.HasTrinket(TrinketRuleSpiderNest) || room.IsRoomClear())
+    if (!player.Inventory.HasTrinket(TrinketRuleSpiderNest) || room.IsRoomClear())
         return;
     const int32_t offset = static_cast<int32_t>(room.RoomSpawnSeed() % kNestLongInterval);
     const bool due = (player.IsFrame(kNestShortInterval, offset) && (Random() & 1u) == 0) ||
@@ -432,7 +432,7 @@ void ThrowNestSpiders(Entity_Player& player)
 
 void ArmChargedShot(Entity_Player& player, const StepFacts& facts)
 {
-    if (!player.HasCollectible(CollectibleRuleChargedShot) || !player.WeaponTypes[WeaponTypeTears] ||
+    if (!player.Inventory.HasCollectible(CollectibleRuleChargedShot) || !player.WeaponTypes[WeaponTypeTears] ||
         player.ChargeTimer > 0 || player.ChargeLocked || facts.FrameCount < player.NextChargeFrame)
         return;
     player.ChargeLocked = true;
@@ -442,7 +442,7 @@ void ArmChargedShot(Entity_Player& player, const StepFacts& facts)
 
 void CharmOrFrighten(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleRuleCharmOrFear) || !player.IsFrame(kCharmFearInterval, 0))
+    if (!player.Inventory.HasCollectible(CollectibleRuleCharmOrFear) || !player.IsFrame(kCharmFearInterval, 0))
         return;
     ForEachVulnerableEnemy([&](Entity& enemy) {
         if (Random() % kCharmFearChance != 0)
@@ -456,7 +456,7 @@ void CharmOrFrighten(Entity_Player& player)
 
 void FreezeTouched(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleRuleFreezeTouch))
+    if (!player.Inventory.HasCollectible(CollectibleRuleFreezeTouch))
         return;
     EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
@@ -486,7 +486,7 @@ void KeepFormKnife(Entity_Player& player)
 
 void SlowInSpotLight(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleRuleSpotLight))
+    if (!player.Inventory.HasCollectible(CollectibleRuleSpotLight))
         return;
     EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
@@ -507,7 +507,7 @@ void SlowInSpotLight(Entity_Player& player)
 void KeepRingLaser(Entity_Player& player)
 {
     Entity* laser = player.ItemLaser.Get();
-    if (!player.HasCollectible(CollectibleRuleRingLaser))
+    if (!player.Inventory.HasCollectible(CollectibleRuleRingLaser))
     {
         if (laser != nullptr)
             laser->Remove();
@@ -533,7 +533,7 @@ void KeepRingLaser(Entity_Player& player)
 void ChainFamiliarLasers(Entity_Player& player, const StepFacts& facts)
 {
     EntityList* list = ActiveRoom().RoomEntities();
-    if (!player.HasTrinket(TrinketRuleLaserChain) || list == nullptr)
+    if (!player.Inventory.HasTrinket(TrinketRuleLaserChain) || list == nullptr)
         return;
     Entity* chain[kChainCapacity];
     int32_t count = 0;
@@ -569,7 +569,7 @@ void ChainFamiliarLasers(Entity_Player& player, const StepFacts& facts)
 
 void SpawnShootingMark(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleRuleShootingMark) || !player.AreControlsEnabled() ||
+    if (!player.Inventory.HasCollectible(CollectibleRuleShootingMark) || !player.AreControlsEnabled() ||
         player.ShootingCooldown > 0)
         return;
     const int32_t shots = player.ShootCounterC;
@@ -580,7 +580,7 @@ void SpawnShootingMark(Entity_Player& player)
 
 void KeepLadder(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleRuleLadder) || player.Variant != PlayerMain)
+    if (!player.Inventory.HasCollectible(CollectibleRuleLadder) || player.Variant != PlayerMain)
         return;
     if (player.LadderEntity.Get() == nullptr)
     {

@@ -145,7 +145,7 @@ namespace ItemFrameRules {
 
 void LayBlackPowder(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleRuleBlackPowder))
+    if (!player.Inventory.HasCollectible(CollectibleRuleBlackPowder))
         return;
     if (player.PowderCircleCooldown > 0)
     {

@@ -2,11 +2,6 @@
 #include <algorithm>
 #include "player/Entity_Player.h"
 
-int32_t Entity_Player::GetTrinketMultiplier() const
-{
-    return GetActiveItem() == CollectibleTrinketBoost ? 2 : 1;
-}
-
 void Entity_Player::SetTrailColor(const ColorMod& color, bool force)
 {
     // The feet step every 6 frames, the second foot on multiples of 12.

@@ -31,9 +31,6 @@ constexpr int32_t kMaxBlueFliesAdded = 1000;
 constexpr int32_t kMaxBonusFamiliars = 3;
 // Spawned allies start without this entity flag.
 constexpr uint64_t kAllyClearedFlag = 4;
-// The imitating trinket picks one of this many trinkets per room, from the room's seed.
-constexpr uint32_t kImitatedTrinketSpread = 128;
-constexpr uint32_t kImitationShift = 13;
 
 } // namespace
 
@@ -48,12 +45,12 @@ void Entity_Player::AddCoins(int32_t amount)
     const int32_t old = Pocket.GetNumCoins();
     Pocket.AddCoins(amount);
     const int32_t coins = Pocket.GetNumCoins();
-    if (HasCollectible(CollectibleCoinDamage))
+    if (Inventory.HasCollectible(CollectibleCoinDamage))
     {
         Stats.CacheFlags |= CacheDamage;
         EvaluateItems();
     }
-    if (HasCollectible(CollectibleCoinHearts))
+    if (Inventory.HasCollectible(CollectibleCoinHearts))
     {
         for (int32_t threshold : kCoinHeartThresholds)
         {
@@ -115,7 +112,7 @@ bool Entity_Player::TryUseKey()
     if (!Pocket.TryUseKey())
         return false;
     Feedback().RequestHudRefresh();
-    if (CountsAsHoldingTrinket(TrinketKeyHeals))
+    if (Inventory.CountsAsHoldingTrinket(TrinketKeyHeals))
     {
         Health.AddHearts(1);
         Run::PlaySound(SoundKeyHeal, 1.0f, 2, false, 1.0f);
@@ -124,29 +121,10 @@ bool Entity_Player::TryUseKey()
     return true;
 }
 
-int32_t Entity_Player::RoomImitatedTrinket() const
-{
-    const uint32_t seed = ActiveRoom().RoomSpawnSeed();
-    if (seed == 0)
-        return 0;
-    RNG rng;
-    rng.SetSeed(seed, kImitationShift);
-    return 1 + static_cast<int32_t>(rng.RandomInt(kImitatedTrinketSpread));
-}
-
-bool Entity_Player::CountsAsHoldingTrinket(int32_t id) const
-{
-    if (Inventory.HasTrinketInSlots(id, GetMaxTrinkets()) || Inventory.HasPermanentTrinket(id))
-        return true;
-    if (QueuedItem.Item != nullptr && QueuedItem.Item->IsTrinket() && QueuedItem.Item->ID == id)
-        return true;
-    return Inventory.HasTrinketInSlots(TrinketRoomImitator, GetMaxTrinkets()) && RoomImitatedTrinket() == id;
-}
-
 Entity* Entity_Player::AddBlueFlies(int32_t count, const Vector2& position, Entity* target)
 {
     count = std::clamp(count, -kMaxBlueFliesAdded, kMaxBlueFliesAdded);
-    if (CountsAsHoldingTrinket(TrinketDoubleFlies))
+    if (Inventory.CountsAsHoldingTrinket(TrinketDoubleFlies))
         count *= 2;
     NumBlueFlies = ZIRK::Math::SaturatingAdd(NumBlueFlies, count);
     Entity* last = nullptr;

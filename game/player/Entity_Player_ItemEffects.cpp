@@ -103,7 +103,7 @@ void CatchShotsWhileTimed(Entity_Player& player)
 void ChargeInBossRoom(Entity_Player& player)
 {
     RoomServices& room = ActiveRoom();
-    if (!player.HasTrinket(TrinketFrameBossCharge) || room.RoomType() != RoomTypeBoss || !room.IsRoomInitialized() ||
+    if (!player.Inventory.HasTrinket(TrinketFrameBossCharge) || room.RoomType() != RoomTypeBoss || !room.IsRoomInitialized() ||
         room.RoomFrameCount() != 1 || !room.IsRoomFirstVisit())
         return;
     player.FullChargeActiveItem();
@@ -132,7 +132,7 @@ void DropShowerBomb(Entity_Player& player)
 
 void HealSlowly(Entity_Player& player, const StepFacts& facts)
 {
-    if (!player.HasCollectible(CollectibleFrameSlowHeal) || !player.IsFrame(kSlowHealInterval, 0))
+    if (!player.Inventory.HasCollectible(CollectibleFrameSlowHeal) || !player.IsFrame(kSlowHealInterval, 0))
         return;
     if ((Random() & 1u) == 0 || player.Health.HasFullHearts())
         return;
@@ -144,7 +144,7 @@ void HealSlowly(Entity_Player& player, const StepFacts& facts)
 
 void GuardLifeline(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleFrameLifeline))
+    if (!player.Inventory.HasCollectible(CollectibleFrameLifeline))
         return;
     TemporaryEffects& effects = player.GetEffects();
     if (player.Health.Hearts == 0 && !effects.HasCollectibleEffect(CollectibleFrameLifeline))
@@ -174,13 +174,13 @@ void GrantSpeedAura(Entity_Player& player)
 uint32_t DungPoopVariant(Entity_Player& player, RNG& rng)
 {
     uint32_t variant = 0;
-    if ((player.HasCollectible(CollectibleFrameFlyPoop) || HasCollectibleEffect(player, CollectibleFrameFlyPoop)) &&
+    if ((player.Inventory.HasCollectible(CollectibleFrameFlyPoop) || HasCollectibleEffect(player, CollectibleFrameFlyPoop)) &&
         player.GetCollectibleRNG(CollectibleFrameFlyPoop).RandomInt(100) < kPoopChancePercent)
         variant = 6;
-    if (player.HasTrinket(TrinketFrameCornPoop) &&
+    if (player.Inventory.HasTrinket(TrinketFrameCornPoop) &&
         player.GetTrinketRNG(TrinketFrameCornPoop).RandomInt(100) < kPoopChancePercent)
         variant = 5;
-    if (player.HasCollectible(CollectibleFrameGildedPoop) &&
+    if (player.Inventory.HasCollectible(CollectibleFrameGildedPoop) &&
         static_cast<int32_t>(rng.RandomInt(100)) - static_cast<int32_t>(player.Stats.Luck) * 10 <= kGildedPoopLimit)
         variant = 3;
     return variant;
@@ -199,7 +199,7 @@ void LayDungTrail(Entity_Player& player, const StepFacts& facts)
     ActiveRoom().SpawnGridEntityAt(index, GridEntityType::Poop, variant, rng.Next(), 0);
     ActiveRoom().ButterBeanFart(player.Position, kDungFartRadius, &player, false);
     Run::PlaySound(SoundEffectFart, 1.0f, 2, false, 1.0f);
-    if (player.HasCollectible(CollectibleFrameRedCandle))
+    if (player.Inventory.HasCollectible(CollectibleFrameRedCandle))
     {
         const Vector2& moving = player.MovementVector;
         const bool still = moving.X == 0.0f && moving.Y == 0.0f;
@@ -238,14 +238,14 @@ void LeaveAuraTrail(Entity_Player& player)
 
 void LeaveCreepTrail(Entity_Player& player)
 {
-    if (player.HasCollectible(CollectibleFrameCreepTrail) && player.IsFrame(2, 0) && Random() % 5 >= 2)
+    if (player.Inventory.HasCollectible(CollectibleFrameCreepTrail) && player.IsFrame(2, 0) && Random() % 5 >= 2)
         SpawnTrail(player, EffectSlowingCreepAlt, nullptr);
 }
 
 void LeaveLateTrails(Entity_Player& player)
 {
     const bool iceTrail =
-        player.HasCollectible(CollectibleFrameIceTrail) || player.GetZodiacEffect() == CollectibleFrameIceTrail;
+        player.Inventory.HasCollectible(CollectibleFrameIceTrail) || player.GetZodiacEffect() == CollectibleFrameIceTrail;
     if (iceTrail && player.IsFrame(2, 0) && Random() % 5 != 0)
         SpawnTrail(player, EffectIceCreep, nullptr);
 }
@@ -265,7 +265,7 @@ void RampSpeed(Entity_Player& player)
     const TemporaryEffect* ramp = effects.GetCollectibleEffect(CollectibleFrameSpeedRamp);
     if (ramp == nullptr)
     {
-        const bool held = player.HasCollectible(CollectibleFrameSpeedRamp) ||
+        const bool held = player.Inventory.HasCollectible(CollectibleFrameSpeedRamp) ||
                           player.GetZodiacEffect() == CollectibleFrameSpeedRamp;
         if (held && player.Stats.SpeedRamp != 0.0f)
         {
@@ -307,7 +307,7 @@ void RampSpeed(Entity_Player& player)
 // The dark crown glows while exactly one red heart is left; the bright crown lifts it.
 void UpdateCrowns(Entity_Player& player)
 {
-    if (player.HasCollectible(CollectibleDarkCrown))
+    if (player.Inventory.HasCollectible(CollectibleDarkCrown))
     {
         TemporaryEffects& effects = player.GetEffects();
         const bool glowing = effects.HasCollectibleEffect(CollectibleDarkCrown);
@@ -322,7 +322,7 @@ void UpdateCrowns(Entity_Player& player)
             player.DarkCrownSprite.Play("FloatNoGlow", true);
         }
     }
-    player.DarkCrownSprite.SetOffset(player.HasCollectible(CollectibleGlowCrown) ? Vector2(0.0f, kCrownLift) : Vector2());
+    player.DarkCrownSprite.SetOffset(player.Inventory.HasCollectible(CollectibleGlowCrown) ? Vector2(0.0f, kCrownLift) : Vector2());
 }
 
 // The collision size follows the drawn size of the body, never above the configured one.
@@ -359,7 +359,7 @@ void Entity_Player::UpdatePlayerEffects()
     ItemFrameRules::PlayRainbow(*this);
     LeaveAuraTrail(*this);
     ItemFrameRules::FeedChargeShield(*this);
-    if (HasCollectible(CollectibleFrameDollarBill) && ActiveRoom().RoomFrameCount() % kDollarBillInterval == 0)
+    if (Inventory.HasCollectible(CollectibleFrameDollarBill) && ActiveRoom().RoomFrameCount() % kDollarBillInterval == 0)
         AddDollarBillEffect();
     ItemFrameRules::FlashGreyWait(*this, facts);
     HealSlowly(*this, facts);
@@ -373,7 +373,7 @@ void Entity_Player::UpdatePlayerEffects()
     ItemFrameRules::LayLoosePoop(*this, facts);
     ItemFrameRules::DropTrinketMark(*this, facts);
     ItemFrameRules::ThrowNestSpiders(*this);
-    if (HasTrinket(TrinketFrameStatPulse) && facts.FrameCount % kStatPulseInterval == 0)
+    if (Inventory.HasTrinket(TrinketFrameStatPulse) && facts.FrameCount % kStatPulseInterval == 0)
     {
         Stats.CacheFlags |= kStatPulseFlags;
         EvaluateItems();

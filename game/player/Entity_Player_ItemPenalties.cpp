@@ -40,7 +40,7 @@ void RemoveShuffledCollectibles(Entity_Player& player, uint32_t seed, bool three
 
 void Entity_Player::RestartSpeedRampEffect()
 {
-    const bool held = HasCollectible(CollectibleFrameSpeedRamp) || GetZodiacEffect() == CollectibleFrameSpeedRamp;
+    const bool held = Inventory.HasCollectible(CollectibleFrameSpeedRamp) || GetZodiacEffect() == CollectibleFrameSpeedRamp;
     if (!held || m_effects.HasCollectibleEffect(CollectibleFrameSpeedRamp))
         return;
     Stats.SpeedRamp = 0.0f;

@@ -133,7 +133,7 @@ void Entity_Player::UpdateConceptionState(bool is412)
 
 void Entity_Player::TriggerHeartPickedUp()
 {
-    if (!HasCollectible(CollectibleConceptionB))
+    if (!Inventory.HasCollectible(CollectibleConceptionB))
         return;
     int32_t& hearts = Stats.ItemStateWords[1];
     const int32_t oldStage = hearts / kHeartsPerStage;
@@ -179,7 +179,7 @@ int32_t Entity_Player::GetCollectible412Stage() const
 
 int32_t Entity_Player::GetZodiacEffect() const
 {
-    if (!HasCollectible(CollectibleZodiac))
+    if (!Inventory.HasCollectible(CollectibleZodiac))
         return 0;
     uint32_t s = Floor().CurrentStageSeed();
     if (s == 0)

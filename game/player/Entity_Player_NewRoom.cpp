@@ -41,7 +41,7 @@ void RemoveOneShield(Entity_Player& player)
 
 void BorrowRoomEffect(Entity_Player& player)
 {
-    if (!player.HasTrinket(TrinketRoomBorrow) || RandomInt(FirstPlayerDoubles() ? 2 : 4) != 0)
+    if (!player.Inventory.HasTrinket(TrinketRoomBorrow) || RandomInt(FirstPlayerDoubles() ? 2 : 4) != 0)
         return;
     const int32_t id = kBorrowedRoomEffects[player.GetTrinketRNG(TrinketRoomBorrow).Next() & 3u];
     player.GetEffects().AddCollectibleEffect(id, true);
@@ -65,15 +65,15 @@ void RenewShield(Entity_Player& player)
         return;
     }
     TemporaryEffects& effects = player.GetEffects();
-    if (player.HasCollectible(CollectibleRoomShield) && !effects.HasCollectibleEffect(CollectibleRoomShield))
+    if (player.Inventory.HasCollectible(CollectibleRoomShield) && !effects.HasCollectibleEffect(CollectibleRoomShield))
         effects.AddCollectibleEffect(CollectibleRoomShield, true);
-    if (player.HasCollectible(CollectibleBossRoomShield) && ActiveRoom().RoomType() == RoomTypeBoss)
+    if (player.Inventory.HasCollectible(CollectibleBossRoomShield) && ActiveRoom().RoomType() == RoomTypeBoss)
         effects.AddCollectibleEffect(CollectibleRoomShield, true);
 }
 
 void RenewSpeedRamp(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleSpeedRampShield) &&
+    if (!player.Inventory.HasCollectible(CollectibleSpeedRampShield) &&
         player.GetZodiacEffect() != CollectibleSpeedRampShield)
         return;
     player.Stats.SpeedRamp = 0.0f;
@@ -87,13 +87,13 @@ void RenewHeartEffects(Entity_Player& player)
 {
     TemporaryEffects& effects = player.GetEffects();
     const PlayerHealth& health = player.Health;
-    if (player.HasCollectible(CollectibleLowHealthAnger) && !effects.HasCollectibleEffect(CollectibleLowHealthAnger))
+    if (player.Inventory.HasCollectible(CollectibleLowHealthAnger) && !effects.HasCollectibleEffect(CollectibleLowHealthAnger))
     {
         player.Costumes.TryRemoveCollectible(CollectibleLowHealthAnger, false);
         if (health.Hearts <= (player.PlayerType == PlayerTypeLightHitter ? 2 : 1))
             effects.AddCollectibleEffect(CollectibleLowHealthAnger, true);
     }
-    if (player.HasCollectible(CollectibleNoRedFlight) && !effects.HasCollectibleEffect(CollectibleNoRedFlight))
+    if (player.Inventory.HasCollectible(CollectibleNoRedFlight) && !effects.HasCollectibleEffect(CollectibleNoRedFlight))
     {
         player.Costumes.TryRemoveNull(NullItemNoRedCostume);
         if (health.Hearts == 0)
@@ -102,21 +102,21 @@ void RenewHeartEffects(Entity_Player& player)
             player.Costumes.AddNull(NullItemNoRedCostume);
         }
     }
-    if (player.HasCollectible(CollectibleLastHeartSoul))
+    if (player.Inventory.HasCollectible(CollectibleLastHeartSoul))
         effects.AddCollectibleEffect(CollectibleLastHeartSoul, true);
-    if (player.HasCollectible(CollectiblePurityEffect) && !effects.HasCollectibleEffect(CollectiblePurityEffect))
+    if (player.Inventory.HasCollectible(CollectiblePurityEffect) && !effects.HasCollectibleEffect(CollectiblePurityEffect))
     {
         effects.AddCollectibleEffect(CollectiblePurityEffect, true);
         player.Costumes.AddNull(NullItemPurityCostume);
         player.UpdatePurityState();
     }
-    if (player.HasCollectible(CollectibleCrownEffect) && !effects.HasCollectibleEffect(CollectibleCrownEffect) &&
+    if (player.Inventory.HasCollectible(CollectibleCrownEffect) && !effects.HasCollectibleEffect(CollectibleCrownEffect) &&
         player.Health.HasFullHearts())
     {
         effects.AddCollectibleEffect(CollectibleCrownEffect, true);
         player.GlowCrownSprite.Play("FloatGlow", true);
     }
-    if (player.HasCollectible(CollectibleLastRedCrown) && !effects.HasCollectibleEffect(CollectibleLastRedCrown) &&
+    if (player.Inventory.HasCollectible(CollectibleLastRedCrown) && !effects.HasCollectibleEffect(CollectibleLastRedCrown) &&
         health.Hearts == 2)
     {
         effects.AddCollectibleEffect(CollectibleLastRedCrown, true);
@@ -132,9 +132,9 @@ void Entity_Player::TriggerNewRoom()
     RenewShield(*this);
     RenewSpeedRamp(*this);
     RenewHeartEffects(*this);
-    if (HasTrinket(TrinketFloorShield) && !Floor().LevelStateFlag(kShieldBrokenForFloorFlag))
+    if (Inventory.HasTrinket(TrinketFloorShield) && !Floor().LevelStateFlag(kShieldBrokenForFloorFlag))
         m_effects.AddCollectibleEffect(CollectibleRoomShield, true);
-    if (Variant == PlayerMain && HasCollectible(CollectibleRoomAura))
+    if (Variant == PlayerMain && Inventory.HasCollectible(CollectibleRoomAura))
         m_effects.AddCollectibleEffect(CollectibleRoomAura, true);
     ShieldStoppedHit = false;
 }

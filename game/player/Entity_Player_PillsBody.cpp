@@ -101,7 +101,7 @@ void Jingle()
 
 void RedCandleFollowUp(Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectibleFrameRedCandle))
+    if (!player.Inventory.HasCollectible(CollectibleFrameRedCandle))
         return;
     const Vector2& moving = player.MovementVector;
     const bool still = moving.X == 0.0f && moving.Y == 0.0f;
@@ -249,7 +249,7 @@ void LuckUp(Entity_Player& player, const PillUse& use)
 void HeartSpill(Entity_Player& player, const PillUse& use)
 {
     player.Health.Hearts = std::min(player.Health.GetEffectiveMaxHearts(), 2);
-    if (player.HasCollectible(CollectibleHeartsDamage))
+    if (player.Inventory.HasCollectible(CollectibleHeartsDamage))
     {
         player.AddCacheFlags(CacheDamage);
         player.EvaluateItems();

@@ -19,7 +19,7 @@ constexpr int32_t kJarKillLimit = 20;
 
 bool Entity_Player::HoldsCollectible(int32_t id) const
 {
-    return HasCollectible(id);
+    return Inventory.HasCollectible(id);
 }
 
 bool Entity_Player::HoldsCollectibleEffect(int32_t id) const
@@ -34,7 +34,7 @@ int32_t Entity_Player::CollectibleEffectCooldown(int32_t id) const
 
 bool Entity_Player::HoldsTrinket(int32_t id) const
 {
-    return HasTrinket(id);
+    return Inventory.HasTrinket(id);
 }
 
 int32_t Entity_Player::HeldActiveItem() const
@@ -45,7 +45,7 @@ int32_t Entity_Player::HeldActiveItem() const
 bool Entity_Player::CarriesItem(int32_t id) const
 {
     return GetActiveItem(0) == id || GetActiveItem(1) == id ||
-           (GetActiveItem(2) == id && GetEffects().HasCollectibleEffect(kThirdSlotEffect)) || HasCollectible(id);
+           (GetActiveItem(2) == id && GetEffects().HasCollectibleEffect(kThirdSlotEffect)) || Inventory.HasCollectible(id);
 }
 
 float Entity_Player::LuckStat() const

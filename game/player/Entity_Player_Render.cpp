@@ -263,7 +263,7 @@ void Entity_Player::Render(const Vector2& offset)
     }
     else
     {
-        const bool headless = HasCollectible(CollectibleHeadless) || m_effects.HasCollectibleEffect(kHeadlessEffects[0]) ||
+        const bool headless = Inventory.HasCollectible(CollectibleHeadless) || m_effects.HasCollectibleEffect(kHeadlessEffects[0]) ||
                               m_effects.HasCollectibleEffect(kHeadlessEffects[1]);
         if (!headless)
             RenderGlow(position);
@@ -319,9 +319,9 @@ void Entity_Player::RenderHead(const Vector2& position)
     RenderSlots(kFirstHeadSlot, kLastHeadSlot, position);
     if (!Visible || IsFullSpriteRendering())
         return;
-    if (HasCollectible(CollectibleDarkCrown) && DarkCrownSprite.Loaded)
+    if (Inventory.HasCollectible(CollectibleDarkCrown) && DarkCrownSprite.Loaded)
         DarkCrownSprite.Render(position);
-    if (HasCollectible(CollectibleGlowCrown) && GlowCrownSprite.Loaded)
+    if (Inventory.HasCollectible(CollectibleGlowCrown) && GlowCrownSprite.Loaded)
         GlowCrownSprite.Render(position);
 }
 

@@ -139,7 +139,7 @@ void TakeBackOldestItem(Entity_Player& player)
     if (history == nullptr)
         return;
     for (const ItemHistoryEntry& entry : history->GetEntries())
-        if (player.HasCollectible(entry.ItemID))
+        if (player.Inventory.HasCollectible(entry.ItemID))
         {
             player.RemoveCollectible(entry.ItemID);
             return;
@@ -148,37 +148,37 @@ void TakeBackOldestItem(Entity_Player& player)
 
 void MapsOfTheFloor(Entity_Player& player)
 {
-    const bool everyMap = player.HasCollectible(CollectibleEveryMap);
-    if (everyMap || player.HasCollectible(CollectibleFloorMap))
+    const bool everyMap = player.Inventory.HasCollectible(CollectibleEveryMap);
+    if (everyMap || player.Inventory.HasCollectible(CollectibleFloorMap))
         FloorChanges().ApplyMapEffect();
-    if (everyMap || player.HasCollectible(CollectibleBlueFloorMap))
+    if (everyMap || player.Inventory.HasCollectible(CollectibleBlueFloorMap))
         FloorChanges().ApplyBlueMapEffect();
     const auto luckyCompass = [&player] {
         const uint32_t every = static_cast<uint32_t>(std::max(4 - static_cast<int32_t>(player.LuckStat()), 1));
         return Random() % every == 0;
     };
-    if (everyMap || player.HasCollectible(CollectibleFloorPlan) ||
-        (player.HasTrinket(TrinketFloorCompass) && luckyCompass()))
+    if (everyMap || player.Inventory.HasCollectible(CollectibleFloorPlan) ||
+        (player.Inventory.HasTrinket(TrinketFloorCompass) && luckyCompass()))
         FloorChanges().ApplyCompassEffect(true);
 }
 
 void GiftsOfTheFloor(Entity_Player& player)
 {
-    if (player.HasTrinket(TrinketFloorEternal))
+    if (player.Inventory.HasTrinket(TrinketFloorEternal))
         player.Health.AddEternalHearts(FirstPlayerDoubles() ? 2 : 1);
-    if (player.HasCollectible(CollectibleFloorGlitch))
+    if (player.Inventory.HasCollectible(CollectibleFloorGlitch))
     {
         player.Actives.UseActiveItem(player, CollectibleFloorGlitchUse, false, true, false, true);
         player.PlayExtraAnimation("Glitch");
     }
-    if (player.HasCollectible(CollectibleFloorZodiac))
+    if (player.Inventory.HasCollectible(CollectibleFloorZodiac))
     {
-        if (!player.HasCollectible(CollectibleSpeedRampShield) &&
+        if (!player.Inventory.HasCollectible(CollectibleSpeedRampShield) &&
             !player.GetEffects().HasCollectibleEffect(CollectibleSpeedRampShield))
             player.Costumes.TryRemoveCollectible(CollectibleSpeedRampShield, false);
         player.Stats.CacheFlags = PlayerStats::kAllCacheFlags;
     }
-    if (player.HasTrinket(TrinketFloorHeart))
+    if (player.Inventory.HasTrinket(TrinketFloorHeart))
         player.Health.AddHearts(1);
     if (CurrentStepFacts().Challenge == ChallengeBossRoomStart)
         TakeBackOldestItem(player);
@@ -205,7 +205,7 @@ void ReturnBorrowedActive(Entity_Player& player)
         return;
     player.GetEffects().RemoveCollectibleEffect(CollectibleBorrowedActive);
     player.Actives.BorrowedActiveItem = 0;
-    if (borrowed != player.GetActiveItem() && !player.HasCollectible(borrowed))
+    if (borrowed != player.GetActiveItem() && !player.Inventory.HasCollectible(borrowed))
         player.Costumes.TryRemoveCollectible(borrowed, false);
 }
 
@@ -235,7 +235,7 @@ void StainLowHealthFloor(Entity_Player& player)
     sprite.Scale = ZIRK::Math::Vector2(size, size);
     sprite.Rotation = 90.0f * static_cast<float>(Random() & 3u);
     sprite.FlipX = Random() % 2 == 0;
-    if (!player.HasCollectible(CollectibleStainKeeper) && player.PlayerType != PlayerTypeLightHitter)
+    if (!player.Inventory.HasCollectible(CollectibleStainKeeper) && player.PlayerType != PlayerTypeLightHitter)
         stain->SetColor(ColorMod(0.0f, 0.0f, 0.0f, kStainAlpha, kStainTint, kStainTint, 0.0f), -1, 255, false, false);
     stain->Update();
 }
@@ -261,7 +261,7 @@ void SummonCharmedEnemy(Entity_Player& player)
 {
     constexpr int32_t kCharmedTypes[] = {18, 14, 234, 258, 10, 39};
     RoomServices& room = ActiveRoom();
-    if (!player.HasCollectible(CollectibleCharmedArrival) || !room.IsRoomFirstVisit() || room.IsRoomClear())
+    if (!player.Inventory.HasCollectible(CollectibleCharmedArrival) || !room.IsRoomFirstVisit() || room.IsRoomClear())
         return;
     RNG& rng = player.GetCollectibleRNG(CollectibleCharmedArrival);
     if (rng.Next() % 5 != 0)
@@ -311,7 +311,7 @@ void LeaveRoomBags(Entity_Player& player)
     RoomServices& room = ActiveRoom();
     if (!room.IsRoomFirstVisit() || room.IsRoomClear())
         return;
-    const int32_t copies = player.HasTrinket(TrinketDoubleFlies) ? 2 : 1;
+    const int32_t copies = player.Inventory.HasTrinket(TrinketDoubleFlies) ? 2 : 1;
     const auto leave = [&](int32_t subtype, int32_t count) {
         for (int32_t i = 0; i < count * copies; ++i)
             if (Entity* bag = room.Spawn(EntFamiliar, kRoomBagFamiliar, player.Position, ZIRK::Math::Vector2(),
@@ -319,9 +319,9 @@ void LeaveRoomBags(Entity_Player& player)
                 bag->ClearEntityFlags(EntityFlag::Appearing);
     };
     for (size_t i = 0; i < std::size(kRoomBagTrinkets); ++i)
-        if (player.HasTrinket(kRoomBagTrinkets[i]))
+        if (player.Inventory.HasTrinket(kRoomBagTrinkets[i]))
             leave(static_cast<int32_t>(i) + 1, 1);
-    if (player.HasTrinket(TrinketRandomBag))
+    if (player.Inventory.HasTrinket(TrinketRandomBag))
         leave(FamiliarRandomBagSubType, static_cast<int32_t>(player.GetTrinketRNG(TrinketRandomBag).Next() & 3u) + 1);
 }
 
@@ -335,7 +335,7 @@ void NewStageItems(Entity_Player& player)
 // The cloud item greens the air of a room that still holds enemies.
 void StartGreenClouds(const Entity_Player& player)
 {
-    if (!player.HasCollectible(CollectiblePoisonAura) || ActiveRoom().IsRoomClear())
+    if (!player.Inventory.HasCollectible(CollectiblePoisonAura) || ActiveRoom().IsRoomClear())
         return;
     ColorMod green;
     green.SetTint(1.0f, 1.0f, 1.0f, 1.0f);
@@ -350,7 +350,7 @@ void RoomExitItems(Entity_Player& player)
     player.ExtraAnimSprite.Reset();
     player.ExtraAnimOnCopy = false;
     if (player.GetEffects().HasCollectibleEffect(CollectibleFloorCompass) &&
-        !player.HasCollectible(CollectibleFloorCompass))
+        !player.Inventory.HasCollectible(CollectibleFloorCompass))
         FloorChanges().RemoveCompassEffect();
     ScaleOnExit(player);
     ReturnBorrowedActive(player);
@@ -374,13 +374,13 @@ void RoomExitItems(Entity_Player& player)
 // the familiars heard of the room, the watch once the room is counted.
 void RoomLoadItems(Entity_Player& player)
 {
-    if (player.HasTrinket(TrinketRoomImitator))
+    if (player.Inventory.HasTrinket(TrinketRoomImitator))
     {
         player.Stats.CacheFlags = PlayerStats::kAllCacheFlags;
         player.EvaluateItems();
     }
     RoomServices& room = ActiveRoom();
-    if (player.HasTrinket(TrinketBossRoomHeart) && room.RoomType() == RoomTypeBoss && room.IsRoomFirstVisit() &&
+    if (player.Inventory.HasTrinket(TrinketBossRoomHeart) && room.RoomType() == RoomTypeBoss && room.IsRoomFirstVisit() &&
         CurrentStepFacts().Challenge != ChallengeNoItemHearts)
         player.Health.AddHearts(FirstPlayerDoubles() ? 4 : 2);
 }
@@ -389,7 +389,7 @@ void RoomLoadItems(Entity_Player& player)
 void StopWatchSometimes(Entity_Player& player)
 {
     RoomServices& room = ActiveRoom();
-    if (player.Variant == PlayerMain && room.IsRoomFirstVisit() && player.HasCollectible(CollectibleWatchRooms) &&
+    if (player.Variant == PlayerMain && room.IsRoomFirstVisit() && player.Inventory.HasCollectible(CollectibleWatchRooms) &&
         (static_cast<uint32_t>(player.RoomCounter) & kWatchRoomMask) == 0)
         room.SetRoomWatchState(RandomInt(kWatchStopChance) == 0 ? 2 : 1);
 }
@@ -397,7 +397,7 @@ void StopWatchSometimes(Entity_Player& player)
 // The trinket that heals on a cleared room.
 void RoomClearItems(Entity_Player& player)
 {
-    if (!player.HasTrinket(TrinketClearHeal) || CurrentStepFacts().Challenge == ChallengeNoItemHearts)
+    if (!player.Inventory.HasTrinket(TrinketClearHeal) || CurrentStepFacts().Challenge == ChallengeNoItemHearts)
         return;
     const int32_t luck = static_cast<int32_t>(player.Stats.Luck * 0.5f);
     if (RandomInt(static_cast<uint32_t>(std::max(10 - luck, 1))) == 0)
@@ -409,7 +409,7 @@ void RoomClearItems(Entity_Player& player)
 void OpenEntryDoor(const Entity_Player& player, int32_t entryDoor)
 {
     constexpr float kNearDoorSquared = 100.0f * 100.0f;
-    if (!player.HasTrinket(TrinketEntryDoorKey))
+    if (!player.Inventory.HasTrinket(TrinketEntryDoorKey))
         return;
     RoomServices& room = ActiveRoom();
     int32_t door = room.RoomHasDoor(entryDoor) ? entryDoor : -1;
@@ -427,7 +427,7 @@ void HintNearbySecrets(Entity_Player& player)
     constexpr int32_t kRockHintsOffFlag = 13;
     constexpr int32_t kRoomHintFrames = 30;
     constexpr int32_t kRockHintFrames = 60;
-    if (!player.HasCollectible(CollectibleSecretSense))
+    if (!player.Inventory.HasCollectible(CollectibleSecretSense))
         return;
     if (ActiveRoom().HasDoorToUnseenSecretRoom())
         player.QueueDelayedSound(SoundSecretRoomHint, kRoomHintFrames, 1.0f, 2);

@@ -137,8 +137,8 @@ void Entity_Player::StoreItems(PlayerRecord& record) const
     record.SecondaryActiveItem = {Actives.SecondaryActiveItem.Item, Actives.SecondaryActiveItem.Charge,
                                   Actives.SecondaryActiveItem.BatteryCharge};
     for (size_t slot = 0; slot < record.Pockets.size(); ++slot)
-        record.Pockets[slot] = PlayerRecord::PocketSlot{static_cast<uint8_t>(Inventory.PocketItems[slot].IsCard ? 1 : 0),
-                                                        Inventory.PocketItems[slot].Id};
+        record.Pockets[slot] = PlayerRecord::PocketSlot{static_cast<uint8_t>(Pocket.PocketItems[slot].IsCard ? 1 : 0),
+                                                        Pocket.PocketItems[slot].Id};
     std::copy(std::begin(Inventory.PlayerFormCounters), std::end(Inventory.PlayerFormCounters),
               record.FormCounters.begin());
     record.Trinket24Timer = Inventory.Trinket24Timer;
@@ -282,15 +282,15 @@ void Entity_Player::RestoreActives(const PlayerRecord& record, size_t collectibl
     Inventory.LastPillColor = record.LastPillColor;
     const size_t cards = TableSize(Items(), &ItemConfig::GetCards);
     for (size_t slot = 0; slot < record.Pockets.size(); ++slot)
-        Inventory.PocketItems[slot] = PocketItem{record.Pockets[slot].Id, record.Pockets[slot].IsCard != 0};
-    for (int32_t slot = PlayerInventory::kPocketSlots - 1; slot >= 0; --slot)
+        Pocket.PocketItems[slot] = PocketItem{record.Pockets[slot].Id, record.Pockets[slot].IsCard != 0};
+    for (int32_t slot = PlayerPocket::kPocketSlots - 1; slot >= 0; --slot)
     {
-        const PocketItem item = Inventory.PocketItems[slot];
+        const PocketItem item = Pocket.PocketItems[slot];
         if (!item.IsCard || item.Id == 0 || (item.Id > 0 && static_cast<size_t>(item.Id) < cards))
             continue;
-        for (int32_t later = slot; later + 1 < PlayerInventory::kPocketSlots; ++later)
-            Inventory.PocketItems[later] = Inventory.PocketItems[later + 1];
-        Inventory.PocketItems[PlayerInventory::kPocketSlots - 1] = PocketItem{};
+        for (int32_t later = slot; later + 1 < PlayerPocket::kPocketSlots; ++later)
+            Pocket.PocketItems[later] = Pocket.PocketItems[later + 1];
+        Pocket.PocketItems[PlayerPocket::kPocketSlots - 1] = PocketItem{};
     }
 }
 

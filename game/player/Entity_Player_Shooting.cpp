@@ -97,16 +97,16 @@ void Entity_Player::UpdateShooting()
     Vector2 aim = ReadShootInput(shootPressed);
     const bool opposing = OpposingShootDirections;
 
-    const bool deadZone = (HasWeaponType(WeaponTypeKnife) && !HasCollectible(CollectibleTearChain)) ||
+    const bool deadZone = (HasWeaponType(WeaponTypeKnife) && !Inventory.HasCollectible(CollectibleTearChain)) ||
                           HasWeaponType(WeaponTypeBloodBeam) || HasWeaponType(WeaponTypeSwingingKnife) ||
-                          HasCollectible(CollectibleChargedTears) || HasCollectible(CollectibleScatterFew) ||
-                          HasCollectible(CollectibleLowHealthCharge);
+                          Inventory.HasCollectible(CollectibleChargedTears) || Inventory.HasCollectible(CollectibleScatterFew) ||
+                          Inventory.HasCollectible(CollectibleLowHealthCharge);
     if (deadZone && !opposing && aim.Length() < kDeadZone)
     {
         aim = Vector2();
         shootPressed = false;
     }
-    if (HasWeaponType(WeaponTypeKnife) && !HasCollectible(CollectibleTearChain) && !IsZero(aim))
+    if (HasWeaponType(WeaponTypeKnife) && !Inventory.HasCollectible(CollectibleTearChain) && !IsZero(aim))
     {
         // The knife throws along the eight directions only.
         const float step = 45.0f;
@@ -190,7 +190,7 @@ void Entity_Player::UpdateShooting()
     if (HeadFrameDelay >= 0 && !frozen)
         --HeadFrameDelay;
     // The beams of the shooting state go along the aim's larger axis, before it is shortened.
-    const Vector2 beamDirection = HasCollectible(CollectibleFreeAim) ? aim.Normalized() : MajorAxisWithSign(aim);
+    const Vector2 beamDirection = Inventory.HasCollectible(CollectibleFreeAim) ? aim.Normalized() : MajorAxisWithSign(aim);
     if (aim.Length() > 1.0f)
         aim = aim.Normalized();
     UpdateAimOrbiters(shootPressed, aim);
@@ -204,8 +204,8 @@ void Entity_Player::UpdateShooting()
     else
         UpdateHeldItemState(aim, shootPressed);
 
-    if (!shootPressed && HeadFrameDelay < 0 && !HasCollectible(CollectibleGuideBeam) && MovementDirection != -1 &&
-        (!HasCollectible(CollectibleChargeKeeperA) || WeaponEntity.Get() == nullptr || HasCollectible(CollectibleTearChain)))
+    if (!shootPressed && HeadFrameDelay < 0 && !Inventory.HasCollectible(CollectibleGuideBeam) && MovementDirection != -1 &&
+        (!Inventory.HasCollectible(CollectibleChargeKeeperA) || WeaponEntity.Get() == nullptr || Inventory.HasCollectible(CollectibleTearChain)))
     {
         HeadAnimName = HeadName(MovementDirection);
         HeadDirection = MovementDirection;

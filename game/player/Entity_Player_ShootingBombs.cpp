@@ -56,12 +56,12 @@ constexpr bool HasBit(uint64_t flags, int32_t bit)
 uint64_t Entity_Player::GetBombFlags() const
 {
     uint64_t flags = 0;
-    const bool homingPair = HasCollectible(CollectibleHomingPartner) || m_effects.HasCollectibleEffect(CollectibleHomingPartner);
-    if (HasCollectible(CollectibleHomingBomb) || HasCollectible(CollectibleHomingTears) ||
-        (HasCollectible(CollectibleFewerScatterShots) && homingPair))
+    const bool homingPair = Inventory.HasCollectible(CollectibleHomingPartner) || m_effects.HasCollectibleEffect(CollectibleHomingPartner);
+    if (Inventory.HasCollectible(CollectibleHomingBomb) || Inventory.HasCollectible(CollectibleHomingTears) ||
+        (Inventory.HasCollectible(CollectibleFewerScatterShots) && homingPair))
         flags |= 1ull << 2;
     for (const BombFlagItem& item : kBombFlagItems)
-        if (HasCollectible(item.Item))
+        if (Inventory.HasCollectible(item.Item))
             flags |= 1ull << item.Bit;
     return flags;
 }
@@ -69,9 +69,9 @@ uint64_t Entity_Player::GetBombFlags() const
 int32_t Entity_Player::GetBombVariant(uint64_t flags, bool forceSmall) const
 {
     int32_t variant = BombNormal;
-    if ((HasCollectible(CollectibleBiggerBlasts) || HasBit(flags, 9)) && !forceSmall)
+    if ((Inventory.HasCollectible(CollectibleBiggerBlasts) || HasBit(flags, 9)) && !forceSmall)
         variant = BombBig;
-    if (HasCollectible(CollectibleMinibossAChampion) || HasBit(flags, 4))
+    if (Inventory.HasCollectible(CollectibleMinibossAChampion) || HasBit(flags, 4))
     {
         if (variant == BombBig && !forceSmall)
             return BombPoisonBig;
@@ -80,7 +80,7 @@ int32_t Entity_Player::GetBombVariant(uint64_t flags, bool forceSmall) const
     else if (variant == BombBig)
         return BombBig;
     for (const BombVariantItem& item : kBombVariantChain)
-        if (HasCollectible(item.Item) || HasBit(flags, item.Bit))
+        if (Inventory.HasCollectible(item.Item) || HasBit(flags, item.Bit))
             variant = item.Variant;
     return variant;
 }
@@ -107,7 +107,7 @@ void Entity_Player::TryPlaceBomb()
     const bool golden = payer->Pocket.HasGoldenBomb();
     if ((payer->Pocket.GetNumBombs() <= 0 && !golden) || BombCooldown > 0)
         return;
-    BombCooldown = HasCollectible(CollectibleBombLayers) ? 0 : kBombCooldownFrames;
+    BombCooldown = Inventory.HasCollectible(CollectibleBombLayers) ? 0 : kBombCooldownFrames;
     const int32_t variant = GetBombVariant(0, false);
     Entity* spawned = ActiveRoom().Spawn(EntBomb, variant, Position, Velocity * 0.1f, this, 0, Random());
     if (auto* bomb = Entity_Bomb::From(spawned))

@@ -77,7 +77,7 @@ void Entity_Player::ReleaseHeldBomb()
 
 void Entity_Player::UpdateBombCandle(bool shootHeld)
 {
-    if (!HasCollectible(CollectibleBombCandle))
+    if (!Inventory.HasCollectible(CollectibleBombCandle))
         return;
     if (!shootHeld || !AreControlsEnabled() || Run::IsStageTransitionRunning())
     {
@@ -91,7 +91,7 @@ void Entity_Player::UpdateBombCandle(bool shootHeld)
             ActiveRoom().Spawn(EntBomb, BombPoop, Position, Velocity * 0.1f, this, 0, Random())))
         bomb->SetFlags(GetBombFlags() | (1ull << 29));
     Run::PlaySound(kBombCandleSound, 1.0f, 2, false, 1.0f);
-    if (HasCollectible(CollectibleFrameRedCandle))
+    if (Inventory.HasCollectible(CollectibleFrameRedCandle))
         ShootRedCandle(IsZero(MovementVector) ? Vector2(0, -1) : MovementVector * -1.0f);
 }
 
@@ -137,7 +137,7 @@ bool Entity_Player::UpdateChargedTear(bool shootHeld)
 
 void Entity_Player::UpdateSteadyAim(bool shootPressed, const Vector2& aim)
 {
-    if (!HasCollectible(CollectibleSteadyAim))
+    if (!Inventory.HasCollectible(CollectibleSteadyAim))
         return;
     if (ShootReleaseFrames > 0)
         --ShootReleaseFrames;
@@ -175,7 +175,7 @@ void Entity_Player::UpdateSteadyAim(bool shootPressed, const Vector2& aim)
 
 void Entity_Player::UpdateMawCharge(bool shootPressed)
 {
-    if (!HasCollectible(CollectibleMaw))
+    if (!Inventory.HasCollectible(CollectibleMaw))
         return;
     if (shootPressed)
     {
@@ -202,10 +202,10 @@ void Entity_Player::UpdateMawCharge(bool shootPressed)
 bool Entity_Player::TurnHeadToWeaponEntity(bool shootPressed)
 {
     const Entity* weapon = WeaponEntity.Get();
-    const bool markTears = HasWeaponType(WeaponTypeTears) && HasCollectible(CollectibleChargeKeeperA);
+    const bool markTears = HasWeaponType(WeaponTypeTears) && Inventory.HasCollectible(CollectibleChargeKeeperA);
     if (weapon == nullptr || !(shootPressed || markTears))
         return false;
-    const bool spread = HasCollectible(CollectibleTearChain);
+    const bool spread = Inventory.HasCollectible(CollectibleTearChain);
     const bool steered =
         HasWeaponType(WeaponTypeGuidedTear) ||
         (spread && (HasWeaponType(WeaponTypeBombs) || HasWeaponType(WeaponTypeTechLaser) ||
@@ -221,11 +221,11 @@ bool Entity_Player::TurnHeadToWeaponEntity(bool shootPressed)
 
 void Entity_Player::UpdateAimOrbiters(bool shootPressed, const Vector2& aim)
 {
-    if (HasCollectible(CollectibleHeadHold))
+    if (Inventory.HasCollectible(CollectibleHeadHold))
         HeadFrameDelay = std::max(HeadFrameDelay, 7);
-    if (HasCollectible(CollectibleOrbiterA))
+    if (Inventory.HasCollectible(CollectibleOrbiterA))
         UpdateAimOrbiter(AimOrbiterA, EffectAimOrbiter, AimOrbiterAngleA, 30.0f, false, shootPressed, aim);
-    if (HasCollectible(CollectibleOrbiterB))
+    if (Inventory.HasCollectible(CollectibleOrbiterB))
         UpdateAimOrbiter(AimOrbiterB, EffectAimOrbiterWide, AimOrbiterAngleB, 45.0f, true, shootPressed, aim);
 }
 
@@ -276,7 +276,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
     const bool beamHeld = HasWeaponType(WeaponTypeBloodBeam) && WeaponEntity.Get() != nullptr;
     const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
     const float luck = Stats.Luck;
-    if (allowed && HasCollectible(CollectibleFlyTearsBoost) && !beamHeld)
+    if (allowed && Inventory.HasCollectible(CollectibleFlyTearsBoost) && !beamHeld)
     {
         if (aiming)
         {
@@ -284,8 +284,8 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
             {
                 if (Entity_Laser* laser = FireTechLaser(Position, 1, direction, false, false))
                 {
-                    const bool strong = PlayerType == kTwinPlayer || HasCollectible(CollectibleTwin) ||
-                                        HasCollectible(CollectibleLowHealthCharge);
+                    const bool strong = PlayerType == kTwinPlayer || Inventory.HasCollectible(CollectibleTwin) ||
+                                        Inventory.HasCollectible(CollectibleLowHealthCharge);
                     laser->SetCollisionDamage(0.2f * Stats.Damage * (strong ? 1.5f : 1.0f));
                     SetTracked(HeldTechLaser, laser);
                     laser->Update();
@@ -299,9 +299,9 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
                 laser->PositionOffset = GetLaserOffset(1, direction);
                 laser->DepthOffset = direction.X > -0.5f && direction.Y > -0.5f ? 3000.0f : -10.0f;
             }
-            const bool fourWay = HasCollectible(CollectibleTurretFourWay);
+            const bool fourWay = Inventory.HasCollectible(CollectibleTurretFourWay);
             bool extra = false;
-            if (HasCollectible(CollectibleTurretBackShot))
+            if (Inventory.HasCollectible(CollectibleTurretBackShot))
                 extra = Random() % static_cast<uint32_t>(std::max(1, 20 - static_cast<int32_t>(1.5f * luck))) == 0;
             else if (fourWay)
                 extra = Random() % static_cast<uint32_t>(std::max(1, 80 - static_cast<int32_t>(5.0f * luck))) == 0;
@@ -321,7 +321,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
                 laser->Remove();
         }
     }
-    if (allowed && HasCollectible(CollectibleTechBurst) && !beamHeld)
+    if (allowed && Inventory.HasCollectible(CollectibleTechBurst) && !beamHeld)
     {
         if (TechLaserTimer > 0)
             --TechLaserTimer;
@@ -339,7 +339,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
             }
         }
     }
-    if (allowed && HasCollectible(CollectibleFrameRedCandle) && shootPressed && GetFrameCount() % 10 == 0 &&
+    if (allowed && Inventory.HasCollectible(CollectibleFrameRedCandle) && shootPressed && GetFrameCount() % 10 == 0 &&
         Random() % 40 == 0)
         ShootRedCandle(direction);
 }

@@ -141,16 +141,16 @@ int32_t StartingPillColour(uint32_t seed)
 void GiveTypePocketItem(Entity_Player& player, const PlayerConfig& config)
 {
     if (config.Card > 0)
-        player.AddCard(config.Card);
+        player.Pocket.AddCard(player, config.Card);
     else if (config.Card < 0)
-        player.AddCard(Pools().DrawCard(player.InitSeed, true, true, false));
+        player.Pocket.AddCard(player, Pools().DrawCard(player.InitSeed, true, true, false));
     else if (config.Pill > 0)
-        player.AddPill(config.Pill);
+        player.Pocket.AddPill(player, config.Pill);
     else if (config.Pill < 0)
-        player.AddPill(StartingPillColour(player.InitSeed));
+        player.Pocket.AddPill(player, StartingPillColour(player.InitSeed));
     // A type without a card or pill starts with this pill effect once the achievement is earned.
     else if (player.PlayerType == PlayerTypeEarnedPill && Run::IsAchievementUnlocked(AchievementEarnedPill))
-        player.AddPill(Run::ForcePillEffect(PillEffectEarned));
+        player.Pocket.AddPill(player, Run::ForcePillEffect(PillEffectEarned));
 }
 
 // The cards some special dates give a type that starts without one.
@@ -160,7 +160,7 @@ void GiveDateCard(Entity_Player& player, const PlayerConfig& config, int32_t dat
         return;
     for (const DateCard& gift : kDateCards)
         if (gift.Date == date)
-            player.AddCard(gift.Card);
+            player.Pocket.AddCard(player, gift.Card);
 }
 
 // The challenge's pill, known from the start, and its card (-1 a random one).
@@ -169,13 +169,13 @@ void GiveChallengePocketItems(Entity_Player& player, const ChallengeStart& chall
     if (challenge.Pill != -1)
     {
         const int32_t colour = Run::ForcePillEffect(challenge.Pill);
-        player.AddPill(colour);
+        player.Pocket.AddPill(player, colour);
         Pools().IdentifyPill(colour);
     }
     if (challenge.Card == -1)
-        player.AddCard(Pools().DrawCard(rng.Next(), false, false, false));
+        player.Pocket.AddCard(player, Pools().DrawCard(rng.Next(), false, false, false));
     else if (challenge.Card != 0)
-        player.AddCard(challenge.Card);
+        player.Pocket.AddCard(player, challenge.Card);
 }
 
 } // namespace
@@ -321,7 +321,7 @@ void Entity_Player::GiveStartingCollectible(int32_t id, int32_t charge)
 
 void Entity_Player::GiveStartingTrinket(int32_t id)
 {
-    AddTrinket(id);
+    Inventory.AddTrinket(id);
     Pools().RemoveTrinketFromPool(id);
 }
 
@@ -403,7 +403,7 @@ void Entity_Player::GiveTypeTrinket(const PlayerConfig& config, int32_t date)
     default: break;
     }
     if (trinket != 0)
-        AddTrinket(trinket);
+        Inventory.AddTrinket(trinket);
 }
 
 int32_t Entity_Player::DrawStartingCollectible(RNG& rng, bool skipActive) const
@@ -424,13 +424,13 @@ int32_t Entity_Player::DrawStartingCollectible(RNG& rng, bool skipActive) const
 void Entity_Player::GiveRandomizedItems(RNG& rng)
 {
     if (rng.Next() % 3 == 0)
-        AddTrinket(Pools().DrawTrinket());
+        Inventory.AddTrinket(Pools().DrawTrinket());
     else if ((rng.Next() & 1u) == 0)
     {
         if ((rng.Next() & 1u) != 0)
-            AddPill(StartingPillColour(rng.Next()));
+            Pocket.AddPill(*this, StartingPillColour(rng.Next()));
         else
-            AddCard(Pools().DrawCard(rng.Next(), false, false, false));
+            Pocket.AddCard(*this, Pools().DrawCard(rng.Next(), false, false, false));
     }
     const int32_t count = CollectibleTableSize(Items());
     int32_t active = 0;

@@ -51,7 +51,7 @@ bool Entity_Player::SwapWithSubPlayer()
         return false;
     DropCooldown = kSwapCooldown;
     Costumes.RemoveSkin();
-    const bool lowHealthBefore = HasCollectible(CollectibleLowHealthBoost) && Health.Hearts <= 1;
+    const bool lowHealthBefore = Inventory.HasCollectible(CollectibleLowHealthBoost) && Health.Hearts <= 1;
     ExchangeWithTwin(*twin);
     if (PlayerType == PlayerTypeSoulHalf)
     {
@@ -147,14 +147,14 @@ void Entity_Player::FollowNewHealth(bool lowHealthBefore)
         lowHealthEffects = std::max(lowHealthEffects - 1, 0);
     for (int32_t i = 0; i < lowHealthEffects; ++i)
         effects.AddCollectibleEffect(CollectibleLowHealthBoost);
-    if (HasCollectible(CollectibleLowHealthBoost) && !effects.HasCollectibleEffect(CollectibleLowHealthBoost))
+    if (Inventory.HasCollectible(CollectibleLowHealthBoost) && !effects.HasCollectibleEffect(CollectibleLowHealthBoost))
     {
         Costumes.TryRemoveCollectible(CollectibleLowHealthBoost, false);
         if (Health.Hearts <= 1)
             effects.AddCollectibleEffect(CollectibleLowHealthBoost, true);
     }
     effects.RemoveCollectibleEffect(CollectibleNoRedFlight);
-    if (HasCollectible(CollectibleNoRedFlight) && Health.Hearts <= 0)
+    if (Inventory.HasCollectible(CollectibleNoRedFlight) && Health.Hearts <= 0)
         effects.AddCollectibleEffect(CollectibleNoRedFlight, true);
     FollowNewHealthCrowns();
 }
@@ -164,7 +164,7 @@ void Entity_Player::FollowNewHealth(bool lowHealthBefore)
 void Entity_Player::FollowNewHealthCrowns()
 {
     TemporaryEffects& effects = GetEffects();
-    if (HasCollectible(CollectibleGlowCrown))
+    if (Inventory.HasCollectible(CollectibleGlowCrown))
     {
         const bool boneless = PlayerType == PlayerTypeSoulOnly || PlayerType == PlayerTypeGhost ||
                               PlayerType == PlayerTypeSoulHalf;
@@ -180,7 +180,7 @@ void Entity_Player::FollowNewHealthCrowns()
             GlowCrownSprite.Play("FloatGlow", true);
         }
     }
-    if (!HasCollectible(CollectibleDarkCrown))
+    if (!Inventory.HasCollectible(CollectibleDarkCrown))
         return;
     if (Health.Hearts == kDarkCrownRedHalves)
     {
@@ -194,5 +194,5 @@ void Entity_Player::FollowNewHealthCrowns()
         effects.RemoveCollectibleEffect(CollectibleDarkCrown);
         DarkCrownSprite.Play("FloatNoGlow", true);
     }
-    DarkCrownSprite.SetOffset(HasCollectible(CollectibleGlowCrown) ? Vector2(0.0f, kCrownLift) : Vector2());
+    DarkCrownSprite.SetOffset(Inventory.HasCollectible(CollectibleGlowCrown) ? Vector2(0.0f, kCrownLift) : Vector2());
 }

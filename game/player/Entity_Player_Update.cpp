@@ -285,7 +285,7 @@ void Entity_Player::UpdateExtraAnimationFlags()
 
 void Entity_Player::UpdateColorEffects()
 {
-    if (HasCollectible(CollectiblePoisonAura))
+    if (Inventory.HasCollectible(CollectiblePoisonAura))
     {
         ColorMod green;
         green.SetColorize(0.0f, 1.0f, 0.0f, 0.5f);
@@ -311,7 +311,7 @@ void Entity_Player::UpdateActionTriggers()
         LastActionTriggers |= 2;
     if (FireDirection != -1)
         LastActionTriggers |= 4;
-    if (!HasCollectible(CollectibleHeavyStill) || LastActionTriggers != 0)
+    if (!Inventory.HasCollectible(CollectibleHeavyStill) || LastActionTriggers != 0)
     {
         StillFrames = 0;
         if (Mass == kHeavyMass)
@@ -363,7 +363,7 @@ void Entity_Player::UpdateScales()
             scale = Vector2(scale.X * walk->XScale, scale.Y * walk->YScale);
     m_sprite.Scale = scale;
     Vector2 bodyLayerScale = SizeScaleA;
-    if (HasCollectible(CollectibleHeartsDamage))
+    if (Inventory.HasCollectible(CollectibleHeartsDamage))
     {
         const int32_t missing = (Health.MaxHearts + 2 * Health.BoneHearts - Health.Hearts) / 2;
         const float frame = static_cast<float>(Run::ManagerFrameCount());
@@ -559,14 +559,14 @@ bool Entity_Player::HandleCollision(Entity* other, bool first)
         return true;
     }
     float damage = 0.0f;
-    if (HasCollectible(CollectibleBetterPoop))
+    if (Inventory.HasCollectible(CollectibleBetterPoop))
     {
         other->AddGoldFreeze(self, kGoldFreezeFrames);
         damage = static_cast<float>(Pocket.GetNumCoins());
     }
     if (Variant == PlayerCoopBaby && BabySkin == kSpikyBabySkin)
         damage += kSpikyBabyDamage;
-    if (HasCollectible(CollectibleBlackTear))
+    if (Inventory.HasCollectible(CollectibleBlackTear))
         damage += kContactItemDamage;
     if (damage > 0.0f)
         other->TakeDamage(damage, kContactDamageFlags, self, kContactCountdown);

@@ -48,7 +48,7 @@ const char* DirectionalName(const Vector2& v, DirectionalNames& names)
 void PlayBeamLook(Entity_Player& player, const char* animation, int32_t frame)
 {
     const bool fromStart = frame == -1;
-    if (player.HasCollectible(CollectibleBeam))
+    if (player.Inventory.HasCollectible(CollectibleBeam))
         player.Costumes.PlayAnimation(CollectibleBeam, false, animation, frame, fromStart);
     else
         player.Costumes.PlayHeadAnimation(animation, frame, fromStart);
@@ -99,7 +99,7 @@ int32_t ScatterCount()
 
 Vector2 BeamDirection(const Entity_Player& player, const Vector2& aim)
 {
-    if (player.HasCollectible(CollectibleFreeAim))
+    if (player.Inventory.HasCollectible(CollectibleFreeAim))
         return aim.Normalized();
     return MajorAxisWithSign(aim);
 }
@@ -109,9 +109,9 @@ bool ExtraBackward(const Entity_Player& player, bool& sideways)
 {
     const float luck = player.Stats.Luck;
     sideways = false;
-    if (player.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, luck))
+    if (player.Inventory.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, luck))
         return true;
-    if (player.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, luck))
+    if (player.Inventory.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, luck))
     {
         sideways = true;
         return true;
@@ -136,7 +136,7 @@ void FireExtraThickBeams(Entity_Player& player, const Vector2& direction)
 void ReleaseThickBeam(Entity_Player& player, WeaponStep& step)
 {
     const Vector2 direction = BeamDirection(player, player.LastDirection);
-    if (player.HasCollectible(CollectibleSwirl))
+    if (player.Inventory.HasCollectible(CollectibleSwirl))
     {
         SpawnBeamSwirl(player, direction);
         step.Charge = 0;
@@ -161,7 +161,7 @@ void ReleaseThickBeam(Entity_Player& player, WeaponStep& step)
         else
             beam->SetParent(first);
     }
-    if (player.HasCollectible(CollectibleScatterFew))
+    if (player.Inventory.HasCollectible(CollectibleScatterFew))
         for (int32_t i = ScatterCount(); i > 0; --i)
             if (Entity_Laser* beam = player.FireBloodBeam(RandomDirection()))
                 beam->Update();
@@ -245,7 +245,7 @@ void FireSteeredRing(Entity_Player& player, const WeaponStep& step, int32_t vari
 void Entity_Player::FireThickBeam(WeaponStep& step)
 {
     Entity_Player& player = *this;
-    if (HasCollectible(CollectibleTearChain))
+    if (Inventory.HasCollectible(CollectibleTearChain))
     {
         FireSteeredRing(player, step, LaserBeam);
         return;
@@ -275,7 +275,7 @@ void Entity_Player::FireThickBeam(WeaponStep& step)
 void Entity_Player::FireThinBeams(WeaponStep& step)
 {
     Entity_Player& player = *this;
-    if (HasCollectible(CollectibleTearChain))
+    if (Inventory.HasCollectible(CollectibleTearChain))
     {
         FireSteeredRing(player, step, LaserLight);
         return;
@@ -293,7 +293,7 @@ void Entity_Player::FireThinBeams(WeaponStep& step)
         if (Entity_Laser* laser = player.FireTechLaser(player.Position + pv.Position, 0, pv.Velocity, true, true))
             laser->Update();
     }
-    if (player.HasCollectible(CollectibleScatterFew))
+    if (player.Inventory.HasCollectible(CollectibleScatterFew))
         for (int32_t i = ScatterCount(); i > 0; --i)
             if (Entity_Laser* laser = player.FireTechLaser(player.Position, 0, RandomDirection(), true, false))
                 laser->Update();

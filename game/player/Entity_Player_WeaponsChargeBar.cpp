@@ -22,11 +22,11 @@ ChargeBar::Facts ChargeBarFacts(const Entity_Player& player)
             facts.WeaponKinds |= 1u << kind;
     facts.Charge = player.WeaponCharge;
     facts.MaxFireDelay = player.Stats.MaxFireDelay;
-    facts.ChargeItem = player.HasCollectible(CollectibleChargedTears);
-    facts.SmallTearsItem = player.HasCollectible(CollectibleSmallTears);
-    facts.StreamItem = player.HasCollectible(CollectibleLowHealthCharge);
-    facts.BeamItem = player.HasCollectible(CollectibleBeam);
-    facts.ScatterItem = player.HasCollectible(CollectibleScatterFew);
+    facts.ChargeItem = player.Inventory.HasCollectible(CollectibleChargedTears);
+    facts.SmallTearsItem = player.Inventory.HasCollectible(CollectibleSmallTears);
+    facts.StreamItem = player.Inventory.HasCollectible(CollectibleLowHealthCharge);
+    facts.BeamItem = player.Inventory.HasCollectible(CollectibleBeam);
+    facts.ScatterItem = player.Inventory.HasCollectible(CollectibleScatterFew);
     return facts;
 }
 
@@ -38,7 +38,7 @@ void Entity_Player::UpdateChargeBar(const ZIRK::Math::Vector2& screenPosition)
     if (!Feedback().ShowsChargeBars())
         return;
     ChargeBar::Draw(ChargeBarSprite, MawChargeBarSprite, ChargeBarFacts(*this),
-                    HasCollectible(CollectibleMaw) ? ShootCounterB : -1, screenPosition, m_sprite.Scale.Y);
+                    Inventory.HasCollectible(CollectibleMaw) ? ShootCounterB : -1, screenPosition, m_sprite.Scale.Y);
 }
 
 void Entity_Player::PulseBabyFiringColor()

@@ -70,9 +70,9 @@ void DressAround(Entity_Tear& tear, Entity_Tear& guided, float scale)
 int32_t ChargedBurstSize(const Entity_Player& player)
 {
     int32_t n = kBurstSize;
-    if (player.HasCollectible(CollectibleSpear))
-        n = player.HasCollectible(CollectibleBeam) ? kSpearBeamBurstSize : kSpearBurstSize;
-    if (player.HasCollectible(CollectibleFewerScatterShots))
+    if (player.Inventory.HasCollectible(CollectibleSpear))
+        n = player.Inventory.HasCollectible(CollectibleBeam) ? kSpearBeamBurstSize : kSpearBurstSize;
+    if (player.Inventory.HasCollectible(CollectibleFewerScatterShots))
         n = kBombBurstSize;
     return n;
 }
@@ -83,7 +83,7 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
 {
     const int32_t maxDelay = Stats.MaxFireDelay;
     Vector2 d = MajorAxisWithSign(LastDirection);
-    if (HasCollectible(CollectibleFreeAim))
+    if (Inventory.HasCollectible(CollectibleFreeAim))
         d = LastDirection.LengthSquared() > 0.0f ? LastDirection.Normalized() : LastDirection;
     if (step.Shooting)
     {
@@ -105,9 +105,9 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
     }
     HeadFrameDelay = std::max(7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay)), 11);
     Vector2 v = d * 10.0f + GetTearMovementInheritance(d);
-    if (HasCollectible(CollectibleExplodingTears))
+    if (Inventory.HasCollectible(CollectibleExplodingTears))
         v = v * (0.7f + 0.2f * RandomFloat());
-    const bool bombs = HasCollectible(CollectibleFewerScatterShots);
+    const bool bombs = Inventory.HasCollectible(CollectibleFewerScatterShots);
     const auto shoot = [&](const Vector2& velocity, bool burst) -> Entity_Tear* {
         if (bombs)
         {
@@ -118,9 +118,9 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
     };
     bool backward = false;
     bool sideways = false;
-    if (HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, Stats.Luck))
+    if (Inventory.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, Stats.Luck))
         backward = true;
-    else if (HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, Stats.Luck))
+    else if (Inventory.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, Stats.Luck))
         backward = sideways = true;
     if (backward)
         shoot(v * -Stats.ShotSpeed, false);
@@ -148,7 +148,7 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
             Entity_Tear* tear = shoot(vg * Stats.ShotSpeed + Vector2(std::cos(b), std::sin(b)) * (3.5f * r), true);
             if (tear == nullptr)
                 continue;
-            if (!HasCollectible(CollectibleExplodingTears) && !HasTearFlag(tear->TearFlags, TearFlagBounceOffFloor))
+            if (!Inventory.HasCollectible(CollectibleExplodingTears) && !HasTearFlag(tear->TearFlags, TearFlagBounceOffFloor))
             {
                 tear->FallingAcceleration = Stats.TearFallingAcceleration + 0.5f;
                 tear->FallingSpeed = Stats.TearFallingSpeed - 15.0f * RandomFloat() + 5.0f;
@@ -198,13 +198,13 @@ void Entity_Player::FireGuidedTear(WeaponStep& step)
     if (step.Shooting)
     {
         Vector2 d = Steering(step.Aim);
-        if (HasCollectible(CollectibleTwoWay) && !HasCollectible(CollectibleDoubleShot))
+        if (Inventory.HasCollectible(CollectibleTwoWay) && !Inventory.HasCollectible(CollectibleDoubleShot))
             d = Turned(d, 45.0f);
         if (guided->Friction != 0.0f)
             guided->Velocity += d * Stats.ShotSpeed / guided->Friction;
     }
     KeepGuidedChain(*guided, step.Volley.NumTears);
-    if (HasCollectible(CollectibleScatterFew))
+    if (Inventory.HasCollectible(CollectibleScatterFew))
         KeepGuidedSatellites(*guided);
     SprayFromGuided(*guided);
 }
@@ -271,11 +271,11 @@ void Entity_Player::SprayFromGuided(Entity_Tear& guided)
     if (!IsFrame(every, 0))
         return;
     const float speed = 10.0f * Stats.ShotSpeed;
-    if (HasCollectible(CollectibleTurretFourWay) &&
+    if (Inventory.HasCollectible(CollectibleTurretFourWay) &&
         Random() % static_cast<uint32_t>(std::max(1, static_cast<int32_t>(std::max(1.0f, 100.0f - 5.0f * Stats.Luck)))) == 0)
         for (const Vector2& v : {Vector2(speed, 0), Vector2(-speed, 0), Vector2(0, speed), Vector2(0, -speed)})
             FireTear(guided.Position, v, true, false, true);
-    if (HasCollectible(CollectibleTurretBackShot) &&
+    if (Inventory.HasCollectible(CollectibleTurretBackShot) &&
         Random() % static_cast<uint32_t>(std::max(1, static_cast<int32_t>(std::max(1.0f, 50.0f - 5.0f * Stats.Luck)))) == 0)
     {
         const float b = kTwoPi * RandomFloat();

@@ -121,14 +121,14 @@ Entity* Entity_Player::SpawnLaserBlast(const Vector2& position, const Vector2& v
     blast->SetTimeout(36);
     blast->DepthOffset = 3000.0f;
     PlayerEffectCalls::CarryOrbTearFlags(*blast, Stats.TearFlags);
-    if (HasCollectible(CollectibleLaserB))
+    if (Inventory.HasCollectible(CollectibleLaserB))
         SpawnBlastRing(*this, *blast, positionOffset, p.TearDamage);
     return blast;
 }
 
 bool Entity_Player::HoldsGuideBeam() const
 {
-    return Variant == PlayerMain && HasCollectible(CollectibleGuideBeam) &&
+    return Variant == PlayerMain && Inventory.HasCollectible(CollectibleGuideBeam) &&
            (HasWeaponType(WeaponTypeTears) || HasWeaponType(WeaponTypeKnife) || HasWeaponType(WeaponTypeBombs) ||
             HasWeaponType(WeaponTypeChargedBurst));
 }
@@ -218,7 +218,7 @@ float Entity_Player::GetVoicePitch() const
     pitch = std::clamp(pitch - 0.1f * static_cast<float>(uses(PillEffectPitchDown)) +
                            0.1f * static_cast<float>(uses(PillEffectPitchUp)),
                        0.5f, 2.0f);
-    if (HasCollectible(CollectibleHighVoice))
+    if (Inventory.HasCollectible(CollectibleHighVoice))
         pitch += 0.2f;
     if (Inventory.PlayerFormCounters[kLowVoiceForm] >= kFormThreshold)
         pitch = std::clamp(pitch - 0.2f, 0.5f, 2.0f);
@@ -233,7 +233,7 @@ void Entity_Player::PreloadItemSounds()
     auto applies = [this](const PreloadRow& row) {
         if (row.Weapon != 0)
             return HasWeaponType(row.Weapon);
-        return row.Items[0] < 0 || HasCollectible(row.Items[0]) || (row.Items[1] > 0 && HasCollectible(row.Items[1]));
+        return row.Items[0] < 0 || Inventory.HasCollectible(row.Items[0]) || (row.Items[1] > 0 && Inventory.HasCollectible(row.Items[1]));
     };
     for (const PreloadRow& row : kPreloadRows)
         if (applies(row))
@@ -242,13 +242,13 @@ void Entity_Player::PreloadItemSounds()
     {
         for (int32_t id : kActiveSounds)
             sounds->Preload(id);
-        if (HasCollectible(CollectibleBattery) || HasTrinket(TrinketChargeBoost))
+        if (Inventory.HasCollectible(CollectibleBattery) || Inventory.HasTrinket(TrinketChargeBoost))
             sounds->Preload(kBatterySound);
     }
     for (const PreloadRow& row : kPreloadLateRows)
         if (applies(row))
             PreloadSounds(*sounds, row.Sounds);
-    const PocketItem first = GetPocketItem(0);
+    const PocketItem first = Pocket.GetPocketItem(0);
     if (!first.IsCard && first.Id != 0)
         for (int32_t id : kPillSounds)
             sounds->Preload(id);

@@ -61,7 +61,7 @@ void SetUpThickBeam(Entity_Player& player, Entity_Laser& laser, float downward)
     laser.SetColor(player.Stats.LaserColor, -1, 255, false, true);
     laser.SetCollisionDamage(BeamDamage(player));
     laser.DepthOffset = downward > -0.5f ? kInFrontOfPlayer : kBehindPlayer;
-    if (player.PlayerType == kShortBeamPlayer && !player.HasCollectible(CollectibleBeam))
+    if (player.PlayerType == kShortBeamPlayer && !player.Inventory.HasCollectible(CollectibleBeam))
         laser.SetMaxDistance(std::max(32.0f - 2.5f * player.Stats.TearHeight, 60.0f));
 }
 
@@ -88,7 +88,7 @@ constexpr LaserSpot kLaserSpots[] = {
 // A ring laser of the player's look, flags and damage; the thick beam's kind with the beam item.
 Entity_Laser* SpawnRingLaser(Entity_Player& player, const Vector2& position, const Vector2& velocity, int32_t subtype)
 {
-    const int32_t variant = player.HasCollectible(CollectibleBeam) ? LaserBeam : LaserLight;
+    const int32_t variant = player.Inventory.HasCollectible(CollectibleBeam) ? LaserBeam : LaserLight;
     auto* ring = Entity_Laser::From(ActiveRoom().Spawn(EntLaser, variant, position, velocity, &player, subtype, Random()));
     if (ring == nullptr)
         return nullptr;
@@ -144,7 +144,7 @@ Entity_Laser* Entity_Player::FireTechLaser(const Vector2& position, int32_t offs
 
 Entity_Laser* Entity_Player::FireBloodBeam(const Vector2& direction)
 {
-    const int32_t variant = HasCollectible(CollectibleBeamUpgrade) ? int32_t{LaserPaleBeam} : int32_t{LaserBeam};
+    const int32_t variant = Inventory.HasCollectible(CollectibleBeamUpgrade) ? int32_t{LaserPaleBeam} : int32_t{LaserBeam};
     Entity_Laser* laser = Entity_Laser::ShootAngle(variant, Position, direction.GetAngleDegrees(), kThickBeamFrames,
                                                    GetLaserOffset(MuzzleSpotMouth, direction), this);
     if (laser == nullptr)
@@ -199,12 +199,12 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
     const Vector2 origin = position + TearsOffset;
     int32_t countdown = kFuseFrames;
     Vector2 v = velocity;
-    if (HasCollectible(CollectibleLongReach))
+    if (Inventory.HasCollectible(CollectibleLongReach))
     {
         countdown = kSlowFuseFrames;
         v = velocity * (2.4f + 0.2f * RandomFloat());
     }
-    if (HasCollectible(CollectibleFastBomb))
+    if (Inventory.HasCollectible(CollectibleFastBomb))
         v = v * 1.2f;
     const TearParams params = GetTearHitParams(WeaponTypeBombs, 1.0f, EyeSide);
     const int32_t variant = GetBombVariant(params.TearFlags, false);
@@ -223,7 +223,7 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
     bomb->IsFetus = true;
     bomb->SetColor(params.TearColor, -1, 255, false, true);
     bomb->SetParent(this);
-    if (HasCollectible(CollectibleLaserB))
+    if (Inventory.HasCollectible(CollectibleLaserB))
         if (Entity_Laser* ring = SpawnRingLaser(*this, origin, Vector2(), LaserSubTypeFollowingRing))
         {
             ring->PositionOffset = Vector2(0.0f, -5.0f);

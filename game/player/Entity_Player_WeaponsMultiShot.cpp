@@ -158,7 +158,7 @@ Entity_Player::PosVel Entity_Player::GetMultiShotPositionVelocity(int32_t loopIn
 
 Vector2 Entity_Player::GetTearMovementInheritance(const Vector2& direction) const
 {
-    if (HasCollectible(CollectibleChargeKeeperA))
+    if (Inventory.HasCollectible(CollectibleChargeKeeperA))
         if (const Entity* mark = WeaponEntity.Get(); mark != nullptr && mark->Type == EntEffect &&
                                                      mark->Variant == EffectTargetMark)
             return Vector2();

@@ -54,7 +54,7 @@ float RingLaserRadius(int32_t charge, int32_t maxFireDelay)
 void Entity_Player::FireCircleLasers(WeaponStep& step)
 {
     const int32_t maxDelay = Stats.MaxFireDelay;
-    const Vector2 d = HasCollectible(CollectibleFreeAim) ? LastDirection.Normalized() : MajorAxisWithSign(LastDirection);
+    const Vector2 d = Inventory.HasCollectible(CollectibleFreeAim) ? LastDirection.Normalized() : MajorAxisWithSign(LastDirection);
     if (step.Shooting)
     {
         if (WeaponCharge < 3 * maxDelay)
@@ -77,7 +77,7 @@ void Entity_Player::FireCircleLasers(WeaponStep& step)
     HeadFrameDelay = std::max(7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay)), 11);
     const Vector2 v = d * kRingSpeed + GetTearMovementInheritance(d);
     const float radius = RingLaserRadius(WeaponCharge, maxDelay);
-    if (HasCollectible(CollectibleScatterFew))
+    if (Inventory.HasCollectible(CollectibleScatterFew))
         for (int32_t i = 3 + static_cast<int32_t>(Random() % 3); i > 0; --i)
         {
             const float turn = 50.0f * RandomFloat() - 25.0f;

@@ -30,7 +30,7 @@ bool Entity_Player::UsesFireDelayTimer() const
 {
     if (!CanShootFlag)
         return false;
-    if (HasWeaponType(WeaponTypeTears) && !HasCollectible(CollectibleChargedTears) && !HasCollectible(CollectibleLowHealthCharge))
+    if (HasWeaponType(WeaponTypeTears) && !Inventory.HasCollectible(CollectibleChargedTears) && !Inventory.HasCollectible(CollectibleLowHealthCharge))
         return true;
     for (int32_t kind : {WeaponTypeBloodBeam, WeaponTypeCircleLaser, WeaponTypeChargedBurst, WeaponTypeKnife, WeaponTypeGuidedTear,
                          WeaponTypeSwingingKnife})
@@ -56,14 +56,14 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
     const int32_t frame = CurrentStepFacts().FrameCount;
     const bool clockReady = UsesFireDelayTimer() ? Stats.FireDelay < 0
                                                  : Stats.MaxFireDelay > 0 && frame % Stats.MaxFireDelay == 0;
-    if (HasCollectible(CollectibleSpider) && shooting && clockReady &&
+    if (Inventory.HasCollectible(CollectibleSpider) && shooting && clockReady &&
         Random() % static_cast<uint32_t>(std::max(1, 20 - static_cast<int32_t>(2.0f * Stats.Luck))) == 0)
     {
-        const bool more = HasCollectible(CollectibleSwarmPower) || m_effects.HasCollectibleEffect(CollectibleSwarmPower);
+        const bool more = Inventory.HasCollectible(CollectibleSwarmPower) || m_effects.HasCollectibleEffect(CollectibleSwarmPower);
         if (NumBlueSpiders < (more ? kMoreSpiderCap : kSpiderCap))
             ThrowBlueSpiderFrom(ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, true));
     }
-    if (HasCollectible(CollectibleAura) && shooting && FiringEntityA.Get() == nullptr)
+    if (Inventory.HasCollectible(CollectibleAura) && shooting && FiringEntityA.Get() == nullptr)
         if (Entity* aura = ActiveRoom().Spawn(EntEffect, EffectFiringAura, Position, Vector2(), this, 0, Random()))
         {
             aura->GetSprite().Scale = Vector2(0.8f, 0.8f);
@@ -71,7 +71,7 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
             aura->SetParent(this);
             aura->Update();
         }
-    if (HasCollectible(CollectibleHitZit) && shooting && frame % kZitEvery == 0 && Random() % 3 == 0)
+    if (Inventory.HasCollectible(CollectibleHitZit) && shooting && frame % kZitEvery == 0 && Random() % 3 == 0)
         DoZitEffect(aim);
     if (Entity* held = FiringEntityB.Get(); held != nullptr && !HasWeaponType(WeaponTypeSwingingKnife))
         held->Remove();

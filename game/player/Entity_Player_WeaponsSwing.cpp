@@ -47,17 +47,17 @@ float FoldAngle(float degrees)
 void Entity_Player::FireSwingingKnife(WeaponStep& step)
 {
     bool charged = HoldsSwingChargeItems(*this);
-    const int32_t variant = HasCollectible(CollectibleKnife) ? kHeavyClub : kLightClub;
+    const int32_t variant = Inventory.HasCollectible(CollectibleKnife) ? kHeavyClub : kLightClub;
     float scale = std::max(m_sprite.Scale.X, 1.0f);
-    if (HasCollectible(CollectibleBigClub))
+    if (Inventory.HasCollectible(CollectibleBigClub))
         scale *= 2.0f;
-    else if (HasCollectible(CollectibleSpear))
+    else if (Inventory.HasCollectible(CollectibleSpear))
         scale *= 1.5f;
     SteerSwingSeekerMark(*this, step);
 
     // With the steering item a guided tear waits at the player for the swing to bat it away.
     Entity* batted = FiringEntityB.Get();
-    if (HasCollectible(CollectibleTearChain) && !HasCollectible(CollectibleTargetMark) && (batted == nullptr || batted->Type != EntTear))
+    if (Inventory.HasCollectible(CollectibleTearChain) && !Inventory.HasCollectible(CollectibleTargetMark) && (batted == nullptr || batted->Type != EntTear))
     {
         if (batted != nullptr)
             batted->Remove();
@@ -86,7 +86,7 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
     Vector2 aim = step.Aim;
     if (aim.X == 0.0f && aim.Y == 0.0f)
         aim = DirectionToVector(HeadDirection);
-    if (!HasCollectible(CollectibleFreeAim))
+    if (!Inventory.HasCollectible(CollectibleFreeAim))
         aim = MajorAxisWithSign(aim);
     if (ItemTimerA > 0)
         aim = aim.Rotated(static_cast<float>(EyeSide) * 45.0f);
@@ -172,7 +172,7 @@ void Entity_Player::ThrowSwingingKnife(Entity_Knife& knife)
         }
     HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
     const float fraction = SwingingKnifeThrowFraction(WeaponCharge, Stats.MaxFireDelay);
-    const float range = SwingingKnifeThrowRange(Stats.TearHeight, HasCollectible(CollectibleLongReach));
+    const float range = SwingingKnifeThrowRange(Stats.TearHeight, Inventory.HasCollectible(CollectibleLongReach));
     knife.Shoot(fraction, range);
     ThrowArmedExtraSwingingKnives(*this, fraction, range);
 }

@@ -102,7 +102,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
 {
     const float luck = Stats.Luck;
     const float damage = Stats.Damage;
-    auto has = [this](int32_t id) { return HasCollectible(id); };
+    auto has = [this](int32_t id) { return Inventory.HasCollectible(id); };
     auto effect = [this](int32_t id) { return m_effects.HasCollectibleEffect(id); };
     auto hasOrEffect = [&](int32_t id) { return has(id) || effect(id); };
     auto zodiac = [this](int32_t id) { return ZodiacEffect == id; };
@@ -206,11 +206,11 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearVariant = 31;
     }
     const bool stickyItem = has(CollectibleClingingTears) && Random() % 5 == 0;
-    if (stickyItem || (HasTrinket(TrinketSticky) && Random() % 10 == 0))
+    if (stickyItem || (Inventory.HasTrinket(TrinketSticky) && Random() % 10 == 0))
     {
         p.TearFlags |= Bit(TearFlagClingAndRepeat);
         p.TearVariant = 26;
-        if (HasTrinket(TrinketSticky) && (Random() & 1u) == 0)
+        if (Inventory.HasTrinket(TrinketSticky) && (Random() & 1u) == 0)
             p.TearFlags |= Bit(TearFlagSeekTarget);
     }
     if (has(CollectibleStickyExplosive) && Random() % 4 == 0)
@@ -255,7 +255,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     }
     if (hasOrEffect(CollectibleGroundTear))
         p.TearVariant = TearCoinSpin;
-    if (HasTrinket(TrinketBurn) && Random() % 10 == 0)
+    if (Inventory.HasTrinket(TrinketBurn) && Random() % 10 == 0)
     {
         p.TearFlags |= Bit(TearFlagGridRebound);
         Tint(p.TearColor, 1.0f, 1.0f, 0.8f, 1.0f);
@@ -271,7 +271,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearDamage = damage * 3.2f;
         p.TearVariant = 2;
     }
-    if (HasTrinket(TrinketHeavy) && LuckRoll(1, 33, 1.0f, luck))
+    if (Inventory.HasTrinket(TrinketHeavy) && LuckRoll(1, 33, 1.0f, luck))
     {
         p.TearDamage = damage * 2.0f;
         p.TearFlags |= Bit(TearFlagPoison);
@@ -288,7 +288,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearFlags |= Bit(TearFlagSpawnAlliesOnHit);
         p.TearVariant = 27;
     }
-    if (HasTrinket(TrinketHoming) && LuckRoll(1, 10, 1.0f, luck))
+    if (Inventory.HasTrinket(TrinketHoming) && LuckRoll(1, 10, 1.0f, luck))
         p.TearFlags |= Bit(TearFlagSeekTarget);
     if (has(CollectibleBlackTear) && LuckRoll(5, 20, 1.0f, luck))
     {
@@ -306,11 +306,11 @@ bool Entity_Player::HasBloodLook(int32_t tearDisplacement) const
 {
     auto any = [this](const auto& ids) {
         for (int32_t id : ids)
-            if (HasCollectible(id))
+            if (Inventory.HasCollectible(id))
                 return true;
         return false;
     };
-    if (!HasCollectible(CollectibleSmallTears))
+    if (!Inventory.HasCollectible(CollectibleSmallTears))
     {
         if (any(kBloodLookItems) || (Variant == PlayerCoopBaby && BabySkin == kBloodBabySkin))
             return true;
@@ -318,7 +318,7 @@ bool Entity_Player::HasBloodLook(int32_t tearDisplacement) const
             if (m_effects.HasCollectibleEffect(id))
                 return true;
     }
-    return any(kStrongBloodLookItems) || (HasCollectible(CollectibleTwin) && tearDisplacement < 0);
+    return any(kStrongBloodLookItems) || (Inventory.HasCollectible(CollectibleTwin) && tearDisplacement < 0);
 }
 
 void Entity_Player::ApplyFinalTearRules(TearParams& p) const
@@ -330,12 +330,12 @@ void Entity_Player::ApplyFinalTearRules(TearParams& p) const
         if ((p.TearFlags & Bit(TearFlagCrossSplit)) != 0)
             p.TearScale *= 1.2f;
     }
-    if (HasCollectible(CollectibleSpear))
+    if (Inventory.HasCollectible(CollectibleSpear))
     {
         p.TearVariant = TearTrailRed;
-        if (HasCollectible(CollectibleBeam) || HasCollectible(CollectibleLaserA) || HasCollectible(CollectibleLaserB))
+        if (Inventory.HasCollectible(CollectibleBeam) || Inventory.HasCollectible(CollectibleLaserA) || Inventory.HasCollectible(CollectibleLaserB))
             p.TearVariant = TearTrailLight;
-        else if (HasCollectible(CollectibleFewerScatterShots))
+        else if (Inventory.HasCollectible(CollectibleFewerScatterShots))
             p.TearVariant = TearTrailBomb;
         p.TearScale *= 1.71f;
     }

@@ -78,12 +78,12 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
                                              const Vector2& givenVelocity)
 {
     Vector2 velocity = givenVelocity;
-    if (HasCollectible(CollectibleBloodEye))
+    if (Inventory.HasCollectible(CollectibleBloodEye))
     {
         AddCacheFlags(0x1);
         EvaluateItems();
     }
-    if (HasCollectible(CollectibleSteadyAim) && Stats.ShootHoldFrames > 0)
+    if (Inventory.HasCollectible(CollectibleSteadyAim) && Stats.ShootHoldFrames > 0)
         velocity = Rotate(velocity, (16.0f * RandomFloat() - 8.0f) * static_cast<float>(Stats.ShootHoldFrames / 90) / 3.0f);
     if (ChargeTimer > 0 && ChargeTimer < ChargeTimerMax - 1)
         velocity = Rotate(velocity, (24.0f * RandomFloat() - 12.0f) * static_cast<float>(ChargeTimer) /
@@ -92,12 +92,12 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
 
     // A charged shot hits harder for this shot only.
     const float savedDamage = Stats.Damage;
-    if (HasCollectible(CollectibleChargedTears) && !HasCollectible(CollectibleSmallTears) && Stats.MaxFireDelay > 0)
+    if (Inventory.HasCollectible(CollectibleChargedTears) && !Inventory.HasCollectible(CollectibleSmallTears) && Stats.MaxFireDelay > 0)
         Stats.Damage *= std::clamp(static_cast<float>(WeaponCharge) * 4.0f / static_cast<float>(Stats.MaxFireDelay),
                                    0.1f, 4.0f);
     TearParams params = GetTearHitParams(WeaponTypeTears, 1.0f, EyeSide);
     Stats.Damage = savedDamage;
-    if (HasCollectible(CollectibleChargeKeeperA))
+    if (Inventory.HasCollectible(CollectibleChargeKeeperA))
         params.TearFlags &= ~TearFlagBit(TearFlagPauseAndRelaunch);
     if ((fireFlags & kFireNoBit40) != 0)
         params.TearFlags &= ~TearFlagBit(TearFlagRideOwnerBeam);
@@ -114,24 +114,24 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
         tear->CanTriggerStreakEnd = false;
     if (Stats.DeadEyeCharge > 0)
         tear->DeadEyeIntensity = static_cast<float>(std::min(Stats.DeadEyeCharge, 8)) * 0.125f;
-    if (HasCollectible(CollectibleQuarterSize) || ZodiacEffect == CollectibleQuarterSize || HasCollectible(CollectibleTwinkle) ||
-        HasTrinket(TrinketHeavyMass))
+    if (Inventory.HasCollectible(CollectibleQuarterSize) || ZodiacEffect == CollectibleQuarterSize || Inventory.HasCollectible(CollectibleTwinkle) ||
+        Inventory.HasTrinket(TrinketHeavyMass))
         tear->Mass *= 3.0f;
-    if (HasCollectible(CollectibleHomingTears))
+    if (Inventory.HasCollectible(CollectibleHomingTears))
         tear->HomingFriction = 0.7f;
-    if (HasTrinket(TrinketHeavyMass))
+    if (Inventory.HasTrinket(TrinketHeavyMass))
         tear->KnockbackMultiplier = 3.0f;
-    else if (HasCollectible(CollectibleTwinkle))
+    else if (Inventory.HasCollectible(CollectibleTwinkle))
         tear->KnockbackMultiplier = 2.0f;
     const int32_t variant = tear->Variant;
     if ((variant == TearTrailRed || variant == TearTrailLight || variant == TearTrailBomb) &&
-        !HasCollectible(CollectibleLongReach))
+        !Inventory.HasCollectible(CollectibleLongReach))
     {
         tear->FallingAcceleration = 1.3f;
         const float height = Stats.TearHeight != 0.0f ? Stats.TearHeight : kDefaultTearHeight;
         tear->FallingSpeed = (0.75f * height / Stats.ShotSpeed) * (-23.75f / height);
     }
-    if (HasCollectible(CollectibleDrop))
+    if (Inventory.HasCollectible(CollectibleDrop))
     {
         tear->FallingAcceleration = 3.0f;
         tear->FallingSpeed = -15.0f - Stats.TearFallingSpeed;
@@ -141,7 +141,7 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
     tear->Position = tear->Position - tear->Velocity;
     ++TearCounter;
 
-    if (HasCollectible(CollectibleCoinShot) && TearCounter % kCoinShotEvery == 0)
+    if (Inventory.HasCollectible(CollectibleCoinShot) && TearCounter % kCoinShotEvery == 0)
     {
         TearParams coinShot = params;
         coinShot.TearHeight -= 50.0f;
@@ -159,11 +159,11 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
         if (GetNumCoins() > 0)
             AddCoins(-1);
     }
-    if (HasCollectible(CollectibleTwin) && TearCounter % kTwinBurstEvery == 0)
+    if (Inventory.HasCollectible(CollectibleTwin) && TearCounter % kTwinBurstEvery == 0)
         FireEyeTearBurst(origin, velocity);
     LuaCallbacks::PostFireTear(tear);
 
-    const bool holdsEyeShot = HasCollectible(CollectibleEyeShot) || GetActiveItem(0) == CollectibleEyeShot ||
+    const bool holdsEyeShot = Inventory.HasCollectible(CollectibleEyeShot) || GetActiveItem(0) == CollectibleEyeShot ||
                               GetActiveItem(1) == CollectibleEyeShot;
     if (holdsEyeShot && (fireFlags & kFireNoEye) == 0)
     {
@@ -181,7 +181,7 @@ Entity_Tear* Entity_Player::FireTearInternal(const Vector2& position, int32_t fi
 
 void Entity_Player::FireEyeTearBurst(const Vector2& origin, const Vector2& velocity)
 {
-    const bool holdsFlat = HasCollectible(CollectibleExplodingTears) || GetActiveItem(0) == CollectibleExplodingTears ||
+    const bool holdsFlat = Inventory.HasCollectible(CollectibleExplodingTears) || GetActiveItem(0) == CollectibleExplodingTears ||
                            GetActiveItem(1) == CollectibleExplodingTears ||
                            (m_effects.HasCollectibleEffect(kBorrowedEffect) && GetActiveItem(2) == CollectibleExplodingTears);
     for (int32_t i = 0; i < kTwinBurstTears; ++i)

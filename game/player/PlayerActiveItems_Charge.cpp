@@ -9,6 +9,7 @@
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
 #include "player/ActiveItemEffects.h"
+#include "player/PlayerInventory.h"
 #include "player/PlayerView.h"
 #include "player/TemporaryEffects.h"
 #include "player/PlayerStats.h"
@@ -44,7 +45,7 @@ bool PlayerActiveItems::NeedsCharge(const PlayerView& player) const
     const int32_t max = MaxChargesOf(player, ActiveItems[0]);
     if (ActiveItems[0] == 0 || max <= 0)
         return false;
-    return ActiveCharge < max || (player.HasCollectible(ActiveRefBattery) && BatteryCharge < max);
+    return ActiveCharge < max || (player.GetInventory().HasCollectible(ActiveRefBattery) && BatteryCharge < max);
 }
 
 void PlayerActiveItems::SetActiveCharge(PlayerView& player, int32_t charge)
@@ -62,7 +63,7 @@ void PlayerActiveItems::SetActiveCharge(PlayerView& player, int32_t charge)
         }
         ActiveCharge = fresh;
         const int32_t over = std::max(0, std::min(max, charge - ActiveCharge));
-        if (player.HasCollectible(ActiveRefBattery) && over > 0)
+        if (player.GetInventory().HasCollectible(ActiveRefBattery) && over > 0)
         {
             ChargeFlash = kChargeFlashUpdates;
             PlayChargeSound(ActiveSoundBattery);
@@ -76,7 +77,7 @@ void PlayerActiveItems::SetActiveCharge(PlayerView& player, int32_t charge)
         }
     }
     if (ActiveCharge != old &&
-        (player.HasTrinket(ActiveTrinketChargeStatsB) || player.HasTrinket(ActiveTrinketChargeStatsA)))
+        (player.GetInventory().HasTrinket(ActiveTrinketChargeStatsB) || player.GetInventory().HasTrinket(ActiveTrinketChargeStatsA)))
     {
         player.AddCacheFlags(kChargeTrinketCacheFlags);
         player.EvaluateItems();
@@ -96,7 +97,7 @@ void PlayerActiveItems::ShareGainWithSecondary(const PlayerView& player, int32_t
     {
         const int32_t cut = secondary.Charge - max;
         secondary.Charge = max;
-        if (player.HasCollectible(ActiveRefBattery))
+        if (player.GetInventory().HasCollectible(ActiveRefBattery))
             secondary.BatteryCharge = std::min(max, secondary.BatteryCharge + cut);
     }
 }
@@ -117,7 +118,7 @@ bool PlayerActiveItems::FullCharge(PlayerView& player)
             secondary.Lock = false;
             return true;
         }
-        if (player.HasCollectible(ActiveRefBattery) && BatteryCharge < max)
+        if (player.GetInventory().HasCollectible(ActiveRefBattery) && BatteryCharge < max)
         {
             SetActiveCharge(player, quarter ? max + max / 4 : 2 * max);
             secondary.Lock = false;
@@ -134,7 +135,7 @@ void PlayerActiveItems::DischargeActiveItem(PlayerView& player)
         return;
     const int32_t max = MaxChargesOf(player, ActiveItems[0]);
     int32_t fresh = BatteryCharge;
-    if (player.HasCollectible(ActiveRefSlowCharger) && BatteryCharge + 1 < max)
+    if (player.GetInventory().HasCollectible(ActiveRefSlowCharger) && BatteryCharge + 1 < max)
     {
         fresh = BatteryCharge + 1;
         if (HasTimedItem())
@@ -186,9 +187,9 @@ void PlayerActiveItems::ChargeForClearedRoom(PlayerView& player)
     if (shape >= ActiveItemShapeLargeFirst && shape <= ActiveItemShapeLargeLast &&
         ActiveRoom().RoomType() != ActiveRoomTypeNoDoubleClear)
         ++charge;
-    if (player.HasTrinket(ActiveTrinketClearLuck) && player.GetTrinketRNG(ActiveTrinketClearLuck).Next() % 20 == 0)
-        charge += player.GetTrinketMultiplier() > 1 ? 2 : 1;
-    if (id != 0 && player.HasTrinket(ActiveTrinketNearlyFull) && charge == MaxChargesOf(player, id) - 1)
+    if (player.GetInventory().HasTrinket(ActiveTrinketClearLuck) && player.GetTrinketRNG(ActiveTrinketClearLuck).Next() % 20 == 0)
+        charge += player.GetInventory().GetTrinketMultiplier() > 1 ? 2 : 1;
+    if (id != 0 && player.GetInventory().HasTrinket(ActiveTrinketNearlyFull) && charge == MaxChargesOf(player, id) - 1)
     {
         ++charge;
         PlayChargeSound(ActiveSoundBattery);

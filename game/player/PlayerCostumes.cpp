@@ -15,6 +15,7 @@
 #include "entity/RoomServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
+#include "player/PlayerInventory.h"
 #include "player/PlayerView.h"
 #include "player/TemporaryEffects.h"
 
@@ -150,7 +151,7 @@ void PlayerCostumes::TryRemoveCollectible(int32_t id, bool keepIfHeld)
     const auto listed = [id](const auto& ids) { return std::find(std::begin(ids), std::end(ids), id) != std::end(ids); };
     if (listed(kCostumesKeptAlways))
         return;
-    if (keepIfHeld && m_owner.HasCollectible(id) && !listed(kCostumesNotKeptWhenHeld))
+    if (keepIfHeld && m_owner.GetInventory().HasCollectible(id) && !listed(kCostumesNotKeptWhenHeld))
         return;
     const ItemConfig* items = m_owner.Items();
     Remove(items != nullptr ? items->GetCollectible(id) : nullptr);

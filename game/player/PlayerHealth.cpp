@@ -5,6 +5,7 @@
 
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "player/PlayerInventory.h"
 #include "player/PlayerView.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool PlayerHealth::IsCoopBaby() const
 
 bool PlayerHealth::Holds(int32_t collectible) const
 {
-    return Owner != nullptr && Owner->HasCollectible(collectible);
+    return Owner != nullptr && Owner->GetInventory().HasCollectible(collectible);
 }
 
 PlayerHealth* PlayerHealth::SubHealth() const

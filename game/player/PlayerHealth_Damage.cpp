@@ -5,6 +5,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/DamageIds.h"
 #include "entity/FloorServices.h"
+#include "player/PlayerInventory.h"
 #include "player/PlayerView.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr uint32_t kHitRedHearts = 1u << 5;
 
 void PlayerHealth::LoseHearts(int32_t hearts, uint32_t flags)
 {
-    const bool redHeartsTrinket = Owner != nullptr && Owner->HasTrinket(TrinketRedHeartsFirst);
+    const bool redHeartsTrinket = Owner != nullptr && Owner->GetInventory().HasTrinket(TrinketRedHeartsFirst);
     const bool redFirst = ((flags & kHitRedHearts) != 0 || redHeartsTrinket) &&
                           ((MaxHearts <= 0 && Hearts > 0) || (Hearts >= 2 && (hearts == 1 || Hearts > 2)));
     const int32_t soulHalves = SoulHalvesThatPay();

@@ -58,7 +58,6 @@ void PlayerInventory::Clear(const ItemConfig* config)
     std::fill(std::begin(CollectibleNum), std::end(CollectibleNum), 0);
     PillEffectUses.assign(TableSize(config, &ItemConfig::GetPillEffects), 0);
     LastPillColor = 0;
-    std::fill(std::begin(PocketItems), std::end(PocketItems), PocketItem());
     std::fill(std::begin(PlayerFormCounters), std::end(PlayerFormCounters), 0);
     Trinket24Timer = Trinket19Timer = 0;
 }
@@ -81,16 +80,6 @@ RNG& PlayerInventory::GetPillRNG(int32_t id)
 RNG& PlayerInventory::GetCardRNG(int32_t id)
 {
     return GeneratorOf(CardRNGs, id, m_spareRng, "Card ID out of bounds!\n");
-}
-
-PlayerInventory::PocketItem PlayerInventory::GetPocketItem(int32_t slot) const
-{
-    if (slot < 0 || slot >= kPocketSlots)
-    {
-        Log(LOG_ERROR, "Pocket slot %d out of range!\n", slot);
-        return PocketItem();
-    }
-    return PocketItems[slot];
 }
 
 bool PlayerInventory::HasTrinketInSlots(int32_t trinket, int32_t usable) const

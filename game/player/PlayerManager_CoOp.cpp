@@ -258,7 +258,7 @@ void PlayerManager::MirrorItems(Entity_Player& main, Entity_Player& joined)
     joined.Actives.ActiveItems[0] = main.Actives.ActiveItems[0];
     for (int32_t trinket : main.Inventory.Trinkets)
         if (trinket != 0)
-            joined.AddTrinket(trinket);
+            joined.Inventory.AddTrinket(trinket);
     joined.Inventory.PillEffectUses = main.Inventory.PillEffectUses;
     joined.Stats.CacheFlags = PlayerStats::kAllCacheFlags;
     joined.EvaluateItems();

@@ -21,7 +21,7 @@ constexpr int32_t kFormReached = 3;
 PlayerStatInputs::PlayerStatInputs(const PlayerView& player, const PlayerStatSubject& subject)
     : m_player(player), m_subject(subject), m_facts(CurrentStepFacts())
 {
-    m_trinketMultiplier = player.GetTrinketMultiplier();
+    m_trinketMultiplier = player.GetInventory().GetTrinketMultiplier();
     m_dailySpecialDate = RunState().DailySpecialDate();
 }
 
@@ -32,7 +32,7 @@ int32_t PlayerStatInputs::Count(int32_t collectible) const
 
 bool PlayerStatInputs::Has(int32_t collectible) const
 {
-    return m_player.HasCollectible(collectible);
+    return m_player.GetInventory().HasCollectible(collectible);
 }
 
 int32_t PlayerStatInputs::TrinketEffectCount(int32_t trinket) const
@@ -57,7 +57,7 @@ bool PlayerStatInputs::Zodiac(int32_t collectible) const
 
 bool PlayerStatInputs::Trinket(int32_t trinket) const
 {
-    return m_player.HasTrinket(trinket);
+    return m_player.GetInventory().HasTrinket(trinket);
 }
 
 int32_t PlayerStatInputs::PillUses(int32_t pillEffect) const

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Math/RNG.h"
 #include "Math/Vector2.h"
 #include "entity/Entity.h"
 #include "items/ItemConfig.h"
 
+class PlayerActiveItems;
 class PlayerHealth;
+class PlayerInventory;
 class TemporaryEffects;
 
 // What the player's components see of the player that holds them: the entity, its belongings
@@ -17,14 +21,19 @@ class PlayerView : public Entity
 {
 public:
     virtual const ItemConfig* Items() const = 0;
-    virtual bool HasCollectible(int32_t id) const = 0;
     virtual int32_t GetCollectibleNum(int32_t id) const = 0;
-    virtual bool HasTrinket(int32_t id) const = 0;
-    // How many times each held trinket acts.
-    virtual int32_t GetTrinketMultiplier() const = 0;
     virtual bool HasWeaponType(int32_t type) const = 0;
     virtual RNG& GetCollectibleRNG(int32_t id) = 0;
     virtual RNG& GetTrinketRNG(int32_t id) = 0;
+    virtual PlayerInventory& GetInventory() = 0;
+    virtual const PlayerInventory& GetInventory() const = 0;
+    virtual const PlayerActiveItems& GetActives() const = 0;
+    // The trinket held above the head, about to be added; 0 for none.
+    virtual int32_t QueuedTrinket() const = 0;
+    // Adds the item held above the head; false when nothing was queued.
+    virtual bool FlushQueueItem() = 0;
+    // The co-op babies that mirror this player's items: none unless it is the first player.
+    virtual std::vector<PlayerView*> MirroringCoopBabies() const = 0;
     virtual TemporaryEffects& GetEffects() = 0;
     virtual const TemporaryEffects& GetEffects() const = 0;
     virtual int32_t GetPlayerType() const = 0;
@@ -44,6 +53,10 @@ public:
     virtual void TriggerEffectRemoved(const ItemConfig::Item* item, int32_t count) = 0;
     // Takes off the costumes worn only while an item is held up and ends the held state.
     virtual void ResetItemState() = 0;
+    // The item's costume comes off unless an effect or, with keepIfHeld, the item keeps it.
+    virtual void TryRemoveCollectibleCostume(int32_t id, bool keepIfHeld) = 0;
+    // The trinket's costume comes off unless the trinket is permanent.
+    virtual void TryRemoveTrinketCostume(int32_t id) = 0;
     // Keeps the first targetCount familiars of the variant in the room, removes the rest and
     // spawns the missing ones, seeded from rng.
     virtual void CheckFamiliar(int32_t variant, int32_t targetCount, RNG& rng) = 0;
@@ -51,4 +64,12 @@ public:
     // What a hit that takes a black heart or breaks a bone heart does beyond the hearts.
     virtual void AnswerBlackHeartPaid() = 0;
     virtual void AnswerBoneHeartBroken() = 0;
+    // Holds up the card's front, or the look of its rune.
+    virtual void AnimateCard(int32_t id, const std::string& animation) = 0;
+    // A sound played after delay frames, not again within frameDelay frames.
+    virtual void QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay) = 0;
+    virtual void CheckTearRateAchievement() const = 0;
+    // A pill left statistics pending: every co-op baby takes this player's pill counts and
+    // flags, then all re-evaluate.
+    virtual void SharePillStatsWithCoopBabies() = 0;
 };

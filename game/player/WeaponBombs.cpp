@@ -22,7 +22,7 @@ constexpr int32_t kMaxBombChain = 16;
 
 void WeaponBombs::Fire(Entity_Player& player, WeaponStep& step)
 {
-    const bool steered = player.HasCollectible(CollectibleTearChain);
+    const bool steered = player.Inventory.HasCollectible(CollectibleTearChain);
     Entity* held = player.WeaponEntity.Get();
     if (steered && held != nullptr && held->Type != EntBomb)
     {
@@ -55,13 +55,13 @@ void WeaponBombs::Launch(Entity_Player& player, WeaponStep& step, bool steered)
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     step.FireDelay = maxDelay;
     player.HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
-    const Vector2 direction = player.HasCollectible(CollectibleFreeAim) ? step.Aim.Normalized() : MajorAxisWithSign(step.Aim);
+    const Vector2 direction = player.Inventory.HasCollectible(CollectibleFreeAim) ? step.Aim.Normalized() : MajorAxisWithSign(step.Aim);
     const Vector2 v = direction * 12.0f + player.VelocityBeforeUpdate * 1.2f;
     const float speed = player.Stats.ShotSpeed;
     if (WeaponKnives::ThrowsExtras(player))
     {
         player.FireBomb(player.Position, v * -speed);
-        if (player.HasCollectible(CollectibleTurretFourWay))
+        if (player.Inventory.HasCollectible(CollectibleTurretFourWay))
         {
             player.FireBomb(player.Position, Vector2(-v.Y, v.X) * speed);
             player.FireBomb(player.Position, Vector2(v.Y, -v.X) * speed);

@@ -64,14 +64,14 @@ float WeaponKnives::ThrowRange(float tearHeight, bool longRange)
 
 bool WeaponKnives::ThrowsExtras(const Entity_Player& player)
 {
-    if (player.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, player.Stats.Luck))
+    if (player.Inventory.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, player.Stats.Luck))
         return true;
-    return player.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, player.Stats.Luck);
+    return player.Inventory.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, player.Stats.Luck);
 }
 
 void WeaponKnives::Fire(Entity_Player& player, WeaponStep& step)
 {
-    if (player.HasCollectible(CollectibleTearChain))
+    if (player.Inventory.HasCollectible(CollectibleTearChain))
     {
         FireSteered(player, step);
         return;
@@ -121,8 +121,8 @@ void WeaponKnives::HeldKnives(Entity_Player& player, Entity_Knife& main, Entity_
 
 int32_t WeaponKnives::ExtraKnivesKept(const Entity_Player& player)
 {
-    return player.HasCollectible(CollectibleTurretFourWay)   ? Entity_Player::kExtraKnifeCount
-           : player.HasCollectible(CollectibleTurretBackShot) ? 1
+    return player.Inventory.HasCollectible(CollectibleTurretFourWay)   ? Entity_Player::kExtraKnifeCount
+           : player.Inventory.HasCollectible(CollectibleTurretBackShot) ? 1
                                                   : 0;
 }
 
@@ -153,7 +153,7 @@ void WeaponKnives::Throw(Entity_Player& player, Entity_Knife& knife, WeaponStep&
     const int32_t full = 4 * player.Stats.MaxFireDelay;
     const int32_t charge = std::min(player.WeaponCharge, full);
     const float fraction = full > 0 ? static_cast<float>(charge) / static_cast<float>(full) : 1.0f;
-    const float range = ThrowRange(player.Stats.TearHeight, player.HasCollectible(CollectibleLongReach));
+    const float range = ThrowRange(player.Stats.TearHeight, player.Inventory.HasCollectible(CollectibleLongReach));
     knife.Shoot(fraction, range);
     const MultiShotParams& volley = step.Volley;
     for (int32_t i = 0; i < volley.NumTears; ++i)
@@ -180,20 +180,20 @@ void WeaponKnives::ThrowExtra(Entity_Player& player, Entity_Knife& extra, float 
         if (Entity_Knife* knife = player.FireKnife(&extra, offset, false, KnifeHeld))
             knife->Update();
     };
-    if (player.HasCollectible(CollectibleQuadShot))
+    if (player.Inventory.HasCollectible(CollectibleQuadShot))
     {
         for (float offset : {15.0f, -15.0f, -5.0f})
             copy(offset);
         extra.RotationOffset = 5.0f;
     }
-    else if (player.HasCollectible(CollectibleTripleShot) || player.PlayerType == PlayerTypeUnlucky)
+    else if (player.Inventory.HasCollectible(CollectibleTripleShot) || player.PlayerType == PlayerTypeUnlucky)
         for (float offset : {-8.0f, 8.0f})
             copy(offset);
 }
 
 void WeaponKnives::Aim(Entity_Player& player, Entity_Knife& knife, const Vector2& aim)
 {
-    const bool quickAim = player.HasCollectible(CollectibleGuideBeam);
+    const bool quickAim = player.Inventory.HasCollectible(CollectibleGuideBeam);
     if (knife.IsFlying() && !quickAim)
         return;
     Vector2 a = aim;

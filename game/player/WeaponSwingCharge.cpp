@@ -96,9 +96,9 @@ ColorMod LaserFlash(const Entity_Player& player)
 int32_t BurstSize(const Entity_Player& player)
 {
     int32_t n = kBurstSize;
-    if (player.HasCollectible(CollectibleSpear))
-        n = player.HasCollectible(CollectibleBeam) ? kSpearBeamBurstSize : kSpearBurstSize;
-    if (player.HasCollectible(CollectibleFewerScatterShots))
+    if (player.Inventory.HasCollectible(CollectibleSpear))
+        n = player.Inventory.HasCollectible(CollectibleBeam) ? kSpearBeamBurstSize : kSpearBurstSize;
+    if (player.Inventory.HasCollectible(CollectibleFewerScatterShots))
         n = kBombBurstSize;
     return n;
 }
@@ -108,10 +108,10 @@ int32_t BurstSize(const Entity_Player& player)
 WeaponSwingCharge WeaponSwingCharge::Of(const Entity_Player& player)
 {
     WeaponSwingCharge items;
-    items.Charge = player.HasCollectible(CollectibleChargedTears);
-    items.Stream = player.HasCollectible(CollectibleLowHealthCharge);
-    items.Beam = player.HasCollectible(CollectibleBeam) || player.GetEffects().HasCollectibleEffect(CollectibleBeam);
-    items.Scatter = player.HasCollectible(CollectibleScatterFew);
+    items.Charge = player.Inventory.HasCollectible(CollectibleChargedTears);
+    items.Stream = player.Inventory.HasCollectible(CollectibleLowHealthCharge);
+    items.Beam = player.Inventory.HasCollectible(CollectibleBeam) || player.GetEffects().HasCollectibleEffect(CollectibleBeam);
+    items.Scatter = player.Inventory.HasCollectible(CollectibleScatterFew);
     items.Charged = items.Charge || items.Stream || items.Beam || items.Scatter;
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     items.Full = items.Stream && !items.Charge ? 2 * maxDelay : 3 * maxDelay;
@@ -177,7 +177,7 @@ void WeaponSwingCharge::PlayOnCostume(Entity_Player& player, int32_t item, int32
 {
     const std::string& name = DirectionalName(static_cast<NameSet>(set), aim);
     // The beam's look is on the head costume while the beam is only lent by an effect.
-    if (item == CollectibleBeam && !player.HasCollectible(CollectibleBeam))
+    if (item == CollectibleBeam && !player.Inventory.HasCollectible(CollectibleBeam))
         player.Costumes.PlayHeadAnimation(name, frame, restart);
     else
         player.Costumes.PlayAnimation(item, false, name, frame, restart);
@@ -187,7 +187,7 @@ void WeaponSwingCharge::FireBurst(Entity_Player& player, const WeaponStep& step,
 {
     const Vector2 d = aim * 10.0f;
     Vector2 v = d + player.GetTearMovementInheritance(d);
-    const bool slow = player.HasCollectible(CollectibleExplodingTears);
+    const bool slow = player.Inventory.HasCollectible(CollectibleExplodingTears);
     if (slow)
         v = v * (0.7f + 0.2f * RandomFloat());
     const int32_t n = BurstSize(player);
@@ -343,7 +343,7 @@ void WeaponSwingCharge::RiseSparks(Entity_Player& player, Entity_Knife& knife)
 
 void WeaponSwingCharge::LockChargeBar(Entity_Player& player, const WeaponStep& step)
 {
-    if (!step.Shooting || !player.HasCollectible(CollectibleChargedShot) || player.ChargeTimer >= 1 || player.ChargeLocked ||
+    if (!step.Shooting || !player.Inventory.HasCollectible(CollectibleChargedShot) || player.ChargeTimer >= 1 || player.ChargeLocked ||
         player.NextChargeFrame > CurrentStepFacts().FrameCount)
         return;
     player.ChargeLocked = true;

@@ -58,8 +58,8 @@ Entity_Bomb* HeldBomb(Entity_Player& player)
 
 void WeaponSwingHeld::PickUp(Entity_Player& player, bool charged)
 {
-    const bool seeker = player.HasCollectible(CollectibleTargetMark);
-    if ((!seeker && !player.HasCollectible(CollectibleFewerScatterShots)) || player.AimEntity.Get() != nullptr)
+    const bool seeker = player.Inventory.HasCollectible(CollectibleTargetMark);
+    if ((!seeker && !player.Inventory.HasCollectible(CollectibleFewerScatterShots)) || player.AimEntity.Get() != nullptr)
         return;
     const int32_t full = WeaponSwingCharge::Of(player).Full;
     const int32_t due = charged ? std::max(full - kChargedPickUpLead, 2) : 1;

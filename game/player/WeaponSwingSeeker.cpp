@@ -33,7 +33,7 @@ bool WeaponSwingSeeker::IsMark(const Entity* entity)
 
 void WeaponSwingSeeker::SteerMark(Entity_Player& player, const WeaponStep& step)
 {
-    if (!player.HasCollectible(CollectibleTargetMark))
+    if (!player.Inventory.HasCollectible(CollectibleTargetMark))
         return;
     Entity* mark = player.FiringEntityB.Get();
     const Entity* held = player.AimEntity.Get();
@@ -56,7 +56,7 @@ void WeaponSwingSeeker::SteerMark(Entity_Player& player, const WeaponStep& step)
         mark->SetTimeout(0);
     }
     Vector2 d = step.Aim.Length() > 1.0f ? step.Aim.Normalized() : step.Aim;
-    if (player.HasCollectible(CollectibleTwoWay) && !player.HasCollectible(CollectibleDoubleShot))
+    if (player.Inventory.HasCollectible(CollectibleTwoWay) && !player.Inventory.HasCollectible(CollectibleDoubleShot))
         d = d.Rotated(45.0f);
     mark->Velocity = mark->Velocity + d * kSteerSpeed;
 }

@@ -60,7 +60,7 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
     const bool held = player.Actives.ItemState == kHeldMarkState;
     EntityHandle& slot = held ? player.ActiveWeaponEntity : player.WeaponEntity;
     Entity* mark = IsMark(slot.Get()) ? slot.Get() : nullptr;
-    const bool respawn = player.HasCollectible(CollectibleChargeKeeperA) && mark != nullptr && mark->IsDead() && !held;
+    const bool respawn = player.Inventory.HasCollectible(CollectibleChargeKeeperA) && mark != nullptr && mark->IsDead() && !held;
     if (step.Shooting || respawn)
     {
         player.HeadFrameDelay = 10;
@@ -69,7 +69,7 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
             if (!mark->IsDead())
             {
                 Vector2 d = step.Aim.Length() > 1.0f ? step.Aim.Normalized() : step.Aim;
-                if (player.HasCollectible(CollectibleTwoWay) && !player.HasCollectible(CollectibleDoubleShot))
+                if (player.Inventory.HasCollectible(CollectibleTwoWay) && !player.Inventory.HasCollectible(CollectibleDoubleShot))
                     d = d.Rotated(45.0f);
                 mark->Velocity = mark->Velocity + d * kSteerSpeed;
             }
@@ -82,7 +82,7 @@ void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
     }
     if (mark == nullptr)
         return;
-    if (player.HasCollectible(CollectiblePullingShots))
+    if (player.Inventory.HasCollectible(CollectiblePullingShots))
         PullAtMarks(*mark);
     if ((player.Stats.TearFlags & TearFlagBit(TearFlagSeekTarget)) != 0)
         PullTowardEnemy(*mark);
@@ -123,9 +123,9 @@ void WeaponTargetMark::MakeExtraMarks(Entity_Player& player, Entity& mark, int32
         }
         return extra;
     };
-    const bool fourWay = player.HasCollectible(CollectibleTurretFourWay);
+    const bool fourWay = player.Inventory.HasCollectible(CollectibleTurretFourWay);
     bool extra = false;
-    if (player.HasCollectible(CollectibleTurretBackShot))
+    if (player.Inventory.HasCollectible(CollectibleTurretBackShot))
         extra = Random() % static_cast<uint32_t>(std::max(1, 2 - static_cast<int32_t>(0.5f * luck))) == 0;
     else if (fourWay)
         extra = Random() % static_cast<uint32_t>(std::max(1, 8 - static_cast<int32_t>(luck))) == 0;
@@ -138,7 +138,7 @@ void WeaponTargetMark::MakeExtraMarks(Entity_Player& player, Entity& mark, int32
             spawn(&player, MarkSideB);
         }
     }
-    if (!player.HasCollectible(CollectibleScatterFew))
+    if (!player.Inventory.HasCollectible(CollectibleScatterFew))
         return;
     const int32_t count = 2 + static_cast<int32_t>(Random() % 3);
     for (int32_t i = 0; i < count; ++i)

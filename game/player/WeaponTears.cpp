@@ -104,7 +104,7 @@ Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& 
         shooting = false;
     if (stream && player.ChargeReleaseFrames > 0)
         shooting = false;
-    if (player.HasCollectible(CollectibleHeavyStill) && player.Mass == kHeavyMass)
+    if (player.Inventory.HasCollectible(CollectibleHeavyStill) && player.Mass == kHeavyMass)
         shooting = false;
     Vector2 toMark = distance > 0.0f ? (mark->Position - player.Position) * (1.0f / distance) : Vector2();
     if (distance <= 0.0f && player.HeadDirection != -1)
@@ -114,20 +114,20 @@ Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& 
 
 Vector2 WeaponTears::ShotDirection(const Entity_Player& player, const Vector2& aim)
 {
-    if (player.HasCollectible(CollectibleFreeAim))
+    if (player.Inventory.HasCollectible(CollectibleFreeAim))
         return aim.Normalized();
     return SnapToMajorAxis(aim);
 }
 
 void WeaponTears::Fire(Entity_Player& player, WeaponStep& step)
 {
-    const bool charge = player.HasCollectible(CollectibleChargedTears) && !player.HasCollectible(CollectibleSmallTears);
-    const bool stream = player.HasCollectible(CollectibleLowHealthCharge);
+    const bool charge = player.Inventory.HasCollectible(CollectibleChargedTears) && !player.Inventory.HasCollectible(CollectibleSmallTears);
+    const bool stream = player.Inventory.HasCollectible(CollectibleLowHealthCharge);
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     const bool frozen = player.HasEntityFlags(EntityFlag::InterpolationUpdate);
     Vector2 aim = step.Aim;
     bool shooting = step.Shooting;
-    const bool marked = player.HasCollectible(CollectibleChargeKeeperA) && !player.HasWeaponType(WeaponTypeBloodBeam);
+    const bool marked = player.Inventory.HasCollectible(CollectibleChargeKeeperA) && !player.HasWeaponType(WeaponTypeBloodBeam);
     if (marked)
         aim = AimAtMark(player, aim, shooting, charge, stream);
     if (player.ChargeTimer > 0 && ((charge && player.WeaponCharge >= std::min(maxDelay, 5)) ||
@@ -211,12 +211,12 @@ void WeaponTears::Charge(Entity_Player& player, WeaponStep& step, bool charge, b
 
 void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vector2& direction)
 {
-    const bool charge = player.HasCollectible(CollectibleChargedTears) && !player.HasCollectible(CollectibleSmallTears);
-    const bool stream = player.HasCollectible(CollectibleLowHealthCharge);
+    const bool charge = player.Inventory.HasCollectible(CollectibleChargedTears) && !player.Inventory.HasCollectible(CollectibleSmallTears);
+    const bool stream = player.Inventory.HasCollectible(CollectibleLowHealthCharge);
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     step.FireDelay = maxDelay;
     player.EyeSide = static_cast<int8_t>(-player.EyeSide);
-    if (stream && (player.PlayerType == kTwinPlayer || player.HasCollectible(CollectibleTwin)))
+    if (stream && (player.PlayerType == kTwinPlayer || player.Inventory.HasCollectible(CollectibleTwin)))
         player.EyeSide = 1;
     const int32_t headDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
     player.HeadFrameDelay = std::max(headDelay, kMinHeadFrameDelay);
@@ -226,7 +226,7 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
         player.HeadAnimName = HeadName(direction);
     }
     bool shoots = true;
-    if (player.HasCollectible(CollectibleFlyTearsBoost))
+    if (player.Inventory.HasCollectible(CollectibleFlyTearsBoost))
     {
         // Only the attempts on which the eye turns to the left side make tears.
         if (player.EyeSide >= 0 && !charge && !stream)
@@ -242,16 +242,16 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
             (player.Variant == PlayerCoopBaby && player.BabySkin == kAngledBabySkin))
             turned = direction.Rotated(eye * 45.0f);
         Vector2 velocity = turned * 10.0f + player.GetTearMovementInheritance(turned);
-        if (player.HasCollectible(CollectibleExplodingTears))
+        if (player.Inventory.HasCollectible(CollectibleExplodingTears))
             velocity = velocity * (0.7f + 0.2f * RandomFloat());
         FireExtraDirections(player, velocity);
         Vector2 origin =
             player.Position + Vector2(-velocity.Y, velocity.X) * (eye * (0.3f + 0.2f * RandomFloat()));
-        if (player.HasCollectible(CollectibleBigClub) || player.HasCollectible(CollectibleExplodingTears) || charge ||
+        if (player.Inventory.HasCollectible(CollectibleBigClub) || player.Inventory.HasCollectible(CollectibleExplodingTears) || charge ||
             step.Volley.NumTears > 1)
             origin = player.Position;
-        if (player.HasCollectible(CollectibleDarkDroplets) || player.GetEffects().HasCollectibleEffect(CollectibleDarkDroplets) ||
-            player.HasCollectible(CollectibleChargedShot))
+        if (player.Inventory.HasCollectible(CollectibleDarkDroplets) || player.GetEffects().HasCollectibleEffect(CollectibleDarkDroplets) ||
+            player.Inventory.HasCollectible(CollectibleChargedShot))
         {
             origin = player.Position;
             player.HeadFrameDelay = std::max(player.HeadFrameDelay, kCentredHeadFrameDelay);
@@ -273,8 +273,8 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
 void WeaponTears::FireExtraDirections(Entity_Player& player, const Vector2& velocity)
 {
     const float luck = player.Stats.Luck;
-    const bool fourWay = player.HasCollectible(CollectibleTurretFourWay);
-    const bool extra = (player.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, luck)) ||
+    const bool fourWay = player.Inventory.HasCollectible(CollectibleTurretFourWay);
+    const bool extra = (player.Inventory.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, luck)) ||
                        (fourWay && LuckChance(8, 1.0f, luck));
     if (!extra)
         return;

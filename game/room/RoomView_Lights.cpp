@@ -124,8 +124,8 @@ const Entity_Player* PlayerAt(int32_t index)
 
 bool HasWarmGlow(const Entity_Player& player)
 {
-    return player.HasCollectible(CollectibleWarmGlowA) ||
-           player.HasCollectible(CollectibleWarmGlowB);
+    return player.Inventory.HasCollectible(CollectibleWarmGlowA) ||
+           player.Inventory.HasCollectible(CollectibleWarmGlowB);
 }
 
 void SetLayerBlend(ANM2& sprite, int mode)
@@ -229,8 +229,8 @@ RoomLighting::Facts RoomView::GetLightingFacts() const
     facts.DarknessTarget = Rendering.DarknessTarget;
     if (const Entity_Player* player = PlayerAt(0))
     {
-        facts.FirstPlayerHasSpotLight = player->HasCollectible(CollectibleSpotLight);
-        facts.FirstPlayerHasDimmer = player->HasCollectible(CollectibleDimmer);
+        facts.FirstPlayerHasSpotLight = player->Inventory.HasCollectible(CollectibleSpotLight);
+        facts.FirstPlayerHasDimmer = player->Inventory.HasCollectible(CollectibleDimmer);
         facts.DistanceToCenter = (player->Position - m_room.GetCenterPos()).Length();
     }
     const RoomLayout* layout = m_room.GetDescriptor() != nullptr ? m_room.GetDescriptor()->Data : nullptr;
@@ -279,7 +279,7 @@ void RoomView::AddPlayerLights(const Vector2& offset)
         if (player == nullptr)
             continue;
         ColorMod color = Tint(1.0f, 1.0f, 1.0f, 1.0f);
-        float scale = player->HasCollectible(CollectibleWideLight) ? 1.75f : 1.0f;
+        float scale = player->Inventory.HasCollectible(CollectibleWideLight) ? 1.75f : 1.0f;
         if (HasWarmGlow(*player))
         {
             color = Tint(1.0f, 0.9f, 0.8f, 1.0f);
@@ -288,7 +288,7 @@ void RoomView::AddPlayerLights(const Vector2& offset)
         const Vector2 at = WorldToScreenPoint(player->Position, true) + offset;
         if (m_lightGradientSprite.Loaded)
             DrawLight(color, scale, at);
-        if (player->HasCollectible(CollectibleSpotLight))
+        if (player->Inventory.HasCollectible(CollectibleSpotLight))
             DrawSpotLight(*player, ColorMod(), BlendMode::MODE_ALPHA, at);
         if (!darkBossRoom)
             continue;
@@ -392,7 +392,7 @@ void RoomView::RenderSpotLights()
     for (int32_t i = 0; i < players; ++i)
     {
         const Entity_Player* player = PlayerAt(i);
-        if (player == nullptr || !player->HasCollectible(CollectibleSpotLight))
+        if (player == nullptr || !player->Inventory.HasCollectible(CollectibleSpotLight))
             continue;
         DrawSpotLight(*player, Tint(1.0f, 1.0f, 1.0f, 0.2f), BlendMode::MODE_ADDITIVE,
                       WorldToScreenPoint(player->Position, true) + m_room.RenderScrollOffset);

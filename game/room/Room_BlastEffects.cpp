@@ -42,8 +42,8 @@ void FireTenWayBurst(const Vector2& position)
     const bool beam = player->GetActiveItem(0) == CollectibleBeam || player->GetActiveItem(1) == CollectibleBeam ||
                       player->GetEffects().HasCollectibleEffect(CollectibleBeam) ||
                       player->HasWeaponType(WeaponTypeBloodBeam);
-    const bool knife = player->HasCollectible(CollectibleKnife) || player->HasWeaponType(WeaponTypeKnife);
-    const bool laser = player->HasCollectible(CollectibleLaserA) || player->HasCollectible(CollectibleLaserB) ||
+    const bool knife = player->Inventory.HasCollectible(CollectibleKnife) || player->HasWeaponType(WeaponTypeKnife);
+    const bool laser = player->Inventory.HasCollectible(CollectibleLaserA) || player->Inventory.HasCollectible(CollectibleLaserB) ||
                        player->HasWeaponType(WeaponTypeTechLaser);
     for (int32_t i = 0; i < kBurstDirections; ++i)
     {

@@ -101,7 +101,7 @@ int32_t DrawRerolledVariant(Entity_Player* player)
             variant = PickupPill;
         if (Random() % 20 == 0)
             return PickupTrinket;
-        const bool drawAgain = variant == PickupHeart && player != nullptr && player->HasTrinket(TrinketFewerHearts) &&
+        const bool drawAgain = variant == PickupHeart && player != nullptr && player->Inventory.HasTrinket(TrinketFewerHearts) &&
                                player->GetTrinketRNG(TrinketFewerHearts).RandomInt(5) != 0;
         if (!drawAgain)
             return variant;

@@ -73,7 +73,7 @@ const Entity_Player* FirstPlayerBody()
 int32_t DealItemCopies(const Entity_Player& player)
 {
     int32_t copies = player.GetCollectibleNum(CollectibleDealChance);
-    if (player.HasCollectible(CollectibleZodiacCopy) && player.GetZodiacEffect() == CollectibleDealChance)
+    if (player.Inventory.HasCollectible(CollectibleZodiacCopy) && player.GetZodiacEffect() == CollectibleDealChance)
         ++copies;
     if (player.GetActiveItem(0) == CollectibleDealChance)
         ++copies;
@@ -104,8 +104,8 @@ float Room::GetDevilRoomChance() const
     Level* level = Program().CurrentLevel();
     if (player == nullptr || level == nullptr)
         return 0.0f;
-    float chance = player->HasCollectible(CollectibleDealChance) ? 0.11f : 0.01f;
-    if (player->HasCollectible(CollectibleDealChanceBonus))
+    float chance = player->Inventory.HasCollectible(CollectibleDealChance) ? 0.11f : 0.01f;
+    if (player->Inventory.HasCollectible(CollectibleDealChanceBonus))
         chance += 0.15f;
     if (DealItemCopies(*player) > 1)
         chance += 0.05f;
@@ -124,12 +124,12 @@ float Room::GetDevilRoomChance() const
     chance *= RecentDealFactor(level->GetStage(), RunState().LastDevilRoomStage());
     if (level->IsDevilRoomDisabled())
         chance = 0.0f;
-    if (player->HasCollectible(CollectibleDealCertain) || player->GetEffects().HasCollectibleEffect(CollectibleDealCertain))
+    if (player->Inventory.HasCollectible(CollectibleDealCertain) || player->GetEffects().HasCollectibleEffect(CollectibleDealCertain))
         chance = 66.6f;
     if (Run::IsDailyRun() && RunState().DailySpecialDate() == kDailyCertainDeal &&
         !RunState().GameStateFlag(RunFlagDailyDealSpent))
         chance = 1.0f;
-    if (player->HasCollectible(CollectibleDealAlways))
+    if (player->Inventory.HasCollectible(CollectibleDealAlways))
         chance = 1.0f;
     const int32_t difficulty = CurrentStepFacts().Difficulty;
     if (IsWaveDifficulty(difficulty))

@@ -213,7 +213,7 @@ void HUD::RenderPlayerHearts(const PlayerHearts& record, ANM2& sprite, const Vec
     if (lives < 1)
         return;
     char text[32];
-    std::snprintf(text, sizeof(text), "x%d%s", lives, player->HasCollectible(CollectibleUnsureLife) ? "?" : "");
+    std::snprintf(text, sizeof(text), "x%d%s", lives, player->Inventory.HasCollectible(CollectibleUnsureLife) ? "?" : "");
     const Vector2 shake = m_frame.ScreenShake;
     const float x = position.X + kHeartStepX * static_cast<float>(highestColumn) + shake.X + 10.0f;
     const float y = position.Y + kHeartStepY * static_cast<float>(highestRow) + shake.Y - 8.0f -

@@ -140,11 +140,11 @@ float AngelChance(const HudFrame& frame, const Entity_Player& player)
     if (frame.Floor == nullptr)
         return 0.0f;
     const Level& level = *frame.Floor;
-    float p = player.HasCollectible(CollectibleAngelA) ? 0.625f : 0.5f;
+    float p = player.Inventory.HasCollectible(CollectibleAngelA) ? 0.625f : 0.5f;
     const auto raise = [&p](float share) { p += (1.0f - p) * share; };
-    if (player.HasCollectible(CollectibleAngelB))
+    if (player.Inventory.HasCollectible(CollectibleAngelB))
         raise(0.25f);
-    if (player.HasTrinket(TrinketAngel))
+    if (player.Inventory.HasTrinket(TrinketAngel))
         raise(0.5f);
     if (frame.AngelDonations > kAngelDonationThreshold)
         raise(0.5f);
@@ -159,7 +159,7 @@ float AngelChance(const HudFrame& frame, const Entity_Player& player)
         raise(forced);
     else if (!frame.AngelRoomsAllowed || frame.DevilRoomDeals != 0)
         p = 0.0f;
-    if (player.HasCollectible(CollectibleAlwaysAngel))
+    if (player.Inventory.HasCollectible(CollectibleAlwaysAngel))
         p = 1.0f;
     return std::clamp(p, 0.0f, 1.0f);
 }
@@ -191,7 +191,7 @@ void HUD::UpdateItemIcons(const Entity_Player& constPlayer)
         player.Actives.ChargeFlash = 0;
     }
     int32_t second = player.Actives.SecondaryActiveItem.Item;
-    if (second == 0 && player.HasCollectible(CollectibleSecondActiveSlot))
+    if (second == 0 && player.Inventory.HasCollectible(CollectibleSecondActiveSlot))
         second = CollectibleSecondActiveSlot;
     if (second != SecondActiveItemId)
     {
@@ -207,7 +207,7 @@ void HUD::UpdateItemIcons(const Entity_Player& constPlayer)
             const int32_t id = entry->ItemID;
             if (id == ActiveItemId || id == SecondActiveItemId)
                 continue;
-            if (player.HasCollectible(id) && handled < kRecentIconCapacity)
+            if (player.Inventory.HasCollectible(id) && handled < kRecentIconCapacity)
             {
                 ++handled;
                 if (m_recentItemIcons.find(id) == m_recentItemIcons.end())
@@ -278,7 +278,7 @@ void HUD::RenderRecentItems(float k)
     for (auto entry = entries.rbegin(); entry != entries.rend() && n < kRecentIconCapacity; ++entry)
     {
         const auto icon = m_recentItemIcons.find(entry->ItemID);
-        if (icon == m_recentItemIcons.end() || !player->HasCollectible(entry->ItemID))
+        if (icon == m_recentItemIcons.end() || !player->Inventory.HasCollectible(entry->ItemID))
             continue;
         const Vector2 position(ZIRK::Graphics::ScreenWidth - 73.0f + 16.0f * k + 28.0f * static_cast<float>(n % 2) + shake.X,
                                75.0f - 14.0f * k + 28.0f * static_cast<float>(n / 2) + shake.Y);

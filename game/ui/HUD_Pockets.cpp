@@ -50,10 +50,10 @@ void HUD::RenderPocketItems(const Entity_Player& player, float k)
 {
     const float w = ZIRK::Graphics::ScreenWidth;
     const float h = ZIRK::Graphics::ScreenHeight;
-    const Entity_Player::PocketItem second = player.GetPocketItem(1);
+    const Entity_Player::PocketItem second = player.Pocket.GetPocketItem(1);
     if (second.Id != 0)
         RenderPocketIcon(second.Id, second.IsCard, Vector2(w - 24.0f + 16.0f * k, h - 34.0f + 6.0f * k), false);
-    const Entity_Player::PocketItem first = player.GetPocketItem(0);
+    const Entity_Player::PocketItem first = player.Pocket.GetPocketItem(0);
     if (first.Id == 0)
         return;
     const Vector2 slot(w - 28.0f + 16.0f * k, h - 18.0f + 6.0f * k);

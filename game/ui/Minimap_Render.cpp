@@ -138,7 +138,7 @@ void Minimap::RenderItemIcons(float alpha, const Vector2& position)
     Vector2 at = position;
     for (const MapItemIcon& icon : kMapItemIcons)
     {
-        if (!player->HasCollectible(icon.Item))
+        if (!player->Inventory.HasCollectible(icon.Item))
             continue;
         HudDrawLog::Write("map item %d at %.0f,%.0f", icon.Frame, at.X, at.Y);
         m_itemIconsSprite.SetFrame("icons", static_cast<float>(icon.Frame));

@@ -330,7 +330,7 @@ void PauseScreen::ReadShownItems()
     const Entity_Player* player = FirstPlayer();
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
         m_shown.push_back(player != nullptr && items->GetCollectible(entry->ItemID) != nullptr &&
-                          player->HasCollectible(entry->ItemID));
+                          player->Inventory.HasCollectible(entry->ItemID));
 }
 
 int PauseScreen::ScrollBack(int itemScroll, const std::vector<bool>& shown)

@@ -37,7 +37,7 @@ class CheckContentTest(unittest.TestCase):
         self.source = os.path.join(self.folder.name, "source")
         self.resources = os.path.join(self.folder.name, "resources")
         write(os.path.join(self.source, "game", "fx", "Flame.cpp"), CODE)
-        write(os.path.join(self.source, "game", "player", "Entity_Player_Pills.cpp"), PILLS)
+        write(os.path.join(self.source, "game", "player", "PillEffects.cpp"), PILLS)
         write(os.path.join(self.source, "game", "core", "ids", "EffectIds.h"), EFFECT_IDS)
         write(os.path.join(self.source, "game", "core", "ids", "SoundIds.h"), SOUND_IDS)
         self.give_everything()

@@ -71,24 +71,24 @@ Pattern PatternFor(float angle, const Entity_Player& player)
 {
     Pattern pattern;
     pattern.Main = angle;
-    if (player.HasCollectible(CollectibleTurretFourWay))
+    if (player.Inventory.HasCollectible(CollectibleTurretFourWay))
     {
         for (float turn : {90.0f, 180.0f, 270.0f})
             pattern.Extra[pattern.ExtraCount++] = NormalizeAngle(angle + turn);
     }
-    else if (player.HasCollectible(CollectibleTurretBackShot))
+    else if (player.Inventory.HasCollectible(CollectibleTurretBackShot))
         pattern.Extra[pattern.ExtraCount++] = NormalizeAngle(angle + 180.0f);
     return pattern;
 }
 
 int32_t ExtraRandomShots(const Entity_Player& player, uint32_t base)
 {
-    return player.HasCollectible(CollectibleTurretScatter) ? static_cast<int32_t>(Random() % 3 + base) : 0;
+    return player.Inventory.HasCollectible(CollectibleTurretScatter) ? static_cast<int32_t>(Random() % 3 + base) : 0;
 }
 
 void MarkPurple(const Entity_Player& player, Entity_Tear& tear)
 {
-    if (!player.HasTrinket(TrinketPurpleShots) || tear.HasTearFlag(TearFlagSeekTarget))
+    if (!player.Inventory.HasTrinket(TrinketPurpleShots) || tear.HasTearFlag(TearFlagSeekTarget))
         return;
     tear.SetTearFlags(tear.TearFlags | TearFlagBit(TearFlagSeekTarget));
     tear.SetColor(kPurpleShot, -1, 255, false, false);
@@ -112,9 +112,9 @@ void Entity_Familiar::UpdateVariant120()
     if (SubType == 0)
     {
         const char* appear = "Appear";
-        if (player != nullptr && player->HasCollectible(CollectibleTurretFourWay))
+        if (player != nullptr && player->Inventory.HasCollectible(CollectibleTurretFourWay))
             appear = "Collectible87 Appear";
-        else if (player != nullptr && player->HasCollectible(CollectibleTurretBackShot))
+        else if (player != nullptr && player->Inventory.HasCollectible(CollectibleTurretBackShot))
             appear = "Collectible55 Appear";
         m_sprite.Play(appear, false);
         if (m_sprite.IsFinished(appear))
@@ -136,9 +136,9 @@ void Entity_Familiar::UpdateVariant120()
 void Entity_Familiar::ShowTurretAim(const Entity_Player& player)
 {
     char name[48];
-    if (player.HasCollectible(CollectibleTurretFourWay))
+    if (player.Inventory.HasCollectible(CollectibleTurretFourWay))
         std::snprintf(name, sizeof(name), "%s", State % 2 == 0 ? "Collectible87 Down" : "Collectible87 Bottom Right");
-    else if (player.HasCollectible(CollectibleTurretBackShot))
+    else if (player.Inventory.HasCollectible(CollectibleTurretBackShot))
         std::snprintf(name, sizeof(name), "Collectible55 %s", kAimNames[(State + 2) % kAimSteps]);
     else
         std::snprintf(name, sizeof(name), "%s", kAimNames[(State + 2) % kAimSteps]);
@@ -210,7 +210,7 @@ void Entity_Familiar::FireTurretVolley(Entity_Player& player, float angle)
 
 void Entity_Familiar::FireTurretMarks(Entity_Player& player, float angle, int32_t tears)
 {
-    const bool fourWay = player.HasCollectible(CollectibleTurretFourWay);
+    const bool fourWay = player.Inventory.HasCollectible(CollectibleTurretFourWay);
     const int32_t lifeSpan = (tears + 4) * 10;
     auto mark = [&](const Vector2& velocity, int32_t subtype, Entity* parent) {
         auto* effect = Entity_Effect::From(
@@ -225,7 +225,7 @@ void Entity_Familiar::FireTurretMarks(Entity_Player& player, float angle, int32_
     Entity_Effect* first = mark(AngleVector(angle) * (RandomFloat() * 10.0f + 5.0f), 0, nullptr);
     if (first == nullptr)
         return;
-    if (fourWay || player.HasCollectible(CollectibleTurretBackShot))
+    if (fourWay || player.Inventory.HasCollectible(CollectibleTurretBackShot))
         mark(Vector2(), 1, first);
     if (fourWay)
     {
@@ -287,7 +287,7 @@ Entity* Entity_Familiar::FireTurretBloodBeam(float angle, float distance)
     auto* player = Entity_Player::From(GetPlayer());
     if (player == nullptr)
         return nullptr;
-    const int32_t variant = player->HasCollectible(CollectibleBeamUpgrade) ? static_cast<int32_t>(LaserPaleBeam)
+    const int32_t variant = player->Inventory.HasCollectible(CollectibleBeamUpgrade) ? static_cast<int32_t>(LaserPaleBeam)
                                                                              : static_cast<int32_t>(LaserBeam);
     const Vector2 direction = AngleVector(angle);
     Entity_Laser* laser = Entity_Laser::ShootAngle(
@@ -300,7 +300,7 @@ Entity* Entity_Familiar::FireTurretBloodBeam(float angle, float distance)
     laser->SetColor(shot.TearColor, -1, 255, false, false);
     laser->CollisionDamage = shot.TearDamage;
     laser->DepthOffset = kLaserDepth;
-    if (player->PlayerType == PlayerTypeShortBeams && !player->HasCollectible(CollectibleBeamLength))
+    if (player->PlayerType == PlayerTypeShortBeams && !player->Inventory.HasCollectible(CollectibleBeamLength))
         laser->SetMaxDistance(std::max(60.0f, 32.0f - shot.TearHeight * 2.5f));
     else
         laser->SetMaxDistance(115.0f - shot.TearHeight * 2.5f);

@@ -180,15 +180,15 @@ TEST_F(ActiveGiftsTest, TheHeldCardIsUsedAndTheSwapCardMovesThePocketUp)
 {
     // The item that gives the pocket its second slot.
     Player().AddCollectible(416);
-    Player().AddCard(1);
-    Player().AddCard(48);
-    ASSERT_EQ(Player().GetCard(0), 48);
-    ASSERT_EQ(Player().GetCard(1), 1);
+    Player().Pocket.AddCard(Player(), 1);
+    Player().Pocket.AddCard(Player(), 48);
+    ASSERT_EQ(Player().Pocket.GetCard(0), 48);
+    ASSERT_EQ(Player().Pocket.GetCard(1), 1);
 
     Use(286);
 
-    EXPECT_EQ(Player().GetCard(0), 1) << "the second slot moved up";
-    EXPECT_EQ(Player().GetCard(1), 0);
+    EXPECT_EQ(Player().Pocket.GetCard(0), 1) << "the second slot moved up";
+    EXPECT_EQ(Player().Pocket.GetCard(1), 0);
 }
 
 TEST_F(ActiveGiftsTest, TheHeldPillIsTakenByItsColoursEffect)
@@ -196,10 +196,10 @@ TEST_F(ActiveGiftsTest, TheHeldPillIsTakenByItsColoursEffect)
     Use(348);
     EXPECT_EQ(Player().Inventory.LastPillColor, 0) << "no pill, nothing taken";
 
-    Player().AddPill(3);
+    Player().Pocket.AddPill(Player(), 3);
     Use(348);
     EXPECT_EQ(Player().Inventory.LastPillColor, 3);
-    EXPECT_EQ(Player().GetPill(0), 3) << "the item takes the pill's effect and leaves the pill";
+    EXPECT_EQ(Player().Pocket.GetPill(0), 3) << "the item takes the pill's effect and leaves the pill";
 }
 
 TEST_F(ActiveGiftsTest, ThePocketGiversGiveACardOrAPillAndTheSwappersTurnThem)
@@ -217,13 +217,13 @@ TEST_F(ActiveGiftsTest, ThePocketGiversGiveACardOrAPillAndTheSwappersTurnThem)
         if (c.swapper != 0)
             Player().AddCollectible(c.swapper);
         Use(c.item);
-        EXPECT_EQ(Player().GetCard(0) > 0, c.card) << c.item << " with " << c.swapper;
-        EXPECT_EQ(Player().GetPill(0) > 0, !c.card) << c.item << " with " << c.swapper;
+        EXPECT_EQ(Player().Pocket.GetCard(0) > 0, c.card) << c.item << " with " << c.swapper;
+        EXPECT_EQ(Player().Pocket.GetPill(0) > 0, !c.card) << c.item << " with " << c.swapper;
     }
     ReadyBundledPlayer(m_world, 9);
     Player().Variant = PlayerCoopBaby;
     Use(85);
-    EXPECT_EQ(Player().GetCard(0), 0) << "a child player gets nothing";
+    EXPECT_EQ(Player().Pocket.GetCard(0), 0) << "a child player gets nothing";
 }
 
 } // namespace

@@ -118,7 +118,7 @@ protected:
 
 TEST_F(HeldBeamTest, TheHeldBeamTurnsWithTheHeadAndLeavesFromTheEyeItNowFacesFrom)
 {
-    ASSERT_TRUE(m_player->HasCollectible(152));
+    ASSERT_TRUE(m_player->Inventory.HasCollectible(152));
     Aim(kShootRight);
     m_player->Update();
     Entity_Laser* laser = Held();

@@ -70,7 +70,7 @@ TEST_F(CardEffectsTest, SuitCardsDoubleTheCountOrGiveTwoOfNone)
         SCOPED_TRACE(testing::Message() << "card " << c.card << ", held " << c.held);
         Player().Pocket.SetStartingCounts(c.held, c.held, c.held);
         Player().Health.Hearts = c.held;
-        Player().UseCard(c.card);
+        Player().Pocket.UseCard(Player(), c.card);
         const int32_t counts[] = {Player().GetNumBombs(), Player().GetNumCoins(), Player().GetNumKeys(),
                                   Player().Health.Hearts};
         EXPECT_EQ(counts[c.card - 23], c.after);
@@ -88,7 +88,7 @@ TEST_F(CardEffectsTest, CardsThatLendAnItemAddItsEffect)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "card " << c.card);
-        Player().UseCard(c.card);
+        Player().Pocket.UseCard(Player(), c.card);
         EXPECT_TRUE(Player().GetEffects().HasCollectibleEffect(c.collectible));
     }
     EXPECT_TRUE(Player().GetEffects().HasNullEffect(42)) << "the sealed card's mark";
@@ -96,7 +96,7 @@ TEST_F(CardEffectsTest, CardsThatLendAnItemAddItsEffect)
 
 TEST_F(CardEffectsTest, TheWingRuneLendsItsItemForNineHundredFrames)
 {
-    Player().UseCard(39);
+    Player().Pocket.UseCard(Player(), 39);
     const TemporaryEffect* wings = Player().GetEffects().GetCollectibleEffect(58);
     ASSERT_NE(wings, nullptr);
     EXPECT_EQ(wings->Cooldown, 900);
@@ -104,7 +104,7 @@ TEST_F(CardEffectsTest, TheWingRuneLendsItsItemForNineHundredFrames)
 
 TEST_F(CardEffectsTest, TheStrengthCardLendsAContainerAndGrowsThePlayer)
 {
-    Player().UseCard(12);
+    Player().Pocket.UseCard(Player(), 12);
     EXPECT_EQ(Player().Health.TemporaryHeartContainers, 1);
     EXPECT_EQ(Player().Health.MaxHearts, 8);
     EXPECT_EQ(Player().Health.Hearts, 4);
@@ -113,11 +113,11 @@ TEST_F(CardEffectsTest, TheStrengthCardLendsAContainerAndGrowsThePlayer)
 
 TEST_F(CardEffectsTest, TheSpiritCardActsOnceWhileItsMarkLasts)
 {
-    Player().UseCard(52);
+    Player().Pocket.UseCard(Player(), 52);
     EXPECT_TRUE(Player().GetEffects().HasNullEffect(41));
     EXPECT_TRUE(Player().GetEffects().HasCollectibleEffect(302));
     EXPECT_FLOAT_EQ(Player().GetPlayerSpriteScale().X, 1.6f);
-    Player().UseCard(52);
+    Player().Pocket.UseCard(Player(), 52);
     EXPECT_FLOAT_EQ(Player().GetPlayerSpriteScale().X, 1.6f) << "the second use only shakes the screen";
     EXPECT_EQ(Player().GetEffects().GetCollectibleEffectNum(302), 1);
 }
@@ -139,7 +139,7 @@ TEST_F(CardEffectsTest, CardsThatSpawnPickupsAndSlotsBesideThePlayer)
     {
         SCOPED_TRACE(testing::Message() << "card " << c.card);
         const size_t before = Count(c.type, c.variant, c.subtype);
-        Player().UseCard(c.card);
+        Player().Pocket.UseCard(Player(), c.card);
         EXPECT_EQ(Count(c.type, c.variant, c.subtype) - before, c.count);
     }
 }
@@ -147,7 +147,7 @@ TEST_F(CardEffectsTest, CardsThatSpawnPickupsAndSlotsBesideThePlayer)
 TEST_F(CardEffectsTest, TheStoneCardKillsThePlayerAndStillDropsTenPickups)
 {
     const size_t before = Count(EntPickup, -1, -1);
-    Player().UseCard(46);
+    Player().Pocket.UseCard(Player(), 46);
     EXPECT_TRUE(Player().IsDead());
     EXPECT_EQ(Count(EntPickup, -1, -1) - before, 10u);
 }
@@ -159,7 +159,7 @@ TEST_F(CardEffectsTest, AnAceTurnsTheFreePickupsThatMayChangeAndSparesPricedOnes
     ASSERT_NE(free, nullptr);
     ASSERT_NE(priced, nullptr);
     priced->Price = 5;
-    Player().UseCard(27);
+    Player().Pocket.UseCard(Player(), 27);
     EXPECT_TRUE(free->IsDead());
     EXPECT_FALSE(priced->IsDead());
     EXPECT_EQ(Count(EntPickup, PickupBomb, -1), 1u);
@@ -177,7 +177,7 @@ TEST_F(CardEffectsTest, TheMirrorCardShootsAlongTheMotionOrStraightDownStandingS
     {
         Player().VelocityBeforeUpdate = c.velocity;
         Player().MovementVector = Vector2();
-        Player().UseCard(42);
+        Player().Pocket.UseCard(Player(), 42);
         Entity* tear = nullptr;
         for (Entity* entity : m_world.GetRoom().GetEntities()->GetUpdateList())
             if (entity->Type == EntTear && !entity->IsDead())
@@ -207,7 +207,7 @@ TEST_F(CardEffectsTest, TheAnnouncerSpeaksByItsMode)
         Player().PendingSound = 0;
         Player().PendingSoundFrameDelay = 0;
         SeedRandom(c.seed);
-        Player().UseCard(1);
+        Player().Pocket.UseCard(Player(), 1);
         EXPECT_EQ(Player().PendingSound, c.sound);
         EXPECT_EQ(Player().PendingSoundFrameDelay, c.frameDelay);
         if (c.sound != 0)
@@ -221,12 +221,12 @@ TEST_F(CardEffectsTest, EveryUseTellsTheModsAndNumbersOutsideTheCardsAreRefused)
 {
     CapturedLog log;
     const int32_t bombs = Player().GetNumBombs();
-    Player().UseCard(22);
-    Player().UseCard(0);
+    Player().Pocket.UseCard(Player(), 22);
+    Player().Pocket.UseCard(Player(), 0);
     EXPECT_EQ(Used(), "22 0 ") << "a card outside 1..54 does nothing but is still told";
-    Player().UseCard(-1);
-    Player().UseCard(55);
-    Player().UseCard(4000);
+    Player().Pocket.UseCard(Player(), -1);
+    Player().Pocket.UseCard(Player(), 55);
+    Player().Pocket.UseCard(Player(), 4000);
     EXPECT_EQ(Used(), "22 0 -1 55 4000 ") << "numbers outside the card table are refused but still told";
     EXPECT_EQ(Player().GetNumBombs(), bombs);
     EXPECT_TRUE(log.Contains("Card ID out of bounds!"));
@@ -236,7 +236,7 @@ TEST_F(CardEffectsTest, TheDoublingItemUsesEachCardTwiceAndTheNothingRuneChainsT
 {
     Player().Inventory.CollectibleNum[451] = 1;
     Player().Pocket.SetStartingCounts(0, 0, 1);
-    Player().UseCard(23);
+    Player().Pocket.UseCard(Player(), 23);
     EXPECT_EQ(Player().GetNumBombs(), 4) << "the nested use runs first";
     EXPECT_EQ(Used(), "23 23 ");
 
@@ -244,7 +244,7 @@ TEST_F(CardEffectsTest, TheDoublingItemUsesEachCardTwiceAndTheNothingRuneChainsT
     m_script.Run("Used = ''");
     SetAnnouncer(2);
     Player().PendingSound = 0;
-    Player().UseCard(40);
+    Player().Pocket.UseCard(Player(), 40);
     const std::string used = Used();
     ASSERT_EQ(used.size(), 6u) << used;
     const int chained = std::stoi(used.substr(0, 2));
@@ -256,8 +256,8 @@ TEST_F(CardEffectsTest, TheDoublingItemUsesEachCardTwiceAndTheNothingRuneChainsT
 TEST_F(CardEffectsTest, InTheRandomCardChallengeEveryCardBecomesOneDrawnFromItsGenerator)
 {
     m_world.GetGame().Challenge = 32;
-    Player().UseCard(25);
-    Player().UseCard(25);
+    Player().Pocket.UseCard(Player(), 25);
+    Player().Pocket.UseCard(Player(), 25);
     EXPECT_EQ(Used(), "41 18 ");
     EXPECT_EQ(Player().GetNumKeys(), 0) << "the key card itself never ran";
 }
@@ -266,26 +266,26 @@ TEST_F(CardEffectsTest, TheWishCardUsedThroughTheRewindItemLeavesTheRerunRecord)
 {
     // Put in the slot directly: the fixture's catalogue gives no record for it.
     Player().Actives.ActiveItems[0] = 422;
-    Player().Inventory.PocketItems[0] = PlayerInventory::PocketItem{48, true};
-    Player().Inventory.PocketItems[1] = PlayerInventory::PocketItem{5, true};
+    Player().Pocket.PocketItems[0] = PlayerPocket::PocketItem{48, true};
+    Player().Pocket.PocketItems[1] = PlayerPocket::PocketItem{5, true};
     m_world.GetGame().CaptureRerunState();
     ASSERT_TRUE(m_world.GetGame().IsRerunStateValid());
     const auto& pockets = m_world.GetGame().GetRerunState().Player.Pockets;
     ASSERT_EQ(pockets[0].Id, 48);
     ASSERT_EQ(pockets[1].Id, 5);
-    Player().UseCard(48);
+    Player().Pocket.UseCard(Player(), 48);
     EXPECT_EQ(pockets[0].Id, 5) << "the second record moves up";
     EXPECT_EQ(pockets[1].Id, 0);
-    Player().UseCard(48);
+    Player().Pocket.UseCard(Player(), 48);
     EXPECT_EQ(pockets[0].Id, 5) << "only a record holding the wish card is cleared";
 }
 
 TEST_F(CardEffectsTest, TheWishCardKeepsTheRerunRecordForAnyOtherItem)
 {
     Player().Actives.ActiveItems[0] = 105;
-    Player().AddCard(48);
+    Player().Pocket.AddCard(Player(), 48);
     m_world.GetGame().CaptureRerunState();
-    Player().UseCard(48);
+    Player().Pocket.UseCard(Player(), 48);
     EXPECT_EQ(m_world.GetGame().GetRerunState().Player.Pockets[0].Id, 48);
 }
 
@@ -300,7 +300,7 @@ TEST_F(CardEffectsTest, ThePointCardMarksTheFirstEnemyAndTheOneFarthestFromIt)
     m_world.GetGame().Update();
     // A longer point status already running is kept.
     far->RaisePointStatus(Vector2(1.0f, 2.0f), 400);
-    Player().UseCard(50);
+    Player().Pocket.UseCard(Player(), 50);
     EXPECT_EQ(first->GetPointStatusCountdown(), 150);
     EXPECT_EQ(first->GetPointStatusPoint(), first->Position);
     EXPECT_EQ(far->GetPointStatusCountdown(), 400);

@@ -239,11 +239,11 @@ TEST_F(GameFrameTest, EverySecondOfPlayWakesThePickupDisplay)
 TEST_F(GameFrameTest, APocketChangeWakesThePickupDisplay)
 {
     ASSERT_EQ(m_game.GetHUD().PickupShowState, 0);
-    Player().SetCard(0, 3);
+    Player().Pocket.SetCard(0, 3);
     EXPECT_EQ(m_game.GetHUD().PickupShowState, 1);
     EXPECT_EQ(m_game.GetHUD().PickupShowTimer, 2);
     m_game.GetHUD().HidePickupDisplay();
-    Player().SetPill(1, 4);
+    Player().Pocket.SetPill(1, 4);
     EXPECT_EQ(m_game.GetHUD().PickupShowState, 2);
 }
 

@@ -302,7 +302,7 @@ protected:
 
         Entity_Player* player = g_Game->GetPlayer(0);
         ASSERT_NE(player, nullptr);
-        const int32_t heldBefore = player->GetCollectibleCount();
+        const int32_t heldBefore = player->Inventory.CollectibleCount();
         int frame = 0;
         KeySym held = 0;
         // A boss may split or leave foes behind as it dies: the fight ends once none has stood
@@ -354,11 +354,11 @@ protected:
             player->Position = room->GetTopLeftPos() + Vector2(kCornerInset, kCornerInset);
             player->Velocity = Vector2();
             RunFrame();
-            done = room->IsClear() && HasBossAward(*room, item, player->GetCollectibleCount() > heldBefore);
+            done = room->IsClear() && HasBossAward(*room, item, player->Inventory.CollectibleCount() > heldBefore);
         }
         EXPECT_TRUE(room->IsClear()) << "standing:" << Standing(*room);
-        EXPECT_TRUE(HasBossAward(*room, item, player->GetCollectibleCount() > heldBefore))
-            << "item " << HasPickup(*room, PickupCollectible) << ", taken " << player->GetCollectibleCount() - heldBefore
+        EXPECT_TRUE(HasBossAward(*room, item, player->Inventory.CollectibleCount() > heldBefore))
+            << "item " << HasPickup(*room, PickupCollectible) << ", taken " << player->Inventory.CollectibleCount() - heldBefore
             << ", trap door " << HasTrapDoor(*room) << ", chapter end " << HasChapterEnd(*room) << ", curses "
             << g_Game->GetLevel().GetCurses();
         const std::vector<unsigned long> cleared = WindowPicture();

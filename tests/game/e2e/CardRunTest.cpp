@@ -77,17 +77,17 @@ TEST_F(CardRunTest, ACardPickedUpAndUsedWithItsKeyTurnsTheRoomsCoinsIntoBombs)
 
     SendKey(XK_d, true);
     int frame = 0;
-    for (; frame < kFrameBudget && player->GetCard(0) != kBombAceCard; ++frame)
+    for (; frame < kFrameBudget && player->Pocket.GetCard(0) != kBombAceCard; ++frame)
     {
         if (frame % 10 == 9)
             SendKey(XK_d, true);
         RunFrame();
     }
     SendKey(XK_d, false);
-    ASSERT_EQ(player->GetCard(0), kBombAceCard) << "after " << frame << " frames at x " << player->Position.X;
+    ASSERT_EQ(player->Pocket.GetCard(0), kBombAceCard) << "after " << frame << " frames at x " << player->Position.X;
 
     // The pocket key, pressed and let go again until the card is gone from the slot.
-    for (frame = 0; frame < kFrameBudget && player->GetCard(0) == kBombAceCard; ++frame)
+    for (frame = 0; frame < kFrameBudget && player->Pocket.GetCard(0) == kBombAceCard; ++frame)
     {
         SendKey(XK_q, frame % 8 < 4);
         RunFrame();
@@ -95,7 +95,7 @@ TEST_F(CardRunTest, ACardPickedUpAndUsedWithItsKeyTurnsTheRoomsCoinsIntoBombs)
     SendKey(XK_q, false);
     for (int after = 0; after < 4; ++after)
         RunFrame();
-    EXPECT_EQ(player->GetCard(0), 0) << "after " << frame << " frames of the key";
+    EXPECT_EQ(player->Pocket.GetCard(0), 0) << "after " << frame << " frames of the key";
     EXPECT_EQ(CountPickups(PickupCoin), 0u);
     EXPECT_EQ(CountBombs(), bombs + 2);
 }

@@ -73,10 +73,10 @@ TEST_F(ConsoleRunTest, TypedSpawnAndGiveItemLinesAddAMonsterAndAnItem)
     EXPECT_EQ(console.GetOutput()[1].Text, "Spawned entity.");
     EXPECT_EQ(CountOfType(kGnat), gnatsBefore + 1);
 
-    ASSERT_FALSE(g_Game->GetPlayer(0)->HasCollectible(kBrassLantern));
+    ASSERT_FALSE(g_Game->GetPlayer(0)->Inventory.HasCollectible(kBrassLantern));
     TypeLine("giveitem brass lantern");
     EXPECT_EQ(console.GetHistory().front(), "giveitem brass lantern");
-    EXPECT_TRUE(g_Game->GetPlayer(0)->HasCollectible(kBrassLantern));
+    EXPECT_TRUE(g_Game->GetPlayer(0)->Inventory.HasCollectible(kBrassLantern));
 
     // The key that closes the console is not also read as the pause key.
     TapAndWait(XK_Escape);
@@ -122,7 +122,7 @@ TEST_F(ConsoleRunTest, RunCommandsReachTheManagerTheFloorAndTheCaches)
 
     // A pill comes in the colour the run deals to its effect.
     host.GivePill(2);
-    const Entity_Player::PocketItem pill = g_Game->GetPlayer(0)->GetPocketItem(0);
+    const Entity_Player::PocketItem pill = g_Game->GetPlayer(0)->Pocket.GetPocketItem(0);
     EXPECT_FALSE(pill.IsCard);
     EXPECT_EQ(g_Game->GetItemPool().GetPillEffect(pill.Id), 2);
 

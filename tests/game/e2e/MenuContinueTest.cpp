@@ -123,7 +123,7 @@ TEST_F(MenuContinueTest, ARunLeftToTheMenusIsContinuedFromTheGameScreenInTheRoom
     EXPECT_EQ(g_MenuManager, nullptr);
     EXPECT_EQ(g_Game->GetLevel().GetCurrentRoomIndex(), room);
     EXPECT_EQ(g_Game->GetSeeds().StartSeed, seed);
-    EXPECT_TRUE(Player()->HasCollectible(kFamiliarItem));
+    EXPECT_TRUE(Player()->Inventory.HasCollectible(kFamiliarItem));
     ASSERT_EQ(Familiars(), 1) << "the familiar is back, once";
     EXPECT_EQ(TheFamiliar()->RoomClearCount, 3) << "with what it had counted";
     ASSERT_TRUE(RunUntil([] { return Player()->AreControlsEnabled(); }));

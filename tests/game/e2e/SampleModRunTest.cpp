@@ -96,7 +96,7 @@ TEST_F(SampleModRunTest, TheModChangesTheRunItStartsIn)
 {
     ASSERT_NO_FATAL_FAILURE(EnterTheRun());
     ASSERT_EQ(Command("sampleperks").substr(0, 8), "given=1 ") << "the mod ran at start-up";
-    EXPECT_TRUE(Player()->HasCollectible(kStartItem)) << "the new run's collectible";
+    EXPECT_TRUE(Player()->Inventory.HasCollectible(kStartItem)) << "the new run's collectible";
 
     // A held fire key shoots reddened tears.
     SendKey(XK_Right, true);

@@ -66,7 +66,7 @@ protected:
 
 TEST_F(ModRunOverlaysTest, AnAddedCardsFrontIsDrawnByItsModWhereTheGamesFrontsGo)
 {
-    Player().AddCard(55);
+    Player().Pocket.AddCard(Player(), 55);
     Hud().Update(Facts());
     const std::string hud = Record([this] { Hud().Render(Facts()); });
     const float w = ZIRK::Graphics::ScreenWidth;
@@ -77,7 +77,7 @@ TEST_F(ModRunOverlaysTest, AnAddedCardsFrontIsDrawnByItsModWhereTheGamesFrontsGo
 
     // A card of the game's own keeps its own front.
     m_mods.Text.clear();
-    Player().Inventory.PocketItems[0] = {10, true};
+    Player().Pocket.PocketItems[0] = {10, true};
     const std::string own = Record([this] { Hud().Render(Facts()); });
     EXPECT_EQ(m_mods.Text, "");
     EXPECT_NE(own.find("pocket front Card10"), std::string::npos) << own;

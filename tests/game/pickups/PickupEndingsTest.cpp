@@ -255,13 +255,13 @@ TEST_F(PickupEndingsTest, ASuperSecretLayoutPicksItsHeart)
         m_host.DifficultyNumber = c.Difficulty;
         room.Variant = c.Layout;
         if (c.Trinket)
-            m_world.First().AddTrinket(87);
+            m_world.First().Inventory.AddTrinket(87);
         Entity_Pickup* heart = m_world.Pickup(10, c.Drawn);
         ASSERT_NE(heart, nullptr);
         EXPECT_EQ(heart->SubType, c.Expected);
         heart->Remove();
         if (c.Trinket)
-            m_world.First().TryRemoveTrinket(87);
+            m_world.First().Inventory.TryRemoveTrinket(87);
     }
     m_ending.Room = nullptr;
 }

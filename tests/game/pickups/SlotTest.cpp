@@ -227,7 +227,7 @@ TEST_F(SlotTest, AnExplodedReelMachineThrowsTheSeedsLoot)
 // trinket's own generator draws one in two, machine after machine.
 TEST_F(SlotTest, TheCardTrinketAddsACardWhenItsOwnDrawComesUp)
 {
-    m_world.First().AddTrinket(45);
+    m_world.First().Inventory.AddTrinket(45);
     std::string cards;
     for (const uint32_t seed : {777777u, 2654435761u, 1013904223u, 22695477u, 1664525u, 134775813u, 69069u, 4242u})
     {

@@ -160,7 +160,7 @@ TEST(ActiveItemBorrowTest, TheBorrowedItemGivesItsPickupsOrItsUseUntilTheNextUse
     const int32_t first = player.Actives.BorrowedActiveItem;
     EXPECT_EQ(first, 505) << "pinned by the seed";
     EXPECT_TRUE(log.Contains("Bramble Goblet Collectible 505"));
-    EXPECT_TRUE(player.HasCollectible(first));
+    EXPECT_TRUE(player.Inventory.HasCollectible(first));
     EXPECT_EQ(player.GetNumBombs() - bombs, 1);
     EXPECT_EQ(player.GetNumCoins() - coins, 2);
     EXPECT_EQ(player.Health.SoulHearts, 2);
@@ -168,8 +168,8 @@ TEST(ActiveItemBorrowTest, TheBorrowedItemGivesItsPickupsOrItsUseUntilTheNextUse
     player.GetCollectibleRNG(488).SetSeed(437, RNG::kDefaultShiftIdx);
     player.Actives.UseActiveItem(player, 488, true, true, false, true);
     EXPECT_EQ(player.Actives.BorrowedActiveItem, 292) << "pinned by the seed";
-    EXPECT_FALSE(player.HasCollectible(first)) << "the first loan went back";
-    EXPECT_TRUE(player.HasCollectible(292));
+    EXPECT_FALSE(player.Inventory.HasCollectible(first)) << "the first loan went back";
+    EXPECT_TRUE(player.Inventory.HasCollectible(292));
     EXPECT_EQ(player.Health.SoulHearts, 4) << "the borrowed dark book was used";
     EXPECT_TRUE(player.Health.IsBlackHeart(3));
     EXPECT_FALSE(player.Health.IsBlackHeart(1)) << "the lent soul hearts stay soul hearts";

@@ -119,13 +119,13 @@ TEST_F(ActivePlayerTypeTest, TheLatestHeldItemOfTheHistoryIsGivenUp)
     }
 
     Use(482);
-    EXPECT_TRUE(Player().HasCollectible(12));
-    EXPECT_FALSE(Player().HasCollectible(13));
-    EXPECT_TRUE(Player().HasCollectible(482)) << "the type changer never gives itself up";
+    EXPECT_TRUE(Player().Inventory.HasCollectible(12));
+    EXPECT_FALSE(Player().Inventory.HasCollectible(13));
+    EXPECT_TRUE(Player().Inventory.HasCollectible(482)) << "the type changer never gives itself up";
 
     Use(482);
-    EXPECT_FALSE(Player().HasCollectible(12)) << "an entry no longer held is passed over";
-    EXPECT_TRUE(Player().HasCollectible(482));
+    EXPECT_FALSE(Player().Inventory.HasCollectible(12)) << "an entry no longer held is passed over";
+    EXPECT_TRUE(Player().Inventory.HasCollectible(482));
 }
 
 } // namespace

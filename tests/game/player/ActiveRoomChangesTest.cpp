@@ -232,13 +232,13 @@ TEST_F(ActiveRoomChangesTest, TheAltarTurnsBlueFliesToPenniesAndTradesAFamiliarF
     for (Entity* coin : Live(EntPickup, PickupCoin))
         penny = penny || (coin->SubType == CoinPenny && coin->Position == flyAt);
     EXPECT_TRUE(penny) << "the blue fly leaves a penny where it flew";
-    EXPECT_FALSE(Player().HasCollectible(112)) << "the familiar's item goes with it";
+    EXPECT_FALSE(Player().Inventory.HasCollectible(112)) << "the familiar's item goes with it";
     EXPECT_FALSE(friendFamiliar->Exists() && !friendFamiliar->IsDead());
     size_t hearts = 0;
     for (Entity* heart : Live(EntPickup, PickupHeart))
         hearts += heart->SubType == HeartBlended ? 1 : 0;
     EXPECT_EQ(hearts, 2u) << "the guarding familiar leaves two blended hearts";
-    EXPECT_FALSE(Player().HasCollectible(536)) << "the altar is used up";
+    EXPECT_FALSE(Player().Inventory.HasCollectible(536)) << "the altar is used up";
     const std::vector<int32_t> rewards = {34,  477, 526, 408, 391, 420, 412, 216, 241, 278, 259, 113,
                                           409, 225, 215, 519, 79,  433, 51,  172, 468, 417, 122, 230,
                                           118, 442, 237, 462, 360, 311, 82,  399, 114, 80,  159};
@@ -252,7 +252,7 @@ TEST_F(ActiveRoomChangesTest, TheAltarWithNothingToGiveKeepsItself)
 {
     Player().AddCollectible(536, 2, false);
     Use(536);
-    EXPECT_TRUE(Player().HasCollectible(536));
+    EXPECT_TRUE(Player().Inventory.HasCollectible(536));
     EXPECT_TRUE(Live(EntPickup).empty());
 }
 
@@ -334,7 +334,7 @@ TEST_F(ActiveRoomChangesTest, TheRoomWipeKillsItsUserNinetyFramesLater)
     Player().AddCollectible(475, 1, false);
     Use(475);
     EXPECT_EQ(Player().ItemTimerB, 90);
-    EXPECT_FALSE(Player().HasCollectible(475)) << "the wipe is used up";
+    EXPECT_FALSE(Player().Inventory.HasCollectible(475)) << "the wipe is used up";
 }
 
 TEST_F(ActiveRoomChangesTest, ShootingEndsTheStoppedTime)

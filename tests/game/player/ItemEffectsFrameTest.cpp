@@ -138,7 +138,7 @@ TEST_F(ItemEffectsPlayerTest, PeriodicItemRulesFollowTheGameFrame)
         int32_t Frame;
         bool Acts;
     };
-    Player().AddTrinket(64);
+    Player().Inventory.AddTrinket(64);
     Player().EvaluatedFlags = 0;
     for (const Case& c : {Case{"frame 89", 89, false}, Case{"frame 90", 90, true}, Case{"frame 91", 91, false},
                           Case{"frame 180", 180, true}})

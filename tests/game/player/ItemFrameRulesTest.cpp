@@ -165,7 +165,7 @@ TEST_F(ItemFramePlayerTest, TheChargedShotArmsOnceItsFrameComes)
 TEST_F(ItemFramePlayerTest, TheSpiderNestThrowsOnItsRoomsPeriod)
 {
     // The room has no record, so it never counts as cleared.
-    Player().AddTrinket(70);
+    Player().Inventory.AddTrinket(70);
     const int32_t offset = static_cast<int32_t>(GetRoom().RoomSpawnSeed() % 1800);
     struct Case
     {
@@ -287,7 +287,7 @@ TEST_F(ItemFrameRulesTest, TheWaitingUseFlashesGreyEveryTenGameFrames)
 
 TEST_F(ItemFramePlayerTest, TheTargetTrinketMarksACellCentreEveryEighteenHundredFrames)
 {
-    Player().AddTrinket(16);
+    Player().Inventory.AddTrinket(16);
     for (int32_t frame : {1799, 1801})
     {
         m_host.Frame = frame;
@@ -450,7 +450,7 @@ namespace {
 
 TEST_F(ItemFramePlayerTest, TheDarkTrinketHidesThePlayerAndConfusesTheRoom)
 {
-    Player().AddTrinket(69);
+    Player().Inventory.AddTrinket(69);
     Entity* enemy = m_world.GetFloor().Spawn(NpcHeadWalker, 0, kFrameRulesStand + Vector2(80.0f, 0.0f), Vector2(), nullptr, 0, 7);
     ASSERT_NE(enemy, nullptr);
     m_world.GetFloor().Update();
@@ -477,7 +477,7 @@ namespace {
 
 TEST_F(ItemFramePlayerTest, TheLoosePoopTrinketLaysOnItsNineHundredthFrames)
 {
-    Player().AddTrinket(25);
+    Player().Inventory.AddTrinket(25);
     Room& room = GetRoom();
     const int32_t cell = room.GetGridIndex(kFrameRulesStand);
     m_host.Frame = 901;
@@ -516,7 +516,7 @@ namespace {
 
 TEST_F(ItemFramePlayerTest, TheLaserChainLinksTheFamiliarsInTurnBackToThePlayer)
 {
-    Player().AddTrinket(125);
+    Player().Inventory.AddTrinket(125);
     for (float x : {100.0f, 200.0f})
         ASSERT_NE(m_world.GetFloor().Spawn(EntFamiliar, 1, kFrameRulesStand + Vector2(x, 0.0f), Vector2(), &Player(), 0, 5), nullptr);
     struct Case

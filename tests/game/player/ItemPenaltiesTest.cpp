@@ -77,7 +77,7 @@ TEST_F(ItemPenaltiesTest, VictoryLapsTakeHeartsAndItems)
         player.ApplyVictoryLapPenalty(0x2468ace1u);
         int32_t kept = 0;
         for (int32_t id : c.Held)
-            kept += player.HasCollectible(id) ? 1 : 0;
+            kept += player.Inventory.HasCollectible(id) ? 1 : 0;
         EXPECT_EQ(kept, c.Kept);
         EXPECT_EQ(player.Health.MaxHearts, c.MaxHearts);
         EXPECT_EQ(player.PlayerType, c.PlayerType);
@@ -99,7 +99,7 @@ TEST_F(ItemPenaltiesTest, TheLapSeedDecidesWhichItemsGo)
         m_host.Lap = 2;
         world.Player().ApplyVictoryLapPenalty(0x2468ace1u);
         for (int32_t id : {1, 2, 3, 4})
-            if (!world.Player().HasCollectible(id))
+            if (!world.Player().Inventory.HasCollectible(id))
                 lost[run].push_back(id);
     }
     EXPECT_EQ(lost[0], lost[1]);

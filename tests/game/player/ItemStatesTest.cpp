@@ -201,8 +201,8 @@ TEST_F(ItemStatesTest, TheItemCountersSurviveASavedRun)
     Player().Stats.ItemStateWords[1] = 11;
     Player().Stats.ItemStateWords[2] = 47;
     Player().Stats.ItemStateWords[3] = 0x140;
-    Player().UsePill(18, 6, Entity_Player::kPillNoAnnouncer);
-    Player().UsePill(18, 6, Entity_Player::kPillNoAnnouncer);
+    Player().Pocket.UsePill(Player(), 18, 6, PlayerPocket::kPillNoAnnouncer);
+    Player().Pocket.UsePill(Player(), 18, 6, PlayerPocket::kPillNoAnnouncer);
     PlayerRecord record;
     Player().StoreGameState(record);
 

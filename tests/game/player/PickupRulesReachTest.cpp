@@ -129,38 +129,38 @@ TEST_F(PickupRulesReachTest, TheCardDeckDropsAPlayingCardDrawnFromItsGenerator)
 
 TEST_F(PickupRulesReachTest, TheSleeveTurnsPocketPillsIntoCardsAndTheCaseCardsIntoPills)
 {
-    PlayerInventory& inventory = Player().Inventory;
-    inventory.PocketItems[0] = {3, false};
-    inventory.PocketItems[1] = {5, true};
+    PlayerPocket& pocket = Player().Pocket;
+    pocket.PocketItems[0] = {3, false};
+    pocket.PocketItems[1] = {5, true};
     RNG sleeve = Player().GetCollectibleRNG(251);
     sleeve.Next();  // the seed of the card it drops first
     Player().AddCollectible(251);
-    EXPECT_TRUE(inventory.PocketItems[0].IsCard);
-    EXPECT_EQ(inventory.PocketItems[0].Id, static_cast<int32_t>(sleeve.Next() & 0xff) + 40);
-    EXPECT_EQ(inventory.PocketItems[1].Id, 5) << "a card stays as it is";
+    EXPECT_TRUE(pocket.PocketItems[0].IsCard);
+    EXPECT_EQ(pocket.PocketItems[0].Id, static_cast<int32_t>(sleeve.Next() & 0xff) + 40);
+    EXPECT_EQ(pocket.PocketItems[1].Id, 5) << "a card stays as it is";
 
-    inventory.PocketItems[0] = {7, true};
-    inventory.PocketItems[1] = {2, false};
+    pocket.PocketItems[0] = {7, true};
+    pocket.PocketItems[1] = {2, false};
     RNG pillCase = Player().GetCollectibleRNG(252);
     pillCase.Next();  // the seed of the pill it drops first
     Player().AddCollectible(252);
-    EXPECT_FALSE(inventory.PocketItems[0].IsCard);
-    EXPECT_EQ(inventory.PocketItems[0].Id, ItemPool::GetPill(pillCase.Next()));
-    EXPECT_FALSE(inventory.PocketItems[1].IsCard);
-    EXPECT_EQ(inventory.PocketItems[1].Id, 2) << "a pill stays as it is";
+    EXPECT_FALSE(pocket.PocketItems[0].IsCard);
+    EXPECT_EQ(pocket.PocketItems[0].Id, ItemPool::GetPill(pillCase.Next()));
+    EXPECT_FALSE(pocket.PocketItems[1].IsCard);
+    EXPECT_EQ(pocket.PocketItems[1].Id, 2) << "a pill stays as it is";
 }
 
 TEST_F(PickupRulesReachTest, TheSmallPillShrinksThePlayerAndPocketsAPillOfItsDraw)
 {
     RNG expected = Player().GetCollectibleRNG(340);
     Player().AddCollectible(340);
-    const Entity_Player::PocketItem pocket = Player().GetPocketItem(0);
+    const Entity_Player::PocketItem pocket = Player().Pocket.GetPocketItem(0);
     EXPECT_FALSE(pocket.IsCard);
     EXPECT_EQ(pocket.Id, ItemPool::GetPill(expected.Next()));
 
     std::unique_ptr<RulesPlayer> baby = m_world.MakePlayer(PlayerCoopBaby, 0);
     baby->AddCollectible(340);
-    EXPECT_EQ(baby->GetPocketItem(0).Id, 0) << "a co-op baby gets no pill";
+    EXPECT_EQ(baby->Pocket.GetPocketItem(0).Id, 0) << "a co-op baby gets no pill";
 }
 
 // The glitched stats reroll what the player holds (which clears the stat steps), then nudge
@@ -199,7 +199,7 @@ TEST_F(PickupRulesReachTest, TheThirdGrowingItemAnnouncesItsFormOnTheStreakBanne
 
 TEST_F(PickupRulesReachTest, EveryPillPulsesTheScreenForThirtyFramesFirst)
 {
-    Player().UsePill(10, 4, 0);
+    Player().Pocket.UsePill(Player(), 10, 4, 0);
     ASSERT_FALSE(m_recorder.Calls.empty());
     EXPECT_EQ(m_recorder.Calls.front(), "pulse 30 30 1.000000");
 }
@@ -223,7 +223,7 @@ TEST_F(PickupRulesReachTest, EveryCounterChangeAsksTheHudToRedrawItsCounters)
     const int32_t before = m_recorder.Refreshes;
     EXPECT_FALSE(player.TryUseKey());
     EXPECT_EQ(m_recorder.Refreshes, before) << "no key spent, nothing to redraw";
-    player.AddTrinket(1);
+    player.Inventory.AddTrinket(1);
     ASSERT_FALSE(m_recorder.Calls.empty());
     EXPECT_EQ(m_recorder.Calls.back(), "pickups");
 }

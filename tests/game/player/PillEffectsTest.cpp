@@ -61,7 +61,7 @@ TEST_F(PillEffectsTest, UseIdentifiesTheColourShowsTheNameCountsAndTellsTheMods)
         ItemPool& pool = world.GetFloor().GetItemPool();
         ASSERT_FALSE(pool.IsPillIdentified(5));
 
-        world.Player().UsePill(12, 5, 0);
+        world.Player().Pocket.UsePill(world.Player(), 12, 5, 0);
 
         EXPECT_TRUE(pool.IsPillIdentified(5));
         EXPECT_FALSE(pool.IsPillIdentified(6));
@@ -77,7 +77,7 @@ TEST_F(PillEffectsTest, UseIdentifiesTheColourShowsTheNameCountsAndTellsTheMods)
 TEST_F(PillPlayerTest, GarbledNamesKeepTheirLengthAndSpaces)
 {
     m_host.SeedEffect = 9;
-    Player().UsePill(33, 2, 0);
+    Player().Pocket.UsePill(Player(), 33, 2, 0);
     ASSERT_EQ(ShownName().size(), 7u);
     EXPECT_NE(ShownName(), "Pill 33");
     EXPECT_EQ(ShownName()[4], ' ');
@@ -92,7 +92,7 @@ TEST_F(PillPlayerTest, EffectsOutsideTheBuiltOnesOnlyTellTheMods)
         const std::vector<int32_t> usesBefore = Player().Inventory.PillEffectUses;
         const int32_t keys = Player().Pocket.GetNumKeys();
 
-        Player().UsePill(effect, 0, 0);
+        Player().Pocket.UsePill(Player(), effect, 0, 0);
 
         EXPECT_EQ(m_callbacks.Pills, std::vector<int32_t>{effect});
         EXPECT_EQ(Player().Inventory.PillEffectUses, usesBefore);
@@ -190,7 +190,7 @@ TEST_F(PillEffectsTest, EachEffectChangesWhatItNames)
         Entity_Player& player = world.Player();
         c.Setup(player);
         player.EvaluateItems();
-        player.UsePill(c.Effect, 9, Entity_Player::kPillNoAnnouncer);
+        player.Pocket.UsePill(player, c.Effect, 9, PlayerPocket::kPillNoAnnouncer);
         c.Check(player, world);
     }
 }
@@ -201,7 +201,7 @@ TEST_F(PillPlayerTest, StatPillsLeftPendingAreSharedWithTheCoopBabies)
     m_world.Players().AddPlayer(baby.get());
     const float babyLuck = baby->Stats.Luck;
 
-    Player().UsePill(18, 1, 0);
+    Player().Pocket.UsePill(Player(), 18, 1, 0);
     Player().SharePillStatsWithCoopBabies();
 
     EXPECT_EQ(baby->Inventory.PillEffectUses[18], 1);
@@ -209,7 +209,7 @@ TEST_F(PillPlayerTest, StatPillsLeftPendingAreSharedWithTheCoopBabies)
     EXPECT_FLOAT_EQ(Player().Stats.Luck, 1.0f);
     EXPECT_EQ(Player().Stats.CacheFlags, 0u);
 
-    Player().UsePill(3, 1, 0);
+    Player().Pocket.UsePill(Player(), 3, 1, 0);
     Player().SharePillStatsWithCoopBabies();
     EXPECT_EQ(baby->Inventory.PillEffectUses[3], 0) << "nothing pending: nothing shared";
     m_world.Players().RemovePlayer(baby.get());
@@ -220,14 +220,14 @@ TEST_F(PillPlayerTest, RepeatedUsesPayOutAtTheirCount)
     const int32_t containers = Player().Health.MaxHearts;
     for (int32_t use = 1; use <= 4; ++use)
     {
-        Player().UsePill(9, 1, 0);
+        Player().Pocket.UsePill(Player(), 9, 1, 0);
         EXPECT_EQ(Player().Health.MaxHearts, containers + (use >= 3 ? 2 : 0)) << "use " << use;
     }
     EXPECT_EQ(Player().Inventory.PlayerFormCounters[11], 4);
 
     for (int32_t use = 1; use <= 5; ++use)
     {
-        Player().UsePill(43, 1, 0);
+        Player().Pocket.UsePill(Player(), 43, 1, 0);
         const bool unlocked = !m_host.Unlocked.empty() && m_host.Unlocked.back() == 386;
         EXPECT_EQ(unlocked, use == 5) << "use " << use;
     }
@@ -236,14 +236,14 @@ TEST_F(PillPlayerTest, RepeatedUsesPayOutAtTheirCount)
 TEST_F(PillPlayerTest, AnnouncerAndAnimationFollowTheUseFlags)
 {
     for (int32_t use = 0; use < 8; ++use)
-        Player().UsePill(2, 1, Entity_Player::kPillNoAnimation | Entity_Player::kPillNoAnnouncer);
+        Player().Pocket.UsePill(Player(), 2, 1, PlayerPocket::kPillNoAnimation | PlayerPocket::kPillNoAnnouncer);
     EXPECT_EQ(Player().PendingSound, 0);
     EXPECT_FALSE(Player().ExtraAnimOnBody);
     EXPECT_EQ(m_host.Sounds, std::vector<int32_t>(8, 132)) << "only the jingle";
 
     // One time in two by default: eight tries queue the delayed line at least once.
     for (int32_t use = 0; use < 8 && Player().PendingSound == 0; ++use)
-        Player().UsePill(2, 1, Entity_Player::kPillNoAnimation);
+        Player().Pocket.UsePill(Player(), 2, 1, PlayerPocket::kPillNoAnimation);
     EXPECT_EQ(Player().PendingSound, 330);
     EXPECT_EQ(Player().PendingSoundDelay, 70);
 }

@@ -62,7 +62,7 @@ TEST_F(PlayerCollectiblesTest, AddingCountsRecordsGrantsAndEvaluates)
     Player().EvaluatedFlags = 0;
     Player().AddCollectible(16, 0, true);
     EXPECT_EQ(Player().GetCollectibleNum(16), 1);
-    EXPECT_TRUE(Player().HasCollectible(16));
+    EXPECT_TRUE(Player().Inventory.HasCollectible(16));
     EXPECT_EQ(Player().GetNumKeys(), 2);
     EXPECT_EQ(Player().GetNumCoins(), 5);
     EXPECT_EQ(Player().GetNumBombs(), 3);
@@ -80,7 +80,7 @@ TEST_F(PlayerCollectiblesTest, AddingCountsRecordsGrantsAndEvaluates)
     EXPECT_EQ(History().GetEntries()[0].ItemID, 5);
     EXPECT_EQ(History().GetEntries()[1].ItemID, 16) << "taken again, it moves to the end";
     EXPECT_EQ(Player().GetCollectibleNum(16), 2);
-    EXPECT_EQ(Player().GetCollectibleCount(), 3);
+    EXPECT_EQ(Player().Inventory.CollectibleCount(), 3);
 }
 
 TEST_F(PlayerCollectiblesTest, ActiveItemsTakeTheSlotAndGrantOnlyOnTheFirstPickup)
@@ -96,8 +96,8 @@ TEST_F(PlayerCollectiblesTest, ActiveItemsTakeTheSlotAndGrantOnlyOnTheFirstPicku
     EXPECT_EQ(Player().Actives.ActiveCharge, 0) << "a discharged item starts empty";
     EXPECT_EQ(Player().GetActiveItem(), 33);
     EXPECT_EQ(Player().Inventory.CollectibleNum[45], 0) << "the replaced active item's count goes";
-    EXPECT_FALSE(Player().HasCollectible(45));
-    EXPECT_TRUE(Player().HasCollectible(33));
+    EXPECT_FALSE(Player().Inventory.HasCollectible(45));
+    EXPECT_TRUE(Player().Inventory.HasCollectible(33));
     EXPECT_EQ(Player().GetCollectibleNum(33), 1) << "active items count by their slot only";
     Player().AddCollectible(45, 2, true);
     EXPECT_EQ(Player().GetNumBombs(), 1);
@@ -111,7 +111,7 @@ TEST_F(PlayerCollectiblesTest, TheSecondHandKeepsTheOldActiveItemAndDropsItWhenL
     EXPECT_EQ(Player().GetActiveItem(), 33);
     EXPECT_EQ(Player().Actives.SecondaryActiveItem.Item, 45);
     EXPECT_EQ(Player().Actives.SecondaryActiveItem.Charge, 3);
-    EXPECT_TRUE(Player().HasCollectible(45));
+    EXPECT_TRUE(Player().Inventory.HasCollectible(45));
     const size_t before = m_world.Count(EntPickup, PickupCollectible);
     Player().RemoveCollectible(534);
     EXPECT_EQ(Player().Actives.SecondaryActiveItem.Item, 0);
@@ -129,7 +129,7 @@ TEST_F(PlayerCollectiblesTest, RemovingUndoesTheCountAndEmptiesTheActiveSlot)
     EXPECT_EQ(Player().EvaluatedFlags, 0x400u);
     Player().RemoveCollectible(45);
     EXPECT_EQ(Player().GetActiveItem(), 0);
-    EXPECT_FALSE(Player().HasCollectible(45));
+    EXPECT_FALSE(Player().Inventory.HasCollectible(45));
     Player().RemoveCollectible(0);
     Player().RemoveCollectible(5000);
     EXPECT_EQ(Player().GetCollectibleNum(5), 1);
@@ -140,8 +140,8 @@ TEST_F(PlayerCollectiblesTest, UnknownIdsAreRefusedWithAWarning)
     CapturedLog log;
     Player().AddCollectible(300, 0, true);
     EXPECT_TRUE(log.Contains("[warn] no config for collectible 300.\n"));
-    EXPECT_EQ(Player().GetCollectibleCount(), 0);
-    EXPECT_FALSE(Player().HasCollectible(-3));
+    EXPECT_EQ(Player().Inventory.CollectibleCount(), 0);
+    EXPECT_FALSE(Player().Inventory.HasCollectible(-3));
     EXPECT_EQ(Player().GetCollectibleNum(4000), 0);
 }
 
@@ -152,7 +152,7 @@ TEST_F(PlayerCollectiblesTest, TheQueueHoldsOneItemUntilFlushed)
     EXPECT_FALSE(log.Contains("item queue flush"));
     Player().Pocket.Clear();
     Player().QueueItem(m_world.Items().GetCollectible(45), 2, true);
-    EXPECT_FALSE(Player().HasCollectible(45));
+    EXPECT_FALSE(Player().Inventory.HasCollectible(45));
     Player().QueueItem(m_world.Items().GetCollectible(16), 0, false);
     EXPECT_EQ(Player().GetActiveItem(), 45) << "a new queue flushes the old one";
     EXPECT_EQ(Player().GetNumBombs(), 0) << "a touched item is not a first pickup";
@@ -162,7 +162,7 @@ TEST_F(PlayerCollectiblesTest, TheQueueHoldsOneItemUntilFlushed)
     EXPECT_EQ(Player().QueuedItem.Item, nullptr);
     Player().QueueItem(m_world.Items().GetCollectible(5), 0, false);
     Player().SetItemState(33);
-    EXPECT_TRUE(Player().HasCollectible(5)) << "an item state flushes the queue first";
+    EXPECT_TRUE(Player().Inventory.HasCollectible(5)) << "an item state flushes the queue first";
     EXPECT_EQ(Player().Actives.ItemState, 33);
 }
 
@@ -236,8 +236,8 @@ TEST_F(PlayerCollectiblesTest, TheFlickeringTrinketLendsTwoItemsOnAlternateFrame
     for (const Case& c : {Case{8, true, false}, Case{9, false, true}, Case{10, false, false}, Case{11, false, false}})
     {
         m_world.GetFloor().SetFrameCount(c.Frame);
-        EXPECT_EQ(Player().HasCollectible(327), c.First) << c.Frame;
-        EXPECT_EQ(Player().HasCollectible(328), c.Second) << c.Frame;
+        EXPECT_EQ(Player().Inventory.HasCollectible(327), c.First) << c.Frame;
+        EXPECT_EQ(Player().Inventory.HasCollectible(328), c.Second) << c.Frame;
     }
 }
 
@@ -252,7 +252,7 @@ TEST_F(PlayerCollectiblesTest, OnTheSwappingDateTheQueueHandsOutAnotherItem)
         EXPECT_TRUE(Player().FlushQueueItem());
         EXPECT_EQ(Player().GetCollectibleNum(5), 0) << "the room's seeded pick instead";
     }
-    EXPECT_TRUE(Player().TryRemoveTrinket(12));
+    EXPECT_TRUE(Player().Inventory.TryRemoveTrinket(12));
     Player().QueueItem(m_world.Items().GetTrinket(3), 0, false);
     EXPECT_TRUE(Player().FlushQueueItem());
     EXPECT_EQ(Player().Inventory.Trinkets[0], 3) << "any other day the trinket taken";

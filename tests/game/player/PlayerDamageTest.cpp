@@ -138,7 +138,7 @@ public:
 
     void Give(int32_t collectible) { Player().Inventory.CollectibleNum[static_cast<size_t>(collectible)] = 1; }
     void GiveTrinket(int32_t trinket) { Player().Inventory.Trinkets[0] = trinket; }
-    bool Holds(int32_t collectible) { return Player().HasCollectible(collectible); }
+    bool Holds(int32_t collectible) { return Player().Inventory.HasCollectible(collectible); }
 
     PlayerHoldingsWorld m_world{kPlayerDamageItems};
     DamageRunHost m_host{m_world.Players()};
@@ -368,7 +368,7 @@ TEST_F(PlayerDamageTest, ACoopBabyNeverComesBack)
     EXPECT_FALSE(baby->WillPlayerRevive());
     baby->FinishDeath();
     EXPECT_TRUE(baby->IsDead());
-    EXPECT_TRUE(baby->HasCollectible(11)) << "its spare life is not used";
+    EXPECT_TRUE(baby->Inventory.HasCollectible(11)) << "its spare life is not used";
     EXPECT_EQ(m_world.Players().GetNumPlayers(), 1) << "it leaves the run";
     EXPECT_NE(m_world.GetFloor().RunEnding, EndingDeath) << "the run goes on";
 }

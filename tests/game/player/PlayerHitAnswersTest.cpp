@@ -255,7 +255,7 @@ TEST_F(PlayerHitAnswersTest, TheBlastCharmBreaksIntoDropsOnItsDraw)
         EXPECT_TRUE(Hit(1.0f, kExplosion)) << "the hit goes on";
         EXPECT_EQ(Pickups(PickupKey) - keys, fires ? 1u : 0u);
         EXPECT_EQ(Pickups(PickupHeart) - hearts, fires ? 1u : 0u);
-        EXPECT_EQ(Player().HasTrinket(108), !fires);
+        EXPECT_EQ(Player().Inventory.HasTrinket(108), !fires);
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(PlayerHitAnswersTest, TheItemsAnswerATakenHit)
              EXPECT_EQ(t.Player().GetCollectibleNum(474), 1);
              EXPECT_GE(t.Player().Trinket97Hits, 12);
              EXPECT_LE(t.Player().Trinket97Hits, 20);
-             EXPECT_TRUE(t.Player().HasTrinket(97));
+             EXPECT_TRUE(t.Player().Inventory.HasTrinket(97));
          }},
         {"the gift charm goes with the second item",
          [](PlayerHitAnswersTest& t) {
@@ -335,7 +335,7 @@ TEST_F(PlayerHitAnswersTest, TheItemsAnswerATakenHit)
          },
          [](PlayerHitAnswersTest& t) {
              EXPECT_EQ(t.Player().GetCollectibleNum(474), 2);
-             EXPECT_FALSE(t.Player().HasTrinket(97));
+             EXPECT_FALSE(t.Player().Inventory.HasTrinket(97));
          }},
         {"the gift charm counts down before that",
          [](PlayerHitAnswersTest& t) {
@@ -510,7 +510,7 @@ TEST_F(PlayerHitAnswersTest, LowAndLastHeartsAnswer)
          [](PlayerHitAnswersTest& t) {
              EXPECT_EQ(t.Added(PickupHeart, HeartBlended), 1u);
              EXPECT_EQ(t.Player().Trinket20Hits, 2);
-             EXPECT_TRUE(t.Player().HasTrinket(20));
+             EXPECT_TRUE(t.Player().Inventory.HasTrinket(20));
          }},
         {"the worn heart breaks on its last drop", 2, 0,
          [](PlayerHitAnswersTest& t) {
@@ -519,7 +519,7 @@ TEST_F(PlayerHitAnswersTest, LowAndLastHeartsAnswer)
          },
          [](PlayerHitAnswersTest& t) {
              EXPECT_EQ(t.Player().Trinket20Hits, 3);
-             EXPECT_FALSE(t.Player().HasTrinket(20));
+             EXPECT_FALSE(t.Player().Inventory.HasTrinket(20));
          }},
     };
     for (const Case& c : cases)

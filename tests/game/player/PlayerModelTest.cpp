@@ -55,8 +55,8 @@ TEST_F(PlayerModelTest, InitStartsEveryFieldOverFromItsBaseValue)
     EXPECT_EQ(player->BabySkin, -1);
     EXPECT_FALSE(player->StartingStateDone);
     EXPECT_FLOAT_EQ(player->DepthOffset, 5.0f);
-    EXPECT_EQ(player->Inventory.PocketItems[0].Id, 0);
-    EXPECT_TRUE(player->Inventory.PocketItems[1].IsCard);
+    EXPECT_EQ(player->Pocket.PocketItems[0].Id, 0);
+    EXPECT_TRUE(player->Pocket.PocketItems[1].IsCard);
     EXPECT_EQ(player->Name, "Drifter") << "the type's record names the player";
     EXPECT_EQ(player->Inventory.CollectibleRNGs.size(), 553u)
         << "one generator per configured item, however often Init runs";
@@ -185,15 +185,15 @@ TEST_F(PlayerModelTest, ControlsCooldownAddsUpAndPocketSlotsAnswerTheirRecords)
     player->AddControlsCooldown(-8);
     EXPECT_TRUE(player->AreControlsEnabled());
 
-    player->Inventory.PocketItems[1] = {7, false};
-    EXPECT_EQ(player->GetPocketItem(0).Id, 0);
-    EXPECT_TRUE(player->GetPocketItem(0).IsCard) << "an empty slot starts as a card slot";
-    EXPECT_EQ(player->GetPocketItem(1).Id, 7);
-    EXPECT_FALSE(player->GetPocketItem(1).IsCard);
+    player->Pocket.PocketItems[1] = {7, false};
+    EXPECT_EQ(player->Pocket.GetPocketItem(0).Id, 0);
+    EXPECT_TRUE(player->Pocket.GetPocketItem(0).IsCard) << "an empty slot starts as a card slot";
+    EXPECT_EQ(player->Pocket.GetPocketItem(1).Id, 7);
+    EXPECT_FALSE(player->Pocket.GetPocketItem(1).IsCard);
     CapturedLog log;
     for (int slot : {-1, 2})
     {
-        EXPECT_EQ(player->GetPocketItem(slot).Id, 0) << slot;
+        EXPECT_EQ(player->Pocket.GetPocketItem(slot).Id, 0) << slot;
         EXPECT_TRUE(log.Contains("Pocket slot " + std::to_string(slot) + " out of range!\n")) << slot;
     }
 }

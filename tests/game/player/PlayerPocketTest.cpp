@@ -135,10 +135,10 @@ protected:
     ~PocketSlotsTest() override { m_world.GetFloor().GetPlayerManager().RemoveAllPlayers(); }
 
     void OpenSecondSlot() { m_player.Inventory.CollectibleNum[416] = 1; }
-    void Hold(const PlayerInventory::PocketItem& first, const PlayerInventory::PocketItem& second)
+    void Hold(const PlayerPocket::PocketItem& first, const PlayerPocket::PocketItem& second)
     {
-        m_player.Inventory.PocketItems[0] = first;
-        m_player.Inventory.PocketItems[1] = second;
+        m_player.Pocket.PocketItems[0] = first;
+        m_player.Pocket.PocketItems[1] = second;
     }
     // One logic frame with the action held (or let go); a new frame of input comes first.
     void Frame(int action, bool held)
@@ -151,14 +151,14 @@ protected:
     {
         return m_world.List().QueryType(EntPickup, variant, subtype, false, false).Count;
     }
-    PlayerInventory::PocketItem Slot(int slot) const { return m_player.Inventory.PocketItems[slot]; }
+    PlayerPocket::PocketItem Slot(int slot) const { return m_player.Pocket.PocketItems[slot]; }
 
     PlayerWorld m_world;
     ItemConfig m_items;
     Entity_Player m_player;
 };
 
-using Pocket = PlayerInventory::PocketItem;
+using Pocket = PlayerPocket::PocketItem;
 
 TEST_F(PocketSlotsTest, ANewItemPushesTheOlderBackAndAFullRowDropsSlotZero)
 {
@@ -182,14 +182,14 @@ TEST_F(PocketSlotsTest, ANewItemPushesTheOlderBackAndAFullRowDropsSlotZero)
     {
         SCOPED_TRACE(c.name);
         m_player.Inventory.CollectibleNum[416] = c.twoSlots ? 1 : 0;
-        EXPECT_EQ(m_player.GetMaxPoketItems(), c.twoSlots ? 2 : 1);
+        EXPECT_EQ(PlayerPocket::UsableSlots(m_player), c.twoSlots ? 2 : 1);
         Hold(c.before[0], c.before[1]);
         const size_t cards = Pickups(PickupCard, -1), pills = Pickups(PickupPill, -1);
         const size_t sameKind = c.droppedVariant != 0 ? Pickups(c.droppedVariant, c.droppedSubtype) : 0;
         if (c.added.IsCard)
-            m_player.AddCard(c.added.Id);
+            m_player.Pocket.AddCard(m_player, c.added.Id);
         else
-            m_player.AddPill(c.added.Id);
+            m_player.Pocket.AddPill(m_player, c.added.Id);
         for (int slot = 0; slot < 2; ++slot)
         {
             EXPECT_EQ(Slot(slot).Id, c.after[slot].Id) << "slot " << slot;
@@ -207,29 +207,29 @@ TEST_F(PocketSlotsTest, ANewItemPushesTheOlderBackAndAFullRowDropsSlotZero)
 TEST_F(PocketSlotsTest, SlotAccessorsAnswerOnlyForTheirKindAndIgnoreOtherSlots)
 {
     Hold({6, true}, {0, true});
-    m_player.SetPill(1, 11);
-    m_player.SetCard(2, 30);
-    m_player.SetPill(-1, 4);
-    EXPECT_EQ(m_player.GetCard(0), 6);
-    EXPECT_EQ(m_player.GetPill(0), 0);
-    EXPECT_EQ(m_player.GetPill(1), 11);
-    EXPECT_EQ(m_player.GetCard(1), 0);
-    EXPECT_EQ(m_player.GetCard(2), 0) << "an outside slot reads empty";
+    m_player.Pocket.SetPill(1, 11);
+    m_player.Pocket.SetCard(2, 30);
+    m_player.Pocket.SetPill(-1, 4);
+    EXPECT_EQ(m_player.Pocket.GetCard(0), 6);
+    EXPECT_EQ(m_player.Pocket.GetPill(0), 0);
+    EXPECT_EQ(m_player.Pocket.GetPill(1), 11);
+    EXPECT_EQ(m_player.Pocket.GetCard(1), 0);
+    EXPECT_EQ(m_player.Pocket.GetCard(2), 0) << "an outside slot reads empty";
 
-    m_player.DropPoketItem(1, Vector2(100, 200));
+    m_player.Pocket.DropPocketItem(m_player, 1, Vector2(100, 200));
     EXPECT_EQ(Slot(1).Id, 0);
     EXPECT_EQ(Slot(0).Id, 6) << "dropping leaves the other slot in place";
     EXPECT_EQ(Pickups(PickupPill, 11), 1u);
-    m_player.DropPoketItem(1, Vector2(100, 200));
+    m_player.Pocket.DropPocketItem(m_player, 1, Vector2(100, 200));
     EXPECT_EQ(Pickups(PickupPill, -1), 1u) << "an empty slot drops nothing";
 }
 
 TEST_F(PocketSlotsTest, ADroppedCardOrPillCarriesTheDroppedStateWord)
 {
     Hold({6, true}, {0, true});
-    m_player.AddPill(11);
-    m_player.SetPill(1, 9);
-    m_player.DropPoketItem(1, Vector2(100, 200));
+    m_player.Pocket.AddPill(m_player, 11);
+    m_player.Pocket.SetPill(1, 9);
+    m_player.Pocket.DropPocketItem(m_player, 1, Vector2(100, 200));
     m_world.GetFloor().GetRoom().Spawn(EntPickup, PickupPill, Vector2(300, 200), Vector2(), nullptr, 3, 5);
     // The state word of the one pickup of that kind; -1 when there is not exactly one.
     const auto state = [&](int32_t variant, int32_t subtype) {
@@ -289,7 +289,7 @@ TEST_F(PocketSlotsTest, ATapSwapsTwoHeldSlotsAndLeavesALoneItemInPlace)
 TEST_F(PocketSlotsTest, HoldingTheDropActionDropsEverythingOnItsHundredAndTwentyFirstFrame)
 {
     OpenSecondSlot();
-    m_player.AddTrinket(3);
+    m_player.Inventory.AddTrinket(3);
     Hold({5, true}, {7, false});
     for (int frame = 1; frame <= 120; ++frame)
         Frame(kDropAction, true);

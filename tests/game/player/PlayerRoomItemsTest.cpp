@@ -283,8 +283,8 @@ TEST_F(PlayerRoomItemsTest, ANewFloorGivesTheFloorsGifts)
              }
          },
          [](PlayerRoomItemsTest& t) {
-             EXPECT_FALSE(t.Player().HasCollectible(9));
-             EXPECT_TRUE(t.Player().HasCollectible(7)) << "one item a floor";
+             EXPECT_FALSE(t.Player().Inventory.HasCollectible(9));
+             EXPECT_TRUE(t.Player().Inventory.HasCollectible(7)) << "one item a floor";
          }},
     };
     for (const HookCase& c : cases)

@@ -232,11 +232,11 @@ TEST_F(PlayerStartingStateTest, AChallengeAddsItsHeartsAndItemsAndLeavesTheCount
     EXPECT_EQ(player->Health.SoulHearts, 3);
     EXPECT_EQ(player->GetNumCoins(), 7);
     player->GiveStartingItems();
-    EXPECT_TRUE(player->HasCollectible(12));
+    EXPECT_TRUE(player->Inventory.HasCollectible(12));
     EXPECT_EQ(player->GetActiveItem(), 5);
     EXPECT_EQ(player->Actives.ActiveCharge, 3) << "given with its full charge";
-    EXPECT_FALSE(player->HasCollectible(999)) << "an id without a record is not given";
-    EXPECT_TRUE(player->HasTrinket(3));
+    EXPECT_FALSE(player->Inventory.HasCollectible(999)) << "an id without a record is not given";
+    EXPECT_TRUE(player->Inventory.HasTrinket(3));
     EXPECT_EQ(m_worldServices.TrinketRemovals, (std::vector<int32_t>{3, 3}));
     EXPECT_EQ(m_worldServices.ExtraItems, 15) << "no extra items inside a challenge";
     EXPECT_TRUE(player->StartingStateDone);
@@ -275,10 +275,10 @@ TEST_F(PlayerStartingStateTest, AChallengeAndADateHandOutTheirPocketItems)
         m_worldServices.Identified.clear();
         auto player = Make(0);
         player->GiveStartingItems();
-        EXPECT_EQ(player->Inventory.PocketItems[0].Id, c.Slot);
+        EXPECT_EQ(player->Pocket.PocketItems[0].Id, c.Slot);
         if (c.Slot != 0)
         {
-            EXPECT_EQ(player->Inventory.PocketItems[0].IsCard, c.IsCard);
+            EXPECT_EQ(player->Pocket.PocketItems[0].IsCard, c.IsCard);
         }
         EXPECT_EQ(m_run.ForcedEffects, c.Identified ? std::vector<int32_t>{2} : std::vector<int32_t>{});
         EXPECT_EQ(m_worldServices.Identified, c.Identified ? std::vector<int32_t>{6} : std::vector<int32_t>{});
@@ -316,12 +316,12 @@ TEST_F(PlayerStartingStateTest, SpecialDatesChangeTheStartingList)
     const int32_t before = bombs->GetNumBombs();
     bombs->GiveStartingItems();
     EXPECT_EQ(bombs->GetNumBombs(), std::min(before + 99, 99));
-    EXPECT_TRUE(bombs->HasCollectible(12)) << "the type's items stay";
+    EXPECT_TRUE(bombs->Inventory.HasCollectible(12)) << "the type's items stay";
 
     m_worldServices.Date = 4;
     auto charm = Make(0);
     charm->GiveStartingItems();
-    EXPECT_TRUE(charm->HasTrinket(61));
+    EXPECT_TRUE(charm->Inventory.HasTrinket(61));
 }
 
 TEST_F(PlayerStartingStateTest, LockedItemsAreSkippedExceptTheTypesOwn)
@@ -330,10 +330,10 @@ TEST_F(PlayerStartingStateTest, LockedItemsAreSkippedExceptTheTypesOwn)
     m_run.Unlocked = {248};
     auto quill = Make(5);
     quill->GiveStartingItems();
-    EXPECT_TRUE(quill->HasCollectible(126));
+    EXPECT_TRUE(quill->Inventory.HasCollectible(126));
     auto drifter = Make(0);
     drifter->GiveStartingItems();
-    EXPECT_FALSE(drifter->HasCollectible(126));
+    EXPECT_FALSE(drifter->Inventory.HasCollectible(126));
 }
 
 TEST_F(PlayerStartingStateTest, ChallengeThirtyOneGivesTenDistinctPassivesWithoutCharge)

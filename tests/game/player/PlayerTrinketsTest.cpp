@@ -31,56 +31,56 @@ protected:
 TEST_F(PlayerTrinketsTest, OneSlotHoldsOneTrinketUntilTheSecondPocketOpens)
 {
     Player().EvaluatedFlags = 0;
-    Player().AddTrinket(3);
+    Player().Inventory.AddTrinket(3);
     EXPECT_EQ(Slots()[0], 3);
-    EXPECT_TRUE(Player().HasTrinket(3));
+    EXPECT_TRUE(Player().Inventory.HasTrinket(3));
     EXPECT_EQ(Player().EvaluatedFlags, 0x8u);
-    Player().AddTrinket(12);
+    Player().Inventory.AddTrinket(12);
     EXPECT_EQ(Slots()[1], 0) << "one usable slot: nothing stored";
-    EXPECT_FALSE(Player().HasTrinket(12));
-    EXPECT_EQ(Player().GetMaxTrinkets(), 1);
+    EXPECT_FALSE(Player().Inventory.HasTrinket(12));
+    EXPECT_EQ(Player().Inventory.GetMaxTrinkets(), 1);
     Player().AddCollectible(139, 0, true);
-    EXPECT_EQ(Player().GetMaxTrinkets(), 2);
-    Player().AddTrinket(12);
+    EXPECT_EQ(Player().Inventory.GetMaxTrinkets(), 2);
+    Player().Inventory.AddTrinket(12);
     EXPECT_EQ(Slots()[1], 12);
 }
 
 TEST_F(PlayerTrinketsTest, RemovingMovesTheSecondSlotDown)
 {
     Player().AddCollectible(139, 0, true);
-    Player().AddTrinket(3);
-    Player().AddTrinket(12);
-    EXPECT_TRUE(Player().TryRemoveTrinket(3));
+    Player().Inventory.AddTrinket(3);
+    Player().Inventory.AddTrinket(12);
+    EXPECT_TRUE(Player().Inventory.TryRemoveTrinket(3));
     EXPECT_EQ(Slots()[0], 12);
     EXPECT_EQ(Slots()[1], 0);
-    EXPECT_FALSE(Player().TryRemoveTrinket(3));
+    EXPECT_FALSE(Player().Inventory.TryRemoveTrinket(3));
 }
 
 TEST_F(PlayerTrinketsTest, DroppingSpawnsThePickupAndSkipsTheBoundTrinket)
 {
     Player().AddCollectible(139, 0, true);
-    Player().AddTrinket(3);
-    Player().AddTrinket(12);
+    Player().Inventory.AddTrinket(3);
+    Player().Inventory.AddTrinket(12);
     const size_t before = m_world.Count(EntPickup, PickupTrinket);
     Player().EvaluatedFlags = 0;
-    Player().DropTrinket(Player().Position, false);
+    Player().Inventory.DropTrinket(Player().Position, false);
     EXPECT_EQ(Slots()[0], 12) << "slot 0 dropped, slot 1 moved down";
     EXPECT_EQ(m_world.Count(EntPickup, PickupTrinket) - before, 1u);
     EXPECT_EQ(Player().EvaluatedFlags, 0x8u);
 
     Player().Inventory.Trinkets[0] = 53;
     Player().Inventory.Trinkets[1] = 0;
-    Player().DropTrinket(Player().Position, false);
+    Player().Inventory.DropTrinket(Player().Position, false);
     EXPECT_EQ(Slots()[0], 53) << "a bound trinket stays";
-    Player().DropTrinket(Player().Position, true);
+    Player().Inventory.DropTrinket(Player().Position, true);
     EXPECT_EQ(Slots()[0], 0) << "unless forced";
 }
 
 // The dropper walks over what it dropped for four frames without taking it back.
 TEST_F(PlayerTrinketsTest, ADroppedTrinketIsNotTakenBackForFourFrames)
 {
-    Player().AddTrinket(3);
-    Player().DropTrinket(Player().Position, false);
+    Player().Inventory.AddTrinket(3);
+    Player().Inventory.DropTrinket(Player().Position, false);
     const auto dropped = m_world.List().QueryType(EntPickup, PickupTrinket, 3, false, false);
     ASSERT_EQ(dropped.Count, 1u);
     const auto* pickup = dynamic_cast<const Entity_Pickup*>(dropped.Get(0));
@@ -96,15 +96,15 @@ TEST_F(PlayerTrinketsTest, TheFeatherCharmRaisesTwoPoolsShareWhileHeld)
     auto share = [&pools](int32_t pool) { return pools.GetPool(pool)->BibleUpgrade; };
     auto baby = m_world.MakePlayer(PlayerCoopBaby, 5);
     m_world.Players().AddPlayer(baby.get());
-    Player().AddTrinket(7);
+    Player().Inventory.AddTrinket(7);
     EXPECT_EQ(baby->Inventory.Trinkets[0], 7) << "the baby mirrors it";
     EXPECT_EQ(share(1), 5);
     EXPECT_EQ(share(6), 5);
     EXPECT_EQ(share(0), 0);
-    Player().DropTrinket(Player().Position, false);
+    Player().Inventory.DropTrinket(Player().Position, false);
     EXPECT_EQ(share(1), 0) << "dropping takes it back";
-    Player().AddTrinket(7);
-    EXPECT_TRUE(Player().TryRemoveTrinket(7));
+    Player().Inventory.AddTrinket(7);
+    EXPECT_TRUE(Player().Inventory.TryRemoveTrinket(7));
     EXPECT_EQ(share(1), 0);
     EXPECT_EQ(share(6), 0);
     m_world.Players().RemovePlayer(baby.get());
@@ -115,22 +115,22 @@ TEST_F(PlayerTrinketsTest, ACoopBabyDropsWithoutSpawning)
     auto baby = m_world.MakePlayer(PlayerCoopBaby, 0);
     baby->Inventory.Trinkets[0] = 3;
     const size_t before = m_world.Count(EntPickup, PickupTrinket);
-    baby->DropTrinket(baby->Position, false);
+    baby->Inventory.DropTrinket(baby->Position, false);
     EXPECT_EQ(baby->Inventory.Trinkets[0], 0);
     EXPECT_EQ(m_world.Count(EntPickup, PickupTrinket), before);
 }
 
 TEST_F(PlayerTrinketsTest, HoldingATrinketCountsItsSlotsQueueAndPermanentSet)
 {
-    EXPECT_FALSE(Player().HasTrinket(12));
+    EXPECT_FALSE(Player().Inventory.HasTrinket(12));
     Player().QueueItem(m_world.Items().GetTrinket(12), 0, false);
-    EXPECT_TRUE(Player().HasTrinket(12));
+    EXPECT_TRUE(Player().Inventory.HasTrinket(12));
     Player().QueuedItem = Entity_Player::QueueItemData();
     Player().Inventory.SetPermanentTrinket(12, true);
-    EXPECT_TRUE(Player().HasTrinket(12));
+    EXPECT_TRUE(Player().Inventory.HasTrinket(12));
     Player().Inventory.SetPermanentTrinket(12, false);
     Player().Inventory.Trinket24Timer = 5;
-    EXPECT_TRUE(Player().HasTrinket(24));
+    EXPECT_TRUE(Player().Inventory.HasTrinket(24));
 }
 
 TEST_F(PlayerTrinketsTest, TheCyclingTrinketStandsInForOneTrinketPerNinetyFrames)
@@ -145,27 +145,27 @@ TEST_F(PlayerTrinketsTest, TheCyclingTrinketStandsInForOneTrinketPerNinetyFrames
     for (const Case& c : cases)
     {
         m_world.GetFloor().SetFrameCount(c.Frame);
-        EXPECT_TRUE(Player().HasTrinket(c.Imitated)) << c.Frame;
+        EXPECT_TRUE(Player().Inventory.HasTrinket(c.Imitated)) << c.Frame;
     }
     m_world.GetFloor().SetFrameCount(90);
-    EXPECT_FALSE(Player().HasTrinket(9));
+    EXPECT_FALSE(Player().Inventory.HasTrinket(9));
     Player().Inventory.Trinkets[0] = 21;
     m_world.GetFloor().SetFrameCount(2);
-    EXPECT_TRUE(Player().HasTrinket(48));
-    EXPECT_TRUE(Player().HasTrinket(21));
+    EXPECT_TRUE(Player().Inventory.HasTrinket(48));
+    EXPECT_TRUE(Player().Inventory.HasTrinket(21));
     Player().Inventory.Trinkets[0] = 0;
     Player().Inventory.Trinket19Timer = 1;
-    EXPECT_FALSE(Player().HasTrinket(21)) << "it counts only by its own slot, queue or set";
+    EXPECT_FALSE(Player().Inventory.HasTrinket(21)) << "it counts only by its own slot, queue or set";
 }
 
 TEST_F(PlayerTrinketsTest, TakingFromTheFloorRespectsTheBoundTrinket)
 {
-    EXPECT_TRUE(Player().TryHoldTrinket(3));
+    EXPECT_TRUE(Player().Inventory.CanHoldTrinket(Player(), 3));
     Player().Inventory.Trinkets[0] = 53;
-    EXPECT_FALSE(Player().TryHoldTrinket(3));
-    EXPECT_TRUE(Player().TryHoldTrinket(41));
+    EXPECT_FALSE(Player().Inventory.CanHoldTrinket(Player(), 3));
+    EXPECT_TRUE(Player().Inventory.CanHoldTrinket(Player(), 41));
     Player().AddCollectible(139, 0, true);
-    EXPECT_TRUE(Player().TryHoldTrinket(3)) << "the second slot lets any trinket in";
+    EXPECT_TRUE(Player().Inventory.CanHoldTrinket(Player(), 3)) << "the second slot lets any trinket in";
 }
 
 TEST_F(PlayerTrinketsTest, TheHealingKeyHealsAsAKeyIsSpent)
@@ -174,7 +174,7 @@ TEST_F(PlayerTrinketsTest, TheHealingKeyHealsAsAKeyIsSpent)
     Player().Health.MaxHearts = 4;
     Player().Pocket.Clear();
     Player().AddKeys(1);
-    Player().AddTrinket(87);
+    Player().Inventory.AddTrinket(87);
     EXPECT_TRUE(Player().TryUseKey());
     EXPECT_EQ(Player().Health.Hearts, 1);
 }

@@ -67,14 +67,14 @@ TEST_F(HudPocketsTest, EmptySlotsDrawNothing)
 
 TEST_F(HudPocketsTest, ACardShowsItsFrontAndNameAndTheOlderItemGoesSmallAbove)
 {
-    Player().AddCard(1);
+    Player().Pocket.AddCard(Player(), 1);
     std::string draws = PocketDraws();
     EXPECT_EQ(draws.rfind(At("pocket front Card1", W() - 31.0f, H() - 18.0f), 0), 0u) << draws;
     EXPECT_NE(NameLine(draws).find("\"The Drifter\""), std::string::npos) << draws;
 
     // With a rune in front, the older card shows its kind's small look above it.
-    Player().Inventory.PocketItems[0] = {32, true};
-    Player().Inventory.PocketItems[1] = {1, true};
+    Player().Pocket.PocketItems[0] = {32, true};
+    Player().Pocket.PocketItems[1] = {1, true};
     draws = PocketDraws();
     EXPECT_EQ(draws, At("pocket CardsSmall frame 0", W() - 24.0f, H() - 34.0f) +
                          At("pocket front Card32", W() - 31.0f, H() - 18.0f) + NameLine(draws) + "\n");
@@ -93,7 +93,7 @@ TEST_F(HudPocketsTest, WithoutItsFrontACardShowsItsKindsRow)
                  {50, "pocket Pickups frame 1"}, {51, "pocket Cards frame 5"}};
     for (const auto& c : cases)
     {
-        Player().Inventory.PocketItems[0] = {c.Card, true};
+        Player().Pocket.PocketItems[0] = {c.Card, true};
         const std::string draws = PocketDraws();
         EXPECT_EQ(draws.rfind(At(c.Look, W() - 28.0f, H() - 18.0f), 0), 0u) << "card " << c.Card << ": " << draws;
     }
@@ -101,7 +101,7 @@ TEST_F(HudPocketsTest, WithoutItsFrontACardShowsItsKindsRow)
 
 TEST_F(HudPocketsTest, PillsShowTheirColourAndTheirNameOnlyOnceIdentified)
 {
-    Player().AddPill(3);
+    Player().Pocket.AddPill(Player(), 3);
     std::string draws = PocketDraws();
     EXPECT_EQ(draws.rfind(At("pocket Pills frame 2", W() - 28.0f, H() - 18.0f), 0), 0u) << draws;
     EXPECT_NE(NameLine(draws).find("\"???\""), std::string::npos) << draws;
@@ -111,17 +111,17 @@ TEST_F(HudPocketsTest, PillsShowTheirColourAndTheirNameOnlyOnceIdentified)
     draws = PocketDraws();
     EXPECT_NE(NameLine(draws).find("\"Repeat Pill\""), std::string::npos) << draws;
 
-    Player().Inventory.PocketItems[1] = {3, false};
-    Player().Inventory.PocketItems[0] = {5, false};
+    Player().Pocket.PocketItems[1] = {3, false};
+    Player().Pocket.PocketItems[0] = {5, false};
     draws = PocketDraws();
     EXPECT_NE(draws.find(At("pocket PillsSmall frame 2", W() - 24.0f, H() - 34.0f)), std::string::npos) << draws;
 }
 
 TEST_F(HudPocketsTest, TheNameIsRightAlignedTenAboveTheSlot)
 {
-    Player().AddCard(1);
+    Player().Pocket.AddCard(Player(), 1);
     const std::string shortName = NameLine(PocketDraws());
-    Player().AddCard(9);
+    Player().Pocket.AddCard(Player(), 9);
     const std::string longName = NameLine(PocketDraws());
     float shortX = 0, shortY = 0, longX = 0, longY = 0;
     ASSERT_EQ(std::sscanf(shortName.substr(shortName.rfind(" at ")).c_str(), " at %f,%f", &shortX, &shortY), 2);
@@ -157,9 +157,9 @@ TEST_F(HudPocketsTest, SpecialSeedsHideOrGarbleTheNames)
         GetGame().GetItemPool().IdentifyPill(3);
         GetGame().GetSeeds().AddSeedEffect(c.Seed);
         if (c.IsCard)
-            Player().AddCard(1);
+            Player().Pocket.AddCard(Player(), 1);
         else
-            Player().AddPill(3);
+            Player().Pocket.AddPill(Player(), 3);
         const std::string draws = PocketDraws();
         if (c.NameExpected != nullptr)
             EXPECT_NE(NameLine(draws).find(c.NameExpected), std::string::npos) << draws;
@@ -171,7 +171,7 @@ TEST_F(HudPocketsTest, SpecialSeedsHideOrGarbleTheNames)
 
 TEST_F(HudPocketsTest, TheGarblingSeedChangesTheNameTheSameWayEveryFrame)
 {
-    Player().AddCard(9);
+    Player().Pocket.AddCard(Player(), 9);
     const std::string plain = NameLine(PocketDraws());
     GetGame().GetSeeds().AddSeedEffect(SeedGarbledNames);
     const std::string garbled = NameLine(PocketDraws());
@@ -182,8 +182,8 @@ TEST_F(HudPocketsTest, TheGarblingSeedChangesTheNameTheSameWayEveryFrame)
 TEST_F(HudPocketsTest, AFrameWithBothSlotsFullAndGarbledNamesAllocatesNothing)
 {
     GetGame().GetSeeds().AddSeedEffect(SeedGarbledNames);
-    Player().Inventory.PocketItems[0] = {9, true};
-    Player().Inventory.PocketItems[1] = {3, false};
+    Player().Pocket.PocketItems[0] = {9, true};
+    Player().Pocket.PocketItems[1] = {3, false};
     const uint64_t allocations = AllocationsOfAStepAndAFrame(Facts());
     if (AllocationCounter::IsAvailable())
     {

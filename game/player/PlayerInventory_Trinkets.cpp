@@ -1,10 +1,10 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerInventory.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Math/Random.h"
 #include "core/Run.h"
-#include "core/ids/ChallengeIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/DailyDateIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -12,13 +12,15 @@
 #include "core/ids/ItemPoolIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/TrinketIds.h"
-#include "entity/FloorServices.h"
-#include "items/PoolServices.h"
-#include "entity/RoomServices.h"
 #include "entity/FeedbackServices.h"
+#include "entity/FloorServices.h"
+#include "entity/RoomServices.h"
 #include "entity/RunStateServices.h"
 #include "items/ItemConfig.h"
-#include "player/PlayerManager.h"
+#include "items/PoolServices.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerView.h"
+#include "player/TemporaryEffects.h"
 
 using ZIRK::Math::Vector2;
 
@@ -36,6 +38,9 @@ constexpr uint32_t kFloorShieldFlag = 15;
 constexpr int32_t kDroppedTrinketBlock = 4;
 // What the angel's trinket adds to the shop's and the library's share of the book.
 constexpr int32_t kAngelPoolUpgrade = 5;
+// The imitating trinket picks one of this many trinkets per room, from the room's seed.
+constexpr uint32_t kImitatedTrinketSpread = 128;
+constexpr uint32_t kImitationShift = 13;
 
 void ShareAngelUpgrade(int32_t amount)
 {
@@ -45,16 +50,21 @@ void ShareAngelUpgrade(int32_t amount)
 
 } // namespace
 
-bool Entity_Player::HoldsTrinketPlainly(int32_t id) const
+bool PlayerInventory::IsCoopBaby() const
+{
+    return Owner != nullptr && Owner->Variant == PlayerCoopBaby;
+}
+
+bool PlayerInventory::HoldsTrinketPlainly(int32_t id) const
 {
     if (id <= 0)
         return false;
-    if (Inventory.HasTrinketInSlots(id, GetMaxTrinkets()) || Inventory.HasPermanentTrinket(id))
+    if (HasTrinketInSlots(id, GetMaxTrinkets()) || HasPermanentTrinket(id))
         return true;
-    return QueuedItem.Item != nullptr && QueuedItem.Item->IsTrinket() && QueuedItem.Item->ID == id;
+    return Owner != nullptr && Owner->QueuedTrinket() == id;
 }
 
-bool Entity_Player::HasTrinket(int32_t id) const
+bool PlayerInventory::HasTrinket(int32_t id) const
 {
     if (id <= 0)
         return false;
@@ -73,126 +83,139 @@ bool Entity_Player::HasTrinket(int32_t id) const
         if (HoldsTrinketPlainly(TrinketRoomImitator) && RoomImitatedTrinket() == id)
             return true;
     }
-    if ((id == TrinketTimedA && Inventory.Trinket24Timer > 0) || (id == TrinketTimedB && Inventory.Trinket19Timer > 0))
+    if ((id == TrinketTimedA && Trinket24Timer > 0) || (id == TrinketTimedB && Trinket19Timer > 0))
         return true;
     return HoldsTrinketPlainly(id);
 }
 
-int32_t Entity_Player::GetMaxTrinkets() const
+bool PlayerInventory::CountsAsHoldingTrinket(int32_t id) const
+{
+    if (HasTrinketInSlots(id, GetMaxTrinkets()) || HasPermanentTrinket(id))
+        return true;
+    if (Owner != nullptr && id != 0 && Owner->QueuedTrinket() == id)
+        return true;
+    return HasTrinketInSlots(TrinketRoomImitator, GetMaxTrinkets()) && RoomImitatedTrinket() == id;
+}
+
+int32_t PlayerInventory::RoomImitatedTrinket()
+{
+    const uint32_t seed = ActiveRoom().RoomSpawnSeed();
+    if (seed == 0)
+        return 0;
+    RNG rng;
+    rng.SetSeed(seed, kImitationShift);
+    return 1 + static_cast<int32_t>(rng.RandomInt(kImitatedTrinketSpread));
+}
+
+int32_t PlayerInventory::GetMaxTrinkets() const
 {
     return HasCollectible(CollectibleSecondTrinketA) || HasCollectible(CollectibleSecondTrinketB) ? 2 : 1;
 }
 
-void Entity_Player::AddTrinket(int32_t id)
+int32_t PlayerInventory::GetTrinketMultiplier() const
 {
-    const ItemConfig* items = Items();
+    return Owner != nullptr && Owner->GetActives().GetActiveItem(0) == CollectibleTrinketBoost ? 2 : 1;
+}
+
+void PlayerInventory::AddTrinket(int32_t id)
+{
+    if (Owner == nullptr)
+        return;
+    const ItemConfig* items = Owner->Items();
     const ItemConfig::Item* trinket = items != nullptr ? items->GetTrinket(id) : nullptr;
     if (trinket == nullptr)
         return;
-    Costumes.Add(trinket, false);
+    Owner->AddCostume(trinket, false);
     for (int32_t slot = 0; slot < GetMaxTrinkets(); ++slot)
     {
-        if (Inventory.Trinkets[slot] != 0)
+        if (Trinkets[slot] != 0)
             continue;
-        Inventory.Trinkets[slot] = id;
-        Stats.CacheFlags |= trinket->CacheFlags;
+        Trinkets[slot] = id;
+        Owner->AddCacheFlags(trinket->CacheFlags);
         break;
     }
-    if (Stats.CacheFlags != 0)
-        EvaluateItems();
-    const bool baby = Variant == PlayerCoopBaby;
+    if (Owner->AddCacheFlags(0) != 0)
+        Owner->EvaluateItems();
+    const bool baby = IsCoopBaby();
     if (!baby && id == TrinketAngel)
         ShareAngelUpgrade(kAngelPoolUpgrade);
     if (!baby && id == TrinketFloorShield && !Floor().LevelStateFlag(kFloorShieldFlag))
-        m_effects.AddCollectibleEffect(CollectibleHolyShield, true);
-    CheckCollectibleAchievements();
+        Owner->GetEffects().AddCollectibleEffect(CollectibleHolyShield, true);
+    CheckCollectibleAchievements(*Owner);
     if (!baby)
-        for (Entity_Player* other : CoopBabies())
-            other->AddTrinket(id);
+        for (PlayerView* other : Owner->MirroringCoopBabies())
+            other->GetInventory().AddTrinket(id);
     Feedback().RedrawPocketItems();
 }
 
-bool Entity_Player::TryRemoveTrinket(int32_t id)
+bool PlayerInventory::TryRemoveTrinket(int32_t id)
 {
-    if (Variant != PlayerCoopBaby)
+    if (!IsCoopBaby())
     {
-        for (Entity_Player* other : CoopBabies())
-            other->TryRemoveTrinket(id);
+        if (Owner != nullptr)
+            for (PlayerView* other : Owner->MirroringCoopBabies())
+                other->GetInventory().TryRemoveTrinket(id);
         if (std::find(std::begin(kSlotBoundPermanents), std::end(kSlotBoundPermanents), id) !=
             std::end(kSlotBoundPermanents))
-            Inventory.SetPermanentTrinket(id, false);
+            SetPermanentTrinket(id, false);
     }
-    if (!Inventory.RemoveTrinketFromSlots(id, GetMaxTrinkets()))
+    if (!RemoveTrinketFromSlots(id, GetMaxTrinkets()))
         return false;
     EndTrinket(id);
     return true;
 }
 
-void Entity_Player::EndTrinket(int32_t id)
+void PlayerInventory::EndTrinket(int32_t id)
 {
+    if (Owner == nullptr)
+        return;
     TriggerTrinketRemoved(id);
-    Costumes.TryRemoveTrinket(id);
+    Owner->TryRemoveTrinketCostume(id);
 }
 
-void Entity_Player::TriggerTrinketRemoved(int32_t id)
+void PlayerInventory::TriggerTrinketRemoved(int32_t id)
 {
-    if (Variant == PlayerCoopBaby)
+    if (IsCoopBaby())
         return;
     if (id == TrinketAngel)
         ShareAngelUpgrade(-kAngelPoolUpgrade);
     if (id == TrinketFloorShield && !HasCollectible(CollectibleHolyShield))
     {
-        m_effects.RemoveCollectibleEffect(CollectibleHolyShield);
-        Costumes.TryRemoveCollectible(CollectibleHolyShield, false);
+        Owner->GetEffects().RemoveCollectibleEffect(CollectibleHolyShield);
+        Owner->TryRemoveCollectibleCostume(CollectibleHolyShield, false);
     }
 }
 
-bool Entity_Player::IsTrinketBound(int32_t id) const
+void PlayerInventory::DropTrinket(const Vector2& position, bool force)
 {
-    const int32_t challenge = CurrentStepFacts().Challenge;
-    return id == TrinketBound || (id == TrinketCycle && challenge == ChallengeCycleBound) ||
-           (id == TrinketDateBound && RunState().DailySpecialDate() == DateBoundTrinket);
-}
-
-void Entity_Player::DropTrinket(const Vector2& position, bool force)
-{
-    FlushQueueItem();
+    if (Owner == nullptr)
+        return;
+    Owner->FlushQueueItem();
     int32_t slot = -1;
-    for (int32_t i = 0; i < PlayerInventory::kTrinketSlots && Inventory.Trinkets[i] != 0; ++i)
-        if (!IsTrinketBound(Inventory.Trinkets[i]))
+    for (int32_t i = 0; i < kTrinketSlots && Trinkets[i] != 0; ++i)
+        if (!IsTrinketBound(Trinkets[i]))
         {
             slot = i;
             break;
         }
     if (slot < 0 && force)
-        for (int32_t i = 0; i < PlayerInventory::kTrinketSlots && slot < 0; ++i)
-            if (Inventory.Trinkets[i] == TrinketBound)
+        for (int32_t i = 0; i < kTrinketSlots && slot < 0; ++i)
+            if (Trinkets[i] == TrinketBound)
                 slot = i;
     if (slot < 0)
         return;
-    const int32_t id = Inventory.TakeTrinketSlot(slot);
-    const ItemConfig* items = Items();
+    const int32_t id = TakeTrinketSlot(slot);
+    const ItemConfig* items = Owner->Items();
     if (const ItemConfig::Item* trinket = id != 0 && items != nullptr ? items->GetTrinket(id) : nullptr)
-        Stats.CacheFlags |= trinket->CacheFlags;
+        Owner->AddCacheFlags(trinket->CacheFlags);
     if (id != 0)
     {
         // The dropper does not take it back at once.
-        if (Variant != PlayerCoopBaby)
-            if (Entity* dropped = ActiveRoom().Spawn(EntPickup, PickupTrinket, position, Vector2(), this, id, Random()))
+        if (!IsCoopBaby())
+            if (Entity* dropped = ActiveRoom().Spawn(EntPickup, PickupTrinket, position, Vector2(), Owner, id, Random()))
                 dropped->BlockPlayerTouch(kDroppedTrinketBlock);
         EndTrinket(id);
     }
-    if (Stats.CacheFlags != 0)
-        EvaluateItems();
-}
-
-bool Entity_Player::TryHoldTrinket(int32_t id) const
-{
-    if (HasCollectible(CollectibleSecondTrinketA) || HasCollectible(CollectibleSecondTrinketB))
-        return true;
-    const int32_t held = Inventory.Trinkets[0];
-    if (held == TrinketBound && id != TrinketFreesBound)
-        return false;
-    return !(held == TrinketCycle && CurrentStepFacts().Challenge == ChallengeCycleBound) &&
-           !(held == TrinketDateBound && RunState().DailySpecialDate() == DateBoundTrinket);
+    if (Owner->AddCacheFlags(0) != 0)
+        Owner->EvaluateItems();
 }
