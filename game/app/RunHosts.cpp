@@ -10,6 +10,8 @@
 #include "app/GameRunHost.h"
 #include "app/GameRunState.h"
 #include "app/GameWorld.h"
+#include "app/RunningFeedback.h"
+#include "entity/FeedbackRecord.h"
 
 namespace {
 
@@ -19,7 +21,8 @@ GameRoomHost s_roomHost;
 GameFloor s_floor;
 GameFloorChanges s_floorChanges;
 GamePools s_pools;
-GameFeedback s_feedback;
+GameFeedback s_feedbackHost;
+FeedbackRecord s_feedback;
 GameRecords s_records;
 GameRunState s_runState;
 
@@ -32,6 +35,7 @@ bool InstallHosts()
     FloorChangeServices::Install(&s_floorChanges);
     PoolServices::Install(&s_pools);
     FeedbackServices::Install(&s_feedback);
+    FeedbackHostServices::Install(&s_feedbackHost);
     RunRecordServices::Install(&s_records);
     RunStateServices::Install(&s_runState);
     return true;
@@ -40,3 +44,8 @@ bool InstallHosts()
 [[maybe_unused]] const bool s_installed = InstallHosts();
 
 } // namespace
+
+FeedbackRecord& RunningFeedback()
+{
+    return s_feedback;
+}

@@ -319,6 +319,7 @@ TEST_F(ActiveRoomChangesTest, SomeItemsShowTheirBookPageBeforeTheButtonsUse)
         m_world.World().Press(9);
         Player().UpdateActiveItemInput();
         m_world.World().Press(9, 0.0f);
+        m_world.GetGame().ApplyFeedback();
         EXPECT_EQ(book.CurrentEntry, c.page) << c.item;
         EXPECT_EQ(book.Delay, c.delay) << c.item;
     }

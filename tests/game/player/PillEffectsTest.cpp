@@ -32,7 +32,12 @@ class PillPlayerTest : public PillEffectsTest
 {
 protected:
     Entity_Player& Player() { return m_world.Player(); }
-    const std::string& ShownName() { return m_world.GetGame().GetHUD().ItemTextTitle; }
+    // The banner as the HUD shows it once the game has carried out the step's feedback.
+    const std::string& ShownName()
+    {
+        m_world.GetGame().ApplyFeedback();
+        return m_world.GetGame().GetHUD().ItemTextTitle;
+    }
 
     ItemRulesWorld m_world{kPillEffectsItems};
 };
@@ -63,6 +68,7 @@ TEST_F(PillEffectsTest, UseIdentifiesTheColourShowsTheNameCountsAndTellsTheMods)
         ASSERT_FALSE(pool.IsPillIdentified(5));
 
         world.Player().UsePill(12, 5, 0);
+        world.GetGame().ApplyFeedback();
 
         EXPECT_TRUE(pool.IsPillIdentified(5));
         EXPECT_FALSE(pool.IsPillIdentified(6));

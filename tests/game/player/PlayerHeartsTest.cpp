@@ -350,14 +350,17 @@ TEST_F(PlayerHeartsTest, AnEternalContainerReplaysTheItemOverlay)
     GiantBook& overlay = m_world.GetGame().GetItemOverlay();
     Set({2, 2, 0, 0, 0, 0, 1});
     Player().AddEternalHearts(1);
+    m_world.GetGame().ApplyFeedback();
     EXPECT_EQ(overlay.State, GiantBook::kStateIdle) << "nothing was shown yet";
 
     overlay.Play(3, 0);
     overlay.State = GiantBook::kStateIdle;
     Set({2, 2, 0, 0, 0, 0, 0});
     Player().AddEternalHearts(1);
+    m_world.GetGame().ApplyFeedback();
     EXPECT_EQ(overlay.State, GiantBook::kStateIdle) << "one half makes no container";
     Player().AddEternalHearts(1);
+    m_world.GetGame().ApplyFeedback();
     EXPECT_EQ(overlay.State, GiantBook::kStateBlocking);
     EXPECT_EQ(overlay.CurrentEntry, 3);
     EXPECT_EQ(Player().Health.MaxHearts, 4);

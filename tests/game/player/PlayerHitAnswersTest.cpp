@@ -100,6 +100,7 @@ public:
         Player().Health.Clear();
         Player().Health.MaxHearts = 6;
         Player().Health.Hearts = red;
+        m_world.GetGame().ApplyFeedback();
         m_world.GetGame().GetItemOverlay().Reset();
         m_world.GetGame().GetItemOverlay().CurrentEntry = -1;
         m_world.GetGame().GetLevel().SetStateFlag(15, false);
@@ -126,7 +127,12 @@ public:
         source.Velocity = Vector2(3.0f, 0.0f);
         return Player().TakeDamage(amount, flags, source, 30);
     }
-    int32_t Book() { return m_world.GetGame().GetItemOverlay().CurrentEntry; }
+    // The page the overlay shows once the game has carried out the step's feedback.
+    int32_t Book()
+    {
+        m_world.GetGame().ApplyFeedback();
+        return m_world.GetGame().GetItemOverlay().CurrentEntry;
+    }
     size_t Pickups(int32_t variant, int32_t subtype = -1) { return m_world.Count(EntPickup, variant, subtype); }
     // The pickups of a kind spawned since the last snapshot.
     void Snapshot()

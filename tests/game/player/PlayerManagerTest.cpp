@@ -118,14 +118,17 @@ TEST_F(PlayerManagerTest, RoomHooksReachEveryPlayer)
         EXPECT_FLOAT_EQ(player->RoomTrail.GetLength(), 0.0f);
         EXPECT_EQ(player->KeptTrail.GetCount(), 2);
     }
+    m_world.GetGame().ApplyFeedback();
     const PreloadManager::Group* tears = m_world.GetGame().GetPreloadManager().FindGroup("player tears");
     ASSERT_NE(tears, nullptr);
     EXPECT_TRUE(tears->Loaded) << "the players fire tears";
     Players().GetPlayerAt(0)->WeaponTypes[1] = false;
     Players().TriggerRoomLoad();
+    m_world.GetGame().ApplyFeedback();
     EXPECT_TRUE(tears->Loaded) << "one player still fires tears";
     second->WeaponTypes[1] = false;
     Players().TriggerRoomLoad();
+    m_world.GetGame().ApplyFeedback();
     EXPECT_FALSE(tears->Loaded);
     Players().RemovePlayer(second.get());
 }

@@ -504,6 +504,7 @@ TEST_F(RoomEntryStepsTest, AnUnclearedMinibossRoomAnnouncesTheFight)
     AddSpawn(miniboss, 6, 3, {11, 0, 0, 1.0f});
     RoomDescriptor descriptor;
     ASSERT_TRUE(Build(miniboss, descriptor));
+    GetGame().ApplyFeedback();
     const HUD& hud = GetGame().GetHUD();
     EXPECT_EQ(hud.ItemTextTitle, "Wren VS The Watcher");
     EXPECT_EQ(hud.ItemTextSubtitle, "");
@@ -511,6 +512,7 @@ TEST_F(RoomEntryStepsTest, AnUnclearedMinibossRoomAnnouncesTheFight)
     GetGame().GetHUD().ItemTextTitle.clear();
     descriptor.SetClear(true);
     ASSERT_TRUE(Build(miniboss, descriptor));
+    GetGame().ApplyFeedback();
     EXPECT_EQ(hud.ItemTextTitle, "");
 }
 
