@@ -414,8 +414,10 @@ void Game::RestorePositions()
             entity->RestoreRealPosition();
 }
 
+// The camera moves in the half steps too, so the options reach it here as well.
 void Game::Interpolate()
 {
+    RefreshFeedbackSettings();
     if (m_console.UpdateTimers())
         return;
     RoomTransition& transition = m_roomTransition;

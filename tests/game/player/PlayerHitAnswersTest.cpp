@@ -759,6 +759,7 @@ TEST_F(PlayerHitAnswersTest, AHitRumblesTheHurtPlayersControllerByItsSizeWhenThe
     ZIRK::Input::g_InputManager.Update();
     OptionsManager manager;
     manager.Get().RumbleEnabled = 1;
+    m_world.GetGame().RefreshFeedbackSettings();
     struct Case
     {
         float Amount;
@@ -784,6 +785,7 @@ TEST_F(PlayerHitAnswersTest, AHitRumblesTheHurtPlayersControllerByItsSizeWhenThe
     EXPECT_TRUE(other->Motors.empty()) << "only the hurt player's controller";
 
     manager.Get().RumbleEnabled = 0;
+    m_world.GetGame().RefreshFeedbackSettings();
     Restart();
     Player().ControllerIndex = own->GetIndex();
     ownMotor.clear();

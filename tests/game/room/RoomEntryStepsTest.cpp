@@ -153,6 +153,7 @@ TEST_F(RoomEntryStepsTest, TheWaterFlagFollowsStageCoinAndTheWaterSurfaceSwitch)
                                         << " surface " << c.surfaceOn);
         Level().SetStage(c.stage, c.stageType);
         m_world.GetManager().GetOptions().EnableWaterSurface = c.surfaceOn ? 1 : 0;
+        m_world.GetGame().RefreshFeedbackSettings();
         RoomLayout layout = EntryLayout(ROOM_DEFAULT);
         RoomDescriptor descriptor;
         descriptor.DecorationSeed = c.even ? evenSeed : oddSeed;
