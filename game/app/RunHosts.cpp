@@ -11,6 +11,8 @@
 #include "app/GameWorld.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "app/RunningFeedback.h"
+#include "entity/FeedbackRecord.h"
 #include "items/RunPools.h"
 
 namespace {
@@ -45,7 +47,8 @@ GameRoomHost s_roomHost;
 GameFloor s_floor;
 GameFloorChanges s_floorChanges;
 RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
-GameFeedback s_feedback;
+GameFeedback s_feedbackHost;
+FeedbackRecord s_feedback;
 GameRecords s_records;
 GameRunState s_runState;
 
@@ -58,6 +61,7 @@ bool InstallHosts()
     FloorChangeServices::Install(&s_floorChanges);
     PoolServices::Install(&s_pools);
     FeedbackServices::Install(&s_feedback);
+    FeedbackHostServices::Install(&s_feedbackHost);
     RunRecordServices::Install(&s_records);
     RunStateServices::Install(&s_runState);
     return true;
@@ -66,3 +70,8 @@ bool InstallHosts()
 [[maybe_unused]] const bool s_installed = InstallHosts();
 
 } // namespace
+
+FeedbackRecord& RunningFeedback()
+{
+    return s_feedback;
+}
