@@ -46,7 +46,7 @@ Game::Game()
     m_level.SetCurrentRoom(room);
     ZIRK::Graphics::CreateRenderSurfaces(IsBloomEnabled());
     g_ModManager.CreateShaderTargets();
-    m_feedback.Attach();
+    m_feedback.Hold();
     RefreshFeedbackSettings();
 }
 
@@ -58,7 +58,6 @@ Game::~Game()
     m_entityFactory = nullptr;
     m_clickerImage = ZIRK::Graphics::ImageHandle();
     g_ModManager.ReleaseShaderTargets();
-    m_feedback.Detach();
 }
 
 void Game::Load()

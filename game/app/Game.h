@@ -12,7 +12,6 @@
 #include "animation/PreloadManager.h"
 #include "kinds/EntityDesc.h"
 #include "app/FadeoutTarget.h"
-#include "app/RunningFeedback.h"
 #include "app/SnapshotKeeper.h"
 #include "app/StageTransition.h"
 #include "console/Console.h"
@@ -193,6 +192,8 @@ public:
     void RefreshFeedbackSettings();
     // Carries out the feedback the floors below queued, in the order they asked for it.
     void ApplyFeedback();
+    // This game's own feedback: the floors below fill it while this is the running game.
+    FeedbackRecord& GetFeedback() { return m_feedback; }
 
     Level& GetLevel() { return m_level; }
     Room* GetRoom() const { return m_level.GetCurrentRoom(); }
@@ -449,6 +450,7 @@ private:
     void ResolveHallucination();
     void RenderFades();
     void ApplyFeedbackCommand(const FeedbackCommand& command);
+    bool PendingFeedbackPauses() const;
 
     // Members in construction order; the floor comes first.
     Level m_level;
@@ -471,7 +473,7 @@ private:
     Minimap m_minimap;
     RunFields m_run;
     // The screen's effects, the options' facts and the queued feedback of the floors below.
-    FeedbackRecord& m_feedback = RunningFeedback();
+    FeedbackRecord m_feedback;
 
 public:
     // Fields that scripts read and write directly.

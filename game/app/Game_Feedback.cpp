@@ -28,6 +28,33 @@ void Game::ApplyFeedback()
     m_feedback.ClearPending();
 }
 
+// An overlay or the pause screen asked for within the step pauses the rest of the step, as it
+// would once carried out.
+bool Game::PendingFeedbackPauses() const
+{
+    for (int32_t i = 0; i < m_feedback.PendingCount(); ++i)
+    {
+        const FeedbackCommand& command = m_feedback.Pending(i);
+        switch (command.What)
+        {
+        case Kind::OpenPauseScreen:
+        case Kind::VictoryLapPrompt:
+            return true;
+        case Kind::GiantBook:
+            if (command.Second == 0 && command.First >= 0 && command.First < GiantBook::kEntryCount)
+                return true;
+            break;
+        case Kind::ReplayItemOverlay:
+            if (m_giantBook.CurrentEntry >= 0)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 void Game::ApplyFeedbackCommand(const FeedbackCommand& command)
 {
     switch (command.What)

@@ -437,7 +437,7 @@ bool Game::IsPaused() const
     return m_console.IsOpen() || m_run.FrameHold > 0 || m_deathScreen.IsShown() || m_leaderboard.IsActive() ||
            m_stageTransition.IsActive() || m_roomTransition.State != RoomTransition::STATE_IDLE ||
            (m_giantBook.IsActive() && m_giantBook.State == GiantBook::kStateBlocking) || m_pauseScreen.IsOpen() ||
-           managerElsewhere || m_yesNoPrompt.Showing;
+           managerElsewhere || m_yesNoPrompt.Showing || PendingFeedbackPauses();
 }
 
 void Game::StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type)

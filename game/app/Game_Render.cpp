@@ -113,8 +113,11 @@ void DrawBlackOver(float alpha)
 
 } // namespace
 
+// What was asked between the step and the picture (the frame's input, the camera, a run's start)
+// shows on this frame, as the step's own feedback does.
 void Game::Render()
 {
+    ApplyFeedback();
     if (m_surfacesChanged)
     {
         RecreateRenderSurfaces();

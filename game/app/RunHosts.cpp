@@ -11,8 +11,7 @@
 #include "app/GameWorld.h"
 #include "app/Game.h"
 #include "app/Manager.h"
-#include "app/RunningFeedback.h"
-#include "entity/FeedbackRecord.h"
+#include "entity/RunningFeedback.h"
 #include "items/RunPools.h"
 
 namespace {
@@ -34,6 +33,12 @@ void MarkSeenInSaveSlot(int32_t id)
         g_Manager->GetPersistentGameData().AddCollectibleSeen(id);
 }
 
+// Each game keeps and carries out its own feedback; the floors below reach the running one.
+FeedbackRecord* GamesFeedback()
+{
+    return g_Game != nullptr ? &g_Game->GetFeedback() : nullptr;
+}
+
 bool IsSeenInSaveSlot(int32_t id)
 {
     if (g_Manager == nullptr || id <= 0 || id >= PersistentGameData::kCollectibleCount)
@@ -48,7 +53,7 @@ GameFloor s_floor;
 GameFloorChanges s_floorChanges;
 RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
 GameFeedback s_feedbackHost;
-FeedbackRecord s_feedback;
+RunningFeedback s_feedback(&GamesFeedback);
 GameRecords s_records;
 GameRunState s_runState;
 
@@ -70,8 +75,3 @@ bool InstallHosts()
 [[maybe_unused]] const bool s_installed = InstallHosts();
 
 } // namespace
-
-FeedbackRecord& RunningFeedback()
-{
-    return s_feedback;
-}

@@ -32,29 +32,9 @@ void CopyText(char (&buffer)[FeedbackCommand::kTextCapacity], const std::string&
 
 } // namespace
 
-void FeedbackRecord::Attach()
-{
-    Reset();
-    m_attached = true;
-}
-
-void FeedbackRecord::Detach()
-{
-    Reset();
-    m_attached = false;
-}
-
-void FeedbackRecord::Reset()
-{
-    m_settings = Settings();
-    m_screen = ScreenEffects();
-    m_shakeOffset = Vector2();
-    ClearPending();
-}
-
 FeedbackCommand* FeedbackRecord::Push(FeedbackCommand::Kind kind)
 {
-    if (!m_attached)
+    if (!m_held)
         return nullptr;
     if (m_count == kCapacity)
     {
@@ -136,7 +116,7 @@ void FeedbackRecord::RedrawPocketItems()
 
 void FeedbackRecord::AddPixelation(int32_t frames)
 {
-    if (!m_attached)
+    if (!m_held)
         return;
     const int32_t longest = std::max(m_screen.PixelationCountdown, frames);
     m_screen.PixelationCountdown = longest;
@@ -145,7 +125,7 @@ void FeedbackRecord::AddPixelation(int32_t frames)
 
 void FeedbackRecord::StartScreenPulse(int32_t frames, int32_t length, float strength)
 {
-    if (!m_attached)
+    if (!m_held)
         return;
     m_screen.BloomCountdown = frames;
     m_screen.BloomDuration = length;
@@ -186,7 +166,7 @@ void FeedbackRecord::ShowFortune()
 
 void FeedbackRecord::Darken(float darkness, int32_t frames)
 {
-    if (!m_attached)
+    if (!m_held)
         return;
     m_screen.TargetDarkness = darkness;
     m_screen.DarknessCountdown = frames;
@@ -214,7 +194,7 @@ bool FeedbackRecord::IsSkipTriggered()
 
 void FeedbackRecord::LiftCurseDarkness()
 {
-    if (!m_attached)
+    if (!m_held)
         return;
     m_screen.DarknessLevel = 1.0f;
     m_screen.TargetDarkness = 1.0f;
@@ -251,7 +231,7 @@ void FeedbackRecord::ShowStageOnNightmareBar(int32_t stage, int32_t stageType)
 
 void FeedbackRecord::SetScreenShakeOffset(const Vector2& offset)
 {
-    if (m_attached)
+    if (m_held)
         m_shakeOffset = offset;
 }
 
@@ -263,7 +243,7 @@ bool FeedbackRecord::IsOnCameraScreen(const Vector2& position)
 // The countdown starts at once, for the camera of this step; the pads rumble after it.
 void FeedbackRecord::ShakeScreen(int32_t frames)
 {
-    if (!m_attached)
+    if (!m_held)
         return;
     m_screen.ShakeCountdown = frames;
     if (FeedbackCommand* command = Push(FeedbackCommand::Kind::Rumble))

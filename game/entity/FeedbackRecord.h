@@ -8,11 +8,12 @@
 #include "entity/FeedbackCommand.h"
 #include "entity/FeedbackServices.h"
 
-// The feedback of the running game kept on the entities' floor: the screen's shake, darkness,
-// pixelation and pulse live here and are read back at once, the options the steps ask about
-// are facts the app fills, and what the HUD, the overlays and the pads are told waits in a
-// queue of fixed records until the app carries it out, in the order it was asked. While no game
-// holds the record every command is dropped and every answer is the one given without a game.
+// The feedback of one game kept on the entities' floor: the screen's shake, darkness, pixelation
+// and pulse live here and are read back at once, the options the steps ask about are facts the
+// game fills, and what the HUD, the overlays and the pads are told waits in a queue of fixed
+// records until the game that holds the record carries it out, in the order it was asked. While
+// no game holds the record every command is dropped and every answer is the one given without a
+// game.
 class FeedbackRecord final : public FeedbackServices
 {
 public:
@@ -81,12 +82,13 @@ public:
     void FocusCamera(const ZIRK::Math::Vector2& point) override;
     void ShowVictoryLapPrompt() override;
 
-    // The running game takes the record for its lifetime; both start from a clean record.
-    void Attach();
-    void Detach();
+    // The game that owns the record holds it from its start; a record no game holds keeps
+    // nothing and answers as without a game.
+    void Hold() { m_held = true; }
 
     void SetSettings(const Settings& settings) { m_settings = settings; }
     ScreenEffects& Screen() { return m_screen; }
+    const ScreenEffects& Screen() const { return m_screen; }
     // Where the shake moves the picture; kept apart from the run's effects, as a new run keeps it.
     ZIRK::Math::Vector2& ShakeOffset() { return m_shakeOffset; }
 
@@ -99,7 +101,6 @@ private:
     // The next free record set to the kind; null without a game, and, after one message, while
     // the queue is full.
     FeedbackCommand* Push(FeedbackCommand::Kind kind);
-    void Reset();
 
     Settings m_settings;
     ScreenEffects m_screen;
@@ -107,5 +108,5 @@ private:
     std::array<FeedbackCommand, kCapacity> m_pending{};
     int32_t m_count = 0;
     bool m_fullReported = false;
-    bool m_attached = false;
+    bool m_held = false;
 };

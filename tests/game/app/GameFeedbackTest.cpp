@@ -32,6 +32,83 @@ TEST_F(GameFeedbackTest, QueuedTextsReachTheHudInTheirOrderWhenTheGameAppliesThe
     EXPECT_EQ(hud.ItemTextTitle, "") << "applied commands are gone";
 }
 
+// What was asked between two steps is carried out by the next step, before the HUD moves on.
+TEST_F(GameFeedbackTest, AStepCarriesOutWhatWasAskedBeforeIt)
+{
+    HUD& hud = GetGame().GetHUD();
+    hud.Visible = true;
+    Feedback().SetHudVisible(false);
+    Feedback().ShowItemText("Asked", "");
+    GetGame().Update();
+    EXPECT_FALSE(hud.Visible);
+    EXPECT_EQ(hud.ItemTextTitle, "Asked");
+    EXPECT_EQ(GetGame().GetFeedback().PendingCount(), 0);
+}
+
+// Each game keeps what was asked while it ran and carries out only that; a game that goes leaves
+// the other's record as it was.
+TEST_F(GameFeedbackTest, TwoGamesEachCarryOutOnlyTheirOwnFeedback)
+{
+    HUD& hud = GetGame().GetHUD();
+    hud.ItemTextTitle.clear();
+    {
+        Game other;
+        g_Game = &other;
+        Feedback().ShowItemText("Other", "");
+        Feedback().ShakeScreen(6);
+        g_Game = &GetGame();
+        Feedback().ShowItemText("Own", "");
+        EXPECT_EQ(GetGame().GetScreenShakeCountdown(), 0) << "the other game's shake";
+
+        other.ApplyFeedback();
+        EXPECT_EQ(other.GetHUD().ItemTextTitle, "Other");
+        EXPECT_EQ(other.GetScreenShakeCountdown(), 6);
+        EXPECT_EQ(hud.ItemTextTitle, "") << "carried out by its own game only";
+    }
+    GetGame().ApplyFeedback();
+    EXPECT_EQ(hud.ItemTextTitle, "Own");
+}
+
+// The pause screen or an overlay asked for within a step pauses the rest of the step at once.
+TEST_F(GameFeedbackTest, AQueuedPauseOrOverlayPausesTheStepAtOnce)
+{
+    struct Case
+    {
+        const char* Name;
+        void (*Ask)();
+        bool Pauses;
+    };
+    const Case cases[] = {
+        {"pause screen", [] { Feedback().OpenPauseScreen(); }, true},
+        {"victory lap prompt", [] { Feedback().ShowVictoryLapPrompt(); }, true},
+        {"overlay at once", [] { Feedback().PlayGiantBook(3, 0); }, true},
+        {"overlay after a delay", [] { Feedback().PlayGiantBook(3, 2); }, false},
+        {"overlay past the last page", [] { Feedback().PlayGiantBook(GiantBook::kEntryCount, 0); }, false},
+        {"replay with nothing shown", [] { Feedback().ReplayItemOverlay(); }, false},
+        {"replay of a shown page",
+         []
+         {
+             g_Game->GetItemOverlay().CurrentEntry = 3;
+             Feedback().ReplayItemOverlay();
+         },
+         true},
+        {"a banner", [] { Feedback().ShowItemText("Banner", ""); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(GetGame().IsPaused());
+        c.Ask();
+        EXPECT_EQ(GetGame().IsPaused(), c.Pauses) << "before the game carries it out";
+        GetGame().ApplyFeedback();
+        EXPECT_EQ(GetGame().IsPaused(), c.Pauses) << "once carried out";
+        GetGame().GetPauseScreen().Reset();
+        GetGame().GetItemOverlay().Reset();
+        GetGame().GetItemOverlay().CurrentEntry = -1;
+        GetGame().GetYesNoPrompt().Showing = false;
+    }
+}
+
 TEST_F(GameFeedbackTest, TheGameReadsTheScreensEffectsFromTheRecordAtOnce)
 {
     Feedback().ShakeScreen(7);

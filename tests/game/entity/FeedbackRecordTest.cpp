@@ -5,6 +5,7 @@
 
 #include "CapturedLog.h"
 #include "entity/FeedbackRecord.h"
+#include "entity/RunningFeedback.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::vector<Kind> PendingKinds(const FeedbackRecord& record)
 class FeedbackRecordTest : public ::testing::Test
 {
 protected:
-    FeedbackRecordTest() { m_record.Attach(); }
+    FeedbackRecordTest() { m_record.Hold(); }
 
     FeedbackRecord m_record;
 };
@@ -118,32 +119,67 @@ TEST_F(FeedbackRecordTest, TheScreensEffectsAreReadBackWithinTheStep)
     EXPECT_EQ(m_record.ShakeOffset(), Vector2(3.0f, 4.0f));
 }
 
-TEST_F(FeedbackRecordTest, WithoutAGameNothingIsKeptAndTheAnswersAreNeutral)
+// What a record no game holds answers; the running feedback answers the same without a game.
+void ExpectNothingKept(FeedbackServices& feedback, const FeedbackRecord* record)
 {
-    FeedbackRecord::Settings settings;
-    settings.CameraStyle = 2;
-    settings.ChargeBars = true;
-    m_record.SetSettings(settings);
-    m_record.ShakeScreen(12);
-    m_record.Detach();
+    feedback.ShakeScreen(12);
+    feedback.LiftCurseDarkness();
+    feedback.AddPixelation(10);
+    feedback.StartScreenPulse(8, 16, 0.5f);
+    feedback.SetScreenShakeOffset(Vector2(3.0f, 4.0f));
+    feedback.ShowHudText("lost");
+    EXPECT_EQ(feedback.ScreenShakeCountdown(), 0);
+    EXPECT_EQ(feedback.DarknessModifier(), 0.0f);
+    EXPECT_EQ(feedback.CameraStyle(), 1);
+    EXPECT_FALSE(feedback.ShowsChargeBars());
+    EXPECT_EQ(feedback.AnnouncerVoiceMode(), 0);
+    EXPECT_TRUE(feedback.WaterSurfaceEnabled());
+    EXPECT_TRUE(feedback.IsOnCameraScreen(Vector2(-9999.0f, 0.0f))) << "no room, no camera to leave";
+    if (record == nullptr)
+        return;
+    EXPECT_EQ(record->PendingCount(), 0);
+    EXPECT_EQ(record->Screen().PixelationCountdown, 0);
+    EXPECT_EQ(record->Screen().BloomCountdown, 0);
+}
 
-    m_record.ShakeScreen(12);
-    m_record.LiftCurseDarkness();
-    m_record.AddPixelation(10);
-    m_record.StartScreenPulse(8, 16, 0.5f);
-    m_record.SetScreenShakeOffset(Vector2(3.0f, 4.0f));
-    m_record.ShowHudText("lost");
-    EXPECT_EQ(m_record.PendingCount(), 0);
-    EXPECT_EQ(m_record.ScreenShakeCountdown(), 0);
-    EXPECT_EQ(m_record.DarknessModifier(), 0.0f);
-    EXPECT_EQ(m_record.Screen().PixelationCountdown, 0);
-    EXPECT_EQ(m_record.Screen().BloomCountdown, 0);
-    EXPECT_EQ(m_record.ShakeOffset(), Vector2());
-    EXPECT_EQ(m_record.CameraStyle(), 1);
-    EXPECT_FALSE(m_record.ShowsChargeBars());
-    EXPECT_EQ(m_record.AnnouncerVoiceMode(), 0);
-    EXPECT_TRUE(m_record.WaterSurfaceEnabled());
-    EXPECT_TRUE(m_record.IsOnCameraScreen(Vector2(-9999.0f, 0.0f))) << "no room, no camera to leave";
+TEST(FeedbackUnheldTest, ARecordNoGameHoldsKeepsNothingAndAnswersNeutrally)
+{
+    FeedbackRecord record;
+    ExpectNothingKept(record, &record);
+    EXPECT_EQ(record.ShakeOffset(), Vector2());
+}
+
+FeedbackRecord* s_runningRecord = nullptr;
+
+FeedbackRecord* RunningRecord()
+{
+    return s_runningRecord;
+}
+
+// The running feedback reaches the record of the game of the moment, and only that one.
+TEST(FeedbackUnheldTest, TheRunningFeedbackReachesOnlyTheRecordOfTheMoment)
+{
+    RunningFeedback running(&RunningRecord);
+    s_runningRecord = nullptr;
+    ExpectNothingKept(running, nullptr);
+    RunningFeedback unlinked(nullptr);
+    ExpectNothingKept(unlinked, nullptr);
+
+    FeedbackRecord first;
+    FeedbackRecord second;
+    first.Hold();
+    second.Hold();
+    s_runningRecord = &first;
+    running.ShowRule();
+    running.ShakeScreen(5);
+    s_runningRecord = &second;
+    running.ShowFortune();
+    EXPECT_EQ(running.ScreenShakeCountdown(), 0) << "the second game's screen is still";
+    s_runningRecord = nullptr;
+
+    EXPECT_EQ(PendingKinds(first), (std::vector<Kind>{Kind::Rule, Kind::Rumble}));
+    EXPECT_EQ(first.ScreenShakeCountdown(), 5);
+    EXPECT_EQ(PendingKinds(second), std::vector<Kind>{Kind::Fortune});
 }
 
 TEST(FeedbackServicesTest, NothingInstalledAnswersNeutrally)

@@ -166,7 +166,6 @@ TEST_F(PlayerUpdateTest, ALostControllerPausesTheRunAndStopsTheUpdate)
     CapturedLog log;
     m_player.ControllerIndex = 57;
     m_player.Update();
-    m_world.GetGame().ApplyFeedback();
     EXPECT_TRUE(log.Contains("Controller 57 has disconnected.\n"));
     EXPECT_TRUE(m_world.GetFloor().PauseScreenOpened);
     EXPECT_TRUE(m_player.Steps.empty());
@@ -183,7 +182,6 @@ TEST_F(PlayerUpdateTest, ACoopBabyWithoutItsControllerLeavesWithAPoof)
     baby.Position = Vector2(200, 300);
     players.AddPlayer(&baby);
     baby.Update();
-    m_world.GetGame().ApplyFeedback();
     EXPECT_EQ(players.GetNumPlayers(), 1);
     EXPECT_FALSE(baby.Exists());
     EXPECT_FALSE(m_world.GetFloor().PauseScreenOpened);
