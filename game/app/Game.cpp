@@ -46,6 +46,8 @@ Game::Game()
     m_level.SetCurrentRoom(room);
     ZIRK::Graphics::CreateRenderSurfaces(IsBloomEnabled());
     g_ModManager.CreateShaderTargets();
+    m_feedback.Hold();
+    RefreshFeedbackSettings();
 }
 
 Game::~Game()
@@ -154,6 +156,7 @@ void Game::ShowVictoryLapPrompt()
 void Game::ResetRunState()
 {
     m_run = RunFields();
+    m_feedback.Screen() = FeedbackRecord::ScreenEffects();
     m_dailyChallenge.Reset();
     m_scoreSheet = ScoreSheet();
     m_encounteredBosses.clear();
@@ -211,22 +214,17 @@ Entity_Player* Game::GetPlayer(uint32_t index) const
 
 void Game::Darken(float darkness, int32_t frames)
 {
-    m_run.TargetDarkness = darkness;
-    m_run.DarknessCountdown = frames;
+    m_feedback.Darken(darkness, frames);
 }
 
 void Game::LiftCurseDarkness()
 {
-    m_run.DarknessLevel = 1.0f;
-    m_run.TargetDarkness = 1.0f;
-    m_run.DarknessCountdown = 4;
+    m_feedback.LiftCurseDarkness();
 }
 
 void Game::AddPixelation(int32_t frames)
 {
-    const int32_t longest = std::max(m_run.PixelationCountdown, frames);
-    m_run.PixelationCountdown = longest;
-    m_run.PixelationStart = longest;
+    m_feedback.AddPixelation(frames);
 }
 
 bool Game::HasDebugFlag(int32_t n) const

@@ -16,6 +16,7 @@
 #include "app/StageTransition.h"
 #include "console/Console.h"
 #include "core/Difficulty.h"
+#include "entity/FeedbackRecord.h"
 #include "items/ItemPool.h"
 #include "level/FloorGenerationInputs.h"
 #include "level/Level.h"
@@ -188,6 +189,12 @@ public:
     // the simulation.
     void Update();
     bool IsPaused() const;
+    // The options the floors below read, taken afresh (Game_Feedback.cpp).
+    void RefreshFeedbackSettings();
+    // Carries out the feedback the floors below queued, in the order they asked for it.
+    void ApplyFeedback();
+    // This game's own feedback: the floors below fill it while this is the running game.
+    FeedbackRecord& GetFeedback() { return m_feedback; }
 
     Level& GetLevel() { return m_level; }
     Room* GetRoom() const { return m_level.GetCurrentRoom(); }
@@ -251,15 +258,17 @@ public:
 
     // Also rumbles every player's controller while the option is on.
     void ShakeScreen(int32_t frames);
-    int32_t& GetScreenShakeCountdown() { return m_run.ScreenShakeCountdown; }
+    // Every player's controller rumbles for the frames while the option is on.
+    void Rumble(int32_t frames);
+    int32_t& GetScreenShakeCountdown() { return m_feedback.Screen().ShakeCountdown; }
     void Darken(float darkness, int32_t frames);
     // Lifting the darkness curse: full light at once.
     void LiftCurseDarkness();
-    float GetDarknessModifier() const { return m_run.DarknessLevel; }
-    float GetTargetDarkness() const { return m_run.TargetDarkness; }
+    float GetDarknessModifier() const { return m_feedback.Screen().DarknessLevel; }
+    float GetTargetDarkness() const { return m_feedback.Screen().TargetDarkness; }
     bool HasHallucination() const { return m_run.HallucinationCountdown > 0; }
     void AddPixelation(int32_t frames);
-    int32_t GetPixelationCountdown() const { return m_run.PixelationCountdown; }
+    int32_t GetPixelationCountdown() const { return m_feedback.Screen().PixelationCountdown; }
     float GetFadeoutLevel() const { return m_run.FadeoutLevel; }
     float GetFadeinLevel() const { return m_run.FadeinLevel; }
     FadeoutTarget GetFadeoutTarget() const { return m_run.FadeTarget; }
@@ -336,9 +345,9 @@ public:
     void BombDamage(const ZIRK::Math::Vector2& position, float damage, float radius, bool lineCheck, Entity* source,
                     uint64_t tearFlags, uint32_t damageFlags, bool damageSource);
 
-    // The post effects of the frame (Game_Render.cpp): the run fields they are drawn from.
-    void SetBloom(int32_t countdown, int32_t duration, float strength);
     // The surfaces of every screen-sized pass made again at the screen's new size.
+    // The screen pulse of the post effects (Game_Render.cpp).
+    void SetBloom(int32_t countdown, int32_t duration, float strength);
     void RecreateRenderSurfaces();
 
     // The image groups loaded while a situation needs them (the players' tears among them).
@@ -352,13 +361,6 @@ private:
         int32_t FrameHold = 0;
         int32_t FrameCount = 0;
         int32_t RunTime = 0;
-        int32_t ScreenShakeCountdown = 0;
-        int32_t DarknessCountdown = 0;
-        float DarknessLevel = 0.0f;
-        float TargetDarkness = 0.0f;
-        int32_t BloomCountdown = 0;
-        int32_t BloomDuration = 30;
-        float BloomStrength = 1.0f;
         int32_t HallucinationCountdown = 0;
         int32_t HallucinationDuration = 0;
         bool SnapshotLatch = false;
@@ -383,8 +385,6 @@ private:
         int32_t FloorNameValue = 1;
         int32_t LastLevelWithoutHalfHp = 0;
         int32_t LastLevelWithDamage = 0;
-        int32_t PixelationCountdown = 0;
-        int32_t PixelationStart = 0;
         // The rerun record's rewind count and whether it holds a run.
         int32_t RerunCount = 0;
         bool RerunValid = false;
@@ -396,6 +396,7 @@ private:
     bool UpdateOverlays();
     bool UpdateFadein();
     bool UpdatePause();
+    void UpdateStep();
     void UpdateSimulation();
     void UpdateCountdowns();
     void UpdateDarkness();
@@ -449,6 +450,8 @@ private:
     float GetPixelationRatio(const FramePostEffects& effects) const;
     void ResolveHallucination();
     void RenderFades();
+    void ApplyFeedbackCommand(const FeedbackCommand& command);
+    bool PendingFeedbackPauses() const;
 
     // Members in construction order; the floor comes first.
     Level m_level;
@@ -470,12 +473,14 @@ private:
     PauseScreen m_pauseScreen;
     Minimap m_minimap;
     RunFields m_run;
+    // The screen's effects, the options' facts and the queued feedback of the floors below.
+    FeedbackRecord m_feedback;
 
 public:
     // Fields that scripts read and write directly.
     int32_t BossRushParTime = 0;
     int32_t StageNineParTime = 0;
-    ZIRK::Math::Vector2 ScreenShakeOffset;
+    ZIRK::Math::Vector2& ScreenShakeOffset = m_feedback.ShakeOffset();
 
 private:
     ZIRK::Graphics::Font m_font;

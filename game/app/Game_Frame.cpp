@@ -126,7 +126,18 @@ void Game::RequestRestart(bool quick)
         g_Manager->RequestRestart(false, quick, m_seeds);
 }
 
+// The options are taken before the step. What the floors below queued is carried out before the
+// HUD moves on (what came between two steps) and after each part of the step that asks for
+// it, before the game's own work on the HUD that follows.
 void Game::Update()
+{
+    RefreshFeedbackSettings();
+    ApplyFeedback();
+    UpdateStep();
+    ApplyFeedback();
+}
+
+void Game::UpdateStep()
 {
     if (m_console.UpdateTimers())
         return;
@@ -146,11 +157,12 @@ void Game::Update()
 
 void Game::UpdateCountdowns()
 {
-    if (m_run.BloomCountdown > 0)
-        --m_run.BloomCountdown;
+    FeedbackRecord::ScreenEffects& screen = m_feedback.Screen();
+    if (screen.BloomCountdown > 0)
+        --screen.BloomCountdown;
     if (m_run.HallucinationCountdown > 0)
         --m_run.HallucinationCountdown;
-    if (m_run.ScreenShakeCountdown > 0 && --m_run.ScreenShakeCountdown <= 0)
+    if (screen.ShakeCountdown > 0 && --screen.ShakeCountdown <= 0)
         ScreenShakeOffset = ZIRK::Math::Vector2();
 }
 
@@ -224,6 +236,7 @@ bool Game::UpdateOverlays()
     if (m_roomTransition.State != RoomTransition::STATE_IDLE)
     {
         m_roomTransition.Update();
+        ApplyFeedback();
         m_minimap.Update(MakeHudFrame());
         return true;
     }
@@ -269,6 +282,7 @@ void Game::UpdateStageTransition()
     case StageTransition::Event::None:
         break;
     }
+    ApplyFeedback();
     // The HUD stays out of view under the black.
     const int32_t state = m_stageTransition.GetState();
     if (state == StageTransition::STATE_FADING_OUT || state == StageTransition::STATE_FADING_IN)
@@ -368,22 +382,25 @@ void Game::UpdateSimulation()
         m_hud.WakePickupDisplay();
     if (Room* room = GetRoom())
         room->Update();
+    ApplyFeedback();
     UpdateDarkness();
-    if (m_run.PixelationCountdown > 0)
-        --m_run.PixelationCountdown;
+    FeedbackRecord::ScreenEffects& screen = m_feedback.Screen();
+    if (screen.PixelationCountdown > 0)
+        --screen.PixelationCountdown;
     LuaCallbacks::PostUpdate();
 }
 
 void Game::UpdateDarkness()
 {
-    if (m_run.DarknessCountdown > 0)
+    FeedbackRecord::ScreenEffects& screen = m_feedback.Screen();
+    if (screen.DarknessCountdown > 0)
     {
-        m_run.DarknessLevel = std::min(1.0f, m_run.DarknessLevel + kDarkenStep);
-        --m_run.DarknessCountdown;
+        screen.DarknessLevel = std::min(1.0f, screen.DarknessLevel + kDarkenStep);
+        --screen.DarknessCountdown;
     }
     else
     {
-        m_run.DarknessLevel = std::max(0.0f, m_run.DarknessLevel - kLightenStep);
+        screen.DarknessLevel = std::max(0.0f, screen.DarknessLevel - kLightenStep);
     }
 }
 
@@ -397,8 +414,10 @@ void Game::RestorePositions()
             entity->RestoreRealPosition();
 }
 
+// The camera moves in the half steps too, so the options reach it here as well.
 void Game::Interpolate()
 {
+    RefreshFeedbackSettings();
     if (m_console.UpdateTimers())
         return;
     RoomTransition& transition = m_roomTransition;
@@ -418,7 +437,7 @@ bool Game::IsPaused() const
     return m_console.IsOpen() || m_run.FrameHold > 0 || m_deathScreen.IsShown() || m_leaderboard.IsActive() ||
            m_stageTransition.IsActive() || m_roomTransition.State != RoomTransition::STATE_IDLE ||
            (m_giantBook.IsActive() && m_giantBook.State == GiantBook::kStateBlocking) || m_pauseScreen.IsOpen() ||
-           managerElsewhere || m_yesNoPrompt.Showing;
+           managerElsewhere || m_yesNoPrompt.Showing || PendingFeedbackPauses();
 }
 
 void Game::StartRoomTransition(int32_t roomIndex, int32_t direction, int32_t type)

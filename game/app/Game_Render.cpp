@@ -113,8 +113,11 @@ void DrawBlackOver(float alpha)
 
 } // namespace
 
+// What was asked between the step and the picture (the frame's input, the camera, a run's start)
+// shows on this frame, as the step's own feedback does.
 void Game::Render()
 {
+    ApplyFeedback();
     if (m_surfacesChanged)
     {
         RecreateRenderSurfaces();
@@ -195,18 +198,19 @@ float Game::GetTransitionPixelation(bool pixelatingTypeOnly) const
 Game::FramePostEffects Game::ChoosePostEffects(const Room& room)
 {
     FramePostEffects effects;
+    const FeedbackRecord::ScreenEffects& screen = m_feedback.Screen();
     effects.OldTV = HasSeedEffect(SeedOldTV) && ZIRK::Graphics::g_OldTVSurface;
     effects.Hallucination = m_run.HallucinationCountdown > 0 && ZIRK::Graphics::g_HallucinationSurface;
     const bool pixelationAllowed =
-        (g_Manager == nullptr || g_Manager->GetOptions().EnablePixelation != 0) || m_run.PixelationCountdown > 0;
+        (g_Manager == nullptr || g_Manager->GetOptions().EnablePixelation != 0) || screen.PixelationCountdown > 0;
     if (pixelationAllowed && ZIRK::Graphics::g_PixelationSurface)
     {
         effects.PixelationByTransition = GetTransitionPixelation(true) >= 0.0f;
-        effects.Pixelation = effects.PixelationByTransition || m_run.PixelationCountdown > 0;
+        effects.Pixelation = effects.PixelationByTransition || screen.PixelationCountdown > 0;
     }
     // Bloom of no strength draws the frame back unchanged.
-    effects.Bloom = m_run.BloomCountdown > 0 && IsBloomEnabled() && ZIRK::Graphics::g_BloomSurface &&
-                    GameEffectMath::BloomStrength(m_run.BloomCountdown, m_run.BloomDuration, m_run.BloomStrength) != 0.0f;
+    effects.Bloom = screen.BloomCountdown > 0 && IsBloomEnabled() && ZIRK::Graphics::g_BloomSurface &&
+                    GameEffectMath::BloomStrength(screen.BloomCountdown, screen.BloomDuration, screen.BloomStrength) != 0.0f;
     if (room.GetFrameCount() == kSnapshotFrame && ZIRK::Graphics::g_HallucinationSnapshot &&
         (!m_run.SnapshotLatch || Random() % 3 == 0))
     {
@@ -252,8 +256,9 @@ void Game::ResolvePostEffectSurfaces(const FramePostEffects& effects)
     {
         ProceduralImageBase* surface = g_BloomSurface.Get();
         float* vertices = ResolveSurface(surface, &g_BloomShader);
+        const FeedbackRecord::ScreenEffects& screen = m_feedback.Screen();
         const float values[] = {
-            GameEffectMath::BloomStrength(m_run.BloomCountdown, m_run.BloomDuration, m_run.BloomStrength),
+            GameEffectMath::BloomStrength(screen.BloomCountdown, screen.BloomDuration, screen.BloomStrength),
             2.0f / static_cast<float>(surface->GetWidth()), 2.0f / static_cast<float>(surface->GetHeight())};
         ZIRK::Graphics::WriteQuadVertexValues(vertices, surface->GetVertexSize(), values, 3);
     }
@@ -277,9 +282,9 @@ void Game::ResolvePostEffectSurfaces(const FramePostEffects& effects)
 float Game::GetPixelationRatio(const FramePostEffects& effects) const
 {
     float ratio = GetTransitionPixelation(false);
-    const int32_t countdown = m_run.PixelationCountdown;
+    const int32_t countdown = m_feedback.Screen().PixelationCountdown;
     if ((ratio <= 0.0f || !effects.PixelationByTransition) && countdown > 0)
-        ratio = GameEffectMath::PixelationRamp(countdown, m_run.PixelationStart);
+        ratio = GameEffectMath::PixelationRamp(countdown, m_feedback.Screen().PixelationStart);
     return ratio;
 }
 
@@ -317,9 +322,7 @@ void Game::RenderFades()
 
 void Game::SetBloom(int32_t countdown, int32_t duration, float strength)
 {
-    m_run.BloomCountdown = countdown;
-    m_run.BloomDuration = duration;
-    m_run.BloomStrength = strength;
+    m_feedback.StartScreenPulse(countdown, duration, strength);
 }
 
 void Game::RecreateRenderSurfaces()

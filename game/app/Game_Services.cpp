@@ -64,7 +64,12 @@ void Game::SpawnTextString(const Vector2& position, const ColorMod& color, const
 
 void Game::ShakeScreen(int32_t frames)
 {
-    m_run.ScreenShakeCountdown = frames;
+    m_feedback.Screen().ShakeCountdown = frames;
+    Rumble(frames);
+}
+
+void Game::Rumble(int32_t frames)
+{
     if (g_Manager == nullptr || g_Manager->GetOptions().RumbleEnabled == 0)
         return;
     for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)

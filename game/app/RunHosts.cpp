@@ -11,6 +11,7 @@
 #include "app/GameWorld.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "entity/RunningFeedback.h"
 #include "items/RunPools.h"
 
 namespace {
@@ -32,6 +33,12 @@ void MarkSeenInSaveSlot(int32_t id)
         g_Manager->GetPersistentGameData().AddCollectibleSeen(id);
 }
 
+// Each game keeps and carries out its own feedback; the floors below reach the running one.
+FeedbackRecord* GamesFeedback()
+{
+    return g_Game != nullptr ? &g_Game->GetFeedback() : nullptr;
+}
+
 bool IsSeenInSaveSlot(int32_t id)
 {
     if (g_Manager == nullptr || id <= 0 || id >= PersistentGameData::kCollectibleCount)
@@ -45,7 +52,8 @@ GameRoomHost s_roomHost;
 GameFloor s_floor;
 GameFloorChanges s_floorChanges;
 RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
-GameFeedback s_feedback;
+GameFeedback s_feedbackHost;
+RunningFeedback s_feedback(&GamesFeedback);
 GameRecords s_records;
 GameRunState s_runState;
 
@@ -58,6 +66,7 @@ bool InstallHosts()
     FloorChangeServices::Install(&s_floorChanges);
     PoolServices::Install(&s_pools);
     FeedbackServices::Install(&s_feedback);
+    FeedbackHostServices::Install(&s_feedbackHost);
     RunRecordServices::Install(&s_records);
     RunStateServices::Install(&s_runState);
     return true;

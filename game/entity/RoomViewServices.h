@@ -20,6 +20,10 @@ public:
     virtual ZIRK::Math::Vector2 RoomScrollOffset() const { return {}; }
     // Whether a point lies strictly inside the screen.
     virtual bool IsOnRoomScreen(const ZIRK::Math::Vector2&) const { return false; }
+    // Whether the room's camera shows a world point; true without a camera.
+    virtual bool IsOnRoomCamera(const ZIRK::Math::Vector2&) const { return true; }
+    // Asks the room's camera to look at a point; the first request of a frame wins.
+    virtual void FocusRoomCamera(const ZIRK::Math::Vector2&) {}
     // The painted floor's colour under a world point, read from the room's copy of its pixels;
     // false without a copy, or off the surface.
     virtual bool RoomFloorPixel(const ZIRK::Math::Vector2&, ZIRK::Graphics::Color&) const { return false; }

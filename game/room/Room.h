@@ -199,6 +199,8 @@ public:
     void SetRoomSacrificeDone() override { SetSacrificeDone(true); }
     bool RoomHasSlowDown() const override { return HasSlowDown(); }
     bool IsOnRoomScreen(const ZIRK::Math::Vector2& position) const override;
+    bool IsOnRoomCamera(const ZIRK::Math::Vector2& position) const override;
+    void FocusRoomCamera(const ZIRK::Math::Vector2& point) override;
     void RaiseRoomSlowDown(int32_t frames) override { SetSlowDown(frames); }
 
     void SpawnColoredParticles(const ZIRK::Math::Vector2& position, int32_t variant, int32_t count, float speed,

@@ -318,6 +318,18 @@ bool Room::IsOnRoomScreen(const Vector2& position) const
     return camera != nullptr && camera->IsOnScreen(position);
 }
 
+bool Room::IsOnRoomCamera(const Vector2& position) const
+{
+    const Camera* camera = GetCamera();
+    return camera == nullptr || camera->IsOnScreen(position);
+}
+
+void Room::FocusRoomCamera(const Vector2& point)
+{
+    if (Camera* camera = GetCamera())
+        camera->RequestFocus(point);
+}
+
 void Room::StartRoomBombRain(int32_t countdown)
 {
     StartBombRain(countdown);

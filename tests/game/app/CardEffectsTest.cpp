@@ -48,7 +48,11 @@ protected:
         return dynamic_cast<Entity_Pickup*>(
             m_world.GetRoom().Spawn(EntPickup, variant, position, Vector2(), nullptr, subtype, 77));
     }
-    void SetAnnouncer(int mode) { m_world.GetManager().GetOptions().AnnouncerVoiceMode = mode; }
+    void SetAnnouncer(int mode)
+    {
+        m_world.GetManager().GetOptions().AnnouncerVoiceMode = mode;
+        m_world.GetGame().RefreshFeedbackSettings();
+    }
 
     PlayWorld m_world;
     ScriptEngine m_script;

@@ -240,10 +240,12 @@ TEST_F(GameFrameTest, APocketChangeWakesThePickupDisplay)
 {
     ASSERT_EQ(m_game.GetHUD().PickupShowState, 0);
     Player().Pocket.SetCard(0, 3);
+    m_game.ApplyFeedback();
     EXPECT_EQ(m_game.GetHUD().PickupShowState, 1);
     EXPECT_EQ(m_game.GetHUD().PickupShowTimer, 2);
     m_game.GetHUD().HidePickupDisplay();
     Player().Pocket.SetPill(1, 4);
+    m_game.ApplyFeedback();
     EXPECT_EQ(m_game.GetHUD().PickupShowState, 2);
 }
 

@@ -102,6 +102,7 @@ TEST_F(PickupCollectTest, ATakenItemsBannerShowsItsNameAndDescription)
         pedestal->Wait = 0;
         m_world.Step();
         Touch(*pedestal);
+        m_world.GetGame().ApplyFeedback();
         ASSERT_EQ(pedestal->SubType, 0) << "taken";
         if (garbled)
         {

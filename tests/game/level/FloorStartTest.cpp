@@ -361,11 +361,13 @@ TEST_F(FloorStartTest, TheBetweenFloorSceneLearnsEachNewStage)
     const int* icons = m_world.GetManager().GetNightmareScene().GetStageIcons();
     ASSERT_EQ(icons[3], 17) << "no icon yet";
     GetLevel().SetStage(3, 1);
+    m_world.GetGame().ApplyFeedback();
     EXPECT_EQ(icons[3], 4) << "the second look of the second chapter";
     FloorGenerationInputs inputs;
     inputs.StageSeeds[4] = 1;
     GetLevel().SetNextStage(inputs);
     ASSERT_EQ(GetLevel().GetStage(), 4);
+    m_world.GetGame().ApplyFeedback();
     EXPECT_EQ(icons[4], 3) << "an odd stage seed keeps the first look";
 }
 

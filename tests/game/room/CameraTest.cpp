@@ -250,6 +250,7 @@ TEST(CameraRulesTest, EnemiesWithinReachPullTheView)
 TEST_F(CameraTest, AFocusRequestWinsItsFrameAndTheStaticStyleGlidesToIt)
 {
     m_world.GetManager().GetOptions().CameraStyle = 2;
+    m_world.GetGame().RefreshFeedbackSettings();
     m_world.Player.Position = Vector2(100.0f, 150.0f);
     GetCamera().RequestFocus(Vector2(580.0f, 420.0f));
     GetCamera().RequestFocus(Vector2(100.0f, 150.0f));
@@ -265,6 +266,7 @@ TEST_F(CameraTest, AFocusRequestWinsItsFrameAndTheStaticStyleGlidesToIt)
 TEST_F(CameraTest, TheStaticStyleSpeedsUpWhenFarAndSlowsDownWhenNear)
 {
     m_world.GetManager().GetOptions().CameraStyle = 2;
+    m_world.GetGame().RefreshFeedbackSettings();
     m_world.Player.Position = Vector2(580.0f, 420.0f);
     const float expected[] = {0.11f, 0.12f, 0.13f, 0.14f};
     for (float speed : expected)

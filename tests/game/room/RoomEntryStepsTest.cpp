@@ -153,6 +153,7 @@ TEST_F(RoomEntryStepsTest, TheWaterFlagFollowsStageCoinAndTheWaterSurfaceSwitch)
                                         << " surface " << c.surfaceOn);
         Level().SetStage(c.stage, c.stageType);
         m_world.GetManager().GetOptions().EnableWaterSurface = c.surfaceOn ? 1 : 0;
+        m_world.GetGame().RefreshFeedbackSettings();
         RoomLayout layout = EntryLayout(ROOM_DEFAULT);
         RoomDescriptor descriptor;
         descriptor.DecorationSeed = c.even ? evenSeed : oddSeed;
@@ -504,6 +505,7 @@ TEST_F(RoomEntryStepsTest, AnUnclearedMinibossRoomAnnouncesTheFight)
     AddSpawn(miniboss, 6, 3, {11, 0, 0, 1.0f});
     RoomDescriptor descriptor;
     ASSERT_TRUE(Build(miniboss, descriptor));
+    GetGame().ApplyFeedback();
     const HUD& hud = GetGame().GetHUD();
     EXPECT_EQ(hud.ItemTextTitle, "Wren VS The Watcher");
     EXPECT_EQ(hud.ItemTextSubtitle, "");
@@ -511,6 +513,7 @@ TEST_F(RoomEntryStepsTest, AnUnclearedMinibossRoomAnnouncesTheFight)
     GetGame().GetHUD().ItemTextTitle.clear();
     descriptor.SetClear(true);
     ASSERT_TRUE(Build(miniboss, descriptor));
+    GetGame().ApplyFeedback();
     EXPECT_EQ(hud.ItemTextTitle, "");
 }
 

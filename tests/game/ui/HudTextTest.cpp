@@ -94,6 +94,7 @@ TEST_F(HudTextTest, TheFloorNameCarriesItsCurseOnTheCursedPaper)
     level.SetStage(1, 0);
     level.SetCurses(0);
     level.ShowName(GetGame().GetRoomConfig(), true);
+    GetGame().ApplyFeedback();
     EXPECT_TRUE(Hud().GetStreakSprite().IsPlaying("TextIn"));
     EXPECT_FALSE(Hud().GetStreakSprite().GetLayer(1)->Visible) << "no curse, no cursed paper";
     EXPECT_FALSE(Hud().ItemTextTitle.empty());
@@ -101,6 +102,7 @@ TEST_F(HudTextTest, TheFloorNameCarriesItsCurseOnTheCursedPaper)
 
     level.SetCurses(Level::kCurseDarkness);
     level.ShowName(GetGame().GetRoomConfig(), false);
+    GetGame().ApplyFeedback();
     EXPECT_TRUE(Hud().GetStreakSprite().IsPlaying("Text"));
     EXPECT_TRUE(Hud().GetStreakSprite().GetLayer(1)->Visible);
     EXPECT_FALSE(Hud().ItemTextSubtitle.empty());

@@ -68,6 +68,7 @@ protected:
     std::string Step(bool held)
     {
         Map().Step(held, Facts());
+        GetGame().ApplyFeedback();
         return Map().CurrentState == Minimap::StateSmall ? "small" : Map().CurrentState == Minimap::StateHeld ? "held" : "expanded";
     }
 
