@@ -128,6 +128,8 @@ void Game::RequestRestart(bool quick)
 
 void Game::Update()
 {
+    // What was asked outside the last step lands before this one.
+    CarryOutRunRequests();
     if (m_console.UpdateTimers())
         return;
     m_hud.Update(MakeHudFrame());
@@ -307,6 +309,7 @@ void Game::EnterFloorAfterStageTransition()
     m_level.Init();
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutRunRequests();
     SaveRun();
     m_playerManager.TriggerNewRoom();
     if (Challenge == ChallengeBossRoomStart && m_level.GetStage() != StageEleven)
@@ -363,11 +366,12 @@ bool Game::UpdatePause()
 void Game::UpdateSimulation()
 {
     m_minimap.Update(MakeHudFrame());
-    ++m_run.RunTime;
+    m_runState.AdvanceRunTime();
     if (++m_run.FrameCount % kPickupDisplayInterval == 0 && m_hud.PickupShowState != 2)
         m_hud.WakePickupDisplay();
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutRunRequests();
     UpdateDarkness();
     if (m_run.PixelationCountdown > 0)
         --m_run.PixelationCountdown;
@@ -447,7 +451,7 @@ void Game::RecordDeepestStage()
         return;
     m_scoreSheet.DeepestStage = stage;
     m_scoreSheet.DeepestStageType = m_level.GetStageType();
-    m_scoreSheet.DeepestStageTime = m_run.RunTime;
+    m_scoreSheet.DeepestStageTime = GetRunTime();
 }
 
 void Game::ChangeRoom(int32_t roomIndex)
@@ -459,6 +463,7 @@ void Game::ChangeRoom(int32_t roomIndex)
     m_level.ChangeRoom(roomIndex);
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutRunRequests();
 }
 
 void Game::MoveToRandomRoom(bool allowErrorRoom, uint32_t seed)

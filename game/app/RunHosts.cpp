@@ -4,13 +4,13 @@
 #include "app/GameFeedback.h"
 #include "app/GameFloor.h"
 #include "app/GameFloorChanges.h"
-#include "app/GameRecords.h"
 #include "app/GameRoomHost.h"
 #include "app/GameRunHost.h"
-#include "app/GameRunState.h"
 #include "app/GameWorld.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "entity/CurrentRunRecords.h"
+#include "entity/CurrentRunState.h"
 #include "items/RunPools.h"
 
 namespace {
@@ -39,6 +39,21 @@ bool IsSeenInSaveSlot(int32_t id)
     return g_Manager->GetPersistentGameData().GetRecord().Collectibles[id] != 0;
 }
 
+RunStateRecord* GamesRunState()
+{
+    return g_Game != nullptr ? &g_Game->GetRunStateRecord() : nullptr;
+}
+
+RunRecordBook* GamesRecordBook()
+{
+    return g_Game != nullptr ? &g_Game->GetRunRecordBook() : nullptr;
+}
+
+RunStateRecord::Facts GamesRunStateFacts()
+{
+    return g_Game != nullptr ? g_Game->MakeRunStateFacts() : RunStateRecord::Facts{};
+}
+
 GameRunHost s_runHost;
 GameWorld s_world;
 GameRoomHost s_roomHost;
@@ -46,8 +61,8 @@ GameFloor s_floor;
 GameFloorChanges s_floorChanges;
 RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
 GameFeedback s_feedback;
-GameRecords s_records;
-GameRunState s_runState;
+CurrentRunRecords s_records(&GamesRecordBook);
+CurrentRunState s_runState(&GamesRunState);
 
 bool InstallHosts()
 {
@@ -59,7 +74,9 @@ bool InstallHosts()
     PoolServices::Install(&s_pools);
     FeedbackServices::Install(&s_feedback);
     RunRecordServices::Install(&s_records);
+    RunRecordBook::InstallLinks(Game::RecordBookLinks());
     RunStateServices::Install(&s_runState);
+    RunStateRecord::InstallFactsSource(&GamesRunStateFacts);
     return true;
 }
 

@@ -10,7 +10,6 @@
 #include "RequireContent.h"
 #include "app/GameFloorChanges.h"
 #include "app/GameRunHost.h"
-#include "app/GameRunState.h"
 #include "entity/RunStateServices.h"
 #include "level/RoomDescriptor.h"
 #include "pickups/Entity_Effect.h"
@@ -340,7 +339,7 @@ TEST_F(GameServicesTest, ADailyRunGivesTheRoomsItsGoalAndBothPathFlags)
         {20261214, 10, true, false},
         {20261216, 6, false, false},
     };
-    GameRunState host;
+    RunStateServices& host = RunState();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Date);
