@@ -10,7 +10,6 @@
 #include "kinds/EntityFactory.h"
 #include "app/Manager.h"
 #include "entity/Entity_NPC.h"
-#include "entity/NpcTraits.h"
 #include "entity/PlayerConfig.h"
 #include "level/RoomDescriptor.h"
 #include "mods/ModManager.h"
@@ -157,9 +156,11 @@ void Game::ResetRunState()
 {
     m_run = RunFields();
     m_feedback.Screen() = FeedbackRecord::ScreenEffects();
+    m_runState.ResetMarks();
+    m_runRequests.Clear();
+    m_records.Reset();
     m_dailyChallenge.Reset();
     m_scoreSheet = ScoreSheet();
-    m_encounteredBosses.clear();
 }
 
 void Game::Fadein(float speed)
@@ -240,24 +241,20 @@ void Game::SetDebugFlag(int32_t n, bool on)
 
 bool Game::GetStateFlag(int32_t index) const
 {
-    return index >= 0 && index < kStateFlagCount && m_stateFlags.test(static_cast<size_t>(index));
+    return m_runState.GameStateFlag(index);
 }
 
 void Game::SetStateFlag(int32_t index, bool on)
 {
-    if (index >= 0 && index < kStateFlagCount)
-        m_stateFlags.set(static_cast<size_t>(index), on);
+    m_runState.SetRunStateFlag(index, on);
 }
 
 void Game::AddEncounteredBoss(int32_t type, int32_t variant)
 {
-    if (NpcTraits::Has(type, variant, NpcTrait::NeverImitated) || HasEncounteredBoss(type, variant))
-        return;
-    m_encounteredBosses.push_back(EncounteredBoss{type, variant});
+    m_records.AddEncounteredBoss(type, variant);
 }
 
 bool Game::HasEncounteredBoss(int32_t type, int32_t variant) const
 {
-    return std::any_of(m_encounteredBosses.begin(), m_encounteredBosses.end(),
-                       [&](const EncounteredBoss& boss) { return boss.Type == type && boss.Variant == variant; });
+    return m_records.HasMetBoss(type, variant);
 }

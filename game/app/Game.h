@@ -17,6 +17,9 @@
 #include "console/Console.h"
 #include "core/Difficulty.h"
 #include "entity/FeedbackRecord.h"
+#include "entity/RunRecordBook.h"
+#include "entity/RunRequests.h"
+#include "entity/RunStateRecord.h"
 #include "items/ItemPool.h"
 #include "level/FloorGenerationInputs.h"
 #include "level/Level.h"
@@ -88,7 +91,7 @@ public:
     };
 
     static constexpr int32_t kDebugFlagCount = 11;
-    static constexpr int32_t kStateFlagCount = 44;
+    static constexpr int32_t kStateFlagCount = RunStateRecord::kFlagCount;
     static constexpr int32_t kBossRushParTime = 36000;
     static constexpr int32_t kStageNineParTime = 54000;
 
@@ -147,11 +150,15 @@ public:
     void FinishChallenge();
     // The run goes back to the rerun record; a rewinding item of player keeps its charge.
     void RestoreRerunState(Entity_Player* player);
+    void ForgetRerunPocketCard(int32_t card);
     bool IsRestoringRerun() const { return m_restoringRerun != 0; }
     const ScoreSheet& GetScoreSheet() const { return m_scoreSheet; }
     // What the score reads of the run and its first player (Game_RunFacts.cpp), and the
     // score sheet's final score worked out from it.
     ScoreSheet::RunFacts MakeRunFacts() const;
+    // What the run's state record reads of the program: the challenge or daily run, the seeds,
+    // the options and the first player.
+    RunStateRecord::Facts MakeRunStateFacts() const;
     int32_t GetFinalScore();
     Leaderboard& GetLeaderboard() { return m_leaderboard; }
     // What floor generation reads of the run.
@@ -220,6 +227,12 @@ public:
     void ShowRule() { m_fortunes.ShowRule(m_hud); }
     ItemPool& GetItemPool() { return m_itemPool; }
     ItemHistory& GetItemHistory() { return m_itemHistory; }
+    RunStateRecord& GetRunStateRecord() { return m_runState; }
+    RunRecordBook& GetRunRecordBook() { return m_records; }
+    // What the run asked of the program since the last time, carried out in the order asked.
+    void CarryOutRunRequests();
+    // How the run's record book reads the save slot and tells the players of a death.
+    static RunRecordBook::Links RecordBookLinks();
     Ambush& GetAmbush() { return m_ambush; }
     ScoreSheet& GetScoreSheet() { return m_scoreSheet; }
     RoomConfig& GetRoomConfig() { return m_roomConfig; }
@@ -240,8 +253,8 @@ public:
     int32_t GetFrameCount() const { return m_run.FrameCount; }
     Console& GetConsole() { return m_console; }
     void SetFrameCount(int32_t frame) { m_run.FrameCount = frame; }
-    void SetRunTime(int32_t frames) { m_run.RunTime = frames; }
-    int32_t GetRunTime() const { return m_run.RunTime; }
+    void SetRunTime(int32_t frames) { m_runState.SetRunTime(frames); }
+    int32_t GetRunTime() const { return m_runState.RunTime(); }
     bool IsWaveMode() const { return IsWaveDifficulty(Difficulty); }
     // Any of: a custom start seed, a special seed that marks the run, an enabled mod, the run flag.
     bool IsModifiedRun() const;
@@ -281,7 +294,7 @@ public:
 
     void AddEncounteredBoss(int32_t type, int32_t variant);
     bool HasEncounteredBoss(int32_t type, int32_t variant) const;
-    int32_t GetNumEncounteredBosses() const { return static_cast<int32_t>(m_encounteredBosses.size()); }
+    int32_t GetNumEncounteredBosses() const { return static_cast<int32_t>(m_records.MetBosses().size()); }
 
     // Services the entities and scripts call during a run (Game_Services.cpp).
     // count effects of the variant flung out from position; a height of 100000 keeps each
@@ -319,23 +332,23 @@ public:
     void ClearDonationModWave() { m_run.WaveDonationModifier = 0; }
     int32_t GetDonationModAngel() const { return m_run.AngelDonationModifier; }
     void ClearDonationModAngel() { m_run.AngelDonationModifier = 0; }
-    int32_t GetTreasureRoomVisitCount() const { return m_run.TreasureRoomsVisited; }
-    void AddTreasureRoomsVisited() { ++m_run.TreasureRoomsVisited; }
+    int32_t GetTreasureRoomVisitCount() const { return m_records.TreasureRoomVisits(); }
+    void AddTreasureRoomsVisited() { m_records.AddTreasureRoomVisit(); }
     // Shops entered for the first time in the run.
-    int32_t GetShopVisitCount() const { return m_run.ShopsVisited; }
-    void AddShopVisit() { ++m_run.ShopsVisited; }
+    int32_t GetShopVisitCount() const { return m_records.ShopVisits(); }
+    void AddShopVisit() { m_records.AddShopVisit(); }
     int32_t GetStagesWithoutHeartsPicked() const { return m_run.StagesWithoutHeartsPicked; }
     void AddStageWithoutHeartsPicked() { ++m_run.StagesWithoutHeartsPicked; }
     void ClearStagesWithoutHeartsPicked() { m_run.StagesWithoutHeartsPicked = 0; }
     int32_t GetStagesWithoutDamage() const { return m_run.StagesWithoutDamage; }
     void AddStageWithoutDamage() { ++m_run.StagesWithoutDamage; }
     void ClearStagesWithoutDamage() { m_run.StagesWithoutDamage = 0; }
-    int32_t GetLastDevilRoomStage() const { return m_run.LastDevilRoomStage; }
-    void SetLastDevilRoomStage(int32_t stage) { m_run.LastDevilRoomStage = stage; }
-    int32_t GetLastLevelWithDamage() const { return m_run.LastLevelWithDamage; }
-    void SetLastLevelWithDamage(int32_t stage) { m_run.LastLevelWithDamage = stage; }
-    int32_t GetLastLevelWithoutHalfHp() const { return m_run.LastLevelWithoutHalfHp; }
-    void SetLastLevelWithoutHalfHp(int32_t stage) { m_run.LastLevelWithoutHalfHp = stage; }
+    int32_t GetLastDevilRoomStage() const { return m_runState.LastDevilRoomStageMark(); }
+    void SetLastDevilRoomStage(int32_t stage) { m_runState.SetLastDevilRoomStage(stage); }
+    int32_t GetLastLevelWithDamage() const { return m_runState.LastLevelWithDamageMark(); }
+    void SetLastLevelWithDamage(int32_t stage) { m_runState.SetLastLevelWithDamage(stage); }
+    int32_t GetLastLevelWithoutHalfHp() const { return m_runState.LastStageWithHealth(); }
+    void SetLastLevelWithoutHalfHp(int32_t stage) { m_runState.SetLastStageWithHealth(stage); }
 
     // Explosions (Game_Bombs.cpp). Every explosion goes through these two and the room's
     // BombTearflagEffects.
@@ -360,14 +373,10 @@ private:
     {
         int32_t FrameHold = 0;
         int32_t FrameCount = 0;
-        int32_t RunTime = 0;
         int32_t HallucinationCountdown = 0;
         int32_t HallucinationDuration = 0;
         bool SnapshotLatch = false;
         int32_t ConsoleValue = 0;
-        int32_t LastDevilRoomStage = 0;
-        int32_t TreasureRoomsVisited = 0;
-        int32_t ShopsVisited = 0;
         int32_t StagesWithoutHeartsPicked = 0;
         int32_t StagesWithoutDamage = 0;
         int32_t DevilRoomDeals = 0;
@@ -383,13 +392,15 @@ private:
         int32_t RestartHold = 0;
         int32_t VictoryLap = 0;
         int32_t FloorNameValue = 1;
-        int32_t LastLevelWithoutHalfHp = 0;
-        int32_t LastLevelWithDamage = 0;
         // The rerun record's rewind count and whether it holds a run.
         int32_t RerunCount = 0;
         bool RerunValid = false;
     };
 
+    void CarryOut(const RunRequest& request);
+    // The request when it is one for the save slot; nothing for any other.
+    void CarryOutOnSaveSlot(const RunRequest& request);
+    RunStateServices::RunContext MakeRunContext() const;
     // The logic step's stages; each true when it took the step over.
     bool UpdateFadeout();
     void CarryOutFadeoutTarget();
@@ -475,6 +486,9 @@ private:
     RunFields m_run;
     // The screen's effects, the options' facts and the queued feedback of the floors below.
     FeedbackRecord m_feedback;
+    RunRequests m_runRequests;
+    RunStateRecord m_runState{m_runRequests};
+    RunRecordBook m_records{m_runRequests};
 
 public:
     // Fields that scripts read and write directly.
@@ -494,7 +508,6 @@ private:
     bool m_surfacesChanged = false;
 
     std::bitset<kDebugFlagCount> m_debugFlags;
-    std::bitset<kStateFlagCount> m_stateFlags;
     EntityFactory* m_entityFactory = nullptr;
     Ambush m_ambush;
     DailyChallenge m_dailyChallenge;
@@ -506,7 +519,6 @@ public:
     int32_t Difficulty = 0;
 
 private:
-    std::vector<EncounteredBoss> m_encounteredBosses;
     GameState m_rerunState;
 
     // The run start's arguments while its steps run.

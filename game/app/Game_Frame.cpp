@@ -132,6 +132,8 @@ void Game::RequestRestart(bool quick)
 void Game::Update()
 {
     RefreshFeedbackSettings();
+    // What was asked outside the last step lands before this one.
+    CarryOutRunRequests();
     ApplyFeedback();
     UpdateStep();
     ApplyFeedback();
@@ -321,6 +323,7 @@ void Game::EnterFloorAfterStageTransition()
     m_level.Init();
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutRunRequests();
     SaveRun();
     m_playerManager.TriggerNewRoom();
     if (Challenge == ChallengeBossRoomStart && m_level.GetStage() != StageEleven)
@@ -377,11 +380,12 @@ bool Game::UpdatePause()
 void Game::UpdateSimulation()
 {
     m_minimap.Update(MakeHudFrame());
-    ++m_run.RunTime;
+    m_runState.AdvanceRunTime();
     if (++m_run.FrameCount % kPickupDisplayInterval == 0 && m_hud.PickupShowState != 2)
         m_hud.WakePickupDisplay();
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutRunRequests();
     ApplyFeedback();
     UpdateDarkness();
     FeedbackRecord::ScreenEffects& screen = m_feedback.Screen();
@@ -466,7 +470,7 @@ void Game::RecordDeepestStage()
         return;
     m_scoreSheet.DeepestStage = stage;
     m_scoreSheet.DeepestStageType = m_level.GetStageType();
-    m_scoreSheet.DeepestStageTime = m_run.RunTime;
+    m_scoreSheet.DeepestStageTime = GetRunTime();
 }
 
 void Game::ChangeRoom(int32_t roomIndex)
@@ -478,6 +482,7 @@ void Game::ChangeRoom(int32_t roomIndex)
     m_level.ChangeRoom(roomIndex);
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutRunRequests();
 }
 
 void Game::MoveToRandomRoom(bool allowErrorRoom, uint32_t seed)

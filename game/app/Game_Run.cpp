@@ -170,7 +170,7 @@ void Game::NextVictoryLap()
         g_Manager->Update();
     }
     m_run.FrameCount = 0;
-    m_run.RunTime = 0;
+    SetRunTime(0);
     m_run.FadeoutLevel = 0.0f;
     m_run.FadeTarget = FadeoutTarget::MenuScreen1;
     m_yesNoPrompt.Sprite.Play("Dissappear", true);
@@ -291,7 +291,7 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
         m_pauseScreen.Reset();
         break;
     case Step::EncounteredBossesEmptied:
-        m_encounteredBosses.clear();
+        m_records.ForgetMetBosses();
         break;
     case Step::RoomUpdate:
         if (Room* room = GetRoom())
@@ -488,7 +488,7 @@ void Game::Exit(bool saveRun)
     m_roomTransition.State = RoomTransition::STATE_IDLE;
     m_roomTransition.Frame = 0;
     m_roomTransition.Type = 0;
-    m_stateFlags.reset();
+    m_runState.ClearFlags();
     m_giantBook.Reset();
     if (m_console.IsOpenOrOpening())
     {

@@ -112,6 +112,66 @@ void Game::DiscardSavedRun()
     DeleteSavedRun();
 }
 
+void Game::CarryOutRunRequests()
+{
+    RunRequest request;
+    while (m_runRequests.Pop(request))
+        CarryOut(request);
+}
+
+void Game::CarryOut(const RunRequest& request)
+{
+    switch (request.What)
+    {
+    case RunRequest::Kind::EndRun:
+        End(request.First);
+        break;
+    case RunRequest::Kind::DiscardSavedRun:
+        DiscardSavedRun();
+        break;
+    case RunRequest::Kind::FinishChallenge:
+        FinishChallenge();
+        break;
+    case RunRequest::Kind::ForgetRerunPocketCard:
+        ForgetRerunPocketCard(request.First);
+        break;
+    case RunRequest::Kind::CountPickup:
+        m_scoreSheet.CountPickup(request.First, request.Second);
+        break;
+    case RunRequest::Kind::ScoreRoomExplored:
+        m_scoreSheet.CountRoomVisit(request.First, request.Second);
+        break;
+    case RunRequest::Kind::ScoreRoomCleared:
+        m_scoreSheet.CountRoom(request.First, request.Second, request.Flag);
+        break;
+    case RunRequest::Kind::CountAngelKill:
+        // The run's angel kills are the score sheet's special boss kills.
+        ++m_scoreSheet.SpecialBossKills;
+        break;
+    default:
+        CarryOutOnSaveSlot(request);
+        break;
+    }
+}
+
+// The first of the rerun record's pocket slots holding the card empties and the slots after it
+// move up.
+void Game::ForgetRerunPocketCard(int32_t card)
+{
+    if (!m_run.RerunValid)
+        return;
+    auto& pockets = m_rerunState.Player.Pockets;
+    for (size_t slot = 0; slot < pockets.size(); ++slot)
+    {
+        if (pockets[slot].IsCard == 0 || pockets[slot].Id != card)
+            continue;
+        for (size_t next = slot + 1; next < pockets.size(); ++next)
+            pockets[next - 1] = pockets[next];
+        pockets.back().Id = 0;
+        return;
+    }
+}
+
 void Game::EndDailyRun(int32_t ending)
 {
     SetReadOnly(false);

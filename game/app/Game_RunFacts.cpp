@@ -1,8 +1,10 @@
 #include <bit>
 
 #include "app/Game.h"
+#include "app/Manager.h"
 #include "core/ids/ExitDoorIds.h"
 #include "core/ids/RunRuleIds.h"
+#include "core/ids/SeedEffectIds.h"
 #include "player/Entity_Player.h"
 
 namespace {
@@ -27,7 +29,7 @@ ScoreSheet::RunFacts Game::MakeRunFacts() const
 {
     ScoreSheet::RunFacts facts;
     facts.Stage = m_level.GetStage();
-    facts.TimeCounter = m_run.RunTime;
+    facts.TimeCounter = GetRunTime();
     facts.BossRushWon = GetStateFlag(RunFlagBossRushWon);
     facts.StageNineWon = GetStateFlag(RunFlagStageNineWon);
     facts.BossRushDoorMade = GetStateFlag(RunFlagBossRushDoorMade);
@@ -52,4 +54,48 @@ ScoreSheet::RunFacts Game::MakeRunFacts() const
 int32_t Game::GetFinalScore()
 {
     return m_scoreSheet.GetFinalScore(MakeRunFacts());
+}
+
+// A challenge's record comes before a daily run's; the Manager holds the challenge records.
+RunStateServices::RunContext Game::MakeRunContext() const
+{
+    RunStateServices::RunContext context;
+    if (Challenge != 0 && g_Manager != nullptr)
+    {
+        const ::Challenge& challenge = g_Manager->GetChallenge(Challenge);
+        context.Present = true;
+        context.IsChallenge = true;
+        context.EndStage = challenge.endstage;
+        context.AltPath = challenge.altpath;
+        context.FinalPath = challenge.altfinalboss;
+    }
+    else if (m_dailyChallenge.IsActive())
+    {
+        context.Present = true;
+        context.EndStage = m_dailyChallenge.GetEndStage();
+        context.AltPath = m_dailyChallenge.IsAltPath();
+        context.FinalPath = m_dailyChallenge.GoesToFinalBoss();
+    }
+    return context;
+}
+
+RunStateRecord::Facts Game::MakeRunStateFacts() const
+{
+    RunStateRecord::Facts facts;
+    if (m_dailyChallenge.IsActive())
+    {
+        facts.DailySpecialDate = m_dailyChallenge.GetSpecialDateIdOfDay();
+        facts.DailyEndStage = m_dailyChallenge.GetEndStage();
+        facts.DailyAltPath = m_dailyChallenge.IsAltPath();
+    }
+    facts.Context = MakeRunContext();
+    facts.BossRushParTime = BossRushParTime;
+    facts.PaleFleshParTime = StageNineParTime;
+    facts.ModifiedRun = IsModifiedRun();
+    facts.SeedForcedCurses = GetCursesFromSeedEffects();
+    facts.SeedBlockedCurses = GetCursesBlockedBySeedEffects();
+    facts.SeedFloorCounter = HasSeedEffect(SeedRepeatFloors) ? m_run.FloorNameValue : 0;
+    const Entity_Player* first = GetPlayer(0);
+    facts.PlayerType = first != nullptr ? first->PlayerType : 0;
+    return facts;
 }

@@ -31,9 +31,9 @@ void Game::SaveToGameState(GameState& state)
     state.Difficulty = Difficulty;
     state.StateFlagCount = kStateFlagCount;
     for (int32_t i = 0; i < kStateFlagCount; ++i)
-        state.StateFlags[static_cast<size_t>(i)] = m_stateFlags.test(static_cast<size_t>(i)) ? 1 : 0;
-    state.LastDevilRoomStage = m_run.LastDevilRoomStage;
-    state.TreasureRoomsVisited = m_run.TreasureRoomsVisited;
+        state.StateFlags[static_cast<size_t>(i)] = GetStateFlag(i) ? 1 : 0;
+    state.LastDevilRoomStage = GetLastDevilRoomStage();
+    state.TreasureRoomsVisited = m_records.TreasureRoomVisits();
     state.StagesWithoutHeartsPicked = m_run.StagesWithoutHeartsPicked;
     state.StagesWithoutDamage = m_run.StagesWithoutDamage;
     state.DevilRoomDeals = m_run.DevilRoomDeals;
@@ -43,12 +43,12 @@ void Game::SaveToGameState(GameState& state)
     state.BossRushParTime = BossRushParTime;
     state.StageNineParTime = StageNineParTime;
     state.FrameCount = m_run.FrameCount;
-    state.RunTime = m_run.RunTime;
+    state.RunTime = GetRunTime();
     state.FloorNameValue = m_run.FloorNameValue;
     state.VictoryLap = m_run.VictoryLap;
-    state.LastLevelWithoutHalfHp = m_run.LastLevelWithoutHalfHp;
-    state.LastLevelWithDamage = m_run.LastLevelWithDamage;
-    for (const EncounteredBoss& boss : m_encounteredBosses)
+    state.LastLevelWithoutHalfHp = GetLastLevelWithoutHalfHp();
+    state.LastLevelWithDamage = GetLastLevelWithDamage();
+    for (const RunRecordBook::MetBoss& boss : m_records.MetBosses())
         state.EncounteredBosses.push_back(GameState::EncounteredBoss{boss.Type, boss.Variant});
     m_itemPool.SaveState(state.ItemPools);
     state.History = m_itemHistory.GetEntries();
@@ -94,11 +94,11 @@ bool Game::LoadFromGameState(const GameState& state)
     Challenge = state.Challenge;
     m_run.AchievementsDisabled = state.AchievementBlock != 0;
     Difficulty = state.Difficulty;
-    m_stateFlags.reset();
+    m_runState.ClearFlags();
     for (int32_t i = 0; i < state.StateFlagCount; ++i)
-        m_stateFlags.set(static_cast<size_t>(i), state.StateFlags[static_cast<size_t>(i)] != 0);
-    m_run.LastDevilRoomStage = state.LastDevilRoomStage;
-    m_run.TreasureRoomsVisited = state.TreasureRoomsVisited;
+        SetStateFlag(i, state.StateFlags[static_cast<size_t>(i)] != 0);
+    SetLastDevilRoomStage(state.LastDevilRoomStage);
+    m_records.SetTreasureRoomVisits(state.TreasureRoomsVisited);
     m_run.StagesWithoutHeartsPicked = state.StagesWithoutHeartsPicked;
     m_run.StagesWithoutDamage = state.StagesWithoutDamage;
     m_run.DevilRoomDeals = state.DevilRoomDeals;
@@ -108,14 +108,14 @@ bool Game::LoadFromGameState(const GameState& state)
     BossRushParTime = state.BossRushParTime;
     StageNineParTime = state.StageNineParTime;
     m_run.FrameCount = state.FrameCount;
-    m_run.RunTime = state.RunTime;
+    SetRunTime(state.RunTime);
     m_run.FloorNameValue = state.FloorNameValue;
     m_run.VictoryLap = state.VictoryLap;
-    m_run.LastLevelWithoutHalfHp = state.LastLevelWithoutHalfHp;
-    m_run.LastLevelWithDamage = state.LastLevelWithDamage;
-    m_encounteredBosses.clear();
+    SetLastLevelWithoutHalfHp(state.LastLevelWithoutHalfHp);
+    SetLastLevelWithDamage(state.LastLevelWithDamage);
+    m_records.ForgetMetBosses();
     for (const GameState::EncounteredBoss& boss : state.EncounteredBosses)
-        m_encounteredBosses.push_back(EncounteredBoss{boss.Type, boss.Variant});
+        m_records.KeepMetBoss(boss.Type, boss.Variant);
     m_itemPool.RestoreState(state.ItemPools);
     m_scoreSheet.Restore(state.ScoreSheetState);
     state.RoomWeights.Restore(m_roomConfig);

@@ -205,9 +205,8 @@ Entity_Player* Game::GetNearestPlayer(const Vector2& position) const
 
 Game::EncounteredBoss Game::GetRandomEncounteredBoss() const
 {
-    if (m_encounteredBosses.empty())
-        return EncounteredBoss{0, 0};
-    return m_encounteredBosses[Random() % static_cast<uint32_t>(m_encounteredBosses.size())];
+    const RunRecordBook::MetBoss boss = m_records.RandomMetBoss();
+    return EncounteredBoss{boss.Type, boss.Variant};
 }
 
 void Game::DonateWave(int32_t amount)

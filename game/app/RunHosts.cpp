@@ -4,13 +4,13 @@
 #include "app/GameFeedback.h"
 #include "app/GameFloor.h"
 #include "app/GameFloorChanges.h"
-#include "app/GameRecords.h"
 #include "app/GameRoomHost.h"
 #include "app/GameRunHost.h"
-#include "app/GameRunState.h"
 #include "app/GameWorld.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "entity/CurrentRunRecords.h"
+#include "entity/CurrentRunState.h"
 #include "entity/RunningFeedback.h"
 #include "items/RunPools.h"
 
@@ -46,6 +46,21 @@ bool IsSeenInSaveSlot(int32_t id)
     return g_Manager->GetPersistentGameData().GetRecord().Collectibles[id] != 0;
 }
 
+RunStateRecord* GamesRunState()
+{
+    return g_Game != nullptr ? &g_Game->GetRunStateRecord() : nullptr;
+}
+
+RunRecordBook* GamesRecordBook()
+{
+    return g_Game != nullptr ? &g_Game->GetRunRecordBook() : nullptr;
+}
+
+RunStateRecord::Facts GamesRunStateFacts()
+{
+    return g_Game != nullptr ? g_Game->MakeRunStateFacts() : RunStateRecord::Facts{};
+}
+
 GameRunHost s_runHost;
 GameWorld s_world;
 GameRoomHost s_roomHost;
@@ -54,8 +69,8 @@ GameFloorChanges s_floorChanges;
 RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
 GameFeedback s_feedbackHost;
 RunningFeedback s_feedback(&GamesFeedback);
-GameRecords s_records;
-GameRunState s_runState;
+CurrentRunRecords s_records(&GamesRecordBook);
+CurrentRunState s_runState(&GamesRunState);
 
 bool InstallHosts()
 {
@@ -68,7 +83,9 @@ bool InstallHosts()
     FeedbackServices::Install(&s_feedback);
     FeedbackHostServices::Install(&s_feedbackHost);
     RunRecordServices::Install(&s_records);
+    RunRecordBook::InstallLinks(Game::RecordBookLinks());
     RunStateServices::Install(&s_runState);
+    RunStateRecord::InstallFactsSource(&GamesRunStateFacts);
     return true;
 }
 

@@ -320,13 +320,13 @@ bool Room::IsOnRoomScreen(const Vector2& position) const
 
 bool Room::IsOnRoomCamera(const Vector2& position) const
 {
-    const Camera* camera = GetCamera();
+    const Camera* camera = m_view.GetCamera();
     return camera == nullptr || camera->IsOnScreen(position);
 }
 
 void Room::FocusRoomCamera(const Vector2& point)
 {
-    if (Camera* camera = GetCamera())
+    if (Camera* camera = m_view.GetCamera())
         camera->RequestFocus(point);
 }
 

@@ -278,9 +278,11 @@ TEST_F(CardEffectsTest, TheWishCardUsedThroughTheRewindItemLeavesTheRerunRecord)
     ASSERT_EQ(pockets[0].Id, 48);
     ASSERT_EQ(pockets[1].Id, 5);
     Player().Pocket.UseCard(Player(), 48);
+    m_world.GetGame().CarryOutRunRequests();
     EXPECT_EQ(pockets[0].Id, 5) << "the second record moves up";
     EXPECT_EQ(pockets[1].Id, 0);
     Player().Pocket.UseCard(Player(), 48);
+    m_world.GetGame().CarryOutRunRequests();
     EXPECT_EQ(pockets[0].Id, 5) << "only a record holding the wish card is cleared";
 }
 

@@ -13,8 +13,11 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "app/SaveDataPaths.h"
+#include "core/ids/EventCounterIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
+#include "entity/RunRecordServices.h"
+#include "entity/RunStateServices.h"
 #include "entity/Entity_Dummy.h"
 #include "kinds/EntityFactory.h"
 #include "player/Entity_Player.h"
@@ -195,6 +198,48 @@ TEST_F(GameRunEndTest, AFinishedChallengeIsRecordedAndFadesToTheMenu)
     m_game.FinishChallenge();
     EXPECT_EQ(Data().GetRecord().Challenges[0], 0) << "a plain run completes no challenge";
     EXPECT_FLOAT_EQ(m_game.GetFadeoutLevel(), 0.04f);
+}
+
+// What the rules below ask of the run lands when the game carries it out, in the order asked.
+TEST_F(GameRunEndTest, TheRunsRequestsLandWhenTheGameCarriesThemOut)
+{
+    m_game.StartNewRun(0, 5, 0, SeedsFrom(47));
+    m_game.CaptureRerunState();
+    auto& pockets = m_game.GetRerunState().Player.Pockets;
+    pockets = {PlayerRecord::PocketSlot{0, 7}, PlayerRecord::PocketSlot{1, 7}};
+    RunState().ForgetRerunPocketCard(7);
+    RunState().FinishChallenge();
+    RunState().FinishChallenge();
+    EXPECT_EQ(Data().GetRecord().Challenges[5], 0) << "nothing lands before the game carries it out";
+    EXPECT_EQ(pockets[1].Id, 7);
+    m_game.CarryOutRunRequests();
+    EXPECT_EQ(pockets[0], (PlayerRecord::PocketSlot{0, 7})) << "a pill of the same number stays";
+    EXPECT_EQ(pockets[1].Id, 0);
+    EXPECT_EQ(Data().GetRecord().Challenges[5], 1);
+    EXPECT_FLOAT_EQ(m_game.GetFadeoutLevel(), 0.04f) << "the second finish finds the fade-out running";
+
+    pockets = {PlayerRecord::PocketSlot{1, 3}, PlayerRecord::PocketSlot{1, 4}};
+    RunState().ForgetRerunPocketCard(3);
+    m_game.Update();
+    EXPECT_EQ(pockets[0], (PlayerRecord::PocketSlot{1, 4})) << "a step carries out what was asked before it";
+    EXPECT_EQ(pockets[1].Id, 0);
+    m_game.Exit(false);
+}
+
+// The save slot takes a counted event when the game carries the request out; the records read it
+// back at once.
+TEST_F(GameRunEndTest, TheSaveSlotTakesTheRunsCountsWhenCarriedOut)
+{
+    m_game.StartNewRun(0, 0, 0, SeedsFrom(48));
+    ASSERT_FALSE(Data().ReadOnly);
+    SetCounter(EventDailyWins, 4);
+    Records().IncreaseEventCounter(EventDailyWins, 3);
+    EXPECT_EQ(Counter(EventDailyWins), 4u);
+    EXPECT_EQ(Records().EventCounter(EventDailyWins), 7);
+    m_game.CarryOutRunRequests();
+    EXPECT_EQ(Counter(EventDailyWins), 7u);
+    EXPECT_EQ(Records().EventCounter(EventDailyWins), 7);
+    m_game.Exit(false);
 }
 
 TEST_F(GameRunEndTest, LeavingWithoutSavingDeletesTheSavedRunExceptInADailyRun)

@@ -394,6 +394,7 @@ TEST_F(GameRunScoreTest, AKillOfAListedKindCountsInTheSlotsBestiary)
         PersistentGameData& data = m_manager->GetPersistentGameData();
         const uint32_t before = data.GetBestiaryKills(key);
         Records().TellPlayersOfEnemyDeath(*npc);
+        Run().CarryOutRunRequests();
         EXPECT_EQ(data.GetBestiaryKills(key) - before, c.Kills);
         EXPECT_EQ(data.GetBestiaryKills((10u << 20) | (1u << 8)), 0u) << "another variant's key stays untouched";
         Run().Exit(false);
@@ -439,6 +440,7 @@ TEST_F(GameRunScoreTest, TheBestiaryUnlocksItsKillAchievementsAtTheirCounts)
             for (int32_t i = 0; i < kill.Times; ++i)
                 Records().TellPlayersOfEnemyDeath(*npc);
         }
+        Run().CarryOutRunRequests();
         EXPECT_EQ(m_manager->GetPersistentGameData().IsAchievementUnlocked(c.Achievement), c.Unlocked);
         Run().Exit(false);
     }

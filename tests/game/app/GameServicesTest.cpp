@@ -12,7 +12,6 @@
 #include "app/GameFloor.h"
 #include "app/GameFloorChanges.h"
 #include "app/GameRunHost.h"
-#include "app/GameRunState.h"
 #include "entity/RunStateServices.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -343,7 +342,7 @@ TEST_F(GameServicesTest, ADailyRunGivesTheRoomsItsGoalAndBothPathFlags)
         {20261214, 10, true, false},
         {20261216, 6, false, false},
     };
-    GameRunState host;
+    RunStateServices& host = RunState();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Date);

@@ -126,9 +126,11 @@ TEST_F(PickupCollectTest, WhatIsTakenScoresAndWhatIsLeftDoesNot)
     sheet.SchwagPoints = 0;
     Entity_Pickup* full = Pickup(10, 1);
     Touch(*full);
+    m_world.GetGame().CarryOutRunRequests();
     EXPECT_EQ(sheet.SchwagPoints, 0) << "a heart a full player leaves scores nothing";
     Entity_Pickup* dime = Pickup(20, 3);
     EXPECT_TRUE(Touch(*dime));
+    m_world.GetGame().CarryOutRunRequests();
     EXPECT_EQ(sheet.SchwagPoints, 12) << "a dime scores its own points and the heart row's";
 }
 

@@ -94,6 +94,7 @@ TEST_F(PlayerRoomHooksTest, TheBestiaryCountsHitsKillersAndKillsOfTheKindsItShow
         Player().Health.MaxHearts = 6;
         Player().Health.Hearts = hearts;
         Player().TakeDamage(1.0f, 0, source, 30);
+        m_world.GetGame().CarryOutRunRequests();
     };
     EntityRef bossTouch;
     bossTouch.Type = 20;
@@ -123,6 +124,7 @@ TEST_F(PlayerRoomHooksTest, TheBestiaryCountsHitsKillersAndKillsOfTheKindsItShow
     ASSERT_NE(crawlerKilled, nullptr);
     Player().TriggerEnemyDeath(*bossKilled);
     Player().TriggerEnemyDeath(*crawlerKilled);
+    m_world.GetGame().CarryOutRunRequests();
     EXPECT_EQ(collection.GetBestiaryKills(boss), 1u);
     EXPECT_EQ(collection.GetBestiaryKills(crawler), 0u);
 }
