@@ -114,5 +114,10 @@ void Game::ApplyFeedbackCommand(const FeedbackCommand& command)
     case Kind::Rumble:
         Rumble(command.First);
         break;
+    // The achievement papers wait, while play goes on, until the next fade clears the flag.
+    case Kind::DeferPopups:
+        if (g_Manager != nullptr)
+            g_Manager->GetAchievementPopup().suppressed = 1;
+        break;
     }
 }

@@ -4,6 +4,7 @@
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "core/LuaCallbacks.h"
+#include "core/Run.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -147,6 +148,9 @@ void Game::CarryOut(const RunRequest& request)
     case RunRequest::Kind::CountAngelKill:
         // The run's angel kills are the score sheet's special boss kills.
         ++m_scoreSheet.SpecialBossKills;
+        break;
+    case RunRequest::Kind::UnlockAchievement:
+        Run::UnlockAchievement(request.First);
         break;
     default:
         CarryOutOnSaveSlot(request);

@@ -95,7 +95,7 @@ RunStateRecord::Facts Game::MakeRunStateFacts() const
     facts.SeedForcedCurses = GetCursesFromSeedEffects();
     facts.SeedBlockedCurses = GetCursesBlockedBySeedEffects();
     facts.SeedFloorCounter = HasSeedEffect(SeedRepeatFloors) ? m_run.FloorNameValue : 0;
-    const Entity_Player* first = GetPlayer(0);
+    const Entity_Player* first = GetNumPlayers() > 0 ? GetPlayer(0) : nullptr;
     facts.PlayerType = first != nullptr ? first->PlayerType : 0;
     return facts;
 }

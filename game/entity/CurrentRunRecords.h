@@ -42,6 +42,7 @@ public:
     }
     void CountAngelKill() override { Book().CountAngelKill(); }
     void SetProgressReadOnly(bool readOnly) override { Book().SetProgressReadOnly(readOnly); }
+    void UnlockAchievementInTurn(int32_t id) override { Book().UnlockAchievementInTurn(id); }
     void SaveChangedProgress() override { Book().SaveChangedProgress(); }
 
 private:

@@ -26,6 +26,7 @@ struct FeedbackCommand
         NightmareStage,
         VictoryLapPrompt,
         Rumble,
+        DeferPopups,
     };
 
     // Bytes of a text with its terminating zero; a longer one is cut.

@@ -259,3 +259,8 @@ void FeedbackRecord::ShowVictoryLapPrompt()
 {
     Push(FeedbackCommand::Kind::VictoryLapPrompt);
 }
+
+void FeedbackRecord::DeferPopups()
+{
+    Push(FeedbackCommand::Kind::DeferPopups);
+}

@@ -81,6 +81,7 @@ public:
     void ShakeScreen(int32_t frames) override;
     void FocusCamera(const ZIRK::Math::Vector2& point) override;
     void ShowVictoryLapPrompt() override;
+    void DeferPopups() override;
 
     // The game that owns the record holds it from its start; a record no game holds keeps
     // nothing and answers as without a game.

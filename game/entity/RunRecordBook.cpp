@@ -169,6 +169,11 @@ void RunRecordBook::SetProgressReadOnly(bool readOnly)
     m_requests.Push({RunRequest::Kind::SetProgressReadOnly, 0, 0, readOnly});
 }
 
+void RunRecordBook::UnlockAchievementInTurn(int32_t id)
+{
+    m_requests.Push({RunRequest::Kind::UnlockAchievement, id});
+}
+
 void RunRecordBook::SaveChangedProgress()
 {
     m_requests.Push({RunRequest::Kind::SaveChangedProgress});

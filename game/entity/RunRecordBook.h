@@ -73,6 +73,7 @@ public:
     void SetCompletionMark(int32_t mark, int32_t playerType, bool hard) override;
     void CountAngelKill() override;
     void SetProgressReadOnly(bool readOnly) override;
+    void UnlockAchievementInTurn(int32_t id) override;
     void SaveChangedProgress() override;
 
 private:

@@ -65,6 +65,9 @@ public:
 
     // The persistent record takes no progress while read-only (as on a victory lap).
     virtual void SetProgressReadOnly(bool) {}
+    // Unlocks the achievement in turn with the requests asked before it, so a read-only switch
+    // asked before it applies to it.
+    virtual void UnlockAchievementInTurn(int32_t) {}
 
     // The persistent progress is saved when it changed since the last save.
     virtual void SaveChangedProgress() {}

@@ -28,6 +28,7 @@ struct RunRequest
         AddBeatenMiniBoss,
         SetCompletionMark,
         SetProgressReadOnly,
+        UnlockAchievement,
         SaveChangedProgress,
     };
 

@@ -61,6 +61,7 @@ public:
     void ShakeScreen(int32_t frames) override { Record().ShakeScreen(frames); }
     void FocusCamera(const ZIRK::Math::Vector2& point) override { Record().FocusCamera(point); }
     void ShowVictoryLapPrompt() override { Record().ShowVictoryLapPrompt(); }
+    void DeferPopups() override { Record().DeferPopups(); }
 
 private:
     FeedbackRecord& Record() const;

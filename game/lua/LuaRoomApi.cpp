@@ -43,6 +43,19 @@ bool SpawnGridEntity(R& room, int32_t index, int32_t type, uint32_t variant, uin
 {
     return room.SpawnGridEntity(index, static_cast<GridEntityType>(type), variant, seed, varData);
 }
+// The grid's own geometry, answered by the room's grid.
+Vector2 LaserTarget(const R& room, const Vector2& start, const Vector2& direction)
+{
+    return room.GetGrid().GetLaserTarget(start, direction);
+}
+bool IsPositionInRoom(const R& room, const Vector2& position, float margin)
+{
+    return room.GetGrid().IsPositionInRoom(position, margin);
+}
+Vector2 ScreenWrapPosition(const R& room, const Vector2& position, float margin)
+{
+    return room.GetGrid().WrapPosition(position, margin, margin, margin, margin);
+}
 const EntityList::EL* Entities(R& room) { return &room.GetEntities()->GetUpdateList(); }
 bool IsAmbushActive(const R&) { return g_Game != nullptr && g_Game->GetAmbush().IsActive(); }
 const Vector2* RenderSurfaceTopLeft(const R& room) { return &room.View().GetRenderSurfaceTopLeft(); }
@@ -83,7 +96,7 @@ void AddGridMembers(LuaBind::ClassBuilder<Room>& room)
         .AddFunction<&R::DamageGrid>("DamageGrid")
         .AddFunction<&R::DestroyGrid>("DestroyGrid")
         .AddFunction<&R::CheckLine>("CheckLine")
-        .AddFunction<&R::GetLaserTarget>("GetLaserTarget")
+        .AddFunction<&LaserTarget>("GetLaserTarget")
         .AddFunction<&R::GetGridEntity>("GetGridEntity")
         .AddFunction<&R::GetGridEntityFromPos>("GetGridEntityFromPos")
         .AddFunction<&R::GetGridWidth>("GetGridWidth")
@@ -97,8 +110,8 @@ void AddGridMembers(LuaBind::ClassBuilder<Room>& room)
         .AddFunction<&R::GetClampedGridIndex>("GetClampedGridIndex")
         .AddFunction<&R::GetGridPosition>("GetGridPosition")
         .AddFunction<&R::GetClampedPosition>("GetClampedPosition")
-        .AddFunction<&R::IsPositionInRoom>("IsPositionInRoom")
-        .AddFunction<&R::ScreenWrapPosition>("ScreenWrapPosition")
+        .AddFunction<&IsPositionInRoom>("IsPositionInRoom")
+        .AddFunction<&ScreenWrapPosition>("ScreenWrapPosition")
         .AddFunction<&R::IsLShapedRoom>("IsLShapedRoom")
         .AddFunction<&R::GetLRoomAreaDesc>("GetLRoomAreaDesc")
         .AddFunction<&R::GetLRoomTileDesc>("GetLRoomTileDesc")

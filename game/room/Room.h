@@ -334,28 +334,11 @@ public:
     {
         return m_grid.CheckLine(pos1, pos2, mode, gridPathThreshold, ignoreWalls, blockBreakable);
     }
-    ZIRK::Math::Vector2 GetLaserTarget(const ZIRK::Math::Vector2& start, const ZIRK::Math::Vector2& direction) const
-    {
-        return m_grid.GetLaserTarget(start, direction);
-    }
     int GetClampedGridIndex(const ZIRK::Math::Vector2& position) const { return m_grid.GetClampedGridIndex(position); }
     int GetGridIndexAt(int column, int row) const { return m_grid.GetGridIndexAt(column, row); }
     GridEntity* GetGridEntityAt(int column, int row) const { return GetGridEntity(GetGridIndexAt(column, row)); }
     int GetGridPathFromPos(const ZIRK::Math::Vector2& position) const { return GetGridPath(GetGridIndex(position)); }
     ZIRK::Math::Vector2 GetCenterPos() const { return m_grid.GetCenterPos(); }
-    ZIRK::Math::Vector2 WrapPosition(const ZIRK::Math::Vector2& position, float left, float top, float right,
-                                     float bottom) const
-    {
-        return m_grid.WrapPosition(position, left, top, right, bottom);
-    }
-    ZIRK::Math::Vector2 ScreenWrapPosition(const ZIRK::Math::Vector2& position, float margin) const
-    {
-        return WrapPosition(position, margin, margin, margin, margin);
-    }
-    bool IsPositionInRoom(const ZIRK::Math::Vector2& position, float margin) const
-    {
-        return m_grid.IsPositionInRoom(position, margin);
-    }
     bool IsLShapedRoom() const { return m_grid.IsLShaped(); }
     RoomGrid::LRoomTileDesc GetLRoomTileDesc() const { return m_grid.GetLRoomTileDesc(); }
     RoomGrid::LRoomAreaDesc GetLRoomAreaDesc() const { return m_grid.GetLRoomAreaDesc(); }

@@ -113,7 +113,7 @@ void UnlockVictoryLaps()
     for (int32_t lap = 0; lap < 3 && laps > lap; ++lap)
     {
         Records().SetProgressReadOnly(RunState().IsModifiedRun());
-        Run::UnlockAchievement(lapAchievements[lap]);
+        Records().UnlockAchievementInTurn(lapAchievements[lap]);
         Records().SetProgressReadOnly(true);
     }
 }

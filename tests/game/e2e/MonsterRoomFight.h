@@ -142,7 +142,7 @@ inline bool FindLane(Room& room, std::set<int>& used, Vector2& target, float ran
     {
         const Vector2 at = room.GetGridPosition(index);
         const Vector2 shooter = at - Vector2(range, 0.0f);
-        if (used.count(index) != 0 || !room.IsPositionInRoom(at, 20.0f) || !room.IsPositionInRoom(shooter, 20.0f))
+        if (used.count(index) != 0 || !room.GetGrid().IsPositionInRoom(at, 20.0f) || !room.GetGrid().IsPositionInRoom(shooter, 20.0f))
             continue;
         if (room.GetGridEntity(index) != nullptr || room.GetGridEntity(room.GetGridIndex(shooter)) != nullptr ||
             !room.CheckLine(shooter, at, 0, 0, false, true) || StandsInLine(room, shooter, at))

@@ -186,6 +186,7 @@ TEST_F(RoomBossDeathTest, AnAngelBeatenInAnAngelRoomLeavesItsKeyPieceAndScores)
         GetRoom().BossesRemaining = 1;
         const int killsBefore = m_world.GetGame().GetScoreSheet().SpecialBossKills;
         GetRoom().TriggerBossDeath(angel);
+        m_world.GetGame().CarryOutRunRequests();
         const std::vector<Drop> drops = Drops();
         const bool scored = m_world.GetGame().GetScoreSheet().SpecialBossKills == killsBefore + 1;
         EXPECT_EQ(scored, c.Piece != 0) << c.RoomType << " " << c.AngelType;

@@ -41,7 +41,12 @@ protected:
         ASSERT_TRUE(GetRoom().Init(&m_layout, &m_descriptor));
     }
 
-    int Cleared(int type) { return GetGame().GetScoreSheet().RoomsCleared[static_cast<size_t>(type)]; }
+    // What the score sheet counts once the game has carried out the room's requests.
+    int Cleared(int type)
+    {
+        GetGame().CarryOutRunRequests();
+        return GetGame().GetScoreSheet().RoomsCleared[static_cast<size_t>(type)];
+    }
 
     EntityWorld m_world;
     RoomConfig::Room m_layout;

@@ -179,7 +179,7 @@ TEST_F(RoomBuildTest, EveryShapeIsClosedByItsWalls)
                 ++count;
                 EXPECT_EQ(room.GetGridCollision(index), GridCollisionClass::Wall);
             }
-            if (!room.IsPositionInRoom(room.GetGridPosition(index), 0))
+            if (!room.GetGrid().IsPositionInRoom(room.GetGridPosition(index), 0))
                 continue;
             const int column = index % room.GetGridWidth();
             const int row = index / room.GetGridWidth();
@@ -188,7 +188,7 @@ TEST_F(RoomBuildTest, EveryShapeIsClosedByItsWalls)
                 const int next = room.GetGridIndexAt(column + step.first, row + step.second);
                 ASSERT_GE(next, 0) << "shape " << shape << ": the floor reaches the grid's edge";
                 const GridEntity* neighbour = room.GetGridEntity(next);
-                const bool closed = room.IsPositionInRoom(room.GetGridPosition(next), 0) ||
+                const bool closed = room.GetGrid().IsPositionInRoom(room.GetGridPosition(next), 0) ||
                                     (neighbour != nullptr && neighbour->GetType() == GridEntityType::Wall);
                 EXPECT_TRUE(closed) << "shape " << shape << ": a gap beside cell " << index;
             }

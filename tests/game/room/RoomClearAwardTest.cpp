@@ -47,6 +47,7 @@ protected:
         GetRoom().Type = type;
         m_world.Descriptor.AwardSeed = seed;
         GetRoom().ClearAward().SpawnClearAward();
+        m_world.GetGame().CarryOutRunRequests();
         std::vector<Spawned> spawned;
         for (Entity* entity : GetRoom().GetEntities()->GetRoomList())
         {
@@ -83,6 +84,7 @@ protected:
         GetRoom().Type = type;
         m_world.Descriptor.AwardSeed = seed;
         GetRoom().ClearAward().SpawnClearAward();
+        m_world.GetGame().CarryOutRunRequests();
         std::vector<std::string> kinds;
         for (Entity* entity : GetRoom().GetEntities()->GetRoomList())
         {
@@ -412,6 +414,12 @@ TEST(SpecialArenaAwardTest, TheBossLeavesTheChestAndTheWayDownOrEndsTheRun)
             world.GetManager().GetPersistentGameData().UnlockAchievement(320);
         world.Descriptor.AwardSeed = c.Seed;
         world.GetRoom().ClearAward().SpawnClearAward();
+        world.GetGame().CarryOutRunRequests();
+        world.GetGame().ApplyFeedback();
+        if (c.Chest)
+        {
+            EXPECT_NE(world.GetManager().GetAchievementPopup().suppressed, 0) << "the papers wait while the chest stands";
+        }
         int chests = 0;
         for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
             chests += entity->Type == 5 && entity->Variant == 340 ? 1 : 0;

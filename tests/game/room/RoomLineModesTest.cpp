@@ -118,7 +118,7 @@ TEST_F(RoomLineModesTest, BeamsStopAtTheFirstSolidCellBackedOffInQuarterSteps)
         {"without a direction", Centre(2, 2), {0, 0}, Centre(2, 2)},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(m_room.GetLaserTarget(c.Start, c.Direction), c.End) << c.What;
+        EXPECT_EQ(m_room.GetGrid().GetLaserTarget(c.Start, c.Direction), c.End) << c.What;
 }
 
 TEST_F(RoomLineModesTest, BridgesAreRefusedOnACornerOfPits)

@@ -578,11 +578,13 @@ TEST_F(RoomUpdateTest, OnlyTheFirstVisitBringsAmbienceAndCountsTheRoomExplored)
     const int motes = CountAll(EntEffect, 33);
     EXPECT_GE(motes, 5);
     EXPECT_EQ(CountAll(EntEffect, 76), 1) << "the dice room's floor";
+    m_world.GetGame().CarryOutRunRequests();
     EXPECT_EQ(m_world.GetGame().GetScoreSheet().RoomsExplored[ROOM_DICE], 1);
     GetRoom().SaveState();
     Build(ROOM_DICE);
     EXPECT_EQ(CountAll(EntEffect, 33), motes) << "the motes come back from the save, no new ones";
     EXPECT_EQ(CountAll(EntEffect, 76), 1) << "the dice floor is kept, not made again";
+    m_world.GetGame().CarryOutRunRequests();
     EXPECT_EQ(m_world.GetGame().GetScoreSheet().RoomsExplored[ROOM_DICE], 1);
 
     // The leaves of the alternate first floors fall at every entry.

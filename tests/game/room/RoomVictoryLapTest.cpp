@@ -28,6 +28,7 @@ protected:
         m_world.GetRoom().Type = ROOM_BOSS;
         m_world.Descriptor.AwardSeed = 4242u;
         m_world.GetRoom().ClearAward().SpawnClearAward();
+        m_world.GetGame().CarryOutRunRequests();
         m_world.GetGame().ApplyFeedback();
     }
 
