@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
+#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <array>
@@ -903,7 +904,10 @@ TEST_F(GraphicsWindowTest, FullScreenCoversTheMonitorAndWindowedComesBack)
     g_GraphicsManager.SetFullscreen(true);
     EXPECT_TRUE(g_GraphicsManager.IsFullscreen());
     EXPECT_EQ(s_resizes, 1);
-    EXPECT_GT(s_width, 0);
+    const GLFWvidmode* mode = glfwGetVideoMode(glfwGetPrimaryMonitor());
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(s_width, mode->width);
+    EXPECT_EQ(s_height, mode->height);
     EXPECT_EQ(g_GraphicsManager.GetWidth(), s_width);
 
     int x = 0;

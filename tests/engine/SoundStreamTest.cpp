@@ -148,6 +148,11 @@ TEST_F(SoundStreamTest, OnlyATruncatedOggEndsWithAMessage)
     CapturedLog log;
     SoundTestDevice device;
     ASSERT_TRUE(g_SoundManager.LoadSample(wholePath.c_str(), false));
+    // A stream learns the file's length by seeking to its end.
+    SoundHandle wholeStream = g_SoundManager.LoadStream(wholePath.c_str());
+    ASSERT_TRUE(wholeStream);
+    wholeStream->Play();
+    EXPECT_TRUE(WaitFor([&] { return HasFinished(wholeStream); }));
     EXPECT_FALSE(log.Contains("ended early")) << log.Text();
 
     SoundHandle stream = g_SoundManager.LoadStream((m_dir / "cut.ogg").c_str());

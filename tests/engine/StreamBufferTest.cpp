@@ -100,6 +100,24 @@ TEST_F(StreamBufferTest, AWriteTheBufferCannotTakeAnswersMinusOneAndLeavesNothin
     EXPECT_EQ(m_stream.Write(block.data(), 64, 4), 64) << "writing goes on once the storage is free";
 }
 
+// The driver hands out buffer names in order, so the names on either side of the stream's show
+// how many it took: one, or a name leaks with every stream.
+TEST_F(StreamBufferTest, TheFirstWriteTakesOneBufferName)
+{
+    GLuint before = 0;
+    glGenBuffers(1, &before);
+    const uint8_t block[64] = {};
+    ASSERT_EQ(m_stream.Write(block, sizeof(block), 4), 0);
+    GLint stream = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &stream);
+    GLuint after = 0;
+    glGenBuffers(1, &after);
+    EXPECT_EQ(static_cast<GLuint>(stream), before + 1);
+    EXPECT_EQ(after, before + 2);
+    glDeleteBuffers(1, &before);
+    glDeleteBuffers(1, &after);
+}
+
 // A frame of quads of 36-byte vertices (position, texture coordinates, colour) and six 16-bit
 // indices each, its draws finished by the swap: neither stream grows, and the index stream
 // keeps an eighth of the vertex stream's room.
