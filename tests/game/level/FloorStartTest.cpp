@@ -10,6 +10,7 @@
 #include "PlayWorld.h"
 #include "ScriptEngine.h"
 #include "grid/GridEntity_Door.h"
+#include "level/FloorRecord.h"
 
 namespace {
 
@@ -244,6 +245,43 @@ TEST_F(FloorStartTest, ABigRoomAskedForByItsFirstCellIsEnteredInTheCellTheDoorLe
         level.ChangeRoom(corner);
         EXPECT_EQ(level.GetCurrentRoomIndex(), corner + 1);
         EXPECT_EQ(level.GetPreviousRoomIndex(), corner + 2);
+    }
+}
+
+TEST_F(FloorStartTest, ARestoredFloorFindsItsFirstBossRoomAgainOrHasNone)
+{
+    StartFloor(0x5151u, 1);
+    Level& level = GetLevel();
+    const int32_t boss = level.GetFirstBossRoomListIndex();
+    ASSERT_GE(boss, 0);
+    FloorRecord record;
+    level.StoreState(record);
+    const uint32_t stageSeed = m_world.GetGame().GetSeeds().GetStageSeed(1);
+    ASSERT_TRUE(level.RestoreState(record, stageSeed));
+    EXPECT_EQ(level.GetFirstBossRoomListIndex(), boss);
+    // The start room's layout stands in for the boss room's.
+    record.LayoutKeys[static_cast<size_t>(boss)] = record.LayoutKeys[static_cast<size_t>(level.GetGridSlot(84))];
+    ASSERT_TRUE(level.RestoreState(record, stageSeed));
+    EXPECT_EQ(level.GetFirstBossRoomListIndex(), -1);
+}
+
+TEST_F(FloorStartTest, TheOffMapRoomsWithOneWayInLeadBackThroughTheirEntryDoor)
+{
+    StartFloor(0x777u, 1);
+    Level& level = GetLevel();
+    const RoomConfig::Room layout = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F);
+    for (int32_t room : {-1, -5, -6, -8, -9})
+    {
+        SCOPED_TRACE(room);
+        level.SetLeaveDoor(-1);
+        level.ChangeRoom(84);
+        level.GetRoomByIdx(room).Data = &layout;
+        level.ChangeRoom(room);
+        ASSERT_EQ(level.GetCurrentRoomIndex(), room);
+        const GridEntity_Door* door = m_world.GetRoom().GetDoor(level.GetEnterDoor());
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(door->TargetRoomIndex, 84);
+        EXPECT_EQ(door->Slot, level.GetEnterDoor());
     }
 }
 
