@@ -253,6 +253,30 @@ TEST_F(NpcPathfinderTest, ABigBodySearchesFromBesideATargetCellItsProbesFindBloc
     }
 }
 
+// A body wider than a cell in either axis is big: sent straight for a target in a clear line,
+// it searches a path unless it is near, where a small body steers at the target at once.
+TEST_F(NpcPathfinderTest, ABodyWideInOneAxisOnlySearchesItsWayLikeABigOne)
+{
+    struct Row
+    {
+        float Tall;
+        float Degrees;
+    };
+    const Row rows[] = {{1.0f, -45.11f}, {0.5f, -63.48f}};
+    for (const Row& row : rows)
+    {
+        m_npc->SetSize(25.0f, Vector2(1.0f, row.Tall), 8);
+        m_npc->Position = Centre(1, 2);
+        // On the ten-frame beat, when the clear line is looked for.
+        m_world.GetGame().SetFrameCount((10 - m_npc->Index % 10) % 10);
+        m_npc->Pathfinder.Reset();
+        m_npc->Velocity = Vector2();
+        m_npc->Friction = 1.0f;
+        m_npc->Pathfinder.FindGridPath(Centre(5, 0), 1.0f, 0, true);
+        EXPECT_NEAR(m_npc->Velocity.GetAngleDegrees(), row.Degrees, 0.05f) << row.Tall;
+    }
+}
+
 TEST_F(NpcPathfinderTest, SearchesAllocateNothing)
 {
     if (!AllocationCounter::IsAvailable())
