@@ -277,6 +277,40 @@ TEST_F(NpcPathfinderTest, ABodyWideInOneAxisOnlySearchesItsWayLikeABigOne)
     }
 }
 
+// A roaming run is taken when a side of its last cell is open; in a corridor walled above and
+// below, only the one-in-ten chance lets a run through. Twenty seeds each.
+TEST_F(NpcPathfinderTest, AxisRunsInAWalledCorridorAreRare)
+{
+    struct Row
+    {
+        bool Walled;
+        int Runs;
+    };
+    for (const Row row : {Row{false, 14}, Row{true, 4}})
+    {
+        for (int column = 0; column < kWidth; ++column)
+        {
+            Mark(column, 1, row.Walled ? 1000 : 0);
+            Mark(column, 3, row.Walled ? 1000 : 0);
+        }
+        int runs = 0;
+        for (uint32_t seed = 1; seed <= 20; ++seed)
+        {
+            SeedRandom(seed);
+            m_npc->Position = Centre(1, 2);
+            m_npc->Pathfinder.Reset();
+            // The first call only starts the count of frames between calls.
+            for (int frame = 1; frame <= 2; ++frame)
+            {
+                m_world.GetGame().SetFrameCount(frame);
+                m_npc->Pathfinder.MoveRandomlyAxisAligned(0.5f, false);
+            }
+            runs += m_npc->Pathfinder.GetMovementTarget() != Vector2() ? 1 : 0;
+        }
+        EXPECT_EQ(runs, row.Runs) << (row.Walled ? "walled" : "open");
+    }
+}
+
 TEST_F(NpcPathfinderTest, SearchesAllocateNothing)
 {
     if (!AllocationCounter::IsAvailable())
