@@ -9,6 +9,7 @@
 #include "ScriptedInputPlatform.h"
 #include "app/Manager.h"
 #include "core/ContentXmlDocument.h"
+#include "entity/Entity_NPC.h"
 #include "player/Entity_Player.h"
 
 namespace {
@@ -466,6 +467,30 @@ TEST_F(EntityStatusTest, ATimerSetByTheCollisionPassCountsDownFromTheNextStep)
     {
         m_world.Step();
         EXPECT_EQ(npc.GetStatusCountdown(EntityFlag::Poisoned), 60 - step) << "step " << step;
+    }
+}
+
+// The lure trinket draws every vulnerable NPC half a unit a frame toward the first player.
+TEST_F(EntityStatusTest, TheLureDrawsAnNpcHalfAUnitTowardThePlayer)
+{
+    struct Case
+    {
+        int32_t Trinket;
+        float Pull;
+    };
+    m_player.Position = Vector2(100, 280);
+    for (const Case c : {Case{0, 0.0f}, Case{68, 0.5f}})
+    {
+        m_player.Inventory.Trinkets[0] = c.Trinket;
+        auto& npc = static_cast<Entity_NPC&>(Spawn());
+        npc.State = Entity_NPC::kStateInit;
+        // Free to move this frame: the update applies its friction after the pull.
+        npc.Velocity = Vector2();
+        npc.Friction = 1.0f;
+        npc.Update();
+        EXPECT_NEAR(npc.Velocity.X, -c.Pull, 1e-5f) << c.Trinket;
+        EXPECT_NEAR(npc.Velocity.Y, 0.0f, 1e-5f) << c.Trinket;
+        EXPECT_NEAR(npc.Position.X, 300.0f - c.Pull, 1e-4f) << c.Trinket;
     }
 }
 

@@ -103,4 +103,50 @@ TEST_F(NpcContactTest, AnAppearingNpcPassesOthersByRoomAndDifficulty)
     }
 }
 
+// A kind with its own contact rule passes the two kinds it ignores unless a charm is in play.
+TEST_F(NpcContactTest, TheIgnoringKindPassesItsTwoKindsOnlyWithoutACharm)
+{
+    struct Case
+    {
+        int32_t Other;
+        bool Charmed;
+        bool Passes;
+    };
+    const Case cases[] = {{262, false, true}, {263, false, true}, {262, true, false}, {261, false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "other " << c.Other << (c.Charmed ? ", charmed" : ""));
+        Entity_NPC* npc = SpawnNpc(29, Vector2(200, 200));
+        Entity_NPC* other = SpawnNpc(c.Other, Vector2(205, 200));
+        ASSERT_TRUE(npc != nullptr && other != nullptr);
+        npc->State = kStateMove;
+        if (c.Charmed)
+            npc->AddEntityFlags(EntityFlag::Charmed);
+        EXPECT_EQ(npc->HandleCollision(other, false), c.Passes);
+    }
+}
+
+// The fragile kind dies when a projectile touches it low; other touches leave it, and projectiles
+// leave other kinds with their own rules.
+TEST_F(NpcContactTest, OnlyTheFragileKindDiesOfAProjectilesTouch)
+{
+    struct Case
+    {
+        int32_t Type;
+        int32_t Other;
+        bool Dies;
+    };
+    const Case cases[] = {{295, EntProjectile, true}, {295, 10, false}, {29, EntProjectile, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Type << " touched by " << c.Other);
+        Entity_NPC* npc = SpawnNpc(c.Type, Vector2(200, 200));
+        Entity* other = m_world.Spawn(c.Other, 0, Vector2(205, 200));
+        ASSERT_TRUE(npc != nullptr && other != nullptr);
+        npc->State = kStateMove;
+        npc->HandleCollision(other, true);
+        EXPECT_EQ(npc->IsDead(), c.Dies);
+    }
+}
+
 } // namespace

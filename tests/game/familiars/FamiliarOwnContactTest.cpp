@@ -209,6 +209,30 @@ TEST_F(FamiliarOwnContactTest, TheSpinnerStrikesEachEnemyOncePerHitWindow)
     EXPECT_TRUE(spinner->HitSet.Contains(enemy->Index)) << "struck again once the window emptied";
 }
 
+TEST_F(FamiliarOwnContactTest, TheSpinnerStrikesUntargetableMonstersOnlyOfItsOwnFewKinds)
+{
+    constexpr int32_t kSpinner = 127;
+    constexpr int32_t kAlwaysStruck = 33;
+    struct Row
+    {
+        int32_t Type;
+        bool Targetable;
+        bool Struck;
+    };
+    const Row rows[] = {{kEnemyType, true, true}, {kEnemyType, false, false}, {kAlwaysStruck, false, true}};
+    Entity_Familiar* spinner = m_world.Spawn(kSpinner);
+    ASSERT_NE(spinner, nullptr);
+    for (const Row& row : rows)
+    {
+        Entity* monster = m_world.SpawnEntity(row.Type, 0, Vector2(300.0f, 300.0f));
+        ASSERT_NE(monster, nullptr) << row.Type;
+        if (!row.Targetable)
+            monster->AddEntityFlags(EntityFlag::NotTargetable);
+        spinner->HandleCollision(monster, false);
+        EXPECT_EQ(monster->GetPendingDamageCount(), row.Struck ? 1u : 0u) << row.Type << " " << row.Targetable;
+    }
+}
+
 TEST_F(FamiliarOwnContactTest, TheRerollingWandererMeddlesOnlyInAFight)
 {
     constexpr int32_t kReroller = 93;

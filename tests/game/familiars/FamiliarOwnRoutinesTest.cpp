@@ -217,6 +217,36 @@ TEST_F(FamiliarOwnRoutinesTest, EggHatchesAnEnemyOfItsClearedRoomRowCharmedWithM
     }
 }
 
+TEST_F(FamiliarOwnRoutinesTest, OneSeededEggHatchesItsRowsPinnedKindEitherSideOfTheRowsEdges)
+{
+    struct Row
+    {
+        int32_t Rooms;
+        int32_t Type;
+    };
+    // Rows change after 6 and 9 cleared rooms; the seed draws the last of the third row's 35,
+    // the 18th of the fourth row's 32 and the 6th of the fifth row's 12.
+    const Row rows[] = {{6, 234}, {7, 216}, {9, 216}, {10, 276}};
+    for (const Row& row : rows)
+    {
+        auto* egg = Entity_Familiar::FromEntity(
+            m_world.GetFloor().Spawn(EntFamiliar, kEgg, Vector2(200.0f, 200.0f), Vector2(), nullptr, 0, 24u));
+        ASSERT_NE(egg, nullptr);
+        egg->RoomClearCount = row.Rooms;
+        egg->HatchEgg();
+        std::vector<int32_t> hatched;
+        for (Entity* entity : Live(-1))
+            if (entity->IsEnemy())
+            {
+                hatched.push_back(entity->Type);
+                entity->Remove();
+            }
+        EXPECT_EQ(hatched, std::vector<int32_t>{row.Type}) << row.Rooms;
+        egg->Remove();
+        m_world.Step();
+    }
+}
+
 TEST_F(FamiliarOwnRoutinesTest, SpewerChargesThirtyFramesSpewsOnReleaseAndRecoversFifteen)
 {
     Entity_Familiar* spewer = m_world.Spawn(kSpewer);

@@ -94,6 +94,23 @@ TEST_F(FamiliarShotSplitTest, TheDoublerMakesTwoFasterHigherTearsTenApartAcrossT
     EXPECT_EQ(Live<Entity_Tear>(EntTear).size(), 2u);
 }
 
+TEST_F(FamiliarShotSplitTest, TheDoublerHeadsForWhereItsPlayerWasFiftyNineFramesAgo)
+{
+    Entity_Familiar* doubler = m_world.SpawnStill(kDoubler, Vector2(100.0f, 300.0f));
+    ASSERT_NE(doubler, nullptr);
+    // The player walks one unit a frame from x 200; the trail gives back x 200 up to frame 59.
+    for (int32_t frame = 0; frame <= 61; ++frame)
+    {
+        m_world.Player.Position = Vector2(200.0f + static_cast<float>(frame), 300.0f);
+        doubler->Position = Vector2(100.0f, 300.0f);
+        doubler->Velocity = Vector2();
+        doubler->Friction = 1.0f;
+        RunRoutine(*doubler);
+        const float trailX = frame <= 59 ? 200.0f : 200.0f + static_cast<float>(frame - 59);
+        EXPECT_FLOAT_EQ(doubler->Velocity.X, (trailX - 100.0f) * 0.1f) << frame;
+    }
+}
+
 TEST_F(FamiliarShotSplitTest, TheDoublerKeepsSomeTearKindsAndSkipsOne)
 {
     struct Row

@@ -231,6 +231,34 @@ TEST_F(FamiliarWalkerTest, SlowPacedAndChainWalkersHoldTheFirstFrameOfTheirPose)
     EXPECT_EQ(chain->GetSprite().GetFrame(), 0);
 }
 
+TEST_F(FamiliarWalkerTest, OnlyTheShootingWalkersFireWhileTheirPlayerShoots)
+{
+    struct Row
+    {
+        int32_t Variant;
+        bool Fires;
+    };
+    const Row rows[] = {{kShootingWalkers[0], true}, {kShootingWalkers[1], true}, {kQuickWalker, false},
+                        {kChainWalker, false}};
+    m_world.Player.FireDirection = 2;
+    for (const Row& row : rows)
+    {
+        Entity_Familiar* walker = m_world.SpawnStill(row.Variant, m_world.Player.Position - Vector2(40.0f, 0.0f));
+        ASSERT_NE(walker, nullptr);
+        walker->FireCooldown = 0;
+        RunRoutine(*walker);
+        int32_t tears = 0;
+        for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
+            if (entity->Type == EntTear && entity->Exists())
+            {
+                ++tears;
+                entity->Remove();
+            }
+        EXPECT_EQ(tears > 0, row.Fires) << row.Variant;
+        walker->Remove();
+    }
+}
+
 TEST_F(FamiliarWalkerTest, OnlyTheStainWalkersLeaveSplashes)
 {
     int32_t splashes[2] = {};

@@ -4,6 +4,8 @@
 
 #include "EntityFloorWorld.h"
 #include "Math/Random.h"
+#include "core/ids/EffectIds.h"
+#include "core/ids/EntityTypeIds.h"
 #include "grid/GridEntity_Fire.h"
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
@@ -60,6 +62,15 @@ TEST_F(FireTest, BurnsUntilHitsPutItOut)
     Fire* fire = Spawn(0);
     EXPECT_TRUE(fire->Destroy(false)) << "destroying puts it out at once";
     EXPECT_FALSE(fire->IsBurning());
+    int poofs = 0;
+    for (const Entity* entity : TheRoom().GetEntities()->GetRoomList())
+        if (entity->Type == EntEffect && entity->Variant == EffectPoof)
+        {
+            ++poofs;
+            EXPECT_EQ(entity->SubType, 0) << "the plain puff, not a sized one";
+            EXPECT_FLOAT_EQ(entity->Position.Y, TheRoom().GetGridPosition(kCell).Y - 10.0f);
+        }
+    EXPECT_EQ(poofs, 1);
     EXPECT_FALSE(fire->Destroy(true));
 
     GridEntity::Desc saved = fire->GetSaveState();

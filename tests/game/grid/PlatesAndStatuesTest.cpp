@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "FloorWorld.h"
 #include "GoldenFile.h"
 #include "Math/Random.h"
+#include "core/ids/PickupIds.h"
 #include "grid/GridEntity_Door.h"
 #include "grid/GridEntity_PressurePlate.h"
 #include "grid/GridEntity_Statue.h"
@@ -106,6 +108,31 @@ TEST_F(PlatesTest, RewardPlatesPayTheSameRewardForTheSameSeed)
     }
     std::string message;
     EXPECT_TRUE(GoldenFile("grid/reward_plates.txt").Matches(sequence, message)) << message;
+}
+
+// A reward plate that pays a chest draws one of four kinds; a seed for each.
+TEST_F(PlatesTest, ARewardPlatesChestIsEachOfItsFourKindsForItsSeed)
+{
+    struct Case
+    {
+        uint32_t Seed;
+        int32_t Chest;
+    };
+    for (const Case c : {Case{76, PickupChest}, Case{30, PickupLockedChest}, Case{90, PickupBombChest},
+                         Case{49, PickupEternalChest}})
+    {
+        FloorWorld world;
+        world.Player.Position = kAway;
+        world.Descriptor.SetClear(true);
+        SeedRandom(9);
+        ASSERT_TRUE(world.GetRoom().SpawnGridEntity(kPlateCell, GridEntityType::PressurePlate, 1, c.Seed, 0));
+        dynamic_cast<Plate*>(world.GetRoom().GetGridEntity(kPlateCell))->Reward();
+        std::vector<int32_t> pickups;
+        for (Entity* entity : world.GetRoom().GetEntities()->GetRoomList())
+            if (entity->Type == EntPickup)
+                pickups.push_back(entity->Variant);
+        EXPECT_EQ(pickups, std::vector<int32_t>{c.Chest}) << "seed " << c.Seed;
+    }
 }
 
 // On the eleventh floor's other stage types one of the listed monsters is a bundled one.

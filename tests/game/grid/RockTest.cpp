@@ -392,4 +392,31 @@ TEST_F(RockTest, DropsOfEachKindRepeatPerSpawnSeed)
     EXPECT_TRUE(GoldenFile("grid/rock_drops.golden").Matches(record, message)) << message;
 }
 
+// A tinted rock's first drop may be a chest, which ends its drops: a plain chest for a draw in
+// the narrow band above the keys, a locked one for a draw above that.
+TEST_F(RockTest, ATintedRocksFirstDropMayBeAChestAndEndsItsDrops)
+{
+    Entity_Player player;
+    player.Init(EntPlayer, 0, 0, 1);
+    m_world.GetFloor().GetPlayerManager().AddPlayer(&player);
+    struct Case
+    {
+        uint32_t Seed;
+        int32_t Chest;
+    };
+    for (const Case c : {Case{81, PickupChest}, Case{6, PickupLockedChest}})
+    {
+        TheRoom().Reset();
+        SeedRandom(c.Seed);
+        TheRoom().SpawnGridEntity(Cell(5, 3), Kind::RockTinted, 0, c.Seed, 0);
+        ASSERT_TRUE(RockAt(5, 3)->Destroy(true));
+        std::vector<int32_t> pickups;
+        for (const Entity* entity : TheRoom().GetEntities()->GetRoomList())
+            if (entity->Type == EntPickup)
+                pickups.push_back(entity->Variant);
+        EXPECT_EQ(pickups, std::vector<int32_t>{c.Chest}) << "seed " << c.Seed;
+    }
+    m_world.GetFloor().GetPlayerManager().RemoveAllPlayers();
+}
+
 } // namespace

@@ -190,6 +190,36 @@ TEST_F(FloorGoldenTest, NoShopFromTheThirdVictoryLapOn)
     }
 }
 
+// Shops stop after the sixth stage; the shop trinket keeps them on the seventh and eighth.
+TEST_F(FloorGoldenTest, TheShopTrinketKeepsShopsOnTheTwoStagesAfterTheSixth)
+{
+    constexpr int32_t kShopTrinket = 110;
+    struct Row
+    {
+        int32_t Stage;
+        bool Trinket;
+        int32_t Shops;
+    };
+    const Row rows[] = {{6, false, 10}, {7, false, 0}, {7, true, 10}, {8, false, 0}, {8, true, 10}};
+    auto level = std::make_unique<Level>();
+    for (const Row& row : rows)
+    {
+        int32_t shops = 0;
+        for (uint32_t i = 1; i <= 10; ++i)
+        {
+            FloorText::Request request;
+            request.StageSeed = i * 2654435761u;
+            request.Stage = row.Stage;
+            if (row.Trinket)
+                request.Inputs.Trinkets.push_back(kShopTrinket);
+            ASSERT_TRUE(FloorText::Build(m_config, request, *level)) << row.Stage << " seed " << i;
+            for (int32_t slot = 0; slot < level->GetRoomCount(); ++slot)
+                shops += level->GetRoomInSlot(slot)->Data->Type == ROOM_SHOP ? 1 : 0;
+        }
+        EXPECT_EQ(shops, row.Shops) << "stage " << row.Stage << (row.Trinket ? " with" : " without") << " the trinket";
+    }
+}
+
 TEST_F(FloorGoldenTest, ThousandSeedsPerStageAllGenerate)
 {
     auto level = std::make_unique<Level>();

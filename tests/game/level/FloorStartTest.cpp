@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "FloorLayouts.h"
 #include "Math/Random.h"
 #include "app/DebugFloorStart.h"
 #include "PlayWorld.h"
 #include "ScriptEngine.h"
 #include "grid/GridEntity_Door.h"
+#include "level/FloorRecord.h"
 
 namespace {
 
@@ -206,6 +208,81 @@ TEST_F(FloorStartTest, AChangeToAMapCellOutsideEveryRoomIsRefusedAndTheRoomStays
     EXPECT_EQ(level.GetCurrentRoomIndex(), current);
     EXPECT_EQ(level.GetCurrentRoomDesc().VisitedCount, visits);
     EXPECT_TRUE(m_world.GetRoom().IsInitialized());
+}
+
+TEST_F(FloorStartTest, ABigRoomAskedForByItsFirstCellIsEnteredInTheCellTheDoorLeadsInto)
+{
+    StartFloor(0x777u, 1);
+    Level& level = GetLevel();
+    const RoomConfig::Room big = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_BIG, 0xFF);
+    const RoomConfig::Room small = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F);
+    const auto place = [&](int32_t x, int32_t y, const RoomConfig::Room& layout) {
+        LevelGenerator::Room room;
+        room.ListIndex = level.GetRoomCount();
+        room.X = x;
+        room.Y = y;
+        room.W = layout.Width / 13;
+        room.H = layout.Height / 7;
+        room.Shape = layout.Shape;
+        room.DoorMask = static_cast<uint8_t>(layout.Doors);
+        return level.PlaceRoom(room, &layout, 1);
+    };
+    // The big room's first cell, the map's corner among them; the small room lies to its right.
+    for (int32_t corner : {0, 4 + 13 * 4})
+    {
+        SCOPED_TRACE(corner);
+        const int32_t x = corner % 13;
+        const int32_t y = corner / 13;
+        level.ClearRooms();
+        ASSERT_TRUE(place(x, y, big));
+        ASSERT_TRUE(place(x + 2, y, small));
+        level.ConnectRooms();
+        level.SetLeaveDoor(-1);
+        level.ChangeRoom(corner + 2);
+        ASSERT_EQ(level.GetCurrentRoomIndex(), corner + 2);
+        // Out through the small room's left door, which leads into the big room's upper right cell.
+        level.SetLeaveDoor(0);
+        level.ChangeRoom(corner);
+        EXPECT_EQ(level.GetCurrentRoomIndex(), corner + 1);
+        EXPECT_EQ(level.GetPreviousRoomIndex(), corner + 2);
+    }
+}
+
+TEST_F(FloorStartTest, ARestoredFloorFindsItsFirstBossRoomAgainOrHasNone)
+{
+    StartFloor(0x5151u, 1);
+    Level& level = GetLevel();
+    const int32_t boss = level.GetFirstBossRoomListIndex();
+    ASSERT_GE(boss, 0);
+    FloorRecord record;
+    level.StoreState(record);
+    const uint32_t stageSeed = m_world.GetGame().GetSeeds().GetStageSeed(1);
+    ASSERT_TRUE(level.RestoreState(record, stageSeed));
+    EXPECT_EQ(level.GetFirstBossRoomListIndex(), boss);
+    // The start room's layout stands in for the boss room's.
+    record.LayoutKeys[static_cast<size_t>(boss)] = record.LayoutKeys[static_cast<size_t>(level.GetGridSlot(84))];
+    ASSERT_TRUE(level.RestoreState(record, stageSeed));
+    EXPECT_EQ(level.GetFirstBossRoomListIndex(), -1);
+}
+
+TEST_F(FloorStartTest, TheOffMapRoomsWithOneWayInLeadBackThroughTheirEntryDoor)
+{
+    StartFloor(0x777u, 1);
+    Level& level = GetLevel();
+    const RoomConfig::Room layout = FloorLayout(ROOM_DEFAULT, ROOM_SHAPE_SMALL, 0x0F);
+    for (int32_t room : {-1, -5, -6, -8, -9})
+    {
+        SCOPED_TRACE(room);
+        level.SetLeaveDoor(-1);
+        level.ChangeRoom(84);
+        level.GetRoomByIdx(room).Data = &layout;
+        level.ChangeRoom(room);
+        ASSERT_EQ(level.GetCurrentRoomIndex(), room);
+        const GridEntity_Door* door = m_world.GetRoom().GetDoor(level.GetEnterDoor());
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(door->TargetRoomIndex, 84);
+        EXPECT_EQ(door->Slot, level.GetEnterDoor());
+    }
 }
 
 TEST_F(FloorStartTest, ACustomRoomIsFreshAtEveryEntry)

@@ -161,6 +161,31 @@ TEST_F(FinalBossDistanceTest, DistancesGrowByOneAwayFromTheFirstBossRoom)
     }
 }
 
+TEST_F(FinalBossDistanceTest, AnOrdinaryRoomInTheMapsFirstCellIsMeasuredToo)
+{
+    struct Row
+    {
+        uint32_t Seed;
+        int32_t Distance;
+    };
+    // Last floors whose top left cell holds an ordinary room, one to three steps from the first boss.
+    const Row rows[] = {{77u, 1}, {87u, 2}, {54u, 3}};
+    for (const Row& row : rows)
+    {
+        FloorText::Request request;
+        request.StageSeed = row.Seed;
+        request.Stage = 12;
+        Level level;
+        ASSERT_TRUE(FloorText::Build(m_config, request, level)) << row.Seed;
+        level.ConnectRooms();
+        level.ComputeFinalBossDistance();
+        const RoomDescriptor& corner = level.GetRoomByIdx(0);
+        ASSERT_NE(corner.Data, nullptr) << row.Seed;
+        EXPECT_EQ(corner.Data->Type, ROOM_DEFAULT) << row.Seed;
+        EXPECT_EQ(corner.FinalBossDistance, row.Distance) << row.Seed;
+    }
+}
+
 } // namespace
 
 TEST_F(RoomConnectionTest, RandomRoomCountsEachCoveredCellAndNeverTheCurrentRoom)

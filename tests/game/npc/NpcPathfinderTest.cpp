@@ -253,6 +253,64 @@ TEST_F(NpcPathfinderTest, ABigBodySearchesFromBesideATargetCellItsProbesFindBloc
     }
 }
 
+// A body wider than a cell in either axis is big: sent straight for a target in a clear line,
+// it searches a path unless it is near, where a small body steers at the target at once.
+TEST_F(NpcPathfinderTest, ABodyWideInOneAxisOnlySearchesItsWayLikeABigOne)
+{
+    struct Row
+    {
+        float Tall;
+        float Degrees;
+    };
+    const Row rows[] = {{1.0f, -45.11f}, {0.5f, -63.48f}};
+    for (const Row& row : rows)
+    {
+        m_npc->SetSize(25.0f, Vector2(1.0f, row.Tall), 8);
+        m_npc->Position = Centre(1, 2);
+        // On the ten-frame beat, when the clear line is looked for.
+        m_world.GetGame().SetFrameCount((10 - m_npc->Index % 10) % 10);
+        m_npc->Pathfinder.Reset();
+        m_npc->Velocity = Vector2();
+        m_npc->Friction = 1.0f;
+        m_npc->Pathfinder.FindGridPath(Centre(5, 0), 1.0f, 0, true);
+        EXPECT_NEAR(m_npc->Velocity.GetAngleDegrees(), row.Degrees, 0.05f) << row.Tall;
+    }
+}
+
+// A roaming run is taken when a side of its last cell is open; in a corridor walled above and
+// below, only the one-in-ten chance lets a run through. Twenty seeds each.
+TEST_F(NpcPathfinderTest, AxisRunsInAWalledCorridorAreRare)
+{
+    struct Row
+    {
+        bool Walled;
+        int Runs;
+    };
+    for (const Row row : {Row{false, 14}, Row{true, 4}})
+    {
+        for (int column = 0; column < kWidth; ++column)
+        {
+            Mark(column, 1, row.Walled ? 1000 : 0);
+            Mark(column, 3, row.Walled ? 1000 : 0);
+        }
+        int runs = 0;
+        for (uint32_t seed = 1; seed <= 20; ++seed)
+        {
+            SeedRandom(seed);
+            m_npc->Position = Centre(1, 2);
+            m_npc->Pathfinder.Reset();
+            // The first call only starts the count of frames between calls.
+            for (int frame = 1; frame <= 2; ++frame)
+            {
+                m_world.GetGame().SetFrameCount(frame);
+                m_npc->Pathfinder.MoveRandomlyAxisAligned(0.5f, false);
+            }
+            runs += m_npc->Pathfinder.GetMovementTarget() != Vector2() ? 1 : 0;
+        }
+        EXPECT_EQ(runs, row.Runs) << (row.Walled ? "walled" : "open");
+    }
+}
+
 TEST_F(NpcPathfinderTest, SearchesAllocateNothing)
 {
     if (!AllocationCounter::IsAvailable())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../entity/EntityWorld.h"
+#include "Math/Random.h"
 #include "entity/Entity_NPC.h"
 
 namespace {
@@ -95,6 +96,9 @@ TEST_F(NpcQueriesTest, ResultsOfOneFrameStayApart)
 
 TEST_F(NpcQueriesTest, AFriendlyCountsEveryLivingEnemyKindOthersTheRoomsTally)
 {
+    // The NPCs' first steps draw from the global generator: a fixed start keeps the tally apart
+    // from whatever the tests before left in it.
+    SeedRandom(5489);
     Entity_NPC* friendly = SpawnNpc(11);
     Entity_NPC* gnat = SpawnNpc(10);
     Entity_NPC* crawler = SpawnNpc(11);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ActiveItemWorld.h"
+#include "Math/RNG.h"
 #include "core/ContentXmlDocument.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityConfig.h"
@@ -297,6 +298,41 @@ TEST_F(ActiveAttacksTest, ThePoopMakersKindFollowsTheHeldItemsTheLaterRuleWinnin
         const GridEntity* poop = room.GridEntityInCell(room.GetGrid().GetGridIndex(player->Position));
         ASSERT_NE(poop, nullptr);
         EXPECT_EQ(poop->GetVariant(), c.Variant) << c.Golden << c.GoldenEffect << c.Lucky;
+    }
+}
+
+// With the poop trinket a third of the item's draws make the trinket's kind: draws 0 to 32 of a
+// hundred do, 33 and above do not.
+TEST_F(ActiveAttacksTest, ThePoopTrinketMakesItsKindOnTheLowestThirdOfTheItemsDraws)
+{
+    struct Case
+    {
+        uint32_t Draw;
+        uint32_t Variant;
+    };
+    // A seed of the item's generator whose first draw leaves this remainder of a hundred.
+    const auto seedFor = [](uint32_t draw) {
+        for (uint32_t seed = 1;; ++seed)
+        {
+            RNG rng;
+            rng.SetSeed(seed, 35);
+            if (rng.Next() % 100 == draw)
+                return seed;
+        }
+    };
+    Room& room = m_world.GetFloor().GetRoom();
+    float column = 0.0f;
+    for (const Case c : {Case{0, 5}, Case{32, 5}, Case{33, 0}, Case{99, 0}})
+    {
+        std::unique_ptr<ActivePlayer> player = MakePlayer();
+        player->Position = kStand + Vector2(column, 0.0f);
+        column += 80.0f;
+        player->Inventory.Trinkets[0] = 91;
+        player->GetCollectibleRNG(36).SetSeed(seedFor(c.Draw), 35);
+        player->Actives.UseActiveItem(*player, 36, true, true, false, true);
+        const GridEntity* poop = room.GridEntityInCell(room.GetGrid().GetGridIndex(player->Position));
+        ASSERT_NE(poop, nullptr) << c.Draw;
+        EXPECT_EQ(poop->GetVariant(), c.Variant) << "draw " << c.Draw;
     }
 }
 

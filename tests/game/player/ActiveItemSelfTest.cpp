@@ -7,6 +7,7 @@
 #include "ActiveItemWorld.h"
 #include "CapturedLog.h"
 #include "Math/RNG.h"
+#include "Math/Random.h"
 #include "audio/Music.h"
 #include "core/ids/EntityTypeIds.h"
 #include "player/TemporaryEffects.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr const char* kActiveItemSelfItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="66" name="Slow Clock" maxcharges="2" />
+  <active id="102" name="Pill Giver" maxcharges="4" />
+  <active id="124" name="Random Use" maxcharges="2" />
   <active id="296" name="Soul Press" maxcharges="1" />
   <active id="481" name="Stat Shuffle" maxcharges="2" />
   <active id="488" name="Borrowing Bell" maxcharges="2" />
@@ -178,4 +181,22 @@ TEST(ActiveItemBorrowTest, TheBorrowedItemGivesItsPickupsOrItsUseUntilTheNextUse
     std::unique_ptr<ActivePlayer> baby = world.MakePlayer(PlayerCoopBaby);
     baby->Actives.UseActiveItem(*baby, 488, true, true, false, true);
     EXPECT_EQ(baby->Actives.BorrowedActiveItem, 0) << "not for a co-op baby";
+}
+
+// The random-use item uses one item of its list, the global generator deciding: the pill giver,
+// last on the list, for seed 26 and not for seed 1.
+TEST_F(ActiveItemSelfTest, TheRandomUseItemReachesThePillGiverLastOnItsList)
+{
+    struct Case
+    {
+        uint32_t Seed;
+        bool Pill;
+    };
+    for (const Case c : {Case{26, true}, Case{1, false}})
+    {
+        auto player = m_world.MakePlayer(PlayerMain);
+        SeedRandom(c.Seed);
+        player->Actives.UseActiveItem(*player, 124, true, true, false, true);
+        EXPECT_EQ(player->GetPill(0) != 0, c.Pill) << "seed " << c.Seed;
+    }
 }

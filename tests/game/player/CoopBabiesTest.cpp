@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Math/Random.h"
 #include "PlayerWorld.h"
@@ -207,6 +208,31 @@ TEST_F(CoopBabiesTest, DeathGiftsBySkin)
         const int32_t made = count() - before;
         EXPECT_GE(made, c.MinCount) << "skin " << c.Skin;
         EXPECT_LE(made, c.MaxCount) << "skin " << c.Skin;
+    }
+}
+
+// The gift baby leaves one pickup drawn from the whole table of kinds: five seeds of the global
+// generator give a coin, a chest, a key, a bomb and a heart.
+TEST_F(CoopBabiesTest, TheGiftBabyLeavesAPickupOfAnyKind)
+{
+    constexpr int32_t kAnyGiftSkin = 14;
+    struct Case
+    {
+        uint32_t Seed;
+        int32_t Variant;
+    };
+    for (const Case c : {Case{1, 20}, Case{2, 50}, Case{3, 30}, Case{4, 40}, Case{5, 10}})
+    {
+        for (Entity* entity : m_world.List().QueryType(EntPickup, -1, -1, false, false))
+            entity->Remove();
+        m_world.List().Update();
+        SeedRandom(c.Seed);
+        auto baby = Baby(kAnyGiftSkin);
+        baby->TriggerBabyDeath();
+        std::vector<int32_t> variants;
+        for (Entity* entity : m_world.List().QueryType(EntPickup, -1, -1, false, false))
+            variants.push_back(entity->Variant);
+        EXPECT_EQ(variants, std::vector<int32_t>{c.Variant}) << "seed " << c.Seed;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Sound/SoundSourceBase.h"
 #include "audio/Music.h"
 #include "entity/EntityCollisionClass.h"
+#include "entity/EntityConfig.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "level/LevelGenerator.h"
@@ -422,8 +423,13 @@ TEST_F(PlayerRoomItemsTest, TheCharmingItemBringsAnEnemyToThePlayersSideOnItsDra
         Give(505);
         Player().GetCollectibleRNG(505).SetSeed(seedFor(fires), 35);
         const size_t before = m_world.Count(10, 0);
+        m_world.GetFloor().ItemTextTitle.clear();
         Player().TriggerRoomLoad();
         EXPECT_EQ(m_world.Count(10, 0) - before, fires ? 1u : 0u);
+        const EntityConfig::Entity* walker = GetEntityConfig()->GetEntity(10, 0, 0);
+        ASSERT_NE(walker, nullptr);
+        EXPECT_EQ(m_world.GetFloor().ItemTextTitle, fires ? "A charmed " + walker->Name + " appears!" : "")
+            << "the HUD names the enemy that came";
         bool friendly = false;
         for (const Entity* entity : m_world.List().GetUpdateList())
             friendly = friendly ||

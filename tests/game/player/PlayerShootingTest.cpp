@@ -275,6 +275,25 @@ TEST_F(PlayerShootingTest, ASteadyAimCountsItsHoldUntilTheAimTurns)
     EXPECT_EQ(m_player.Stats.ShootHoldFrames, 1);
 }
 
+// With the swinging weapon the steady aim keeps a release window while the fire delay runs; a
+// press that turns from the last aimed way ends the window at once.
+TEST_F(PlayerShootingTest, ASwingersSteadyAimKeepsItsWindowUntilThePressTurns)
+{
+    m_player.Inventory.CollectibleNum[368] = 1;
+    for (bool& held : m_player.WeaponTypes)
+        held = false;
+    m_player.WeaponTypes[10] = true;
+    m_player.Stats.FireDelay = 5;
+    m_world.Press(kShootRight);
+    Step();
+    EXPECT_EQ(m_player.ShootReleaseFrames, 10) << "the first press has no earlier way to turn from";
+    EXPECT_EQ(m_player.ShootTargetIndex, 2);
+    m_world.Press(kShootRight, 0.0f);
+    m_world.Press(kShootDown);
+    Step();
+    EXPECT_EQ(m_player.ShootReleaseFrames, -1);
+}
+
 TEST_F(PlayerShootingTest, TheBombCandleDropsABombAfterOneHundredAndFiftyFramesOfFire)
 {
     m_player.Inventory.CollectibleNum[378] = 1;

@@ -362,4 +362,23 @@ TEST_F(PlayerStartingStateTest, WaveDifficultyMarksItsCounterItemWithoutPickingI
     EXPECT_EQ(player->Inventory.CollectibleNum[376], 1);
 }
 
+// The randomized type's starting roll: a trinket one time in three, else half the time a pill or a
+// card. The pools here draw no trinket, so only the pocket shows the roll; four seeds pin it.
+TEST_F(PlayerStartingStateTest, TheRandomizedTypesRollPutsAPillOrACardInItsPocketBySeed)
+{
+    struct Case
+    {
+        uint32_t Seed;
+        int32_t Pill;
+        int32_t Card;
+    };
+    for (const Case c : {Case{3, 0, 33}, Case{4, 10, 0}, Case{7, 0, 0}, Case{10, 0, 33}})
+    {
+        auto player = Make(9, c.Seed);
+        player->GiveStartingItems();
+        EXPECT_EQ(player->GetPill(0), c.Pill) << "seed " << c.Seed;
+        EXPECT_EQ(player->GetCard(0), c.Card) << "seed " << c.Seed;
+    }
+}
+
 } // namespace

@@ -67,6 +67,26 @@ TEST_F(PlayerStatsFamiliarsTest, TheRoomGetsAsManyFamiliarsAsTheItemsAsk)
     }
 }
 
+TEST_F(PlayerStatsFamiliarsTest, FourFamiliarsComeWithTheirItemsTemporaryEffectAndGoWithIt)
+{
+    struct Case
+    {
+        int32_t collectible;
+        int32_t variant;
+    };
+    for (const Case c : {Case{107, 48}, Case{325, 78}, Case{504, 115}, Case{516, 120}})
+    {
+        SCOPED_TRACE(testing::Message() << "effect of " << c.collectible << ", variant " << c.variant);
+        m_player.GetEffects().AddCollectibleEffect(c.collectible);
+        m_player.RespawnFamiliars();
+        EXPECT_EQ(Familiars(c.variant), 1);
+        m_player.GetEffects().RemoveCollectibleEffect(c.collectible);
+        m_player.RespawnFamiliars();
+        m_world.List().Update();
+        EXPECT_EQ(Familiars(c.variant), 0);
+    }
+}
+
 // Earned familiars (variant 121) come one per bonus, seeded in turn by their own generator.
 TEST_F(PlayerStatsFamiliarsTest, EarnedFamiliarsComeOnePerBonusSeededByTheirGenerator)
 {
