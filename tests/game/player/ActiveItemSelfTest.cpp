@@ -197,6 +197,6 @@ TEST_F(ActiveItemSelfTest, TheRandomUseItemReachesThePillGiverLastOnItsList)
         auto player = m_world.MakePlayer(PlayerMain);
         SeedRandom(c.Seed);
         player->Actives.UseActiveItem(*player, 124, true, true, false, true);
-        EXPECT_EQ(player->GetPill(0) != 0, c.Pill) << "seed " << c.Seed;
+        EXPECT_EQ(player->Pocket.GetPill(0) != 0, c.Pill) << "seed " << c.Seed;
     }
 }

@@ -376,8 +376,8 @@ TEST_F(PlayerStartingStateTest, TheRandomizedTypesRollPutsAPillOrACardInItsPocke
     {
         auto player = Make(9, c.Seed);
         player->GiveStartingItems();
-        EXPECT_EQ(player->GetPill(0), c.Pill) << "seed " << c.Seed;
-        EXPECT_EQ(player->GetCard(0), c.Card) << "seed " << c.Seed;
+        EXPECT_EQ(player->Pocket.GetPill(0), c.Pill) << "seed " << c.Seed;
+        EXPECT_EQ(player->Pocket.GetCard(0), c.Card) << "seed " << c.Seed;
     }
 }
 
