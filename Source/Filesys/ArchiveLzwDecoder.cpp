@@ -63,9 +63,10 @@ private:
     uint64_t m_bitPosition = 0;
 };
 
-[[gnu::always_inline]] inline bool FitsInBlock(uint32_t produced, uint32_t length)
+// room is what is left of the block.
+[[gnu::always_inline]] inline bool FitsInBlock(uint32_t room, uint32_t length)
 {
-    if (length <= AF::kBlockSize - produced)
+    if (length <= room)
         return true;
     Log(LOG_ASSERT, "ArchivedFile::refill_buffer LZW decoded buffer overflow.\n");
     return false;
@@ -147,131 +148,141 @@ void ArchiveLzwDecoder::ForgetOffsets(uint32_t keptFrom, uint32_t moved)
     }
 }
 
-bool ArchiveLzwDecoder::DecodeCodes(const uint8_t* input, uint32_t size, Chunk& result)
+// Writes the string of code at at, its length already checked.
+[[gnu::always_inline]] inline void ArchiveLzwDecoder::PlaceString(const Tables& tables, uint32_t code, uint32_t offset,
+                                                                   uint32_t length, uint32_t at)
 {
-    // A copy of its own, so that the compiler keeps the fields in registers.
-    Chunk chunk = result;
-    const bool whole = DecodeCodesInto(input, size, chunk);
-    result = chunk;
-    return whole;
-}
-
-// Writes the string of code at the end of what the chunk produced so far, its length
-// already checked.
-[[gnu::always_inline]] inline void ArchiveLzwDecoder::PlaceString(Chunk& chunk, uint32_t code, uint32_t offset,
-                                                                   uint32_t length)
-{
-    uint8_t* out = chunk.window + chunk.start + chunk.produced;
+    uint8_t* out = tables.window + at;
     if (offset != kGone)
-        CopyWide(out, chunk.window + offset, length);
+        CopyWide(out, tables.window + offset, length);
     else
-        RebuildString(chunk, code, length, out);
-    chunk.produced += length;
+        RebuildString(tables, code, length, out);
 }
 
 // A string whose occurrence has left the window is rebuilt from its prefixes; it then
 // lies at out, and is copied from there next time.
-void ArchiveLzwDecoder::RebuildString(Chunk& chunk, uint32_t code, uint32_t length, uint8_t* out)
+void ArchiveLzwDecoder::RebuildString(const Tables& tables, uint32_t code, uint32_t length, uint8_t* out)
 {
     int32_t link = static_cast<int32_t>(code);
     for (uint32_t i = length; i > 0 && link >= 0; --i)
     {
-        out[i - 1] = chunk.entries[link].character;
-        link = chunk.prefixes[link];
+        out[i - 1] = tables.entries[link].character;
+        link = tables.prefixes[link];
     }
-    chunk.entries[code].offset = static_cast<uint32_t>(out - chunk.window);
+    tables.entries[code].offset = static_cast<uint32_t>(out - tables.window);
 }
 
-[[gnu::always_inline]] inline bool ArchiveLzwDecoder::EmitString(Chunk& chunk, uint32_t code)
+// The string of a code that starts a run (the chunk's first, or the first after a reset) at
+// at, which moves past it; false when it does not fit before end.
+[[gnu::always_inline]] inline bool ArchiveLzwDecoder::EmitString(const Tables& tables, uint32_t code, uint32_t& at,
+                                                                  uint32_t end)
 {
-    const Entry entry = chunk.entries[code];
-    if (!FitsInBlock(chunk.produced, entry.length))
+    const Entry entry = tables.entries[code];
+    if (!FitsInBlock(end - at, entry.length))
         return false;
-    PlaceString(chunk, code, entry.offset, entry.length);
+    PlaceString(tables, code, entry.offset, entry.length, at);
+    at += entry.length;
     return true;
 }
 
 // The new string is the previous one and the next output's first character, which follow
 // each other in the output.
-[[gnu::always_inline]] inline void ArchiveLzwDecoder::AddString(Chunk& chunk, uint32_t at, uint32_t length,
-                                                                 uint8_t first, uint32_t prefix, uint8_t character)
+[[gnu::always_inline]] inline void ArchiveLzwDecoder::AddString(const Tables& tables, uint32_t next, uint32_t at,
+                                                                 uint32_t length, uint8_t first, uint32_t prefix,
+                                                                 uint8_t character)
 {
-    chunk.entries[chunk.next] = Entry{at, static_cast<uint16_t>(length), first, character};
-    chunk.prefixes[chunk.next] = static_cast<int16_t>(prefix);
-    ++chunk.next;
+    tables.entries[next] = Entry{at, static_cast<uint16_t>(length), first, character};
+    tables.prefixes[next] = static_cast<int16_t>(prefix);
 }
 
-[[gnu::always_inline]] inline bool ArchiveLzwDecoder::DecodeCodesInto(const uint8_t* input, uint32_t size,
-                                                                      Chunk& chunk)
+template <class Reader>
+[[gnu::always_inline]] inline bool ArchiveLzwDecoder::DecodeRuns(Reader& reader, const Tables& tables,
+                                                                  uint32_t end, uint32_t& at, uint32_t& next,
+                                                                  uint32_t& width)
 {
-    CodeReader reader(input, size);
     uint32_t code = 0;
-    if (!reader.Read(chunk.width, code))
+    if (!reader.Read(width, code))
         return true;
     // Codes at or above the next free one have no string yet (nor a previous code to build it from).
-    if (code >= chunk.next)
+    if (code >= next)
         return RefuseCode(code);
-    // The previous code, its string's length and first byte, and where that was written.
+    // The previous code, its string's first byte, and where that string was written: it
+    // ends at at, which gives its length.
     uint32_t previousCode = code;
-    uint32_t previousLength = chunk.entries[code].length;
-    uint8_t previousFirst = chunk.entries[code].first;
-    uint32_t previousAt = chunk.start + chunk.produced;
-    if (!EmitString(chunk, code))
+    uint8_t previousFirst = tables.entries[code].first;
+    uint32_t previousAt = at;
+    if (!EmitString(tables, code, at, end))
         return false;
     // The dictionary fills up or the codes widen no sooner than at this next code.
     uint32_t slowAt = 0;
     while (reader.HasInput())
     {
-        if (chunk.next >= slowAt)
+        if (next >= slowAt)
         {
-            if (chunk.next + 1 > AF::kLzwDictionarySize - 1)
+            if (next + 1 > AF::kLzwDictionarySize - 1)
             {
-                chunk.next = AF::kLzwFirstCode;
-                chunk.width = AF::kLzwResetWidth;
+                next = AF::kLzwFirstCode;
+                width = AF::kLzwResetWidth;
                 if (!reader.Read(AF::kLzwResetWidth, code))
                     break;
                 previousCode = code;
-                previousLength = chunk.entries[code].length;
-                previousFirst = chunk.entries[code].first;
-                previousAt = chunk.start + chunk.produced;
-                if (!EmitString(chunk, code))
+                previousFirst = tables.entries[code].first;
+                previousAt = at;
+                if (!EmitString(tables, code, at, end))
                     return false;
                 if (!reader.HasInput())
                     break;
             }
-            while (chunk.next >= (1u << chunk.width) && chunk.width < AF::kLzwMaxWidth)
-                ++chunk.width;
-            slowAt = chunk.width < AF::kLzwMaxWidth ? 1u << chunk.width : AF::kLzwDictionarySize - 1;
+            while (next >= (1u << width) && width < AF::kLzwMaxWidth)
+                ++width;
+            slowAt = width < AF::kLzwMaxWidth ? 1u << width : AF::kLzwDictionarySize - 1;
         }
-        if (!reader.Read(chunk.width, code))
+        if (!reader.Read(width, code))
             break;
-        if (code > chunk.next)
+        if (code > next)
             return RefuseCode(code);
         // A code may name the string being added: the previous one and its own first byte.
-        const bool repeats = code == chunk.next;
-        const Entry entry = chunk.entries[code];
+        const bool repeats = code == next;
+        const Entry entry = tables.entries[code];
+        const uint32_t previousLength = at - previousAt;
         const uint32_t length = repeats ? previousLength + 1 : entry.length;
         const uint8_t first = repeats ? previousFirst : entry.first;
-        if (!FitsInBlock(chunk.produced, length))
+        if (!FitsInBlock(end - at, length))
         {
             // That string was added before it was found too long.
             if (repeats)
-                AddString(chunk, previousAt, previousLength + 1, previousFirst, previousCode, first);
+                AddString(tables, next++, previousAt, previousLength + 1, previousFirst, previousCode, first);
             return false;
         }
-        AddString(chunk, previousAt, previousLength + 1, previousFirst, previousCode, first);
-        const uint32_t at = chunk.start + chunk.produced;
+        AddString(tables, next++, previousAt, previousLength + 1, previousFirst, previousCode, first);
         // A repeat lies where the previous string was written, as just added.
-        PlaceString(chunk, code, repeats ? previousAt : entry.offset, length);
+        PlaceString(tables, code, repeats ? previousAt : entry.offset, length, at);
         // Its last byte is its first, which the wide copy read before writing it.
         if (repeats)
-            chunk.window[at + length - 1] = first;
+            tables.window[at + length - 1] = first;
         previousCode = code;
-        previousLength = length;
         previousFirst = first;
         previousAt = at;
+        at += length;
     }
     return true;
+}
+
+// The chunk's state lives in plain locals here, and nothing takes their address, so that
+// the compiler keeps the ones that change with every code in registers.
+bool ArchiveLzwDecoder::DecodeCodes(const uint8_t* input, uint32_t size, Chunk& chunk)
+{
+    CodeReader reader(input, size);
+    const Tables tables{chunk.entries, chunk.prefixes, chunk.window};
+    const uint32_t end = chunk.start + AF::kBlockSize;
+    uint32_t at = chunk.start + chunk.produced;
+    uint32_t next = chunk.next;
+    uint32_t width = chunk.width;
+    const bool whole = DecodeRuns(reader, tables, end, at, next, width);
+    chunk.produced = at - chunk.start;
+    chunk.next = next;
+    chunk.width = width;
+    return whole;
 }
 
 } // namespace ZIRK::Filesys

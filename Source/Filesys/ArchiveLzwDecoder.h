@@ -35,10 +35,10 @@ private:
         uint8_t character;
     };
 
-    // The decoder's state while one chunk is decoded, held apart from the members so that
-    // it stays in registers: the bytes it writes could alias any member. A string that has
-    // left the window is rebuilt from its prefix's string and its last byte; the prefixes
-    // lie apart, as only that rare rebuild reads them.
+    // The decoder's state while one chunk is decoded, held apart from the members: the bytes
+    // it writes could alias any member. A string that has left the window is rebuilt from
+    // its prefix's string and its last byte; the prefixes lie apart, as only that rare
+    // rebuild reads them.
     struct Chunk
     {
         Entry* entries;
@@ -48,6 +48,14 @@ private:
         uint32_t next;
         uint32_t width;
         uint32_t produced;
+    };
+
+    // The tables a chunk reads and writes.
+    struct Tables
+    {
+        Entry* entries;
+        int16_t* prefixes;
+        uint8_t* window;
     };
 
     static constexpr uint32_t kGone = UINT32_MAX;
@@ -60,15 +68,18 @@ private:
     static constexpr uint32_t kOutputEnd = kOutputStart + 2 * kKeptOutput;
     static constexpr uint32_t kWindowSize = kOutputEnd + kCopyWidth;
 
-    static bool DecodeCodes(const uint8_t* input, uint32_t size, Chunk& result);
-    static bool DecodeCodesInto(const uint8_t* input, uint32_t size, Chunk& chunk);
-    static bool EmitString(Chunk& chunk, uint32_t code);
+    static bool DecodeCodes(const uint8_t* input, uint32_t size, Chunk& chunk);
+    // The codes of one chunk from reader, output from at up to end; at, next and width move on.
+    template <class Reader>
+    static bool DecodeRuns(Reader& reader, const Tables& tables, uint32_t end, uint32_t& at, uint32_t& next,
+                           uint32_t& width);
+    static bool EmitString(const Tables& tables, uint32_t code, uint32_t& at, uint32_t end);
     // offset is where the string lies in the window, or kGone.
-    static void PlaceString(Chunk& chunk, uint32_t code, uint32_t offset, uint32_t length);
-    static void RebuildString(Chunk& chunk, uint32_t code, uint32_t length, uint8_t* out);
-    // The new string at at, of length, starting with first: prefix's string and character.
-    static void AddString(Chunk& chunk, uint32_t at, uint32_t length, uint8_t first, uint32_t prefix,
-                          uint8_t character);
+    static void PlaceString(const Tables& tables, uint32_t code, uint32_t offset, uint32_t length, uint32_t at);
+    static void RebuildString(const Tables& tables, uint32_t code, uint32_t length, uint8_t* out);
+    // The new string next at at, of length, starting with first: prefix's string and character.
+    static void AddString(const Tables& tables, uint32_t next, uint32_t at, uint32_t length, uint8_t first,
+                          uint32_t prefix, uint8_t character);
     // Moves the latest output to the window's front when a chunk might not fit after it.
     void SlideWindow();
     void ForgetOffsets(uint32_t keptFrom, uint32_t moved);

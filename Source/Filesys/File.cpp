@@ -1,6 +1,7 @@
 #include "Filesys/File.h"
 
 #include <climits>
+#include <sys/stat.h>
 
 #include "Filesys/Path.h"
 
@@ -51,17 +52,32 @@ void File::Close()
     FileStream::Close();
 }
 
+namespace {
+
+uint32_t ClampedLength(long long length)
+{
+    if (length < 0)
+        return 0;
+    return length > static_cast<long long>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(length);
+}
+
+} // namespace
+
+// A plain file being read has the size the system reports: one call, and the read buffer
+// stays, where seeking to the end and back costs several calls and throws the buffer away.
+// A file being written may hold bytes not yet handed to the system, which the seek counts.
 uint32_t File::GetLength()
 {
     if (m_handle == nullptr)
         return 0;
+    struct stat status = {};
+    if (m_mode == MODE_READ && fstat(fileno(m_handle), &status) == 0 && S_ISREG(status.st_mode))
+        return ClampedLength(status.st_size);
     const long position = std::ftell(m_handle);
     std::fseek(m_handle, 0, SEEK_END);
     const long length = std::ftell(m_handle);
     std::fseek(m_handle, position, SEEK_SET);
-    if (length < 0)
-        return 0;
-    return length > static_cast<long>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(length);
+    return ClampedLength(length);
 }
 
 uint32_t File::Tell()

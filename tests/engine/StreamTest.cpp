@@ -42,6 +42,8 @@ void CheckTenByteStream(StreamBase& stream, uint32_t bytesOfThreeQuads)
     EXPECT_EQ(stream.ReadLine(buffer), 3u);
     EXPECT_STREQ(buffer, "01\n");
     EXPECT_EQ(stream.Tell(), 3u);
+    EXPECT_EQ(stream.GetLength(), 10u) << "asked in the middle of a read";
+    EXPECT_EQ(stream.Tell(), 3u) << "the length leaves the position alone";
     EXPECT_EQ(stream.ReadLine(buffer), 7u);
     EXPECT_STREQ(buffer, "3456789");
     EXPECT_EQ(stream.ReadLine(buffer), 0u);
@@ -69,6 +71,7 @@ TEST(StreamTest, FileRefusesTheWrongDirection)
     ASSERT_TRUE(writer.OpenWrite((dir / "out.bin").c_str()));
     EXPECT_EQ(writer.Read(&byte, 1, 1), 0u);
     EXPECT_EQ(writer.Write("abc", 1, 3), 3u);
+    EXPECT_EQ(writer.GetLength(), 3u) << "bytes written but not yet flushed count";
     writer.Close();
 
     File reader;
