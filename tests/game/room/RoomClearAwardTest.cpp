@@ -8,7 +8,9 @@
 #include "GoldenFile.h"
 #include "Math/Random.h"
 #include "PlayWorld.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
+#include "core/ids/RoomIds.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
 #include "items/ItemPool.h"
@@ -331,6 +333,30 @@ TEST_F(RoomClearAwardTest, TenthFloorUnlocksTheCompletionOfThePlayersType)
             Player().PlayerType = type;
             Kinds(1000u + static_cast<uint32_t>(type), ROOM_BOSS);
             EXPECT_TRUE(progress.IsAchievementUnlocked(expected));
+        }
+    }
+}
+
+// The wave run's last boss unlocks the wave completion of the player's type, and the hard
+// waves' one as well on hard waves only.
+TEST_F(RoomClearAwardTest, TheWaveBossUnlocksTheWaveCompletionsOfThePlayersType)
+{
+    const int32_t wave[18] = {192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 200, 195, 203, 204, 316, 399, 399};
+    const int32_t hard[18] = {296, 297, 298, 299, 300, 302, 301, 304, 305, 303, 307, 305, 299, 306, 308, 309, 400, 400};
+    PersistentGameData& progress = m_world.GetManager().GetPersistentGameData();
+    GetRoom().BossID = BossGoldRoom;
+    for (const int32_t difficulty : {int32_t{DifficultyWave}, int32_t{DifficultyWaveHard}})
+    {
+        m_world.GetGame().Difficulty = difficulty;
+        for (int32_t type = 0; type < 18; ++type)
+        {
+            SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << ", player type " << type);
+            progress.EditRecord().Achievements[wave[type]] = 0;
+            progress.EditRecord().Achievements[hard[type]] = 0;
+            Player().PlayerType = type;
+            Kinds(2000u + static_cast<uint32_t>(type), ROOM_BOSS);
+            EXPECT_TRUE(progress.IsAchievementUnlocked(wave[type]));
+            EXPECT_EQ(progress.IsAchievementUnlocked(hard[type]), difficulty == DifficultyWaveHard);
         }
     }
 }
