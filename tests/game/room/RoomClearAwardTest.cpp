@@ -302,6 +302,29 @@ TEST_F(RoomClearAwardTest, NinthFloorLeavesTheChestFirstAndBothExitsOnceWon)
     EXPECT_EQ(Counter(158), 2u);
 }
 
+// A boss rush won books its win and the player's completion mark: once on normal, twice on hard.
+TEST_F(RoomClearAwardTest, ABossRushWinBooksTheCompletionMarkOfThePlayersType)
+{
+    const struct
+    {
+        int32_t type;
+        int32_t difficulty;
+        uint32_t mark;
+    } cases[] = {{0, 0, 1u}, {4, 0, 1u}, {4, 1, 2u}};
+    PersistentGameData& progress = m_world.GetManager().GetPersistentGameData();
+    for (const auto& c : cases)
+    {
+        const int32_t mark = PersistentGameData::GetCompletionCounterIndex(69, c.type);
+        progress.EditRecord().Counters[mark] = 0;
+        progress.EditRecord().Counters[111] = 0;
+        Player().PlayerType = c.type;
+        m_world.GetGame().Difficulty = c.difficulty;
+        Kinds(700u, ROOM_BOSSRUSH);
+        EXPECT_EQ(Counter(mark), c.mark) << "player type " << c.type << ", difficulty " << c.difficulty;
+        EXPECT_EQ(Counter(111), 1u);
+    }
+}
+
 // The eighth floor's last boss books its own counters, not the ninth floor's.
 TEST_F(RoomClearAwardTest, EighthFloorBooksItsOwnCounters)
 {
