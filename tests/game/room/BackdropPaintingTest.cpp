@@ -159,6 +159,37 @@ TEST_F(BackdropPaintingTest, WallsChangeWithTheRoomsCircumstances)
     ExpectGolden("narrow-joints", Paint(10, joints, 11));
 }
 
+// A shop's wall pieces take one of the set's three variants one time in 4, 3, 2 and 1 by shop
+// level 2 to 5, and that variant is the plain one a third of the time: pinned counts for one
+// seed of the pieces drawn from a variant block.
+TEST_F(BackdropPaintingTest, AShopsLevelSetsHowOftenAWallPieceTakesAVariant)
+{
+    BackdropRoom shop = RoomOf(kTwoByTwo);
+    shop.RoomType = 2;
+    const struct
+    {
+        int level;
+        int varied;
+    } cases[] = {{2, 12}, {3, 24}, {4, 30}, {5, 58}};
+    for (const auto& c : cases)
+    {
+        shop.ShopLevel = c.level;
+        std::istringstream lines(Paint(20, shop, 3));
+        int varied = 0;
+        int pieces = 0;
+        for (std::string line; std::getline(lines, line);)
+        {
+            int x = 0;
+            int y = 0;
+            if (std::sscanf(line.c_str(), "wall %d,%d", &x, &y) != 2)
+                continue;
+            ++pieces;
+            varied += (x / 9 + 2 * (y / 6)) % 3 != 0 ? 1 : 0;
+        }
+        EXPECT_EQ(varied, c.varied) << "shop level " << c.level << " of " << pieces;
+    }
+}
+
 // No floor variants, or a group whose piece numbers all lie past the six pieces: nothing to
 // double up to a full list.
 TEST_F(BackdropPaintingTest, AnEntryWithoutFloorPiecesPaintsABareFloorAndStops)

@@ -46,9 +46,9 @@ TEST(BackdropTypeChoiceTest, SuperSecretRoomsPickByLayoutVariantAndWave)
         int variant;
         bool wave;
         int backdrop;
-    } cases[] = {{0, false, 10}, {0, true, 10}, {1, false, 15}, {1, true, 25}, {4, false, 2},
-                 {10, false, 26}, {17, true, 26}, {19, false, 1}, {20, false, 0}, {20, true, 20},
-                 {25, true, 10},  {25, false, 0}, {26, true, 0},   {-1, false, 0}};
+    } cases[] = {{0, false, 10},  {0, true, 10},   {1, false, 15}, {1, true, 25},  {4, false, 2},
+                 {10, false, 26}, {14, false, 20}, {17, true, 26}, {19, false, 1}, {20, false, 0},
+                 {20, true, 20},  {25, true, 10},  {25, false, 0}, {26, true, 0},  {-1, false, 0}};
     for (const auto& c : cases)
     {
         Facts facts = RoomOfType(8);

@@ -261,4 +261,33 @@ TEST_F(FxLayersTest, RaysSpanTheirGroupAndNeedTheLight)
     }
 }
 
+// A plain room shows its rays in one room of two past the second floor, drawn from its
+// decoration seed, but always on the tenth floor's second look; other rooms always show them.
+TEST_F(FxLayersTest, PlainRoomsShowRaysByChanceButAlwaysOnTheTenthFloorsSecondLook)
+{
+    m_dir.WriteFile("fxlayers.xml", R"(<fxLayers /><fxRays>
+        <rayGroup stages="5,5a,6,6a"><fxRay path="rays/ray_thin.png" /></rayGroup></fxRays>)");
+    struct Case
+    {
+        int32_t Stage, Type, RoomType, Shown;
+    };
+    const Case cases[] = {{10, 1, ROOM_DEFAULT, 40}, {10, 0, ROOM_DEFAULT, 19}, {11, 1, ROOM_DEFAULT, 19},
+                          {9, 1, ROOM_DEFAULT, 19}, {11, 0, ROOM_TREASURE, 40}};
+    for (const Case& c : cases)
+    {
+        int32_t shown = 0;
+        for (uint32_t seed = 1; seed <= 40; ++seed)
+        {
+            FXLayers::Scene scene;
+            scene.RoomType = c.RoomType;
+            scene.FloorStage = c.Stage;
+            scene.FloorStageType = c.Type;
+            scene.DecorationSeed = seed;
+            Layers().Load(m_dir / "fxlayers.xml", c.Stage, c.Type, scene);
+            shown += Layers().GetSelectedRayGroup() == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(shown, c.Shown) << "floor " << c.Stage << " look " << c.Type << " room type " << c.RoomType;
+    }
+}
+
 } // namespace

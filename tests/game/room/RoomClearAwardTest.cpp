@@ -8,7 +8,9 @@
 #include "GoldenFile.h"
 #include "Math/Random.h"
 #include "PlayWorld.h"
+#include "core/Difficulty.h"
 #include "core/RoomType.h"
+#include "core/ids/RoomIds.h"
 #include "entity/Entity.h"
 #include "grid/GridEntity.h"
 #include "items/ItemPool.h"
@@ -302,6 +304,29 @@ TEST_F(RoomClearAwardTest, NinthFloorLeavesTheChestFirstAndBothExitsOnceWon)
     EXPECT_EQ(Counter(158), 2u);
 }
 
+// A boss rush won books its win and the player's completion mark: once on normal, twice on hard.
+TEST_F(RoomClearAwardTest, ABossRushWinBooksTheCompletionMarkOfThePlayersType)
+{
+    const struct
+    {
+        int32_t type;
+        int32_t difficulty;
+        uint32_t mark;
+    } cases[] = {{0, 0, 1u}, {4, 0, 1u}, {4, 1, 2u}};
+    PersistentGameData& progress = m_world.GetManager().GetPersistentGameData();
+    for (const auto& c : cases)
+    {
+        const int32_t mark = PersistentGameData::GetCompletionCounterIndex(69, c.type);
+        progress.EditRecord().Counters[mark] = 0;
+        progress.EditRecord().Counters[111] = 0;
+        Player().PlayerType = c.type;
+        m_world.GetGame().Difficulty = c.difficulty;
+        Kinds(700u, ROOM_BOSSRUSH);
+        EXPECT_EQ(Counter(mark), c.mark) << "player type " << c.type << ", difficulty " << c.difficulty;
+        EXPECT_EQ(Counter(111), 1u);
+    }
+}
+
 // The eighth floor's last boss books its own counters, not the ninth floor's.
 TEST_F(RoomClearAwardTest, EighthFloorBooksItsOwnCounters)
 {
@@ -333,6 +358,30 @@ TEST_F(RoomClearAwardTest, TenthFloorUnlocksTheCompletionOfThePlayersType)
             Player().PlayerType = type;
             Kinds(1000u + static_cast<uint32_t>(type), ROOM_BOSS);
             EXPECT_TRUE(progress.IsAchievementUnlocked(expected));
+        }
+    }
+}
+
+// The wave run's last boss unlocks the wave completion of the player's type, and the hard
+// waves' one as well on hard waves only.
+TEST_F(RoomClearAwardTest, TheWaveBossUnlocksTheWaveCompletionsOfThePlayersType)
+{
+    const int32_t wave[18] = {192, 193, 194, 195, 196, 197, 198, 199, 200, 201, 202, 200, 195, 203, 204, 316, 399, 399};
+    const int32_t hard[18] = {296, 297, 298, 299, 300, 302, 301, 304, 305, 303, 307, 305, 299, 306, 308, 309, 400, 400};
+    PersistentGameData& progress = m_world.GetManager().GetPersistentGameData();
+    GetRoom().BossID = BossGoldRoom;
+    for (const int32_t difficulty : {int32_t{DifficultyWave}, int32_t{DifficultyWaveHard}})
+    {
+        m_world.GetGame().Difficulty = difficulty;
+        for (int32_t type = 0; type < 18; ++type)
+        {
+            SCOPED_TRACE(testing::Message() << "difficulty " << difficulty << ", player type " << type);
+            progress.EditRecord().Achievements[wave[type]] = 0;
+            progress.EditRecord().Achievements[hard[type]] = 0;
+            Player().PlayerType = type;
+            Kinds(2000u + static_cast<uint32_t>(type), ROOM_BOSS);
+            EXPECT_TRUE(progress.IsAchievementUnlocked(wave[type]));
+            EXPECT_EQ(progress.IsAchievementUnlocked(hard[type]), difficulty == DifficultyWaveHard);
         }
     }
 }

@@ -130,6 +130,28 @@ TEST(RoomTransitionTest, ASlideSwitchesRoomsAtOnceAndPlaysOnlyItsSecondHalf)
     EXPECT_TRUE(world.Player.Visible);
 }
 
+// Off the grid there are no cells to count: a slide right goes by the width of the room it
+// enters, a slide left by the width of the room it leaves, 13 cells of 26 points either way.
+TEST(RoomTransitionTest, ASlideOffTheGridGoesByTheWidthOfTheLayouts)
+{
+    for (const int32_t direction : {0, 2})
+    {
+        PlayWorld world;
+        TwoRoomFloor floor(world);
+        RoomLayout layout;
+        layout.Type = 1;
+        layout.Shape = 1;
+        layout.Width = 13;
+        layout.Height = 7;
+        world.GetLevel().GetRoomByIdx(-3).Data = &layout;
+        RoomTransition& transition = world.GetGame().GetRoomTransition();
+        transition.Start(-3, direction, 0);
+        transition.Update();
+        ASSERT_EQ(world.GetLevel().GetCurrentRoomIndex(), -3) << "direction " << direction;
+        EXPECT_FLOAT_EQ(transition.ScrollGap.X, 338.0f - 480.0f) << "direction " << direction;
+    }
+}
+
 // The rewind goes back to the kept run instead of changing to its target room.
 TEST(RoomTransitionTest, TheRewindRestoresTheKeptRunInsteadOfChangingRooms)
 {

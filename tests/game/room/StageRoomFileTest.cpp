@@ -85,6 +85,26 @@ TEST(StageRoomFileTest, RecordsReadBackWithDoorsSpawnsAndSums)
     EXPECT_EQ(layout.Doors, 0u) << "(6, 6) marks nothing outside shape 9";
 }
 
+// Log lines number the rooms from 0 in every buffer opened, a reused reader's too.
+TEST(StageRoomFileTest, RoomsAreNumberedFromTheStartOfEachBuffer)
+{
+    CompiledRoom outside = MakeRoom(Plan().Type(1).Variant(4).Shape(1));
+    AddSpawn(outside, 100, 3, {{10, 0, 0, 1.0f}});
+    const std::string bytes = StageFile({outside});
+    StageRoomFile file;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        CapturedLog log;
+        file.OpenBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "fixture.stb");
+        uint32_t count = 0;
+        ASSERT_TRUE(file.ReadHeader(count));
+        RoomLayout layout;
+        ASSERT_EQ(file.ReadRoom(layout, nullptr), StageRoomFile::Result::Read);
+        EXPECT_TRUE(log.Contains("fixture.stb: room 0 (type 1, variant 4): spawn at (100, 3)")) << "pass " << pass
+                                                                                                 << "\n" << log.Text();
+    }
+}
+
 TEST(StageRoomFileTest, LoaderMarksOnlyTheListedBaseVariants)
 {
     struct FlagCase

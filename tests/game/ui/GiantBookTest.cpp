@@ -59,4 +59,22 @@ TEST(GiantBookTest, ADelayedBookWaitsItsFramesAndAnIdPastTheTableDoesNothing)
     }
 }
 
+TEST(GiantBookTest, AReplayPlaysTheLastEntryAgainAtOnceAndNothingBeforeAnyPlay)
+{
+    GiantBook fresh;
+    fresh.ReplayCurrent();
+    EXPECT_EQ(fresh.State, GiantBook::kStateIdle);
+    for (const int32_t id : {0, 40})
+    {
+        SCOPED_TRACE(testing::Message() << "entry " << id);
+        GiantBook book;
+        book.Play(id, 12);
+        book.Update();
+        book.ReplayCurrent();
+        EXPECT_EQ(book.CurrentEntry, id);
+        EXPECT_EQ(book.State, GiantBook::kStateBlocking);
+        EXPECT_EQ(book.Delay, 0);
+    }
+}
+
 } // namespace

@@ -59,6 +59,8 @@ TEST_F(ProgressMenusTest, CollectionCursorWrapsAcrossPages)
         {290, 0, 5, 0, -1, 2, 45},    // up from page 0: same column in the last row
         {290, 0, 15, 0, -1, 2, 49},   // ... at most the last item
         {250, 0, 30, 0, 1, 0, 50},    // an ordinary step down
+        {0, 0, 0, -1, 0, 0, 0},       // nothing seen: the cursor stays
+        {1, 0, 0, -1, 0, 0, 0},       // one item: left wraps onto itself
     };
     for (const auto& c : cases)
     {

@@ -74,6 +74,7 @@ TEST_F(SaveSelectMenuTest, DrawingFollowsTheFurthestProgress)
         {"damaged data wins", {339, 4}, {}, false, "CorruptData.png", "", 0},
         {"all done", {339, 235}, {}, true, "Achievement339.png", "", 0},
         {"counter 26", {41}, {{26, 1}}, true, "16_KillVaduViruz.png", "", 0},
+        {"skull before the photo", {155}, {{11, 7}}, true, "13_Ending6Skull.png", "", 0},
         {"photo outline and a negative", {}, {{13, 2}}, true, "12_PhotoOutline.png", "11_Negative2Pieces.png", 0},
         {"full photo", {32}, {{11, 7}}, true, "08_PhotoFull.png", "", 0},
         {"many hearts", {4}, {{1, 20}}, true, "03_Heart.png", "", 11},
