@@ -279,7 +279,7 @@ public:
     void LiftCurseDarkness();
     float GetDarknessModifier() const { return m_feedback.Screen().DarknessLevel; }
     float GetTargetDarkness() const { return m_feedback.Screen().TargetDarkness; }
-    bool HasHallucination() const { return m_run.HallucinationCountdown > 0; }
+    bool HasHallucination() const { return m_feedback.Screen().HallucinationCountdown > 0; }
     void AddPixelation(int32_t frames);
     int32_t GetPixelationCountdown() const { return m_feedback.Screen().PixelationCountdown; }
     float GetFadeoutLevel() const { return m_run.FadeoutLevel; }
@@ -306,8 +306,8 @@ public:
     void SpawnTextString(const ZIRK::Math::Vector2& position, const ColorMod& color, const char* text);
     // Backdrop type 30 picks one of the ordinary backdrops at random.
     void ShowHallucination(int32_t frames, int32_t backdropType);
-    int32_t GetHallucinationCountdown() const { return m_run.HallucinationCountdown; }
-    int32_t GetHallucinationDuration() const { return m_run.HallucinationDuration; }
+    int32_t GetHallucinationCountdown() const { return m_feedback.Screen().HallucinationCountdown; }
+    int32_t GetHallucinationDuration() const { return m_feedback.Screen().HallucinationDuration; }
     void Fart(const ZIRK::Math::Vector2& position, float radius, Entity* source, float scale, int32_t subtype);
     // The scripts' way to the room's clouds, pull, rerolls and blasts' tear flags; nothing without a room.
     void CharmFart(const ZIRK::Math::Vector2& position, float radius, Entity* source);
@@ -373,8 +373,6 @@ private:
     {
         int32_t FrameHold = 0;
         int32_t FrameCount = 0;
-        int32_t HallucinationCountdown = 0;
-        int32_t HallucinationDuration = 0;
         bool SnapshotLatch = false;
         int32_t ConsoleValue = 0;
         int32_t StagesWithoutHeartsPicked = 0;
@@ -462,6 +460,7 @@ private:
     void ResolveHallucination();
     void RenderFades();
     void ApplyFeedbackCommand(const FeedbackCommand& command);
+    void RepaintHallucinationBackdrop(int32_t backdropType);
     bool PendingFeedbackPauses() const;
 
     // Members in construction order; the floor comes first.

@@ -1,6 +1,8 @@
 #include "app/ConfigSwitches.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "room/GameEffectMath.h"
+#include "ui/Fortunes.h"
 
 using Kind = FeedbackCommand::Kind;
 
@@ -118,6 +120,14 @@ void Game::ApplyFeedbackCommand(const FeedbackCommand& command)
     case Kind::DeferPopups:
         if (g_Manager != nullptr)
             g_Manager->GetAchievementPopup().suppressed = 1;
+        break;
+    case Kind::SeedText:
+        Fortunes::ShowSeedText(static_cast<uint32_t>(command.First), m_hud);
+        break;
+    case Kind::HallucinationBackdrop:
+        RepaintHallucinationBackdrop(command.FirstFlag ? GameEffectMath::HallucinationBackdrop(
+                                                             static_cast<uint32_t>(command.Second))
+                                                       : command.First);
         break;
     }
 }

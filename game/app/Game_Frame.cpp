@@ -162,8 +162,8 @@ void Game::UpdateCountdowns()
     FeedbackRecord::ScreenEffects& screen = m_feedback.Screen();
     if (screen.BloomCountdown > 0)
         --screen.BloomCountdown;
-    if (m_run.HallucinationCountdown > 0)
-        --m_run.HallucinationCountdown;
+    if (screen.HallucinationCountdown > 0)
+        --screen.HallucinationCountdown;
     if (screen.ShakeCountdown > 0 && --screen.ShakeCountdown <= 0)
         ScreenShakeOffset = ZIRK::Math::Vector2();
 }

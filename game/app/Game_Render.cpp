@@ -127,8 +127,8 @@ void Game::Render()
     if (room == nullptr)
         return;
     m_snapshotKeeper.Step(ZIRK::Graphics::g_HallucinationSnapshot.Get(),
-                          GameEffectMath::HallucinationFlashAlpha(m_run.HallucinationCountdown,
-                                                                  m_run.HallucinationDuration) >= 0.0f);
+                          GameEffectMath::HallucinationFlashAlpha(m_feedback.Screen().HallucinationCountdown,
+                                                                  m_feedback.Screen().HallucinationDuration) >= 0.0f);
     PrepareRoomRendering(*room);
     room->View().RenderShadowAndLightSurfaces();
     ZIRK::Graphics::g_PassTimer.Mark("scene");
@@ -200,7 +200,7 @@ Game::FramePostEffects Game::ChoosePostEffects(const Room& room)
     FramePostEffects effects;
     const FeedbackRecord::ScreenEffects& screen = m_feedback.Screen();
     effects.OldTV = HasSeedEffect(SeedOldTV) && ZIRK::Graphics::g_OldTVSurface;
-    effects.Hallucination = m_run.HallucinationCountdown > 0 && ZIRK::Graphics::g_HallucinationSurface;
+    effects.Hallucination = m_feedback.Screen().HallucinationCountdown > 0 && ZIRK::Graphics::g_HallucinationSurface;
     const bool pixelationAllowed =
         (g_Manager == nullptr || g_Manager->GetOptions().EnablePixelation != 0) || screen.PixelationCountdown > 0;
     if (pixelationAllowed && ZIRK::Graphics::g_PixelationSurface)
@@ -239,8 +239,8 @@ void Game::PushPostEffectSurfaces(const FramePostEffects& effects)
 void Game::RenderHallucinationFlash(const FramePostEffects& effects)
 {
     ProceduralImageBase* snapshot = ZIRK::Graphics::g_HallucinationSnapshot.Get();
-    const float alpha = GameEffectMath::HallucinationFlashAlpha(m_run.HallucinationCountdown,
-                                                                m_run.HallucinationDuration);
+    const float alpha = GameEffectMath::HallucinationFlashAlpha(m_feedback.Screen().HallucinationCountdown,
+                                                                m_feedback.Screen().HallucinationDuration);
     if (effects.Snapshot || snapshot == nullptr || alpha < 0.0f)
         return;
     RoomDrawLog::Write("snapshot flash %.3f", alpha);
@@ -292,7 +292,7 @@ void Game::ResolveHallucination()
 {
     ProceduralImageBase* surface = ZIRK::Graphics::g_HallucinationSurface.Get();
     const float strength =
-        GameEffectMath::HallucinationStrength(m_run.HallucinationCountdown, m_run.HallucinationDuration);
+        GameEffectMath::HallucinationStrength(m_feedback.Screen().HallucinationCountdown, m_feedback.Screen().HallucinationDuration);
     WriteSizedParameters(surface, ResolveSurface(surface, &ZIRK::Graphics::g_HallucinationShader), strength);
     if (strength >= 0.999f || !m_clickerImage)
         return;

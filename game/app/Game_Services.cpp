@@ -79,15 +79,21 @@ void Game::Rumble(int32_t frames)
 
 void Game::ShowHallucination(int32_t frames, int32_t backdropType)
 {
-    m_run.HallucinationCountdown = frames;
-    m_run.HallucinationDuration = frames;
+    FeedbackRecord::ScreenEffects& screen = m_feedback.Screen();
+    screen.HallucinationCountdown = frames;
+    screen.HallucinationDuration = frames;
     PlaySound(SoundSecretReveal, 3.0f, 2, false, 0.5f);
     Room* room = GetRoom();
     if (room == nullptr || room->GetBackdropType() == BackdropMoss)
         return;
-    const int32_t type =
-        backdropType == BackdropRandom ? GameEffectMath::HallucinationBackdrop(Random()) : backdropType;
-    room->View().SetBackdropType(type, m_level);
+    RepaintHallucinationBackdrop(backdropType == BackdropRandom ? GameEffectMath::HallucinationBackdrop(Random())
+                                                                 : backdropType);
+}
+
+void Game::RepaintHallucinationBackdrop(int32_t backdropType)
+{
+    if (Room* room = GetRoom())
+        room->View().SetBackdropType(backdropType, m_level);
 }
 
 void Game::Fart(const Vector2& position, float radius, Entity* source, float scale, int32_t subtype)

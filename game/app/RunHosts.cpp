@@ -1,17 +1,17 @@
 // The app stands behind the lower floors' access to the running game from the start of the
 // program: each host answers over the game and the manager of the moment, neutrally while they
 // are unset. Linked as an object into everything that links the game, like the NPC routines.
-#include "app/GameFeedback.h"
 #include "app/GameFloor.h"
 #include "app/GameFloorChanges.h"
 #include "app/GameRoomHost.h"
 #include "app/GameRunHost.h"
-#include "app/GameWorld.h"
 #include "app/Game.h"
 #include "app/Manager.h"
 #include "entity/CurrentRunRecords.h"
 #include "entity/CurrentRunState.h"
 #include "entity/RunningFeedback.h"
+#include "entity/WorldServices.h"
+#include "room/Room.h"
 #include "items/RunPools.h"
 
 namespace {
@@ -61,13 +61,16 @@ RunStateRecord::Facts GamesRunStateFacts()
     return g_Game != nullptr ? g_Game->MakeRunStateFacts() : RunStateRecord::Facts{};
 }
 
+RoomServices* GamesRoom()
+{
+    return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
+}
+
 GameRunHost s_runHost;
-GameWorld s_world;
 GameRoomHost s_roomHost;
 GameFloor s_floor;
 GameFloorChanges s_floorChanges;
 RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
-GameFeedback s_feedbackHost;
 RunningFeedback s_feedback(&GamesFeedback);
 CurrentRunRecords s_records(&GamesRecordBook);
 CurrentRunState s_runState(&GamesRunState);
@@ -75,13 +78,12 @@ CurrentRunState s_runState(&GamesRunState);
 bool InstallHosts()
 {
     Run::Install(&s_runHost);
-    WorldServices::Install(&s_world);
+    World().SetRoomLookup(&GamesRoom);
     RoomHost::Install(&s_roomHost);
     FloorServices::Install(&s_floor);
     FloorChangeServices::Install(&s_floorChanges);
     PoolServices::Install(&s_pools);
     FeedbackServices::Install(&s_feedback);
-    FeedbackHostServices::Install(&s_feedbackHost);
     RunRecordServices::Install(&s_records);
     RunRecordBook::InstallLinks(Game::RecordBookLinks());
     RunStateServices::Install(&s_runState);

@@ -27,6 +27,10 @@ struct FeedbackCommand
         VictoryLapPrompt,
         Rumble,
         DeferPopups,
+        // First holds the caller's draw for the pick among the seed texts.
+        SeedText,
+        // The room's backdrop becomes First; with FirstFlag, the one Second (a draw) picks.
+        HallucinationBackdrop,
     };
 
     // Bytes of a text with its terminating zero; a longer one is cut.

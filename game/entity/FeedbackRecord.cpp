@@ -5,12 +5,17 @@
 #include <optional>
 
 #include "Input/Manager.h"
+#include "Math/RNG.h"
+#include "Math/Random.h"
 #include "System/Log.h"
 #include "audio/Music.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
-#include "entity/FeedbackHostServices.h"
+#include "core/ids/RoomIds.h"
+#include "core/ids/SoundIds.h"
+#include "entity/CardFronts.h"
 #include "entity/RoomServices.h"
+#include "entity/WorldServices.h"
 
 using ZIRK::Math::Vector2;
 
@@ -99,9 +104,15 @@ void FeedbackRecord::ReplayItemOverlay()
     Push(FeedbackCommand::Kind::ReplayItemOverlay);
 }
 
+// The caller's generator steps now, as its place in the step decides the draw; the game picks the
+// text with the draw when it carries the record out.
 void FeedbackRecord::ShowRandomSeedText(RNG& rng)
 {
-    FeedbackHost().ShowRandomSeedText(rng);
+    if (!m_held)
+        return;
+    const uint32_t draw = rng.Next();
+    if (FeedbackCommand* command = Push(FeedbackCommand::Kind::SeedText))
+        command->First = static_cast<int32_t>(draw);
 }
 
 void FeedbackRecord::ShowRule()
@@ -132,9 +143,26 @@ void FeedbackRecord::StartScreenPulse(int32_t frames, int32_t length, float stre
     m_screen.BloomStrength = strength;
 }
 
+// The countdown and the sound start at once. A random backdrop is drawn from the global generator
+// now, as the call's place in the step decides the draw; the room is repainted when the game
+// carries the record out. The moss backdrop is kept.
 void FeedbackRecord::ShowHallucination(int32_t frames, int32_t backdrop)
 {
-    FeedbackHost().ShowHallucination(frames, backdrop);
+    if (!m_held)
+        return;
+    m_screen.HallucinationCountdown = frames;
+    m_screen.HallucinationDuration = frames;
+    Run::PlaySound(SoundSecretReveal, 3.0f, 2, false, 0.5f);
+    if (World().CurrentRoom() == nullptr || ActiveRoom().CurrentBackdropType() == BackdropMoss)
+        return;
+    const bool drawn = backdrop == BackdropRandom;
+    const uint32_t draw = drawn ? Random() : 0;
+    if (FeedbackCommand* command = Push(FeedbackCommand::Kind::HallucinationBackdrop))
+    {
+        command->First = backdrop;
+        command->Second = static_cast<int32_t>(draw);
+        command->FirstFlag = drawn;
+    }
 }
 
 void FeedbackRecord::ShowItemText(const std::string& title, const std::string& subtitle)
@@ -156,7 +184,7 @@ void FeedbackRecord::ShowStreakText(const std::string& key)
 
 bool FeedbackRecord::SetupCardSprite(int32_t cardId, ANM2& sprite) const
 {
-    return FeedbackHost().SetupCardSprite(cardId, sprite);
+    return ModCardFronts().Setup(cardId, sprite);
 }
 
 void FeedbackRecord::ShowFortune()

@@ -43,6 +43,8 @@ public:
         int32_t BloomCountdown = 0;
         int32_t BloomDuration = 30;
         float BloomStrength = 1.0f;
+        int32_t HallucinationCountdown = 0;
+        int32_t HallucinationDuration = 0;
     };
 
     void CrossfadeMusicKeepingQueue(int32_t music) override;

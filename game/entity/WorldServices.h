@@ -6,18 +6,23 @@ class RoomServices;
 // ask of the game around their room goes to the narrower services beside it: the floor
 // (FloorServices.h, FloorChangeServices.h), the run's pools (PoolServices.h), the screen and the
 // music (FeedbackServices.h), the run's records and state (RunRecordServices.h,
-// RunStateServices.h). The app installs one at start; null is answered while none is.
+// RunStateServices.h). The program names the room through the lookup it gives, since games and
+// their rooms come and go under it; null is answered while it gives none.
 class WorldServices
 {
 public:
-    virtual ~WorldServices() = default;
+    using RoomLookup = RoomServices* (*)();
 
-    // Stays installed until another replaces it; null uninstalls.
-    static void Install(WorldServices* world);
+    // Stays set until another replaces it; null clears it.
+    void SetRoomLookup(RoomLookup lookup) { m_room = lookup; }
+    RoomLookup RoomLookupSet() const { return m_room; }
 
     // The room the running game holds as its current one; null without one.
-    virtual RoomServices* CurrentRoom() { return nullptr; }
+    RoomServices* CurrentRoom() const { return m_room != nullptr ? m_room() : nullptr; }
+
+private:
+    RoomLookup m_room = nullptr;
 };
 
-// The installed world; a neutral one while none is.
+// The world of the program, one for its whole life.
 WorldServices& World();

@@ -77,9 +77,6 @@ public:
     void RenderPlayerPortrait(int32_t playerType, const ZIRK::Math::Vector2& position, const ColorMod& color,
                               float scale);
     void RenderCardFront(int32_t cardId, const ZIRK::Math::Vector2& position);
-    // Makes sprite the card's sparkling front from its mod; false, the sprite untouched, when
-    // no mod has a front for the card.
-    bool SetupCardSprite(int32_t cardId, ANM2& sprite) const;
     // Frees every sprite LoadModGraphics kept. The Manager calls it when it goes, while the
     // images and animations the sprites hold still exist.
     void ReleaseModGraphics();

@@ -4,6 +4,7 @@
 #include "core/ResourcePaths.h"
 #include "core/Run.h"
 #include "core/ids/CardPillIds.h"
+#include "entity/CardFronts.h"
 #include "entity/EntityConfig.h"
 #include "items/ItemConfig.h"
 #include "mods/ModDrawLog.h"
@@ -114,7 +115,10 @@ void ModManager::LoadCardFronts(const std::string& prefix)
     {
         const ItemConfig::Card* card = items->GetCard(static_cast<int32_t>(id));
         if (card != nullptr && sprite->GetAnimationData(card->Name) != nullptr)
+        {
             m_cardFrontsById[static_cast<int32_t>(id)] = sprite.get();
+            ModCardFronts().Add(static_cast<int32_t>(id), sprite->GetFilename(), card->Name);
+        }
     }
     m_cardFronts.push_back(std::move(sprite));
 }
@@ -124,6 +128,7 @@ void ModManager::ReleaseModGraphics()
     m_characterSpritesByType.clear();
     m_characterSprites.clear();
     m_cardFrontsById.clear();
+    ModCardFronts().Clear();
     m_cardFronts.clear();
 }
 
@@ -170,17 +175,4 @@ void ModManager::RenderCardFront(int32_t cardId, const Vector2& position)
     const ItemConfig::Card* card = CardOf(cardId);
     if (sprite != nullptr && card != nullptr)
         DrawAnimation(*sprite, card->Name.c_str(), position, "card front");
-}
-
-bool ModManager::SetupCardSprite(int32_t cardId, ANM2& sprite) const
-{
-    const ANM2* front = CardFrontOf(cardId);
-    const ItemConfig::Card* card = CardOf(cardId);
-    if (front == nullptr || card == nullptr)
-        return false;
-    sprite.Reset();
-    sprite.Load(front->GetFilename());
-    sprite.Play("Sparkle", true);
-    sprite.PlayOverlay(card->Name, true);
-    return true;
 }

@@ -50,10 +50,14 @@ bool Fortunes::Read(const char* path)
 
 const Fortunes::Group* Fortunes::PickRandom(RNG& rng) const
 {
-    const uint32_t value = rng.Next();
+    return Pick(rng.Next());
+}
+
+const Fortunes::Group* Fortunes::Pick(uint32_t draw) const
+{
     if (Groups.empty())
         return nullptr;
-    return &Groups[value % Groups.size()];
+    return &Groups[draw % Groups.size()];
 }
 
 void Fortunes::ShowRandom(RNG& rng, HUD& hud) const
@@ -64,7 +68,13 @@ void Fortunes::ShowRandom(RNG& rng, HUD& hud) const
 
 void Fortunes::ShowRandomSeedText(RNG& rng, HUD& hud)
 {
+    ShowSeedText(rng.Next(), hud);
+}
+
+void Fortunes::ShowSeedText(uint32_t draw, HUD& hud)
+{
     Fortunes seedTexts;
     seedTexts.Read(ResourcePaths::Resolve("seeds.txt").c_str());
-    seedTexts.ShowRandom(rng, hud);
+    if (const Group* group = seedTexts.Pick(draw))
+        hud.ShowText(group->Lines[0], group->Lines[1], group->Lines[2]);
 }

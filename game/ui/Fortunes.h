@@ -27,10 +27,14 @@ public:
     bool Read(const char* path);
     // Steps rng once and picks the group it lands on; null without groups.
     const Group* PickRandom(RNG& rng) const;
+    // The group a draw of a generator lands on; null without groups.
+    const Group* Pick(uint32_t draw) const;
     // Shows a picked group on the HUD's fortune paper.
     void ShowRandom(RNG& rng, HUD& hud) const;
     // The same from the seed texts, read for this one showing.
     static void ShowRandomSeedText(RNG& rng, HUD& hud);
+    // The seed texts' group that a draw of a generator picks, shown on the HUD's fortune paper.
+    static void ShowSeedText(uint32_t draw, HUD& hud);
 
     std::vector<Group> Groups;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildDir.h"
+#include "HeldWorldRoom.h"
 #include "Filesys/FileManager.h"
 #include "Input/Manager.h"
 #include "Math/RNG.h"
@@ -11,7 +12,6 @@
 #include "core/Run.h"
 #include "entity/EntityConfig.h"
 #include "entity/PlayerConfig.h"
-#include "entity/WorldServices.h"
 #include "grid/GridEntity.h"
 #include "items/ItemConfig.h"
 #include "level/RoomDescriptor.h"
@@ -45,21 +45,10 @@ private:
     PlayerManager& m_players;
 };
 
-class LinkWorld : public WorldServices
-{
-public:
-    explicit LinkWorld(Room& room) : m_room(room) {}
-
-    RoomServices* CurrentRoom() override { return &m_room; }
-
-private:
-    Room& m_room;
-};
-
 class FloorsLinkTest : public ::testing::Test
 {
 protected:
-    FloorsLinkTest() : m_run(m_players), m_world(m_room)
+    FloorsLinkTest() : m_run(m_players)
     {
         ZIRK::Filesys::g_FileManager.Clear();
         ZIRK::Filesys::g_FileManager.SetResourceRoot((BuildDir() + "/resources/").c_str());
@@ -70,11 +59,9 @@ protected:
         ZIRK::Input::g_InputManager.Init();
         ZIRK::Input::g_InputManager.StopDetection();
         Run::Install(&m_run);
-        WorldServices::Install(&m_world);
     }
     ~FloorsLinkTest() override
     {
-        WorldServices::Install(nullptr);
         Run::Install(nullptr);
         ZIRK::Input::g_InputManager.Shutdown();
         g_AnmCache.Shutdown();
@@ -113,7 +100,7 @@ protected:
     RoomConfig::Room m_layout;
     RoomDescriptor m_descriptor;
     LinkRun m_run;
-    LinkWorld m_world;
+    HeldWorldRoom m_world{[this]() -> RoomServices* { return &m_room; }};
 };
 
 // The player walks right under the input until the rock stops it; once the rock is broken it

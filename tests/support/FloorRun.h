@@ -12,6 +12,7 @@
 
 #include "BuildDir.h"
 #include "Filesys/FileManager.h"
+#include "HeldWorldRoom.h"
 #include "InstalledServices.h"
 #include "Math/Random.h"
 #include "System/Log.h"
@@ -29,7 +30,6 @@
 #include "entity/NpcTraits.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
-#include "entity/WorldServices.h"
 #include "items/ItemConfig.h"
 #include "items/ItemHistory.h"
 #include "items/ItemPool.h"
@@ -63,9 +63,9 @@ public:
     // only the content (the bosses' colours too) and an empty room, as a bare game does.
     explicit FloorRun(bool playerInRoom)
         : m_factory(std::make_unique<EntityFactory>()), m_level(std::make_unique<Level>()),
-          m_transition(std::make_unique<RoomTransition>()), m_runHost(*this), m_world(*this), m_program(*this),
+          m_transition(std::make_unique<RoomTransition>()), m_runHost(*this), m_program(*this),
           m_floor(*this), m_floorChanges(*this), m_pools(*this), m_feedback(*this), m_records(*this),
-          m_runState(*this), m_installedWorld(m_world, World()), m_installedProgram(m_program, Program()),
+          m_runState(*this), m_installedWorld([this]() -> RoomServices* { return &GetRoom(); }), m_installedProgram(m_program, Program()),
           m_installedFloor(m_floor, Floor()), m_installedFloorChanges(m_floorChanges, FloorChanges()),
           m_installedPools(m_pools, Pools()), m_installedFeedback(m_feedback, Feedback()),
           m_installedRecords(m_records, Records()), m_installedRunState(m_runState, RunState())
@@ -268,16 +268,6 @@ private:
             m_world.m_sounds.Play(id, volume, delay, loop, pitch);
         }
         void StopSound(int id) override { m_world.m_sounds.Stop(id); }
-
-    private:
-        FloorRun& m_world;
-    };
-
-    class WorldAnswers final : public WorldServices
-    {
-    public:
-        explicit WorldAnswers(FloorRun& world) : m_world(world) {}
-        RoomServices* CurrentRoom() override { return &m_world.GetRoom(); }
 
     private:
         FloorRun& m_world;
@@ -643,7 +633,6 @@ private:
     RunAnswers m_runHost;
     // What the process ran on before this run: put back at its end, for the tests after it.
     RunHost* m_previousRunHost = nullptr;
-    WorldAnswers m_world;
     ProgramAnswers m_program;
     FloorAnswers m_floor;
     FloorChangeAnswers m_floorChanges;
@@ -651,7 +640,7 @@ private:
     FeedbackAnswers m_feedback;
     RecordAnswers m_records;
     RunStateAnswers m_runState;
-    InstalledServices<WorldServices> m_installedWorld;
+    HeldWorldRoom m_installedWorld;
     InstalledServices<RoomHost> m_installedProgram;
     InstalledServices<FloorServices> m_installedFloor;
     InstalledServices<FloorChangeServices> m_installedFloorChanges;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "Math/Random.h"
 #include "PlayWorld.h"
+#include "core/ids/RoomIds.h"
 #include "entity/FeedbackServices.h"
+#include "room/GameEffectMath.h"
 
 namespace {
 
@@ -124,6 +127,28 @@ TEST_F(GameFeedbackTest, TheGameReadsTheScreensEffectsFromTheRecordAtOnce)
     EXPECT_EQ(GetGame().GetScreenShakeCountdown(), 0) << "a new run starts unshaken";
     EXPECT_EQ(GetGame().GetDarknessModifier(), 0.0f);
     EXPECT_EQ(GetGame().ScreenShakeOffset, Vector2(2.0f, 1.0f)) << "the picture's offset outlives the run";
+}
+
+// The hallucination counts down from the call on; the room takes the backdrop drawn in the call
+// when the game carries it out, whatever the generator gave in between.
+TEST_F(GameFeedbackTest, AHallucinationRepaintsTheRoomWithTheBackdropDrawnInTheCall)
+{
+    Room& room = m_world.GetRoom();
+    room.View().SetBackdropType(4, GetGame().GetLevel());
+    SeedRandom(3);
+    const int32_t expected = GameEffectMath::HallucinationBackdrop(Random());
+    SeedRandom(3);
+    Feedback().ShowHallucination(30, BackdropRandom);
+    EXPECT_TRUE(GetGame().HasHallucination());
+    EXPECT_EQ(GetGame().GetHallucinationDuration(), 30);
+    EXPECT_EQ(room.GetBackdropType(), 4) << "repainted only when carried out";
+
+    SeedRandom(11);
+    GetGame().ApplyFeedback();
+    EXPECT_EQ(room.GetBackdropType(), expected);
+    Feedback().ShowHallucination(10, 6);
+    GetGame().ApplyFeedback();
+    EXPECT_EQ(room.GetBackdropType(), 6);
 }
 
 TEST_F(GameFeedbackTest, TheOptionsReachTheFloorsBelowWhenTheGameTakesThem)

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "CapturedLog.h"
+#include "HeldWorldRoom.h"
+#include "Math/RNG.h"
+#include "Math/Random.h"
+#include "core/ids/RoomIds.h"
 #include "entity/FeedbackRecord.h"
+#include "entity/RoomServices.h"
 #include "entity/RunningFeedback.h"
 
 namespace {
@@ -119,6 +124,74 @@ TEST_F(FeedbackRecordTest, TheScreensEffectsAreReadBackWithinTheStep)
     EXPECT_EQ(m_record.ShakeOffset(), Vector2(3.0f, 4.0f));
 }
 
+// The caller's generator steps once within the call, and the draw waits with the command.
+TEST_F(FeedbackRecordTest, ASeedTextTakesItsDrawAtOnce)
+{
+    RNG rng;
+    rng.SetSeed(77, 5);
+    RNG copy = rng;
+    m_record.ShowRule();
+    m_record.ShowRandomSeedText(rng);
+    ASSERT_EQ(PendingKinds(m_record), (std::vector<Kind>{Kind::Rule, Kind::SeedText}));
+    EXPECT_EQ(static_cast<uint32_t>(m_record.Pending(1).First), copy.Next());
+    EXPECT_EQ(rng.Next(), copy.Next()) << "one step, no more";
+}
+
+class BackdropRoom final : public RoomServices
+{
+public:
+    int32_t CurrentBackdropType() const override { return Backdrop; }
+
+    int32_t Backdrop = 4;
+};
+
+// The countdown starts and a random backdrop is drawn within the call; the room is repainted only
+// when the game carries the command out, and the moss backdrop is kept without a draw.
+TEST_F(FeedbackRecordTest, AHallucinationCountsDownAtOnceAndQueuesTheRepaint)
+{
+    struct Case
+    {
+        const char* Name;
+        bool HasRoom;
+        int32_t RoomBackdrop;
+        int32_t Asked;
+        bool Queued;
+        bool Drawn;
+    };
+    const Case cases[] = {
+        {"no room", false, 4, 2, false, false},
+        {"a given backdrop", true, 4, 2, true, false},
+        {"a random backdrop", true, 4, BackdropRandom, true, true},
+        {"a moss room", true, BackdropMoss, BackdropRandom, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        BackdropRoom room;
+        room.Backdrop = c.RoomBackdrop;
+        HeldWorldRoom held([&]() -> RoomServices* { return c.HasRoom ? &room : nullptr; });
+        SeedRandom(5);
+        const uint32_t firstDraw = Random();
+        SeedRandom(5);
+        m_record.ClearPending();
+        m_record.ShowHallucination(25, c.Asked);
+        EXPECT_EQ(m_record.Screen().HallucinationCountdown, 25);
+        EXPECT_EQ(m_record.Screen().HallucinationDuration, 25);
+        ASSERT_EQ(m_record.PendingCount(), c.Queued ? 1 : 0);
+        EXPECT_EQ(Random() == firstDraw, !c.Drawn) << "the global generator steps only for a random backdrop";
+        if (!c.Queued)
+            continue;
+        const FeedbackCommand& command = m_record.Pending(0);
+        EXPECT_EQ(command.What, Kind::HallucinationBackdrop);
+        EXPECT_EQ(command.First, c.Asked);
+        EXPECT_EQ(command.FirstFlag, c.Drawn);
+        if (c.Drawn)
+        {
+            EXPECT_EQ(static_cast<uint32_t>(command.Second), firstDraw);
+        }
+    }
+}
+
 // What a record no game holds answers; the running feedback answers the same without a game.
 void ExpectNothingKept(FeedbackServices& feedback, const FeedbackRecord* record)
 {
@@ -128,6 +201,12 @@ void ExpectNothingKept(FeedbackServices& feedback, const FeedbackRecord* record)
     feedback.StartScreenPulse(8, 16, 0.5f);
     feedback.SetScreenShakeOffset(Vector2(3.0f, 4.0f));
     feedback.ShowHudText("lost");
+    RNG rng;
+    rng.SetSeed(77, 5);
+    RNG copy = rng;
+    feedback.ShowRandomSeedText(rng);
+    EXPECT_EQ(rng.Next(), copy.Next()) << "the caller's generator is left as it was";
+    feedback.ShowHallucination(20, 4);
     EXPECT_EQ(feedback.ScreenShakeCountdown(), 0);
     EXPECT_EQ(feedback.DarknessModifier(), 0.0f);
     EXPECT_EQ(feedback.CameraStyle(), 1);
@@ -140,6 +219,7 @@ void ExpectNothingKept(FeedbackServices& feedback, const FeedbackRecord* record)
     EXPECT_EQ(record->PendingCount(), 0);
     EXPECT_EQ(record->Screen().PixelationCountdown, 0);
     EXPECT_EQ(record->Screen().BloomCountdown, 0);
+    EXPECT_EQ(record->Screen().HallucinationCountdown, 0);
 }
 
 TEST(FeedbackUnheldTest, ARecordNoGameHoldsKeepsNothingAndAnswersNeutrally)

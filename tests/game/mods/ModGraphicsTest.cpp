@@ -9,6 +9,7 @@
 #include "app/ModProgramHost.h"
 #include "mods/ModDrawLog.h"
 #include "mods/ModManager.h"
+#include "entity/CardFronts.h"
 #include "entity/EntityConfig.h"
 #include "player/Entity_Player.h"
 
@@ -145,15 +146,18 @@ TEST_F(ModGraphicsTest, AReloadDropsTheSpritesOfTheTypesAndCardsTheOldModSetNumb
     g_ModManager.RenderCharacterMenuSprite(18, Vector2());
     g_ModManager.RenderDeathPortrait(18, Vector2());
     EXPECT_EQ(m_draws.Text, "");
+    ANM2 held;
+    EXPECT_FALSE(ModCardFronts().Setup(56, held));
+    EXPECT_FALSE(held.Loaded);
 }
 
 TEST_F(ModGraphicsTest, AnAddedCardsHeldSpriteSparklesWithItsFront)
 {
     ANM2 held;
-    EXPECT_FALSE(g_ModManager.SetupCardSprite(55, held));
+    EXPECT_FALSE(ModCardFronts().Setup(55, held));
     EXPECT_FALSE(held.Loaded);
-    EXPECT_FALSE(g_ModManager.SetupCardSprite(10, held));
-    ASSERT_TRUE(g_ModManager.SetupCardSprite(56, held));
+    EXPECT_FALSE(ModCardFronts().Setup(10, held));
+    ASSERT_TRUE(ModCardFronts().Setup(56, held));
     EXPECT_EQ(held.GetFilename(), m_mods.Path() + "alpha/content/gfx/ui_CardFronts.anm2");
     EXPECT_TRUE(held.IsPlaying("Sparkle"));
     EXPECT_TRUE(held.IsOverlayPlaying("Frost Card"));

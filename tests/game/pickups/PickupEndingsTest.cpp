@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Input/Manager.h"
+#include "HeldWorldRoom.h"
 #include "InstalledServices.h"
 #include "PickupWorld.h"
 #include "ScriptedInputPlatform.h"
@@ -13,7 +14,6 @@
 #include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
-#include "entity/WorldServices.h"
 #include "player/PlayerStats.h"
 
 namespace {
@@ -48,8 +48,7 @@ public:
 
 // The floor and the run as the endings reach them, with what they were told written down.
 // Every other answer is the neutral one, as the endings see them outside a game.
-class EndingWorld : public WorldServices,
-                    public FloorServices,
+class EndingWorld : public FloorServices,
                     public FloorChangeServices,
                     public RunStateServices,
                     public RunRecordServices,
@@ -61,7 +60,6 @@ public:
     EndingWorld(const EndingWorld&) = delete;
     EndingWorld& operator=(const EndingWorld&) = delete;
 
-    RoomServices* CurrentRoom() override { return Room != nullptr ? Room : m_world.Previous().CurrentRoom(); }
     int32_t CurrentRoomIndex() const override { return RoomIndex; }
     int32_t DailyEndStage() const override { return DailyEnd; }
     bool DailyAltPath() const override { return DailyAlt; }
@@ -77,7 +75,7 @@ public:
     std::string Calls;
 
 private:
-    InstalledServices<WorldServices> m_world{*this, World()};
+    HeldWorldRoom m_world{[this]() -> RoomServices* { return Room; }};
     InstalledServices<FloorServices> m_floor{*this, Floor()};
     InstalledServices<FloorChangeServices> m_floorChanges{*this, FloorChanges()};
     InstalledServices<RunStateServices> m_runState{*this, RunState()};
