@@ -204,5 +204,5 @@ void GameRoomHost::StartMazeShift()
 Entity* GameRoomHost::PlayerWeaponEntity()
 {
     Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
-    return player != nullptr ? player->WeaponEntity.Get() : nullptr;
+    return player != nullptr ? player->Weapons.WeaponEntity.Get() : nullptr;
 }

@@ -7,6 +7,7 @@
 #include "Math/RNG.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
+#include "lua/PlayerWeaponsCall.h"
 #include "player/Entity_Player.h"
 
 namespace LuaPlayerActionsApi {
@@ -86,9 +87,9 @@ void RegisterReadings(LuaBind::ClassBuilder<Entity_Player>& player)
 {
     player.AddFunction<&GetActiveItem>("GetActiveItem")
         .AddFunction<&NeedsCharge>("NeedsCharge")
-        .AddFunction<&P::AreOpposingShootDirectionsPressed>("AreOpposingShootDirectionsPressed")
-        .AddFunction<&P::GetBombFlags>("GetBombFlags")
-        .AddFunction<&P::GetBombVariant>("GetBombVariant")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::AreOpposingShootDirectionsPressed>::Call>("AreOpposingShootDirectionsPressed")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::GetBombFlags>::Call>("GetBombFlags")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::GetBombVariant>::Call>("GetBombVariant")
         .AddFunction<&P::GetNumBombs>("GetNumBombs")
         .AddFunction<&P::GetNumKeys>("GetNumKeys")
         .AddFunction<&P::HasGoldenKey>("HasGoldenKey")
@@ -101,8 +102,8 @@ void RegisterReadings(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&P::GetZodiacEffect>("GetZodiacEffect")
         .AddFunction<&P::GetFlyingOffset>("GetFlyingOffset")
         .AddFunction<&P::GetWaveDonationBreakChance>("GetWaveDonationBreakChance")
-        .AddFunction<&P::GetLaserOffset>("GetLaserOffset")
-        .AddFunction<&P::GetTearMovementInheritance>("GetTearMovementInheritance")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::GetLaserOffset>::Call>("GetLaserOffset")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::GetTearMovementInheritance>::Call>("GetTearMovementInheritance")
         .AddFunction<&P::IsSubPlayer>("IsSubPlayer");
 }
 
@@ -148,15 +149,15 @@ void RegisterActions(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&P::ResetDamageCooldown>("ResetDamageCooldown")
         .AddFunction<&P::SetMinDamageCooldown>("SetMinDamageCooldown")
         .AddFunction<&P::AreControlsEnabled>("AreControlsEnabled")
-        .AddFunction<&P::SetShootingCooldown>("SetShootingCooldown")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::SetShootingCooldown>::Call>("SetShootingCooldown")
         .AddFunction<&P::SetTargetTrapDoor>("SetTargetTrapDoor")
-        .AddFunction<&P::FireDelayedBloodBeam>("FireDelayedBloodBeam")
-        .AddFunction<&P::FireTear>("FireTear")
-        .AddFunction<&P::FireBomb>("FireBomb")
-        .AddFunction<&P::FireBloodBeam>("FireBloodBeam")
-        .AddFunction<&P::FireTechLaser>("FireTechLaser")
-        .AddFunction<&P::FireCircleLaser>("FireCircleLaser")
-        .AddFunction<&P::FireKnife>("FireKnife")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::FireDelayedBloodBeam>::Call>("FireDelayedBloodBeam")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::FireTear>::Call>("FireTear")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::FireBomb>::Call>("FireBomb")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::FireBloodBeam>::Call>("FireBloodBeam")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::FireTechLaser>::Call>("FireTechLaser")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::FireCircleLaser>::Call>("FireCircleLaser")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::FireKnife>::Call>("FireKnife")
         .AddCFunction("GetCollectibleRNG", &OwnRng<&P::GetCollectibleRNG>, nullptr)
         .AddCFunction("GetTrinketRNG", &OwnRng<&P::GetTrinketRNG>, nullptr)
         .AddCFunction("GetPillRNG", &OwnRng<&P::GetPillRNG>, nullptr)
@@ -170,9 +171,9 @@ void RegisterActions(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&P::CheckFamiliar>("CheckFamiliar")
         .AddFunction<&P::UpdateCanShoot>("UpdateCanShoot")
         .AddFunction<&P::ResetItemState>("ResetItemState")
-        .AddFunction<&P::SpawnVoidRing>("SpawnVoidRing")
-        .AddFunction<&P::ShootRedCandle>("ShootRedCandle")
-        .AddFunction<&P::DoZitEffect>("DoZitEffect")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::SpawnVoidRing>::Call>("SpawnVoidRing")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::ShootRedCandle>::Call>("ShootRedCandle")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::DoZitEffect>::Call>("DoZitEffect")
         .AddFunction<&SwapActiveItems>("SwapActiveItems")
         .AddFunction<&P::GetNPCTarget>("GetNPCTarget")
         .AddFunction<&GetSubPlayer>("GetSubPlayer");

@@ -40,6 +40,8 @@ int32_t BatteryCharge(const Entity_Player& p) { return p.Actives.BatteryCharge; 
 int32_t ActiveSubCharge(const Entity_Player& p) { return p.Actives.ActiveSubCharge; }
 int32_t ItemHoldCooldown(const Entity_Player& p) { return p.Actives.ItemHoldCooldown; }
 void SetItemHoldCooldown(Entity_Player& p, int32_t frames) { p.Actives.ItemHoldCooldown = frames; }
+int32_t HeadFrameDelay(const Entity_Player& p) { return p.Weapons.HeadFrameDelay; }
+void SetHeadFrameDelay(Entity_Player& p, int32_t frames) { p.Weapons.HeadFrameDelay = frames; }
 uint32_t LastDamageFlags(const Entity_Player& p) { return static_cast<uint32_t>(p.LastDamageFlags); }
 uint32_t TotalDamageTaken(const Entity_Player& p) { return static_cast<uint32_t>(p.TotalDamageTaken); }
 int32_t BabySkin(const Entity_Player& p) { return p.BabySkin; }
@@ -47,7 +49,9 @@ float SmoothBodyRotation(const Entity_Player& p) { return p.SmoothBodyRotation; 
 int32_t LastActionTriggers(const Entity_Player& p) { return static_cast<int32_t>(p.LastActionTriggers); }
 
 // The player's own vectors, handed out as read-only views.
-const Vector2* AimDirection(const Entity_Player& p) { return &p.AimDirection; }
+const Vector2* AimDirection(const Entity_Player& p) { return &p.Weapons.AimDirection; }
+int32_t FireDirection(const Entity_Player& p) { return p.Weapons.FireDirection; }
+int32_t HeadDirection(const Entity_Player& p) { return p.Weapons.HeadDirection; }
 const Vector2* MovementVector(const Entity_Player& p) { return &p.MovementVector; }
 const Vector2* RecentMovementVector(const Entity_Player& p) { return &p.RecentMovementVector; }
 const Vector2* LastDirection(const Entity_Player& p) { return &p.LastDirection; }
@@ -80,7 +84,8 @@ int32_t Trinket(const Entity_Player& p, int32_t slot)
 }
 
 const EntityRef* LastDamageSource(const Entity_Player& p) { return &p.LastDamageSource; }
-const Vector2* TearsOffset(const Entity_Player& p) { return &p.TearsOffset; }
+const Vector2* TearsOffset(const Entity_Player& p) { return &p.Weapons.TearsOffset; }
+void SetTearsOffset(Entity_Player& p, const Vector2& offset) { p.Weapons.TearsOffset = offset; }
 const Entity_Player::FriendBallRecord* FriendBallEnemy(const Entity_Player& p) { return &p.FriendBallEnemy; }
 // A copy: the player's own scale changes only through the setter, which checks the size reached.
 Vector2 SpriteScale(const Entity_Player& p) { return p.GetPlayerSpriteScale(); }
@@ -130,8 +135,8 @@ void Register(LuaBind::Namespace& global)
         .AddFunction<&BatteryCharge>("GetBatteryCharge")
         .AddFunction<&ActiveSubCharge>("GetActiveSubCharge")
         .AddFunction<&Entity_Player::GetMovementDirection>("GetMovementDirection")
-        .AddFunction<&Entity_Player::GetFireDirection>("GetFireDirection")
-        .AddFunction<&Entity_Player::GetHeadDirection>("GetHeadDirection")
+        .AddFunction<&FireDirection>("GetFireDirection")
+        .AddFunction<&HeadDirection>("GetHeadDirection")
         .AddCFunction("GetAimDirection", &LuaBind::PartView<&AimDirection>, &LuaBind::PartView<&AimDirection>)
         .AddCFunction("GetMovementVector", &LuaBind::PartView<&MovementVector>,
                       &LuaBind::PartView<&MovementVector>)
@@ -186,9 +191,9 @@ void RegisterProperties(LuaBind::Namespace& global)
         .AddProperty<&GetStat<&S::Luck>, &SetStat<&S::Luck>>("Luck")
         .AddData<&P::BabySkin>("BabySkin", true)
         .AddProperty<&ItemHoldCooldown, &SetItemHoldCooldown>("ItemHoldCooldown")
-        .AddData<&P::HeadFrameDelay>("HeadFrameDelay", true)
+        .AddProperty<&HeadFrameDelay, &SetHeadFrameDelay>("HeadFrameDelay")
         .AddProperty<&ControllerIndex>("ControllerIndex")
-        .AddCProperty("TearsOffset", &LuaBind::PartView<&TearsOffset>, &LuaBind::Thunk<&P::SetTearsOffset, true>)
+        .AddCProperty("TearsOffset", &LuaBind::PartView<&TearsOffset>, &LuaBind::Thunk<&SetTearsOffset, true>)
         // The record has no Lua class: scripts hold it, and no value of theirs can be assigned.
         .AddCProperty("FriendBallEnemy", &LuaBind::PartView<&FriendBallEnemy>,
                       &LuaBind::DataTraits<&P::FriendBallEnemy>::Set)

@@ -8,6 +8,7 @@
 #include "System/Log.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
+#include "lua/PlayerWeaponsCall.h"
 #include "player/Entity_Player.h"
 #include "player/TemporaryEffects.h"
 
@@ -15,10 +16,10 @@ namespace LuaPlayerRecordsApi {
 
 namespace {
 
-using TearParams = Entity_Player::TearParams;
+using TearParams = PlayerWeapons::TearParams;
 using QueueItemData = Entity_Player::QueueItemData;
 using ActiveItemDesc = Entity_Player::ActiveItemDesc;
-using PosVel = Entity_Player::PosVel;
+using PosVel = PlayerWeapons::PosVel;
 
 // A view of one player's effect list; it lives as long as the list it was taken from.
 struct EffectListView
@@ -89,9 +90,9 @@ void SetSecondaryActiveItem(Entity_Player& player, const ActiveItemDesc& desc)
 // every call is refused before it runs.
 PosVel MultiShotPositionVelocity(const Entity_Player&, int32_t loopIndex, int32_t weaponType,
                                  const ZIRK::Math::Vector2& direction, float shotSpeed,
-                                 const Entity_Player::MultiShotParams& params)
+                                 const MultiShotParams& params)
 {
-    return Entity_Player::GetMultiShotPositionVelocity(loopIndex, weaponType, direction, shotSpeed, params);
+    return PlayerWeapons::GetMultiShotPositionVelocity(loopIndex, weaponType, direction, shotSpeed, params);
 }
 
 } // namespace
@@ -150,8 +151,8 @@ void RegisterRecordMembers(LuaBind::Namespace& global)
 {
     global.BeginClass<TemporaryEffects>("TemporaryEffects").AddCFunction("GetEffectsList", &GetEffectsList, nullptr);
     global.BeginClass<Entity_Player>("EntityPlayer")
-        .AddFunction<&Entity_Player::GetTearHitParams>("GetTearHitParams")
-        .AddFunction<&Entity_Player::GetMultiShotParams>("GetMultiShotParams")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::GetTearHitParams>::Call>("GetTearHitParams")
+        .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::GetMultiShotParams>::Call>("GetMultiShotParams")
         .AddFunction<&MultiShotPositionVelocity>("GetMultiShotPositionVelocity")
         .AddData<&Entity_Player::QueuedItem>("QueuedItem", true)
         .AddProperty<&SecondaryActiveItem, &SetSecondaryActiveItem>("SecondaryActiveItem");

@@ -57,7 +57,7 @@ bool Entity_Effect::UpdateDecoy()
     if (parent == nullptr || !parent->IsPlayer())
         return true;
     auto& player = static_cast<Entity_Player&>(*parent);
-    const int32_t direction = player.GetFireDirection();
+    const int32_t direction = player.Weapons.FireDirection;
     if (State > 0)
         --State;
     if (direction != -1)
@@ -105,10 +105,10 @@ void Entity_Effect::ShootWithPlayer(Entity_Player& player, int32_t direction)
     const Vector2 aim = DirectionVector(direction);
     if (SubType != DecoyShootsKnives)
     {
-        player.FireTear(Position, aim * (player.Stats.ShotSpeed * 10.0f), false, false, false);
+        player.Weapons.FireTear(Position, aim * (player.Stats.ShotSpeed * 10.0f), false, false, false);
         return;
     }
-    const Entity* own = player.WeaponEntity.Get();
+    const Entity* own = player.Weapons.WeaponEntity.Get();
     const int32_t variant = own != nullptr && own->Type == EntKnife && (own->Variant == KnifeClubBone || own->Variant == KnifeClubOther)
                                 ? own->Variant
                                 : KnifeClubBone;
@@ -116,7 +116,7 @@ void Entity_Effect::ShootWithPlayer(Entity_Player& player, int32_t direction)
         ActiveRoom().Spawn(EntKnife, variant, Position, Vector2(), this, KnifeSwing, Random()));
     if (knife == nullptr)
         return;
-    const Entity_Player::TearParams shot = player.GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
+    const PlayerWeapons::TearParams shot = player.Weapons.GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
     knife->SetParent(this);
     knife->TargetPosition = Vector2(std::max(0.0f, (-23.75f - player.Stats.TearHeight) * 0.5f) + 4.0f, 0.0f);
     knife->Rotation = aim.GetAngleDegrees();

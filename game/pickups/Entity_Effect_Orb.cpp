@@ -166,6 +166,6 @@ void Entity_Effect::HitWithOrb()
             continue;
         entity->TakeDamage(CollisionDamage, charms ? kCharmHitFlags : kHitFlags, EntityRef::FromEntity(parent), 30);
         if (player != nullptr)
-            Entity_Tear::ApplyTearFlagEffects(entity, player->GetTearHitParams(WeaponTypeTechLaser, 1.0f, 1).TearFlags, player, CollisionDamage);
+            Entity_Tear::ApplyTearFlagEffects(entity, player->Weapons.GetTearHitParams(WeaponTypeTechLaser, 1.0f, 1).TearFlags, player, CollisionDamage);
     }
 }

@@ -47,13 +47,13 @@ Entity* PlayerOrFirst(Entity* candidate)
 
 // The target-mark weapon's shot a dropped or thrown bomb explodes with; the beam, laser and knife
 // weapons make its blast the weapon's own.
-Entity_Player::TearParams MarkWeaponShot(Entity* candidate)
+PlayerWeapons::TearParams MarkWeaponShot(Entity* candidate)
 {
     if (candidate == nullptr || !candidate->IsPlayer())
         return {};
     auto& player = static_cast<Entity_Player&>(*candidate);
-    Entity_Player::TearParams shot =
-        player.GetTearHitParams(WeaponTypeTargetMark, 1.0f, (Random() & 1) != 0 ? 1 : -1);
+    PlayerWeapons::TearParams shot =
+        player.Weapons.GetTearHitParams(WeaponTypeTargetMark, 1.0f, (Random() & 1) != 0 ? 1 : -1);
     const bool weaponBlast = player.Inventory.HasCollectible(CollectibleBeam) || player.Inventory.HasCollectible(CollectibleKnife) ||
                              player.Inventory.HasCollectible(CollectibleLaserA) || player.Inventory.HasCollectible(CollectibleLaserB) ||
                              player.HasWeaponType(WeaponTypeBloodBeam) || player.HasWeaponType(WeaponTypeKnife) ||
@@ -276,7 +276,7 @@ bool Entity_Effect::UpdateFallingBomb()
         Position = parent->Position + parent->PositionOffset;
     if (!m_dead)
         return true;
-    const Entity_Player::TearParams shot = MarkWeaponShot(Run::FirstPlayerIfAny());
+    const PlayerWeapons::TearParams shot = MarkWeaponShot(Run::FirstPlayerIfAny());
     ExplodeAt(Position, shot.TearDamage * 20.0f, shot.TearFlags, shot.TearColor, this);
     Remove();
     return false;
@@ -294,7 +294,7 @@ bool Entity_Effect::UpdateThrownBomb()
     m_sprite.Rotation = Vector2(Velocity.X, Velocity.Y + FallingSpeed).GetAngleDegrees() + 90.0f;
     if (m_height < 0.0f)
         return true;
-    const Entity_Player::TearParams shot = MarkWeaponShot(PlayerOrFirst(GetParent()));
+    const PlayerWeapons::TearParams shot = MarkWeaponShot(PlayerOrFirst(GetParent()));
     ExplodeAt(Position, shot.TearDamage * 10.0f + 30.0f, shot.TearFlags, shot.TearColor, this);
     Remove();
     return false;

@@ -79,7 +79,7 @@ int32_t RandomSign()
 float Entity_Effect::FirstPlayerTearDamage()
 {
     Entity_Player* player = FirstPlayer();
-    return player != nullptr ? player->GetTearHitParams(kTearWeapon, 1.0f, RandomSign()).TearDamage : 0.0f;
+    return player != nullptr ? player->Weapons.GetTearHitParams(kTearWeapon, 1.0f, RandomSign()).TearDamage : 0.0f;
 }
 
 bool Entity_Effect::UpdateBeamSwirl()
@@ -150,7 +150,7 @@ void Entity_Effect::FireSwirlBeams(Entity_Player& player)
 
 void Entity_Effect::FireSwirlBeam(Entity_Player& player, float angle, bool setsDepth)
 {
-    Entity_Laser* beam = player.FireDelayedBloodBeam(angle, this);
+    Entity_Laser* beam = player.Weapons.FireDelayedBloodBeam(angle, this);
     if (beam == nullptr)
         return;
     beam->Update();

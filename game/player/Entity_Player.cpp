@@ -87,7 +87,7 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     LoadTrailSprites();
     ControlsEnabled = true;
     ControlsCooldown = 0;
-    ShootingCooldown = 0;
+    Weapons.ShootingCooldown = 0;
 
     m_spriteScale = Vector2(1.0f, 1.0f);
     if (RunState().DailySpecialDate() == DateBigPlayer)
@@ -149,11 +149,11 @@ void Entity_Player::ResetRunState()
     JarFlies = 0;
     NumBlueFlies = NumBlueSpiders = 0;
     SpiderKills = 0;
-    std::fill(std::begin(WeaponTypes), std::end(WeaponTypes), false);
-    WeaponTypes[kWeaponTears] = true;
+    std::fill(std::begin(Weapons.WeaponTypes), std::end(Weapons.WeaponTypes), false);
+    Weapons.WeaponTypes[kWeaponTears] = true;
     ClearTrackedReferences();
     Trinket20Hits = kTrinket20Hits;
-    ChargeTimerMax = kDefaultChargeTimerMax;
+    Weapons.ChargeTimerMax = kDefaultChargeTimerMax;
     RecentMovementVector = Vector2();
     StillFrames = 0;
     LastActionTriggers = 0;
@@ -163,15 +163,15 @@ void Entity_Player::ResetRunState()
     QueuedExtraAnim.clear();
     ShieldStoppedHit = DamagedInRoom = false;
     m_damageCooldown = 0;
-    WeaponCharge = 0;
-    AngledTearsTimer = ItemTimerB = ItemTimerC = 0;
+    Weapons.WeaponCharge = 0;
+    Weapons.AngledTearsTimer = ItemTimerB = ItemTimerC = 0;
     PowderRingStart = PowderRingEnd = PowderCircleCooldown = 0;
-    TechLaserTimer = TearIndexCounter = 0;
+    Weapons.TechLaserTimer = Weapons.TearIndexCounter = 0;
     SlipperyFrames = DashTimer = Actives.ItemHoldCooldown = 0;
     DropHoldFrames = RoomCounter = 0;
     std::fill(std::begin(SizeTimers), std::end(SizeTimers), 0);
-    PickupBlockTimer = ChargeTimer = 0;
-    ChargeBarValue = ChargeBarMax = 0;
+    PickupBlockTimer = Weapons.ChargeTimer = 0;
+    Weapons.ChargeBarValue = Weapons.ChargeBarMax = 0;
     Costumes.AnimTimer = 0;
     m_pitFallState = m_pitFallFrames = 0;
     Inventory.Clear(m_itemConfig);
@@ -185,22 +185,23 @@ void Entity_Player::ResetStatistics()
 {
     Stats.Reset();
     Actives.Clear();
-    EyeSide = 1;
+    Weapons.EyeSide = 1;
     BombCooldown = DropCooldown = 0;
-    HeadAnimName = "HeadDown";
-    HeadFrameDelay = 0;
+    Weapons.HeadAnimName = "HeadDown";
+    Weapons.HeadFrameDelay = 0;
     MovementDirection = -1;
-    HeadDirection = 3;
-    FireDirection = -1;
-    AimDirection = LastDirection = MovementVector = TearsOffset = Vector2();
+    Weapons.HeadDirection = 3;
+    Weapons.FireDirection = -1;
+    Weapons.AimDirection = Weapons.TearsOffset = Vector2();
+    LastDirection = MovementVector = Vector2();
     SmoothBodyRotation = 0.0f;
-    LastDamageFlags = TotalDamageTaken = ChargeReleaseFrames = 0;
+    LastDamageFlags = TotalDamageTaken = Weapons.ChargeReleaseFrames = 0;
     PendingSound = PendingSoundDelay = 0;
 }
 
 void Entity_Player::LoadOverlaySprites()
 {
-    ANM2* sprites[] = {&GlowCrownSprite, &DarkCrownSprite, &ChargeBarSprite, &MawChargeBarSprite};
+    ANM2* sprites[] = {&GlowCrownSprite, &DarkCrownSprite, &Weapons.ChargeBarSprite, &Weapons.MawChargeBarSprite};
     for (size_t i = 0; i < std::size(sprites); ++i)
     {
         if (!sprites[i]->Loaded)
@@ -239,12 +240,12 @@ void Entity_Player::LoadTrailSprites()
 
 void Entity_Player::ClearTrackedReferences()
 {
-    EntityHandle* single[] = {&WeaponEntity, &ActiveWeaponEntity, &AimEntity, &HeldTechLaser, &LadderEntity,
-                              &AimOrbiterA, &AimOrbiterB, &TractorBeam, &FormKnife, &FiringEntityA,
-                              &ItemLaser, &MouthBeam, &FiringEntityB, &BabyFamiliar, &LinkedBody};
+    EntityHandle* single[] = {&Weapons.WeaponEntity, &ActiveWeaponEntity, &Weapons.AimEntity, &Weapons.HeldTechLaser, &LadderEntity,
+                              &Weapons.AimOrbiterA, &Weapons.AimOrbiterB, &Weapons.TractorBeam, &FormKnife, &Weapons.FiringEntityA,
+                              &ItemLaser, &MouthBeam, &Weapons.FiringEntityB, &BabyFamiliar, &LinkedBody};
     for (EntityHandle* slot : single)
         SetTracked(*slot, nullptr);
-    for (EntityHandle& slot : WeaponEntityExtras)
+    for (EntityHandle& slot : Weapons.WeaponEntityExtras)
         SetTracked(slot, nullptr);
     for (EntityHandle& slot : TargetMarkers)
         SetTracked(slot, nullptr);
@@ -295,11 +296,6 @@ void Entity_Player::MultiplySpriteScale(float factor)
 void Entity_Player::SetMinDamageCooldown(int32_t frames)
 {
     m_damageCooldown = std::max(m_damageCooldown, frames);
-}
-
-bool Entity_Player::HasWeaponType(int32_t type) const
-{
-    return type >= 0 && type < kWeaponTypeCount && WeaponTypes[type];
 }
 
 Vector2 Entity_Player::GetFlyingOffset() const

@@ -18,6 +18,7 @@
 #include "player/MultiShotParams.h"
 #include "player/PlayerStats.h"
 #include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
 #include "player/PowderTrail.h"
 #include "player/TemporaryEffects.h"
 
@@ -42,10 +43,8 @@ public:
     static Entity_Player* From(Entity* entity) { return entity != nullptr ? entity->ToPlayer() : nullptr; }
     static const Entity_Player* From(const Entity* entity) { return entity != nullptr ? entity->ToPlayer() : nullptr; }
 
-    static constexpr int32_t kWeaponTypeCount = PlayerStats::kWeaponTypeCount;
     static constexpr int32_t kLayerSlots = PlayerCostumes::kLayerSlots;
     static constexpr int32_t kTargetMarkerCount = 3;
-    static constexpr int32_t kExtraKnifeCount = 3;
     // Co-op babies of this skin or above wear a basic baby chosen by the subtype.
     static constexpr int32_t kBasicBabySkin = 59;
     static constexpr int32_t kRandomBabySkin = 25;
@@ -66,7 +65,7 @@ public:
     }
     void LoseEarnedOrbital() override;
     void CountBlueSpider() override { ++NumBlueSpiders; }
-    Entity* GetTractorBeam() const override { return TractorBeam.Get(); }
+    Entity* GetTractorBeam() const override { return Weapons.TractorBeam.Get(); }
     ZIRK::Math::Vector2 GetLaserFollowOffset() const override { return LaserOffset; }
     ShotStats ShotStatsNow() const override;
     int32_t CoinCount() const override;
@@ -75,7 +74,7 @@ public:
     bool TryPayKey() override;
     int32_t HeldItemState() const override;
     int32_t WalkDirection() const override;
-    int32_t ShootDirection() const override { return FireDirection; }
+    int32_t ShootDirection() const override { return Weapons.FireDirection; }
     ZIRK::Math::Vector2 AimingDirection() const override;
     ZIRK::Math::Vector2 LastMoveDirection() const override;
     bool UsesWeaponType(int32_t weaponType) const override;
@@ -151,14 +150,12 @@ public:
 
     // Movement input. The walking step is the player's own, apart from the entity's half step.
     ZIRK::Math::Vector2 GetMovementJoystick();
-    ZIRK::Math::Vector2 GetShootingJoystick();
+    ZIRK::Math::Vector2 GetShootingJoystick() override;
     void UpdatePlayerMovement();
     // An action's value: a mod's answer first, else the player's input device.
     float GetActionValue(int32_t action);
-    bool AreControlsEnabled() const { return ControlsEnabled && ControlsCooldown <= 0; }
+    bool AreControlsEnabled() const override { return ControlsEnabled && ControlsCooldown <= 0; }
     void AddControlsCooldown(int32_t frames);
-    // The script setter of TearsOffset.
-    void SetTearsOffset(const ZIRK::Math::Vector2& offset) { TearsOffset = offset; }
     // The frames of invulnerability after a hit are the entity's damage cooldown.
     void ResetDamageCooldown() { m_damageCooldown = 0; }
     void SetMinDamageCooldown(int32_t frames);
@@ -174,12 +171,13 @@ public:
     void StartExtraAnimation(const std::string& name);
     void QueueExtraAnimation(const std::string& name) { QueuedExtraAnim = name; }
     void StopExtraAnimation();
-    bool IsExtraAnimationFinished() const { return !ExtraAnimOnBody && !ExtraAnimOnCopy; }
+    bool IsExtraAnimationFinished() const override { return !ExtraAnimOnBody && !ExtraAnimOnCopy; }
+    bool IsLiftingItem() const override;
     // An item is held up: the copy plays one of the lifting animations.
     bool IsHoldingItem() const;
-    bool IsHeldItemVisible() const;
+    bool IsHeldItemVisible() const override;
     // The figure draws as one sprite instead of slot by slot.
-    bool IsFullSpriteRendering() const;
+    bool IsFullSpriteRendering() const override;
     int32_t GetPitFallState() const { return m_pitFallState; }
     void AnimatePitfallIn();
     void AnimatePitfallOut();
@@ -221,8 +219,8 @@ public:
     RNG& GetTrinketRNG(int32_t id) override { return Inventory.GetTrinketRNG(id); }
     RNG& GetPillRNG(int32_t id) { return Inventory.GetPillRNG(id); }
     RNG& GetCardRNG(int32_t id) { return Inventory.GetCardRNG(id); }
-    bool HasWeaponType(int32_t type) const override;
-    ZIRK::Math::Vector2 GetFlyingOffset() const;
+    bool HasWeaponType(int32_t type) const override { return Weapons.HasWeaponType(type); }
+    ZIRK::Math::Vector2 GetFlyingOffset() const override;
     uint32_t AddCacheFlags(uint32_t flags) override { return Stats.AddCacheFlags(flags); }
 
     // The hooks of rooms and floors. The new-stage and room-load hooks act only once the
@@ -283,80 +281,11 @@ public:
     float GetMusicPitch() const;
     void CheckTearRateAchievement() const override;
     int32_t GetTearRangeModifier() const { return Stats.StatSteps[PlayerStats::kRangeStep]; }
-    // Firing: the shooting input, the weapon step, and the shots and weapon entities it makes
-    // (Entity_Player_Shooting*.cpp, Entity_Player_Weapons*.cpp, WeaponTears).
-    // What one shot carries: its look, colour, effects, damage, size and height.
-    struct TearParams
-    {
-        int32_t TearVariant = 0;
-        int32_t BombVariant = 0;
-        ColorMod TearColor;
-        uint64_t TearFlags = 0;
-        float TearDamage = 0.0f;
-        float TearScale = 1.0f;
-        float TearHeight = 0.0f;
-    };
-    using MultiShotParams = ::MultiShotParams;
-    struct PosVel
-    {
-        ZIRK::Math::Vector2 Position;
-        ZIRK::Math::Vector2 Velocity;
-    };
-    TearParams GetTearHitParams(int32_t weaponType, float damageScale, int32_t tearDisplacement);
-    MultiShotParams GetMultiShotParams();
-    static PosVel GetMultiShotPositionVelocity(int32_t loopIndex, int32_t weaponType,
-                                               const ZIRK::Math::Vector2& direction, float shotSpeed,
-                                               const MultiShotParams& params);
-    ZIRK::Math::Vector2 GetTearMovementInheritance(const ZIRK::Math::Vector2& direction) const;
-    uint64_t GetBombFlags() const;
-    int32_t GetBombVariant(uint64_t flags, bool forceSmall) const;
-    Entity_Tear* FireTear(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity, bool canBeEye,
-                          bool noTractorBeam, bool canTriggerStreakEnd);
-    Entity_Tear* FireTearInternal(const ZIRK::Math::Vector2& position, int32_t fireFlags, Entity* source,
-                                  const ZIRK::Math::Vector2& velocity);
-    ZIRK::Math::Vector2 GetLaserOffset(int32_t offsetId, const ZIRK::Math::Vector2& direction) const;
-    Entity_Laser* FireTechLaser(const ZIRK::Math::Vector2& position, int32_t offsetId,
-                                const ZIRK::Math::Vector2& direction, bool leftEye, bool oneHit);
-    Entity_Laser* FireBloodBeam(const ZIRK::Math::Vector2& direction);
-    Entity_Laser* FireDelayedBloodBeam(float angle, Entity* parent);
-    Entity_Laser* FireCircleLaser(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity,
-                                  float radius);
-    Entity_Knife* FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype);
-    Entity_Bomb* FireBomb(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity);
-    void ShootRedCandle(const ZIRK::Math::Vector2& direction);
-    // The weapon step: the kinds in force fire along the aim.
-    void FireWeapon(const ZIRK::Math::Vector2& aim, bool shooting);
-    bool UsesFireDelayTimer() const;
-    void ClearWeaponTypes();
-    // The entities of the old kinds go when the kinds change, so the weapon step makes new ones.
-    void RemoveWeaponEntities() override;
-    // The beam blocks of the weapon step (Entity_Player_WeaponsBeams.cpp): the thick beam
-    // charged while the input is held and fired at the release, the thin beams on the clock.
-    void FireThickBeam(struct WeaponStep& step);
-    void FireThinBeams(struct WeaponStep& step);
-    bool AreOpposingShootDirectionsPressed() const { return OpposingShootDirections; }
-    // Raises the cooldown before the next shot to at least frames.
-    void SetShootingCooldown(int32_t frames) { ShootingCooldown = std::max(ShootingCooldown, frames); }
-    Entity_Knife* SpawnKnife(Entity* parent, int32_t variant, bool extraFlag, float rotationOffset);
-    Entity* SpawnLaserBlast(const ZIRK::Math::Vector2& position, const ZIRK::Math::Vector2& velocity,
-                            const ZIRK::Math::Vector2& positionOffset);
-    Entity_Laser* SpawnVoidRing(int32_t timeout);
-    void DoZitEffect(const ZIRK::Math::Vector2& direction);
+    void RemoveWeaponEntities() override { Weapons.RemoveWeaponEntities(); }
+    // The voice and the sounds a room may need (Entity_Player_Sounds.cpp).
     float GetVoicePitch() const;
     void PreloadItemSounds();
     void QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay) override;
-    // The head frame the shooting step chose for this frame: 2 while shooting, else 0.
-    int32_t HeadFrame = 0;
-    int32_t TearCounter = 0;
-    int32_t ShootReleaseFrames = 0;
-    int32_t ShootTargetIndex = -1;
-    int32_t ShootCounterA = 0;
-    int32_t ShootCounterB = 0;
-    int32_t ShootCounterC = 0;
-    bool ChargeLocked = false;
-    int32_t NextChargeFrame = 0;
-    float AimOrbiterAngleA = 0.0f;
-    float AimOrbiterAngleB = 0.0f;
 
     // The player's components.
     PlayerPocket Pocket;
@@ -365,20 +294,16 @@ public:
     PlayerActiveItems Actives;
     PlayerInventory Inventory{this};
     PlayerCostumes Costumes{*this};
+    PlayerWeapons Weapons{*this};
 
     // Control and sprites.
 
     bool ControlsEnabled = true;
     int32_t ControlsCooldown = 0;
-    int32_t ShootingCooldown = 0;
     ANM2 ExtraAnimSprite;
     ANM2 GlowCrownSprite;
     ANM2 DarkCrownSprite;
-    ANM2 ChargeBarSprite;
-    ANM2 MawChargeBarSprite;
     ANM2 HeldItemSprite;
-    std::string HeadAnimName;
-    int32_t HeadFrameDelay = 0;
 
     // Familiars and jars the pickups fill.
     int32_t JarFlies = 0;
@@ -402,27 +327,16 @@ public:
     bool DamagedInRoom = false;
     int32_t PlayerType = 0;
     std::string Name;
-    bool WeaponTypes[kWeaponTypeCount] = {};
-    int32_t WeaponCharge = 0;
 
     // Tracked references, emptied by ClearReferences.
-    EntityHandle WeaponEntity;
-    EntityHandle WeaponEntityExtras[kExtraKnifeCount];
     EntityHandle ActiveWeaponEntity;
-    EntityHandle AimEntity;
-    EntityHandle HeldTechLaser;
     EntityHandle LadderEntity;
-    EntityHandle AimOrbiterA;
-    EntityHandle AimOrbiterB;
-    EntityHandle TractorBeam;
     // The knife a player form carries.
     EntityHandle FormKnife;
-    EntityHandle FiringEntityA;
     EntityHandle TargetMarkers[kTargetMarkerCount];
     // The laser an item keeps beside the player; the beam an active item breathes out.
     EntityHandle ItemLaser;
     EntityHandle MouthBeam;
-    EntityHandle FiringEntityB;
     EntityHandle BabyFamiliar;
     EntityHandle LinkedBody;
 
@@ -436,31 +350,19 @@ public:
     int32_t PowderRingEnd = 0;
     int32_t PowderCircleCooldown = 0;
 
-    // Firing state. While the angled-tears countdown runs, tears turn by 45 degrees.
-    int32_t AngledTearsTimer = 0;
-    int32_t TechLaserTimer = 0;
-    int32_t TearIndexCounter = 0;
     ZIRK::Math::Vector2 SizeScaleA{1.0f, 1.0f};
     ZIRK::Math::Vector2 SizeScaleB{1.0f, 1.0f};
-    int8_t EyeSide = 1;
     int32_t BombCooldown = 0;
     int32_t DropCooldown = 0;
 
     // Input and directions: -1 none, 0 left, 1 up, 2 right, 3 down.
     int32_t ControllerIndex = -1;
     int32_t MovementDirection = -1;
-    int32_t HeadDirection = 3;
-    int32_t FireDirection = -1;
-    ZIRK::Math::Vector2 AimDirection;
-    bool OpposingShootDirections = false;
     ZIRK::Math::Vector2 LastDirection;
     ZIRK::Math::Vector2 MovementVector;
-    ZIRK::Math::Vector2 TearsOffset;
     ZIRK::Math::Vector2 RecentMovementVector;
     int32_t SlipperyFrames = 0;
     ZIRK::Math::Vector2 VelocityBeforeUpdate;
-    ZIRK::Math::Vector2 ChargeDirection;
-    int32_t ChargeReleaseFrames = 0;
 
     // Damage record and item handling.
     EntityRef LastDamageSource;
@@ -484,14 +386,9 @@ public:
     // Weapon and item-effect state words.
     int32_t SizeTimers[2] = {};
     int32_t PickupBlockTimer = 0;
-    int32_t ChargeTimer = 0;
-    int32_t ChargeTimerMax = 30;
-    int32_t ChargeBarValue = 0;
-    int32_t ChargeBarMax = 0;
     FriendBallRecord FriendBallEnemy;
     float SmoothBodyRotation = 0.0f;
     int32_t BabySkin = -1;
-    ZIRK::Math::Vector2 BabyShotDirections[4];
     bool BabyShieldReady = false;
     bool RandomBaby = false;
     GridEntity* TargetTrapDoor = nullptr;
@@ -565,6 +462,9 @@ public:
     // actions (Entity_Player_Pocket.cpp).
     PlayerInventory& GetInventory() override { return Inventory; }
     const PlayerActiveItems& GetActives() const override { return Actives; }
+    PlayerStats& GetStats() override { return Stats; }
+    PlayerCostumes& GetCostumes() override { return Costumes; }
+    PlayerWeapons& GetWeapons() override { return Weapons; }
     std::vector<PlayerView*> MirroringCoopBabies() const override;
     const PlayerInventory& GetInventory() const override { return Inventory; }
     // True when the player and its second player changed places.
@@ -614,11 +514,15 @@ public:
     void RefreshPoopBoost();
     void TriggerTearMissed();
     int32_t GetNumBlueFlies() const { return NumBlueFlies; }
-    int32_t GetNumBlueSpiders() const { return NumBlueSpiders; }
-    int32_t GetFireDirection() const { return FireDirection; }
-    const ZIRK::Math::Vector2& GetAimDirection() const { return AimDirection; }
-    int32_t GetHeadDirection() const { return HeadDirection; }
-    int32_t GetMovementDirection() const { return MovementDirection; }
+    int32_t GetNumBlueSpiders() const override { return NumBlueSpiders; }
+    int32_t GetMovementDirection() const override { return MovementDirection; }
+    int32_t GetControllerIndex() const override { return ControllerIndex; }
+    void SetLastMoveDirection(const ZIRK::Math::Vector2& direction) override { LastDirection = direction; }
+    const ZIRK::Math::Vector2& GetMovementVector() const override { return MovementVector; }
+    const ZIRK::Math::Vector2& GetVelocityBeforeUpdate() const override { return VelocityBeforeUpdate; }
+    bool IsPickupBlockingShots() const override { return PickupBlockTimer > 0; }
+    bool AreShotsSlanted() const override { return ItemTimerA > 0; }
+    PlayerStatSubject StatSubject() const override;
     const FriendBallRecord& GetFriendBallEnemy() const { return FriendBallEnemy; }
     void SetLadderEntity(Entity* ladder);
     void RestartSpeedRampEffect();
@@ -648,7 +552,8 @@ protected:
     // The players' items lengthen the effects on others, not on the players themselves.
     int32_t ScaleStatusDuration(int32_t duration) const override { return duration; }
 
-    // The bomb and shooting steps of Update (Entity_Player_Shooting*.cpp).
+    // The bomb step of Update (Entity_Player_PlaceBomb.cpp) and its shooting step, handed to the
+    // weapons.
     virtual void TryPlaceBomb();
     virtual void UpdateShooting();
     // Steps of Update that tests may replace. The ladder's own step is empty: its rule runs with the
@@ -668,32 +573,9 @@ protected:
     virtual void UpdateTeleport();
 
 private:
-    // Steps of the firing code.
-    bool HasBloodLook(int32_t tearDisplacement) const;
-    void ApplyFinalTearRules(TearParams& params) const;
-    // A spawned tear takes the shot's parameters, the player's fall and the next index.
-    void DressTear(Entity_Tear& tear, const TearParams& params, float fallingSpeed) ;
-    void FireEyeTearBurst(const ZIRK::Math::Vector2& origin, const ZIRK::Math::Vector2& velocity);
-    // Steps of UpdateShooting (Entity_Player_Shooting*.cpp).
-    ZIRK::Math::Vector2 ReadShootInput(bool& shootPressed);
-    void TurnHead(const ZIRK::Math::Vector2& headVector);
-    void ShowHeadFrame();
-    void ReleaseHeldBomb();
-    void UpdateBombCandle(bool shootHeld);
-    // True while the charged tear holds the shooting for this frame.
-    bool UpdateChargedTear(bool shootHeld);
-    void UpdateSteadyAim(bool shootPressed, const ZIRK::Math::Vector2& aim);
-    void UpdateMawCharge(bool shootPressed);
-    // The head follows the weapon entity of the kinds that steer one; false when it does not.
-    bool TurnHeadToWeaponEntity(bool shootPressed);
-    void UpdateAimOrbiters(bool shootPressed, const ZIRK::Math::Vector2& aim);
-    void UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, float& angle, float distance, bool wide,
-                          bool shootPressed, const ZIRK::Math::Vector2& aim);
-    void FireItemLasers(bool allowed, bool aiming, bool shootPressed, const ZIRK::Math::Vector2& direction);
-    // The held item's countdown; true while it still blocks the shooting.
-    bool CountDownHeldItem(bool frozen);
-    // The held item thrown or fired with the shooting input, in place of the weapon.
-    void UpdateHeldItemState(const ZIRK::Math::Vector2& aim, bool shootPressed);
+    // The held item's steps of the shooting (Entity_Player_ShootingHeld.cpp).
+    bool CountDownHeldItem(bool frozen) override;
+    void UpdateHeldItemState(const ZIRK::Math::Vector2& aim, bool shootPressed) override;
     void EndHeldThrow();
 
     // Steps of Init.
@@ -760,8 +642,6 @@ private:
     void UpdateExtraAnimationFlags();
     void UpdateColorEffects();
     void UpdateActionTriggers();
-    void UpdateGuideBeam();
-    bool HoldsGuideBeam() const;
     void UpdateOverlaySprites();
     void UpdateScales();
     void UpdateCountdowns();
@@ -822,25 +702,6 @@ private:
     // The temporary effects' step of Update.
     void UpdateTemporaryEffects();
 
-    // The other weapon blocks (rings, charged bursts, guided tears, the swinging knife) and the
-    // charge bars (Entity_Player_Weapons*.cpp).
-public:
-    void FireCircleLasers(struct WeaponStep& step);
-    void FireChargedBurst(struct WeaponStep& step);
-    void FireGuidedTear(struct WeaponStep& step);
-    void FireSwingingKnife(struct WeaponStep& step);
-    // Chooses the charge bars' animations from the charge and draws them beside the body.
-    void UpdateChargeBar(const ZIRK::Math::Vector2& screenPosition);
-    // A fully charged co-op baby pulses between orange and red.
-    void PulseBabyFiringColor();
-
-private:
-    Entity_Tear* SpawnGuidedTear(int32_t subtype, uint64_t extraFlags);
-    void KeepGuidedChain(Entity_Tear& guided, int32_t numTears);
-    void KeepGuidedSatellites(Entity_Tear& guided);
-    void SprayFromGuided(Entity_Tear& guided);
-    void ThrowSwingingKnife(Entity_Knife& knife);
-    void SwingKnife(Entity_Knife& knife, struct WeaponStep& step, int32_t variant, float aimAngle, float scale);
 public:
     // Co-op babies, sub-players, footprints and the shared queries (Entity_Player_Babies.cpp,
     // _CoOp*.cpp, _Footprints.cpp, _Queries.cpp).
@@ -897,10 +758,6 @@ public:
     // Within 200 units and 20 degrees of the body's facing.
     bool IsPosInSpotLight(const ZIRK::Math::Vector2& position) const;
     bool CanTurnHead() const;
-    // The name for the stronger axis of (x, y); ties go to the vertical pair.
-    static const std::string& SelectDirectionalAnimName(const std::string& left, const std::string& up,
-                                                        const std::string& right, const std::string& down, float x,
-                                                        float y);
     // The weapon and effect entities the player keeps go, as it leaves the run.
     void RemoveOwnedEntities();
 
@@ -934,7 +791,7 @@ public:
     // The small queries and commands that scripts reach (Entity_Player_ScriptCalls.cpp).
     bool CanAddCollectible() const;
     float GetTearPoisonDamage() const;
-    bool CanShoot() const;
+    bool CanShoot() const override;
     // A co-op baby while the invulnerability of its arrival lasts.
     bool IsP2Appearing() const;
     bool IsItemQueueEmpty() const;

@@ -205,7 +205,7 @@ void UseTearRing(Entity_Player& player)
     for (int32_t i = 0; i < kRingTears; ++i)
     {
         const float angle = static_cast<float>(i) * 45.0f * 3.14159265f / 180.0f;
-        player.FireTear(player.Position, Vector2(std::cos(angle), std::sin(angle)) * kRingTearSpeed, true, true,
+        player.Weapons.FireTear(player.Position, Vector2(std::cos(angle), std::sin(angle)) * kRingTearSpeed, true, true,
                         false);
     }
 }
@@ -225,7 +225,7 @@ void ThrowCandleFlame(Entity_Player& player)
     if (!player.Inventory.HasCollectible(ActiveAtkCandleItem))
         return;
     const Vector2 walk = player.MovementVector;
-    player.ShootRedCandle(walk == Vector2() ? Vector2(0.0f, -1.0f) : walk * -1.0f);
+    player.Weapons.ShootRedCandle(walk == Vector2() ? Vector2(0.0f, -1.0f) : walk * -1.0f);
 }
 
 // Plain, golden with the golden item, the trinket's kind or the lucky item's kind; later rules win.
@@ -270,21 +270,21 @@ Entity* FireVolleyShot(Entity_Player& player, float degrees)
     const Vector2 direction = Vector2::FromAngle(degrees);
     if (player.HasWeaponType(WeaponTypeBombs))
     {
-        Entity_Bomb* bomb = player.FireBomb(player.Position, direction * kVolleySpeed);
+        Entity_Bomb* bomb = player.Weapons.FireBomb(player.Position, direction * kVolleySpeed);
         if (bomb != nullptr)
             bomb->ExplosionDamage += kVolleyBombDamage;
         return bomb;
     }
     if (player.HasWeaponType(WeaponTypeBloodBeam))
     {
-        Entity_Laser* beam = player.FireBloodBeam(direction);
+        Entity_Laser* beam = player.Weapons.FireBloodBeam(direction);
         if (beam != nullptr)
             beam->SetCollisionDamage(beam->CollisionDamage + kVolleyBeamDamage);
         return beam;
     }
     if (player.HasWeaponType(WeaponTypeTechLaser))
     {
-        Entity_Laser* laser = player.FireTechLaser(player.Position, 0, direction, true, true);
+        Entity_Laser* laser = player.Weapons.FireTechLaser(player.Position, 0, direction, true, true);
         if (laser != nullptr)
         {
             laser->SetCollisionDamage(laser->CollisionDamage + kVolleyBeamDamage);
@@ -294,7 +294,7 @@ Entity* FireVolleyShot(Entity_Player& player, float degrees)
     }
     if (player.HasWeaponType(WeaponTypeKnife))
     {
-        Entity_Knife* knife = player.FireKnife(&player, 0.0f, false, 1);
+        Entity_Knife* knife = player.Weapons.FireKnife(&player, 0.0f, false, 1);
         if (knife != nullptr)
         {
             knife->Rotation = NormalizeAngle(degrees);
@@ -304,7 +304,7 @@ Entity* FireVolleyShot(Entity_Player& player, float degrees)
         }
         return knife;
     }
-    Entity_Tear* tear = player.FireTear(player.Position, direction * kVolleySpeed, true, true, false);
+    Entity_Tear* tear = player.Weapons.FireTear(player.Position, direction * kVolleySpeed, true, true, false);
     if (tear != nullptr)
     {
         tear->SetScale(tear->Scale * kVolleyTearScale);
@@ -325,7 +325,7 @@ void FireVolley(Entity_Player& player)
 void ExplodeAt(Entity_Player& player, const Vector2& position)
 {
     RoomServices& room = ActiveRoom();
-    const uint64_t flags = player.GetBombFlags();
+    const uint64_t flags = player.Weapons.GetBombFlags();
     room.BombDamage(position, kBlastDamage, kBlastRadius, false, flags, kBlastHitFlags);
     room.Spawn(EntEffect, EffectCrater, position, Vector2(), nullptr, 0, Random());
     room.Spawn(EntEffect, EffectExplosion, position, Vector2(), nullptr, 0, Random());
@@ -389,7 +389,7 @@ void SplitRoomTears(Entity_Player& player)
         for (int32_t i = 0; i < kSplitTears; ++i)
         {
             const Vector2 velocity = Vector2::FromAngle(base + kSplitStep * static_cast<float>(i)) * speed;
-            if (Entity_Tear* tear = player.FireTear(origin, velocity, true, true, false))
+            if (Entity_Tear* tear = player.Weapons.FireTear(origin, velocity, true, true, false))
                 tear->TargetPosition = origin;
         }
     }
@@ -410,7 +410,7 @@ void UseWideCloud(Entity_Player& player)
     if (Entity* crack = SpawnFollowingEffect(player, EffectCrackLine))
         crack->SetRotation(player.Velocity.LengthSquared() > 0.01f
                                ? player.Velocity.GetAngleDegrees()
-                               : NormalizeAngle(static_cast<float>(player.HeadDirection) * 90.0f + 180.0f));
+                               : NormalizeAngle(static_cast<float>(player.Weapons.HeadDirection) * 90.0f + 180.0f));
     for (Entity* entity : RoomEntities())
         if (entity->IsVulnerableEnemy())
             entity->AddFreeze(Source(player), kWideCloudFreeze);

@@ -113,7 +113,7 @@ void UseBombItem(Entity_Player& player, int32_t variant, bool asTarget)
                                       Random());
     if (bomb == nullptr || bomb->Type != EntBomb)
         return;
-    static_cast<Entity_Bomb*>(bomb)->SetFlags(player.GetBombFlags());
+    static_cast<Entity_Bomb*>(bomb)->SetFlags(player.Weapons.GetBombFlags());
     if (asTarget)
         Entity::SetTracked(player.TargetMarkers[Entity_Player::kTargetMarkerCount - 1], bomb);
 }

@@ -154,7 +154,7 @@ void RerollOwnItems(Entity_Player& player, const ActiveUse& use)
     std::fill(std::begin(player.Stats.StatSteps), std::end(player.Stats.StatSteps), 0);
     if (!use.KeepActiveItem)
         player.Actives.ActiveItems[0] = 0;
-    if (Entity* weapon = player.WeaponEntity.Get())
+    if (Entity* weapon = player.Weapons.WeaponEntity.Get())
         weapon->Remove();
     player.ResetItemState();
     const ItemConfig* items = player.Items();

@@ -366,7 +366,7 @@ void Entity_Player::DropBabyBomb()
 {
     Entity* spawned = ActiveRoom().Spawn(EntBomb, CoopBombTroll, Position, Vector2(), this, 0, Random());
     if (auto* bomb = Entity_Bomb::From(spawned))
-        bomb->SetFlags(GetBombFlags());
+        bomb->SetFlags(Weapons.GetBombFlags());
 }
 
 void Entity_Player::HurtNearbyEnemies()
@@ -379,7 +379,7 @@ void Entity_Player::HurtNearbyEnemies()
         if (!entity->IsVulnerableEnemy())
             continue;
         const int32_t displacement = Random() % 2 == 1 ? 1 : -1;
-        const TearParams params = GetTearHitParams(1, 1.0f, displacement);
+        const PlayerWeapons::TearParams params = Weapons.GetTearHitParams(1, 1.0f, displacement);
         entity->TakeDamage(kAuraDamageShare * params.TearDamage, 0, EntityRef::FromEntity(this), kAuraCountdown);
     }
 }
@@ -424,7 +424,7 @@ void Entity_Player::TriggerBabyDeath()
         for (int32_t i = 0; i < kDeathTearCount; ++i)
         {
             const float angle = static_cast<float>(i) * 45.0f * std::numbers::pi_v<float> / 180.0f;
-            FireTearInternal(Position, kDeathTearFlags, this,
+            Weapons.FireTearInternal(Position, kDeathTearFlags, this,
                              Vector2(std::cos(angle), std::sin(angle)) * kDeathTearSpeed);
         }
         break;

@@ -294,7 +294,7 @@ void Entity_Player::RunEveryPlayerRules(int32_t id, RNG& rng)
         DarkCrownSprite.Play("FloatNoGlow", true);
         [[fallthrough]];
     case CollectibleChargedShot:
-        NextChargeFrame = CurrentStepFacts().FrameCount + kChargeFrameStep * static_cast<int32_t>(Random() % kChargeFrameSpread) +
+        Weapons.NextChargeFrame = CurrentStepFacts().FrameCount + kChargeFrameStep * static_cast<int32_t>(Random() % kChargeFrameSpread) +
                           kChargeFrameBase;
         break;
     default: break;

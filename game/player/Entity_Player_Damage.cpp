@@ -162,7 +162,7 @@ bool Dodges(Entity_Player& player)
 // The charge item throws a hurt player into another room while its shot is half charged.
 bool ThrowsOnCharge(const Entity_Player& player)
 {
-    const int32_t charge = player.WeaponCharge;
+    const int32_t charge = player.Weapons.WeaponCharge;
     return player.Inventory.HasCollectible(CollectibleLowHealthCharge) &&
            (player.HasWeaponType(WeaponTypeTears) || player.HasWeaponType(WeaponTypeSwingingKnife)) && charge >= 1 &&
            charge <= 2 * player.Stats.MaxFireDelay - 1 && !player.Inventory.HasCollectible(CollectibleChargeKeeperA) &&

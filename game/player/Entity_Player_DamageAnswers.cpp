@@ -162,7 +162,7 @@ Vector2 ReturnedVelocity(const EntityRef& source)
 
 const std::string& ByHeadDirection(const Entity_Player& player, const std::string (&names)[4])
 {
-    return names[std::clamp(player.HeadDirection, 0, 3)];
+    return names[std::clamp(player.Weapons.HeadDirection, 0, 3)];
 }
 
 // The thieves and their shots knock coins out of the player.
@@ -205,7 +205,7 @@ void BabySkinOnHit(Entity_Player& player, Hit&)
         else
             ActiveRoom().FartFrom(player.Position, 85.0f, &player);
         if (player.Inventory.HasCollectible(CollectibleCandleFart))
-            player.ShootRedCandle(AwayFromMovement(player));
+            player.Weapons.ShootRedCandle(AwayFromMovement(player));
     }
     else if (player.BabySkin == kBlastingSkin)
     {
@@ -302,7 +302,7 @@ void EffectsOnHit(Entity_Player& player, Hit&)
     {
         ActiveRoom().FartFrom(player.Position, 85.0f, &player);
         if (player.Inventory.HasCollectible(CollectibleCandleFart))
-            player.ShootRedCandle(AwayFromMovement(player));
+            player.Weapons.ShootRedCandle(AwayFromMovement(player));
     }
     if (player.Inventory.HasCollectible(CollectibleHitSpeedAura))
         effects.AddCollectibleEffect(CollectibleHitSpeedAura);
@@ -486,7 +486,7 @@ void LateItemsOnHit(Entity_Player& player, Hit&)
     TemporaryEffects& effects = player.GetEffects();
     if (player.Inventory.HasCollectible(CollectibleHitVoidRing))
     {
-        if (Entity_Laser* ring = player.SpawnVoidRing(kHitVoidRingFrames))
+        if (Entity_Laser* ring = player.Weapons.SpawnVoidRing(kHitVoidRingFrames))
         {
             ring->BlackHpDropChance = kHitVoidRingBlackHeartChance;
             ring->Update();
@@ -508,7 +508,7 @@ void LateItemsOnHit(Entity_Player& player, Hit&)
             AddTimedEffect(player, CollectibleHitSpeedAura, kHitSpeedAuraFrames);
     }
     if (player.Inventory.HasCollectible(CollectibleHitZit))
-        player.DoZitEffect(RandomDirection());
+        player.Weapons.DoZitEffect(RandomDirection());
 }
 
 void TrinketsOnHit(Entity_Player& player, Hit&)
@@ -580,7 +580,7 @@ constexpr Answer kAnswers[] = {
 
 Entity_Tear* FireBack(Entity_Player& player, const Vector2& velocity)
 {
-    return player.FireTear(player.Position, velocity, false, true, false);
+    return player.Weapons.FireTear(player.Position, velocity, false, true, false);
 }
 
 bool FromPlayerBomb(const EntityRef& source)

@@ -39,8 +39,8 @@ void AnswerBoneBreak(Entity_Player& player)
         if (spawned == nullptr || spawned->Type != EntTear)
             continue;
         Entity_Tear& tear = static_cast<Entity_Tear&>(*spawned);
-        const Entity_Player::TearParams params =
-            player.GetTearHitParams(WeaponTypeTears, 1.0f, RandomInt(2) == 0 ? -1 : 1);
+        const PlayerWeapons::TearParams params =
+            player.Weapons.GetTearHitParams(WeaponTypeTears, 1.0f, RandomInt(2) == 0 ? -1 : 1);
         tear.SetTearFlags(params.TearFlags | kBoneTearFlag);
         tear.SetScale(std::max(0.01f, 1.355f * params.TearScale));
         tear.SetCollisionDamage(2.0f * params.TearDamage + 22.0f);

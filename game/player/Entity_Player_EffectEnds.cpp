@@ -149,7 +149,7 @@ void Entity_Player::ResetHoldings()
     Costumes.Clear();
     std::fill(std::begin(Stats.ItemStateWords), std::end(Stats.ItemStateWords), 0);
     AbsorbedItems.clear();
-    NextChargeFrame = 0;
+    Weapons.NextChargeFrame = 0;
     // A new player's statistics are all pending anyway: its emptied effects ask for nothing more.
     m_effects.Changed = false;
     m_effects.PendingCacheFlags = 0;

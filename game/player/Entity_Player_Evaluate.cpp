@@ -45,18 +45,23 @@ PlayerStatSubject StatSubjectOf(const Entity_Player& player)
                              .BabySkin = player.BabySkin,
                              .ZodiacEffect = player.ZodiacEffect,
                              .BonusFamiliars = player.BonusFamiliars,
-                             .ChargeTimer = player.ChargeTimer,
-                             .ChargeTimerMax = player.ChargeTimerMax,
+                             .ChargeTimer = player.Weapons.ChargeTimer,
+                             .ChargeTimerMax = player.Weapons.ChargeTimerMax,
                              .Inventory = player.Inventory,
                              .Actives = player.Actives,
                              .FirstTrinketMultiplier = first->Inventory.GetTrinketMultiplier(),
                              .FirstCanShoot = first->CanShootFlag};
 }
 
+PlayerStatSubject Entity_Player::StatSubject() const
+{
+    return StatSubjectOf(*this);
+}
+
 void Entity_Player::EvaluateItems()
 {
     const PlayerStatInputs in(*this, StatSubjectOf(*this));
-    Stats.Evaluate(*this, in, WeaponTypes);
+    Stats.Evaluate(*this, in, Weapons.WeaponTypes);
 }
 
 void Entity_Player::RespawnFamiliars()

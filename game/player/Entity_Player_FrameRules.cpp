@@ -103,7 +103,7 @@ void ShootRedCandleBack(Entity_Player& player)
         return;
     const Vector2& moving = player.MovementVector;
     const bool still = moving.X == 0.0f && moving.Y == 0.0f;
-    player.ShootRedCandle(still ? Vector2(0.0f, -1.0f) : Vector2(-moving.X, -moving.Y));
+    player.Weapons.ShootRedCandle(still ? Vector2(0.0f, -1.0f) : Vector2(-moving.X, -moving.Y));
 }
 
 template <typename Act>
@@ -174,7 +174,7 @@ void PlayRainbowMusic(const Entity_Player& player, bool star)
 float RingLaserDamage(Entity_Player& player)
 {
     const int32_t eye = (Random() & 1u) != 0 ? 1 : -1;
-    return player.GetTearHitParams(WeaponTypeTechLaser, 1.0f, eye).TearDamage;
+    return player.Weapons.GetTearHitParams(WeaponTypeTechLaser, 1.0f, eye).TearDamage;
 }
 
 // Frames between two links of the familiars' laser chain: the longer the chain, the faster.
@@ -230,7 +230,7 @@ void DropRainBombs(Entity_Player& player)
     const Vector2 at = ActiveRoom().RoomRandomSpawnPosition();
     Entity* spawned = ActiveRoom().Spawn(EntBomb, BombRuleRainVariant, at, Vector2(), &player, 0, Random());
     if (auto* bomb = Entity_Bomb::From(spawned))
-        bomb->SetFlags(player.GetBombFlags());
+        bomb->SetFlags(player.Weapons.GetBombFlags());
 }
 
 void StrikeFromTheSky(Entity_Player& player, const StepFacts& facts)
@@ -432,12 +432,12 @@ void ThrowNestSpiders(Entity_Player& player)
 
 void ArmChargedShot(Entity_Player& player, const StepFacts& facts)
 {
-    if (!player.Inventory.HasCollectible(CollectibleRuleChargedShot) || !player.WeaponTypes[WeaponTypeTears] ||
-        player.ChargeTimer > 0 || player.ChargeLocked || facts.FrameCount < player.NextChargeFrame)
+    if (!player.Inventory.HasCollectible(CollectibleRuleChargedShot) || !player.Weapons.WeaponTypes[WeaponTypeTears] ||
+        player.Weapons.ChargeTimer > 0 || player.Weapons.ChargeLocked || facts.FrameCount < player.Weapons.NextChargeFrame)
         return;
-    player.ChargeLocked = true;
-    player.ChargeBarValue = 0;
-    player.ChargeBarMax = static_cast<int32_t>(Random() % 3 + 1) * kChargedShotStepFrames;
+    player.Weapons.ChargeLocked = true;
+    player.Weapons.ChargeBarValue = 0;
+    player.Weapons.ChargeBarMax = static_cast<int32_t>(Random() % 3 + 1) * kChargedShotStepFrames;
 }
 
 void CharmOrFrighten(Entity_Player& player)
@@ -570,9 +570,9 @@ void ChainFamiliarLasers(Entity_Player& player, const StepFacts& facts)
 void SpawnShootingMark(Entity_Player& player)
 {
     if (!player.Inventory.HasCollectible(CollectibleRuleShootingMark) || !player.AreControlsEnabled() ||
-        player.ShootingCooldown > 0)
+        player.Weapons.ShootingCooldown > 0)
         return;
-    const int32_t shots = player.ShootCounterC;
+    const int32_t shots = player.Weapons.ShootCounterC;
     if (shots <= 1 || shots % kShootingMarkPeriod > 1)
         return;
     SpawnEffect(EffectRuleShootingMark, player.Position, &player);

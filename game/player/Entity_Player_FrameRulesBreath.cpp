@@ -38,9 +38,9 @@ constexpr int32_t kPuffLeastFrames = 15;
 // Where the beam points: the aim, or where the head looks when nothing is aimed.
 Vector2 BeamDirection(const Entity_Player& player)
 {
-    if (player.AimDirection.X != 0.0f || player.AimDirection.Y != 0.0f)
-        return player.AimDirection;
-    switch (player.HeadDirection)
+    if (player.Weapons.AimDirection.X != 0.0f || player.Weapons.AimDirection.Y != 0.0f)
+        return player.Weapons.AimDirection;
+    switch (player.Weapons.HeadDirection)
     {
     case 0: return Vector2(-1.0f, 0.0f);
     case 1: return Vector2(0.0f, -1.0f);
@@ -50,7 +50,7 @@ Vector2 BeamDirection(const Entity_Player& player)
     }
 }
 
-void StartMouthBeam(Entity_Player& player, const Entity_Player::TearParams& params, float angle)
+void StartMouthBeam(Entity_Player& player, const PlayerWeapons::TearParams& params, float angle)
 {
     const int32_t timeout = std::max(player.PickupBlockTimer - kBeamLeadFrames, 0);
     Entity_Laser* beam = Entity_Laser::ShootAngle(LaserWideBeam, player.Position, angle, timeout,
@@ -64,13 +64,13 @@ void StartMouthBeam(Entity_Player& player, const Entity_Player::TearParams& para
 }
 
 // The beam turns smoothly toward where the player looks now.
-void TurnMouthBeam(Entity_Player& player, Entity_Laser& beam, const Entity_Player::TearParams& params,
+void TurnMouthBeam(Entity_Player& player, Entity_Laser& beam, const PlayerWeapons::TearParams& params,
                    const Vector2& direction, float angle)
 {
     beam.LastAngleDegrees = beam.AngleDegrees;
     beam.AngleDegrees = LerpAngle(beam.AngleDegrees, angle, kBeamTurnShare);
     beam.GetSprite().SetRotation(beam.AngleDegrees - 90.0f);
-    beam.PositionOffset = player.GetLaserOffset(MuzzleSpotMouth, direction);
+    beam.PositionOffset = player.Weapons.GetLaserOffset(MuzzleSpotMouth, direction);
     beam.SetTearFlags(params.TearFlags);
     beam.SetColor(params.TearColor, -1, 255, false, true);
     beam.DepthOffset = direction.Y > -0.5f ? kBeamFrontDepth : kBeamBackDepth;
@@ -86,7 +86,7 @@ void BreatheMouthBeam(Entity_Player& player)
         return;
     --player.PickupBlockTimer;
     const int32_t eye = (Random() & 1u) != 0 ? 1 : -1;
-    const Entity_Player::TearParams params = player.GetTearHitParams(WeaponTypeTechLaser, 1.0f, eye);
+    const PlayerWeapons::TearParams params = player.Weapons.GetTearHitParams(WeaponTypeTechLaser, 1.0f, eye);
     const Vector2 direction = BeamDirection(player);
     const float angle = direction.GetAngleDegrees();
     auto* beam = Entity_Laser::From(player.MouthBeam.Get());
@@ -95,7 +95,7 @@ void BreatheMouthBeam(Entity_Player& player)
     else if (beam != nullptr)
         TurnMouthBeam(player, *beam, params, direction, angle);
     player.AddVelocity(direction * -kBeamRecoil);
-    player.HeadFrameDelay = kBeamHeadHoldFrames;
+    player.Weapons.HeadFrameDelay = kBeamHeadHoldFrames;
     if (player.PickupBlockTimer == 0)
         player.Costumes.TryRemoveNull(ActiveNullPickupBlock);
 }

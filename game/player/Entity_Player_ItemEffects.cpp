@@ -127,7 +127,7 @@ void DropShowerBomb(Entity_Player& player)
         return;
     Entity* spawned = ActiveRoom().Spawn(EntBomb, 0, player.Position, Vector2(), &player, 0, Random());
     if (auto* bomb = Entity_Bomb::From(spawned))
-        bomb->SetFlags(player.GetBombFlags());
+        bomb->SetFlags(player.Weapons.GetBombFlags());
 }
 
 void HealSlowly(Entity_Player& player, const StepFacts& facts)
@@ -203,7 +203,7 @@ void LayDungTrail(Entity_Player& player, const StepFacts& facts)
     {
         const Vector2& moving = player.MovementVector;
         const bool still = moving.X == 0.0f && moving.Y == 0.0f;
-        player.ShootRedCandle(still ? Vector2(0.0f, -1.0f) : Vector2(-moving.X, -moving.Y));
+        player.Weapons.ShootRedCandle(still ? Vector2(0.0f, -1.0f) : Vector2(-moving.X, -moving.Y));
     }
 }
 

@@ -206,7 +206,7 @@ void Entity_Player::ClearDeadEyeCharge()
     if (Stats.DeadEyeCharge == 0)
         return;
     ++DeadEyeMisses;
-    const int32_t chance = DeadEyeClearChance(DeadEyeMisses, WeaponTypes[kDeadEyeCertainWeapon]);
+    const int32_t chance = DeadEyeClearChance(DeadEyeMisses, Weapons.WeaponTypes[kDeadEyeCertainWeapon]);
     if (static_cast<int32_t>(Random() % 100) >= chance)
         return;
     Stats.DeadEyeCharge = 0;

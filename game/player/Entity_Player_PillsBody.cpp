@@ -105,7 +105,7 @@ void RedCandleFollowUp(Entity_Player& player)
         return;
     const Vector2& moving = player.MovementVector;
     const bool still = moving.X == 0.0f && moving.Y == 0.0f;
-    player.ShootRedCandle(still ? Vector2(0.0f, -1.0f) : Vector2(-moving.X, -moving.Y));
+    player.Weapons.ShootRedCandle(still ? Vector2(0.0f, -1.0f) : Vector2(-moving.X, -moving.Y));
 }
 
 void Fart(Entity_Player& player, const PillUse& use)

@@ -217,7 +217,7 @@ void ActiveStar(Entity_Player& player, const PillUse& use)
 
 void HeavyTear(Entity_Player& player, const PillUse&)
 {
-    const Vector2 velocity = DirectionToVector(player.HeadDirection) * (10.0f * player.Stats.ShotSpeed);
+    const Vector2 velocity = DirectionToVector(player.Weapons.HeadDirection) * (10.0f * player.Stats.ShotSpeed);
     auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, 0, player.Position, velocity, &player, 0, Random()));
     if (tear == nullptr)
         return;

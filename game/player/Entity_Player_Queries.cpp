@@ -91,7 +91,7 @@ int32_t Entity_Player::WalkDirection() const
 
 ZIRK::Math::Vector2 Entity_Player::AimingDirection() const
 {
-    return AimDirection;
+    return Weapons.AimDirection;
 }
 
 ZIRK::Math::Vector2 Entity_Player::LastMoveDirection() const

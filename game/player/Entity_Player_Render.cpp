@@ -92,6 +92,12 @@ void Entity_Player::StopExtraAnimation()
     ExtraAnimOnCopy = false;
 }
 
+bool Entity_Player::IsLiftingItem() const
+{
+    return !IsExtraAnimationFinished() && ExtraAnimSprite.MainAnimation.GetName() == "LiftItem" &&
+           !ExtraAnimSprite.IsFinished("LiftItem");
+}
+
 bool Entity_Player::IsHoldingItem() const
 {
     const std::string_view name = ExtraAnimSprite.MainAnimation.GetName();
@@ -245,7 +251,7 @@ void Entity_Player::Render(const Vector2& offset)
                              !HasEntityFlags(EntityFlag::DrawDuringDamageBlink);
     if (blinkHidden)
         return;
-    Entity* aim = AimEntity.Get();
+    Entity* aim = Weapons.AimEntity.Get();
     if (aim != nullptr && !aim->Visible && aim->DepthOffset < 0.0f)
         aim->GetSprite().Render(position + aim->PositionOffset);
     m_lastRenderPosition = position;
@@ -276,7 +282,7 @@ void Entity_Player::Render(const Vector2& offset)
         aim->GetSprite().Render(position + aim->PositionOffset);
     LuaCallbacks::PostPlayerRender(this, offset);
     RenderOffscreenLabel(position);
-    UpdateChargeBar(position);
+    Weapons.UpdateChargeBar(position);
     if (KeptTrail.GetCount() > 0 && Run::HasHallucination())
         KeptTrail.Render(offset);
 }
@@ -291,10 +297,10 @@ void Entity_Player::RenderSlots(int32_t first, int32_t last, const Vector2& posi
     {
         // The head pulses red while a charge builds, the full charge throbbing.
         float pulse = -1.0f;
-        if (slot == kChargedHeadSlot && ChargeBarValue > 0 && ChargeBarMax > 0)
+        if (slot == kChargedHeadSlot && Weapons.ChargeBarValue > 0 && Weapons.ChargeBarMax > 0)
         {
-            pulse = static_cast<float>(ChargeBarValue) / static_cast<float>(ChargeBarMax);
-            if (ChargeBarValue >= ChargeBarMax)
+            pulse = static_cast<float>(Weapons.ChargeBarValue) / static_cast<float>(Weapons.ChargeBarMax);
+            if (Weapons.ChargeBarValue >= Weapons.ChargeBarMax)
                 pulse *= 0.75f + 0.25f * std::sin(0.1f * static_cast<float>(Run::ManagerFrameCount()));
         }
         if (PlayerCostumes::Entry* costume = Costumes.SlotEntry(slot))

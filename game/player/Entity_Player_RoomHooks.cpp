@@ -250,8 +250,8 @@ void ResetKnives(Entity_Player& player)
         if (entity != nullptr && entity->Type == EntKnife)
             static_cast<Entity_Knife*>(entity)->Reset();
     };
-    reset(player.WeaponEntity);
-    for (const EntityHandle& extra : player.WeaponEntityExtras)
+    reset(player.Weapons.WeaponEntity);
+    for (const EntityHandle& extra : player.Weapons.WeaponEntityExtras)
         reset(extra);
 }
 

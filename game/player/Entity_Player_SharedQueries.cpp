@@ -80,25 +80,16 @@ bool Entity_Player::IsPosInSpotLight(const Vector2& position) const
 
 bool Entity_Player::CanTurnHead() const
 {
-    const Entity* weapon = WeaponEntity.Get();
-    return !(WeaponTypes[WeaponTypeKnife] && weapon != nullptr && weapon->SubType == KnifeLoose);
-}
-
-const std::string& Entity_Player::SelectDirectionalAnimName(const std::string& left, const std::string& up,
-                                                            const std::string& right, const std::string& down,
-                                                            float x, float y)
-{
-    if (std::fabs(x) > std::fabs(y))
-        return x < 0.0f ? left : right;
-    return y < 0.0f ? up : down;
+    const Entity* weapon = Weapons.WeaponEntity.Get();
+    return !(Weapons.WeaponTypes[WeaponTypeKnife] && weapon != nullptr && weapon->SubType == KnifeLoose);
 }
 
 void Entity_Player::RemoveOwnedEntities()
 {
-    EntityHandle* removedFirst[] = {&WeaponEntity,          &ActiveWeaponEntity,    &HeldTechLaser,
-                                    &AimOrbiterA,           &AimOrbiterB,           &TractorBeam,
-                                    &ItemLaser,             &WeaponEntityExtras[0], &WeaponEntityExtras[1],
-                                    &WeaponEntityExtras[2], &BabyFamiliar};
+    EntityHandle* removedFirst[] = {&Weapons.WeaponEntity,          &ActiveWeaponEntity,    &Weapons.HeldTechLaser,
+                                    &Weapons.AimOrbiterA,           &Weapons.AimOrbiterB,           &Weapons.TractorBeam,
+                                    &ItemLaser,             &Weapons.WeaponEntityExtras[0], &Weapons.WeaponEntityExtras[1],
+                                    &Weapons.WeaponEntityExtras[2], &BabyFamiliar};
     for (EntityHandle* handle : removedFirst)
         RemoveTracked(*handle);
     TargetTrapDoor = nullptr;

@@ -71,8 +71,8 @@ void ThrowBomb(Entity_Player& player, const Vector2& velocity)
     if (tear == nullptr)
         return;
     const int32_t eye = Random() % 2 == 0 ? -1 : 1;
-    const Entity_Player::TearParams params = player.GetTearHitParams(WeaponTypeBombs, 1.0f, eye);
-    tear->SetTearFlags(player.GetBombFlags() | params.TearFlags | TearFlagBit(TearFlagPoison) |
+    const PlayerWeapons::TearParams params = player.Weapons.GetTearHitParams(WeaponTypeBombs, 1.0f, eye);
+    tear->SetTearFlags(player.Weapons.GetBombFlags() | params.TearFlags | TearFlagBit(TearFlagPoison) |
                        TearFlagBit(TearFlagDetonate));
     tear->SetCollisionDamage(player.Stats.Damage + kBombThrowDamage);
     tear->FallingSpeed = kBombThrowFall + kBombThrowFallSpread * RandomFloat();
@@ -128,8 +128,8 @@ void SpendHeartsIntoTear(Entity_Player& player)
 
 void ThrowHeartTear(Entity_Player& player, const Vector2& aim)
 {
-    const Vector2 push = aim * kHeartTearSpeed + player.GetTearMovementInheritance(aim);
-    if (Entity_Tear* tear = player.FireTear(player.Position, push * player.Stats.ShotSpeed, false, false, true))
+    const Vector2 push = aim * kHeartTearSpeed + player.Weapons.GetTearMovementInheritance(aim);
+    if (Entity_Tear* tear = player.Weapons.FireTear(player.Position, push * player.Stats.ShotSpeed, false, false, true))
     {
         tear->SetScale(tear->Scale * kHeartTearScale);
         tear->SetCollisionDamage(tear->CollisionDamage * kHeartTearDamageScale + kHeartTearDamageBonus);
@@ -145,7 +145,7 @@ void ThrowBall(Entity_Player& player, const Vector2& aim)
     // Not built yet: the friends' challenge refills the held friend from the program's two lists
     // of entity records, which no service reaches; the ball is thrown with what it holds.
     const int32_t subtype = friendsCharge || player.FriendBallEnemy.Type != 0 ? 1 : 0;
-    const Vector2 velocity = aim * kBallThrowSpeed + player.GetTearMovementInheritance(aim);
+    const Vector2 velocity = aim * kBallThrowSpeed + player.Weapons.GetTearMovementInheritance(aim);
     if (Entity* ball = Throw(player, EntEffect, EffectCaptureBall, velocity, subtype))
         ball->Update();
 }
@@ -161,7 +161,7 @@ void BreatheBeam(Entity_Player& player, const Vector2& d)
     player.Actives.ActiveItemTimer = kHeldBeamFrames;
     Run::PlaySound(HeldSoundBreath, 1.0f, 2, false, 1.0f);
     Entity_Laser* beam = Entity_Laser::ShootAngle(LaserBurstBeam, player.Position, d.GetAngleDegrees(),
-                                                  kHeldBeamTimeout, player.GetLaserOffset(MuzzleSpotHeldBeam, d),
+                                                  kHeldBeamTimeout, player.Weapons.GetLaserOffset(MuzzleSpotHeldBeam, d),
                                                   &player);
     if (beam != nullptr)
     {
@@ -171,14 +171,14 @@ void BreatheBeam(Entity_Player& player, const Vector2& d)
         beam->Update();
     }
     player.Actives.DischargeActiveItem(player);
-    player.HeadFrameDelay = kHeldBeamFrames;
+    player.Weapons.HeadFrameDelay = kHeldBeamFrames;
 }
 
 void StartDash(Entity_Player& player)
 {
     player.Actives.ActiveItemTimer = -1;
     player.Actives.DischargeActiveItem(player);
-    player.HeadFrameDelay = 1;
+    player.Weapons.HeadFrameDelay = 1;
     if (player.GetActiveItem() == HeldItemDashShoes || player.HasAbsorbed181())
         player.GetEffects().AddCollectibleEffect(HeldEffectDashShield, true);
     player.DashTimer = kDashFrames;
@@ -193,7 +193,7 @@ void ThrowHook(Entity_Player& player, const Vector2& velocity)
         hook->SetCollisionDamage(2.0f * player.Stats.Damage);
         hook->Update();
     }
-    player.HeadFrameDelay = kHookHeadFrames;
+    player.Weapons.HeadFrameDelay = kHookHeadFrames;
     player.Actives.DischargeActiveItem(player);
     player.HeldItemSprite.Reset();
     if (const ItemConfig* items = player.Items())
@@ -230,7 +230,7 @@ void Entity_Player::EndHeldThrow()
 {
     Actives.ActiveItemTimer = kThrowEndFrames;
     Actives.DischargeActiveItem(*this);
-    HeadFrameDelay = 1;
+    Weapons.HeadFrameDelay = 1;
     StartExtraAnimation("HideItem");
 }
 
@@ -245,8 +245,8 @@ void Entity_Player::UpdateHeldItemState(const Vector2& aim, bool shootPressed)
     switch (state)
     {
     case HeldStateMark:
-        ClearWeaponTypes();
-        FireWeapon(aim, true);
+        Weapons.ClearWeaponTypes();
+        Weapons.FireWeapon(aim, true);
         if (Actives.ItemState == 0)
             StartExtraAnimation("HideItem");
         return;

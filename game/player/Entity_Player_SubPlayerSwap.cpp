@@ -84,8 +84,8 @@ void Entity_Player::ExchangeWithTwin(Entity_Player& twin)
     std::swap(Health.TemporaryHeartContainers, twin.Health.TemporaryHeartContainers);
     std::swap(PlayerType, twin.PlayerType);
     std::swap(Stats.FireDelay, twin.Stats.FireDelay);
-    std::swap(EyeSide, twin.EyeSide);
-    std::swap(WeaponCharge, twin.WeaponCharge);
+    std::swap(Weapons.EyeSide, twin.Weapons.EyeSide);
+    std::swap(Weapons.WeaponCharge, twin.Weapons.WeaponCharge);
 }
 
 // The bone half walks over to where its body stood, leaving a trail, and crushes what stands

@@ -36,7 +36,7 @@ TearParams GetTearHitParams(Entity& player, int32_t weaponType, float damageScal
     if (shooter == nullptr)
         return params;
     const int32_t eye = Random() % 2 == 0 ? -1 : 1;
-    const Entity_Player::TearParams hit = shooter->GetTearHitParams(weaponType, damageScale, eye);
+    const PlayerWeapons::TearParams hit = shooter->Weapons.GetTearHitParams(weaponType, damageScale, eye);
     params.TearVariant = hit.TearVariant;
     params.TearColor = hit.TearColor;
     params.TearFlags = hit.TearFlags;
@@ -48,32 +48,32 @@ TearParams GetTearHitParams(Entity& player, int32_t weaponType, float damageScal
 Entity_Tear* FireTear(Entity& player, const Vector2& position, const Vector2& velocity)
 {
     Entity_Player* shooter = AsPlayer(player);
-    return shooter != nullptr ? shooter->FireTear(position, velocity, false, true, false) : nullptr;
+    return shooter != nullptr ? shooter->Weapons.FireTear(position, velocity, false, true, false) : nullptr;
 }
 
 Entity* FireTechLaser(Entity& player, const Vector2& position, int32_t offsetId, const Vector2& direction,
                       bool leftEye)
 {
     Entity_Player* shooter = AsPlayer(player);
-    return shooter != nullptr ? shooter->FireTechLaser(position, offsetId, direction, leftEye, false) : nullptr;
+    return shooter != nullptr ? shooter->Weapons.FireTechLaser(position, offsetId, direction, leftEye, false) : nullptr;
 }
 
 Entity* FireDelayedBloodBeam(Entity& player, float angle)
 {
     Entity_Player* shooter = AsPlayer(player);
-    return shooter != nullptr ? shooter->FireDelayedBloodBeam(angle, shooter) : nullptr;
+    return shooter != nullptr ? shooter->Weapons.FireDelayedBloodBeam(angle, shooter) : nullptr;
 }
 
 Entity* FireCircleLaser(Entity& player, const Vector2& position, const Vector2& velocity, float radius)
 {
     Entity_Player* shooter = AsPlayer(player);
-    return shooter != nullptr ? shooter->FireCircleLaser(position, velocity, radius) : nullptr;
+    return shooter != nullptr ? shooter->Weapons.FireCircleLaser(position, velocity, radius) : nullptr;
 }
 
 Entity* FireBomb(Entity& player, const Vector2& position, const Vector2& velocity)
 {
     Entity_Player* shooter = AsPlayer(player);
-    return shooter != nullptr ? shooter->FireBomb(position, velocity) : nullptr;
+    return shooter != nullptr ? shooter->Weapons.FireBomb(position, velocity) : nullptr;
 }
 
 void AddDeadEyeCharge(Entity& player)
@@ -103,7 +103,7 @@ bool HasPlayerForm(const Entity& player, int32_t form)
 int32_t GetBombVariant(const Entity& player)
 {
     const Entity_Player* holder = AsPlayer(player);
-    return holder != nullptr ? holder->GetBombVariant(holder->GetBombFlags(), false) : BombNormal;
+    return holder != nullptr ? holder->Weapons.GetBombVariant(holder->Weapons.GetBombFlags(), false) : BombNormal;
 }
 
 } // namespace TearOutside
@@ -121,7 +121,7 @@ Entity_Player* FirstShooter()
 int32_t FirstPlayerBombVariant(uint64_t flags, bool forceSmall)
 {
     const Entity_Player* holder = FirstShooter();
-    return holder != nullptr ? holder->GetBombVariant(flags, forceSmall) : BombNormal;
+    return holder != nullptr ? holder->Weapons.GetBombVariant(flags, forceSmall) : BombNormal;
 }
 
 FirstPlayerShot FirstPlayerShotOf(int32_t weaponType, float damageScale, int32_t displacement)
@@ -129,9 +129,27 @@ FirstPlayerShot FirstPlayerShotOf(int32_t weaponType, float damageScale, int32_t
     FirstPlayerShot shot;
     if (Entity_Player* shooter = FirstShooter())
     {
-        const Entity_Player::TearParams params = shooter->GetTearHitParams(weaponType, damageScale, displacement);
+        const PlayerWeapons::TearParams params = shooter->Weapons.GetTearHitParams(weaponType, damageScale, displacement);
         shot.Damage = params.TearDamage;
         shot.Scale = params.TearScale;
     }
     return shot;
+}
+
+OwnerShot OwnerShotOf(Entity& owner, int32_t weaponType, float damageScale, int32_t displacement)
+{
+    OwnerShot shot;
+    if (auto* player = owner.ToPlayer())
+    {
+        const PlayerWeapons::TearParams params = player->Weapons.GetTearHitParams(weaponType, damageScale, displacement);
+        shot.Damage = params.TearDamage;
+        shot.TearFlags = params.TearFlags;
+    }
+    return shot;
+}
+
+ColorMod OwnerLaserColor(const Entity& owner)
+{
+    const auto* player = owner.ToPlayer();
+    return player != nullptr ? player->Stats.LaserColor : ColorMod();
 }

@@ -195,7 +195,7 @@ void Entity_Player::Update()
         TryUsePocketItem();
         UpdateShooting();
         TryDropItems();
-        UpdateGuideBeam();
+        Weapons.UpdateGuideBeam();
         UpdateActionTriggers();
         if (!inBetween)
         {
@@ -305,11 +305,11 @@ void Entity_Player::UpdateActionTriggers()
 {
     // Stopped time runs again once the player shoots.
     if (Variant == PlayerMain && m_effects.HasCollectibleEffect(CollectibleStopTime) &&
-        (FireDirection != -1 || (LastActionTriggers & 4) != 0))
+        (Weapons.FireDirection != -1 || (LastActionTriggers & 4) != 0))
         m_effects.RemoveCollectibleEffect(CollectibleStopTime);
     if (MovementDirection != -1)
         LastActionTriggers |= 2;
-    if (FireDirection != -1)
+    if (Weapons.FireDirection != -1)
         LastActionTriggers |= 4;
     if (!Inventory.HasCollectible(CollectibleHeavyStill) || LastActionTriggers != 0)
     {
@@ -345,7 +345,7 @@ void Entity_Player::UpdateActionTriggers()
 
 void Entity_Player::UpdateOverlaySprites()
 {
-    ANM2* overlays[] = {&HeldItemSprite, &GlowCrownSprite, &DarkCrownSprite, &ChargeBarSprite, &MawChargeBarSprite};
+    ANM2* overlays[] = {&HeldItemSprite, &GlowCrownSprite, &DarkCrownSprite, &Weapons.ChargeBarSprite, &Weapons.MawChargeBarSprite};
     for (ANM2* sprite : overlays)
         if (sprite->Loaded)
             sprite->Update();
@@ -379,7 +379,7 @@ void Entity_Player::UpdateScales()
 void Entity_Player::UpdateCountdowns()
 {
     // The damage cooldown is the entity's own, counted down by the base update.
-    int32_t* plain[] = {&ControlsCooldown, &ShootingCooldown, &Actives.ItemHoldCooldown, &DashTimer,
+    int32_t* plain[] = {&ControlsCooldown, &Weapons.ShootingCooldown, &Actives.ItemHoldCooldown, &DashTimer,
                         &Costumes.AnimTimer, &Inventory.Trinket24Timer, &Inventory.Trinket19Timer};
     for (int32_t* value : plain)
         CountDown(*value);
@@ -629,4 +629,9 @@ void Entity_Player::UpdateTeleport()
     SetEntityCollisionClass(EntityCollisionClass::All);
     PlayExtraAnimation("TeleportDown");
     Visible = true;
+}
+
+void Entity_Player::UpdateShooting()
+{
+    Weapons.UpdateShooting();
 }

@@ -10,9 +10,13 @@
 #include "items/ItemConfig.h"
 
 class PlayerActiveItems;
+class PlayerCostumes;
 class PlayerHealth;
 class PlayerInventory;
+class PlayerStats;
+class PlayerWeapons;
 class TemporaryEffects;
+struct PlayerStatSubject;
 
 // What the player's components see of the player that holds them: the entity, its belongings
 // and the few things they tell it. The player implements it, so a component never needs the
@@ -28,6 +32,9 @@ public:
     virtual PlayerInventory& GetInventory() = 0;
     virtual const PlayerInventory& GetInventory() const = 0;
     virtual const PlayerActiveItems& GetActives() const = 0;
+    virtual PlayerStats& GetStats() = 0;
+    virtual PlayerCostumes& GetCostumes() = 0;
+    virtual PlayerWeapons& GetWeapons() = 0;
     // The trinket held above the head, about to be added; 0 for none.
     virtual int32_t QueuedTrinket() const = 0;
     // Adds the item held above the head; false when nothing was queued.
@@ -69,6 +76,33 @@ public:
     // A sound played after delay frames, not again within frameDelay frames.
     virtual void QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay) = 0;
     virtual void CheckTearRateAchievement() const = 0;
+    // What the shooting reads of the player's input, body and items.
+    virtual bool AreControlsEnabled() const = 0;
+    virtual int32_t GetControllerIndex() const = 0;
+    virtual ZIRK::Math::Vector2 GetShootingJoystick() = 0;
+    virtual bool IsExtraAnimationFinished() const = 0;
+    // The lifting animation still plays, which holds the shooting input back.
+    virtual bool IsLiftingItem() const = 0;
+    virtual bool IsFullSpriteRendering() const = 0;
+    virtual bool IsHeldItemVisible() const = 0;
+    virtual void SetLastMoveDirection(const ZIRK::Math::Vector2& direction) = 0;
+    virtual const ZIRK::Math::Vector2& GetMovementVector() const = 0;
+    virtual int32_t GetMovementDirection() const = 0;
+    virtual const ZIRK::Math::Vector2& GetVelocityBeforeUpdate() const = 0;
+    virtual ZIRK::Math::Vector2 GetFlyingOffset() const = 0;
+    virtual bool CanShoot() const = 0;
+    // A picked-up item is still being taken in, which holds the shots back.
+    virtual bool IsPickupBlockingShots() const = 0;
+    // The slanted look of a pill turns the shots by 45 degrees.
+    virtual bool AreShotsSlanted() const = 0;
+    virtual int32_t GetNumBlueSpiders() const = 0;
+    // The player's own values one evaluation of its items reads, its baby skin and zodiac loan
+    // among them.
+    virtual PlayerStatSubject StatSubject() const = 0;
+    // The held item's countdown; true while it still blocks the shooting.
+    virtual bool CountDownHeldItem(bool frozen) = 0;
+    // The held item thrown or fired with the shooting input, in place of the weapon.
+    virtual void UpdateHeldItemState(const ZIRK::Math::Vector2& aim, bool shootPressed) = 0;
     // A pill left statistics pending: every co-op baby takes this player's pill counts and
     // flags, then all re-evaluate.
     virtual void SharePillStatsWithCoopBabies() = 0;

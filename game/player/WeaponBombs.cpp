@@ -23,10 +23,10 @@ constexpr int32_t kMaxBombChain = 16;
 void WeaponBombs::Fire(Entity_Player& player, WeaponStep& step)
 {
     const bool steered = player.Inventory.HasCollectible(CollectibleTearChain);
-    Entity* held = player.WeaponEntity.Get();
+    Entity* held = player.Weapons.WeaponEntity.Get();
     if (steered && held != nullptr && held->Type != EntBomb)
     {
-        Entity::SetTracked(player.WeaponEntity, nullptr);
+        Entity::SetTracked(player.Weapons.WeaponEntity, nullptr);
         held->Remove();
         held = nullptr;
     }
@@ -54,29 +54,29 @@ void WeaponBombs::Launch(Entity_Player& player, WeaponStep& step, bool steered)
 {
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     step.FireDelay = maxDelay;
-    player.HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
+    player.Weapons.HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
     const Vector2 direction = player.Inventory.HasCollectible(CollectibleFreeAim) ? step.Aim.Normalized() : MajorAxisWithSign(step.Aim);
     const Vector2 v = direction * 12.0f + player.VelocityBeforeUpdate * 1.2f;
     const float speed = player.Stats.ShotSpeed;
     if (WeaponKnives::ThrowsExtras(player))
     {
-        player.FireBomb(player.Position, v * -speed);
+        player.Weapons.FireBomb(player.Position, v * -speed);
         if (player.Inventory.HasCollectible(CollectibleTurretFourWay))
         {
-            player.FireBomb(player.Position, Vector2(-v.Y, v.X) * speed);
-            player.FireBomb(player.Position, Vector2(v.Y, -v.X) * speed);
+            player.Weapons.FireBomb(player.Position, Vector2(-v.Y, v.X) * speed);
+            player.Weapons.FireBomb(player.Position, Vector2(v.Y, -v.X) * speed);
         }
     }
     Entity* previous = nullptr;
     for (int32_t i = 0; i < step.Volley.NumTears; ++i)
     {
-        const Entity_Player::PosVel pv =
-            Entity_Player::GetMultiShotPositionVelocity(i, WeaponTypeBombs, v, speed, step.Volley);
-        Entity_Bomb* bomb = player.FireBomb(player.Position + pv.Position, pv.Velocity);
+        const PlayerWeapons::PosVel pv =
+            PlayerWeapons::GetMultiShotPositionVelocity(i, WeaponTypeBombs, v, speed, step.Volley);
+        Entity_Bomb* bomb = player.Weapons.FireBomb(player.Position + pv.Position, pv.Velocity);
         if (bomb == nullptr || !steered)
             continue;
         if (previous == nullptr)
-            Entity::SetTracked(player.WeaponEntity, bomb);
+            Entity::SetTracked(player.Weapons.WeaponEntity, bomb);
         else
             previous->SetChild(bomb);
         previous = bomb;

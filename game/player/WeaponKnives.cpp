@@ -25,7 +25,7 @@ using ZIRK::Math::Vector2;
 namespace {
 
 // The extra knives of the back-shot and four-way items sit at these angles from the main one.
-constexpr float kExtraKnifeAngles[Entity_Player::kExtraKnifeCount] = {180.0f, 90.0f, -90.0f};
+constexpr float kExtraKnifeAngles[PlayerWeapons::kExtraKnifeCount] = {180.0f, 90.0f, -90.0f};
 constexpr int32_t kMaxTrailingKnives = 16;
 
 bool LuckChance(int32_t start, float factor, float luck)
@@ -77,12 +77,12 @@ void WeaponKnives::Fire(Entity_Player& player, WeaponStep& step)
         return;
     }
     KeepExtraKnives(player);
-    auto* knife = Entity_Knife::From(player.WeaponEntity.Get());
+    auto* knife = Entity_Knife::From(player.Weapons.WeaponEntity.Get());
     if (knife == nullptr)
     {
-        RemoveTracked(player.WeaponEntity);
-        knife = player.FireKnife(&player, 0.0f, true, KnifeHeld);
-        Entity::SetTracked(player.WeaponEntity, knife);
+        RemoveTracked(player.Weapons.WeaponEntity);
+        knife = player.Weapons.FireKnife(&player, 0.0f, true, KnifeHeld);
+        Entity::SetTracked(player.Weapons.WeaponEntity, knife);
         if (knife != nullptr)
             knife->Update();
         return;
@@ -101,27 +101,27 @@ void WeaponKnives::Fire(Entity_Player& player, WeaponStep& step)
     if (step.Shooting && !knife->IsFlying())
     {
         if (!player.HasEntityFlags(EntityFlag::InterpolationUpdate))
-            step.Charge = player.WeaponCharge + 1;
+            step.Charge = player.Weapons.WeaponCharge + 1;
     }
-    else if (!knife->IsFlying() && player.WeaponCharge > 0)
+    else if (!knife->IsFlying() && player.Weapons.WeaponCharge > 0)
         Throw(player, *knife, step);
     Aim(player, *knife, step.Aim);
     const bool leaving = knife->IsFlying() && knife->KnifeDistance < 25.0f && knife->KnifeVelocity > 0.0f;
-    player.HeadFrameDelay = leaving ? 15 : 7;
+    player.Weapons.HeadFrameDelay = leaving ? 15 : 7;
 }
 
 void WeaponKnives::HeldKnives(Entity_Player& player, Entity_Knife& main, Entity_Knife* (&knives)[kHeldKnifeCount])
 {
     int32_t count = 0;
     knives[count++] = &main;
-    for (EntityHandle& handle : player.WeaponEntityExtras)
+    for (EntityHandle& handle : player.Weapons.WeaponEntityExtras)
         if (auto* extra = Entity_Knife::From(handle.Get()))
             knives[count++] = extra;
 }
 
 int32_t WeaponKnives::ExtraKnivesKept(const Entity_Player& player)
 {
-    return player.Inventory.HasCollectible(CollectibleTurretFourWay)   ? Entity_Player::kExtraKnifeCount
+    return player.Inventory.HasCollectible(CollectibleTurretFourWay)   ? PlayerWeapons::kExtraKnifeCount
            : player.Inventory.HasCollectible(CollectibleTurretBackShot) ? 1
                                                   : 0;
 }
@@ -129,9 +129,9 @@ int32_t WeaponKnives::ExtraKnivesKept(const Entity_Player& player)
 void WeaponKnives::KeepExtraKnives(Entity_Player& player)
 {
     const int32_t kept = ExtraKnivesKept(player);
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
     {
-        EntityHandle& handle = player.WeaponEntityExtras[i];
+        EntityHandle& handle = player.Weapons.WeaponEntityExtras[i];
         if (i >= kept)
         {
             RemoveTracked(handle);
@@ -139,7 +139,7 @@ void WeaponKnives::KeepExtraKnives(Entity_Player& player)
         }
         if (handle.Get() != nullptr)
             continue;
-        if (Entity_Knife* knife = player.FireKnife(&player, 0.0f, true, KnifeHeld))
+        if (Entity_Knife* knife = player.Weapons.FireKnife(&player, 0.0f, true, KnifeHeld))
         {
             knife->Rotation = kExtraKnifeAngles[i];
             Entity::SetTracked(handle, knife);
@@ -151,23 +151,23 @@ void WeaponKnives::KeepExtraKnives(Entity_Player& player)
 void WeaponKnives::Throw(Entity_Player& player, Entity_Knife& knife, WeaponStep& step)
 {
     const int32_t full = 4 * player.Stats.MaxFireDelay;
-    const int32_t charge = std::min(player.WeaponCharge, full);
+    const int32_t charge = std::min(player.Weapons.WeaponCharge, full);
     const float fraction = full > 0 ? static_cast<float>(charge) / static_cast<float>(full) : 1.0f;
     const float range = ThrowRange(player.Stats.TearHeight, player.Inventory.HasCollectible(CollectibleLongReach));
     knife.Shoot(fraction, range);
     const MultiShotParams& volley = step.Volley;
     for (int32_t i = 0; i < volley.NumTears; ++i)
     {
-        const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
+        const PlayerWeapons::PosVel pv = PlayerWeapons::GetMultiShotPositionVelocity(
             i, WeaponTypeKnife, Vector2(1.0f, 0.0f), player.Stats.ShotSpeed, volley);
         const float angle = pv.Velocity.GetAngleDegrees();
         if (i == volley.NumTears / 2)
             knife.RotationOffset = NormalizeAngle(angle);
-        else if (Entity_Knife* copy = player.FireKnife(&knife, angle, false, KnifeHeld))
+        else if (Entity_Knife* copy = player.Weapons.FireKnife(&knife, angle, false, KnifeHeld))
             copy->Update();
     }
     if (ThrowsExtras(player))
-        for (EntityHandle& handle : player.WeaponEntityExtras)
+        for (EntityHandle& handle : player.Weapons.WeaponEntityExtras)
             if (auto* extra = Entity_Knife::From(handle.Get()))
                 ThrowExtra(player, *extra, fraction, range);
     step.Charge = 0;
@@ -177,7 +177,7 @@ void WeaponKnives::ThrowExtra(Entity_Player& player, Entity_Knife& extra, float 
 {
     extra.Shoot(fraction, range);
     auto copy = [&](float offset) {
-        if (Entity_Knife* knife = player.FireKnife(&extra, offset, false, KnifeHeld))
+        if (Entity_Knife* knife = player.Weapons.FireKnife(&extra, offset, false, KnifeHeld))
             knife->Update();
     };
     if (player.Inventory.HasCollectible(CollectibleQuadShot))
@@ -198,14 +198,14 @@ void WeaponKnives::Aim(Entity_Player& player, Entity_Knife& knife, const Vector2
         return;
     Vector2 a = aim;
     if (a.X == 0.0f && a.Y == 0.0f)
-        a = DirectionToVector(player.HeadDirection);
+        a = DirectionToVector(player.Weapons.HeadDirection);
     if (quickAim)
         a = MajorAxisWithSign(a);
     const float angle = a.GetAngleDegrees();
     knife.Rotation = angle;
     knife.RotationOffset = 0.0f;
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
-        if (auto* extra = Entity_Knife::From(player.WeaponEntityExtras[i].Get()))
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
+        if (auto* extra = Entity_Knife::From(player.Weapons.WeaponEntityExtras[i].Get()))
         {
             extra->Rotation = NormalizeAngle(angle + kExtraKnifeAngles[i]);
             extra->RotationOffset = 0.0f;
@@ -215,20 +215,20 @@ void WeaponKnives::Aim(Entity_Player& player, Entity_Knife& knife, const Vector2
 void WeaponKnives::FireSteered(Entity_Player& player, WeaponStep& step)
 {
     const uint64_t free = TearFlagBit(TearFlagGuided);
-    auto* knife = Entity_Knife::From(player.WeaponEntity.Get());
+    auto* knife = Entity_Knife::From(player.Weapons.WeaponEntity.Get());
     if (knife == nullptr)
     {
-        RemoveTracked(player.WeaponEntity);
+        RemoveTracked(player.Weapons.WeaponEntity);
         // The free kind of knife flies by its own velocity; a path knife without a path would
         // be dropped on its first update.
-        knife = player.FireKnife(&player, 0.0f, false, KnifeHeld);
-        Entity::SetTracked(player.WeaponEntity, knife);
+        knife = player.Weapons.FireKnife(&player, 0.0f, false, KnifeHeld);
+        Entity::SetTracked(player.Weapons.WeaponEntity, knife);
         if (knife == nullptr)
             return;
         DressKnife(player, *knife, free);
         knife->Update();
     }
-    for (EntityHandle& handle : player.WeaponEntityExtras)
+    for (EntityHandle& handle : player.Weapons.WeaponEntityExtras)
         RemoveTracked(handle);
     DressKnife(player, *knife, free);
     if (ActiveRoom().RoomFrameCount() == 0)
@@ -248,7 +248,7 @@ void WeaponKnives::KeepTrailingKnives(Entity_Player& player, Entity_Knife& knife
     const int32_t wanted = std::min(std::max(numTears - 1, 0), kMaxTrailingKnives);
     while (count < wanted)
     {
-        Entity_Knife* trailing = player.FireKnife(&knife, 0.0f, false, KnifeHeld);
+        Entity_Knife* trailing = player.Weapons.FireKnife(&knife, 0.0f, false, KnifeHeld);
         if (trailing == nullptr)
             break;
         DressKnife(player, *trailing, TearFlagBit(TearFlagGuided));

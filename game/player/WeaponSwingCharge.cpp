@@ -1,3 +1,4 @@
+#include "player/AimAxis.h"
 #include "player/WeaponSwingCharge.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ const std::string& DirectionalName(NameSet set, const Vector2& direction)
         {"HeadLeft", "HeadUp", "HeadRight", "HeadDown"},
     };
     const std::string(&names)[4] = kNames[set];
-    return Entity_Player::SelectDirectionalAnimName(names[0], names[1], names[2], names[3], direction.X, direction.Y);
+    return SelectDirectionalAnimName(names[0], names[1], names[2], names[3], direction.X, direction.Y);
 }
 
 int32_t ChargeFrame(int32_t charge, int32_t full)
@@ -121,7 +122,7 @@ WeaponSwingCharge WeaponSwingCharge::Of(const Entity_Player& player)
 
 bool WeaponSwingCharge::ChargedNow(const Entity_Player& player) const
 {
-    return Charged && player.ChargeTimer <= 0;
+    return Charged && player.Weapons.ChargeTimer <= 0;
 }
 
 void WeaponSwingCharge::CleanUpCostumes(Entity_Player& player) const
@@ -141,25 +142,25 @@ bool WeaponSwingCharge::ReleaseSwings(const Entity_Player& player, bool shooting
     if (shooting || player.Stats.FireDelay >= 0)
         return false;
     if (Stream)
-        return player.ChargeReleaseFrames > 0;
-    return (Charge || Beam || Scatter) && player.WeaponCharge > 1;
+        return player.Weapons.ChargeReleaseFrames > 0;
+    return (Charge || Beam || Scatter) && player.Weapons.WeaponCharge > 1;
 }
 
 float WeaponSwingCharge::ReleaseEffects(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step,
                                         const Vector2& aim, bool extras) const
 {
     float factor = 1.0f;
-    const int32_t charge = player.WeaponCharge;
+    const int32_t charge = player.Weapons.WeaponCharge;
     if (Charge)
     {
         factor = std::max(static_cast<float>(charge) / static_cast<float>(std::max(player.Stats.MaxFireDelay, 1)), 1.0f);
         PlayOnCostume(player, CollectibleChargedTears, SetShoot, aim, -1, false);
-        player.HeadAnimName = DirectionalName(SetHead, aim);
+        player.Weapons.HeadAnimName = DirectionalName(SetHead, aim);
     }
     if (Scatter && charge >= Threshold)
     {
         PlayOnCostume(player, CollectibleScatterFew, SetShoot, aim, -1, false);
-        player.HeadAnimName = DirectionalName(SetHead, aim);
+        player.Weapons.HeadAnimName = DirectionalName(SetHead, aim);
         FireBurst(player, step, aim);
     }
     if (Beam && charge >= Threshold)
@@ -169,7 +170,7 @@ float WeaponSwingCharge::ReleaseEffects(Entity_Player& player, Entity_Knife& kni
 
 int32_t WeaponSwingCharge::SwingRepeats(const Entity_Player& player) const
 {
-    return Stream ? player.ChargeReleaseFrames : 1;
+    return Stream ? player.Weapons.ChargeReleaseFrames : 1;
 }
 
 void WeaponSwingCharge::PlayOnCostume(Entity_Player& player, int32_t item, int32_t set, const Vector2& aim,
@@ -186,7 +187,7 @@ void WeaponSwingCharge::PlayOnCostume(Entity_Player& player, int32_t item, int32
 void WeaponSwingCharge::FireBurst(Entity_Player& player, const WeaponStep& step, const Vector2& aim)
 {
     const Vector2 d = aim * 10.0f;
-    Vector2 v = d + player.GetTearMovementInheritance(d);
+    Vector2 v = d + player.Weapons.GetTearMovementInheritance(d);
     const bool slow = player.Inventory.HasCollectible(CollectibleExplodingTears);
     if (slow)
         v = v * (0.7f + 0.2f * RandomFloat());
@@ -205,7 +206,7 @@ void WeaponSwingCharge::FireBurst(Entity_Player& player, const WeaponStep& step,
         {
             const float r = RandomFloat();
             const float b = kTwoPi * RandomFloat();
-            Entity_Tear* tear = player.FireTear(player.Position,
+            Entity_Tear* tear = player.Weapons.FireTear(player.Position,
                                                 vg * player.Stats.ShotSpeed + Vector2(std::cos(b), std::sin(b)) * (3.5f * r),
                                                 true, false, true);
             if (tear == nullptr)
@@ -233,27 +234,27 @@ void WeaponSwingCharge::FireBlasts(Entity_Player& player, Entity_Knife& knife, c
                                    const Vector2& aim, bool extras)
 {
     PlayOnCostume(player, CollectibleBeam, SetShoot, aim, -1, false);
-    player.HeadAnimName = DirectionalName(SetHead, aim);
+    player.Weapons.HeadAnimName = DirectionalName(SetHead, aim);
     const float a0 = aim.GetAngleDegrees();
     for (int32_t i = 0; i < step.Volley.NumTears; ++i)
     {
-        const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
+        const PlayerWeapons::PosVel pv = PlayerWeapons::GetMultiShotPositionVelocity(
             i, WeaponTypeSwingingKnife, Vector2(1.0f, 0.0f), player.Stats.ShotSpeed, step.Volley);
         const Vector2 d = Vector2::FromAngle(pv.Velocity.GetAngleDegrees() + a0);
-        player.SpawnLaserBlast(player.Position + d * kBlastReach, d * kBlastSpeed, knife.PositionOffset);
+        player.Weapons.SpawnLaserBlast(player.Position + d * kBlastReach, d * kBlastSpeed, knife.PositionOffset);
     }
     knife.SetColor(LaserFlash(player), kLaserFlashFrames, kFlashPriority, true, true);
     if (extras)
         WeaponSwingExtras::FireBlasts(player, a0, knife.PositionOffset);
     Run::PlaySound(kBlastSound, 0.5f, 2, false, 1.0f);
-    player.HeadFrameDelay = std::max(player.HeadFrameDelay, kBlastHeadFrames);
+    player.Weapons.HeadFrameDelay = std::max(player.Weapons.HeadFrameDelay, kBlastHeadFrames);
 }
 
 void WeaponSwingCharge::ShowCharge(Entity_Player& player, Entity_Knife& knife, const WeaponStep& step,
                                    const Vector2& aim, float scale) const
 {
     ColorMod flash(1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
-    const int32_t charge = player.WeaponCharge;
+    const int32_t charge = player.Weapons.WeaponCharge;
     if (Stream)
     {
         if (charge < Full)
@@ -261,14 +262,14 @@ void WeaponSwingCharge::ShowCharge(Entity_Player& player, Entity_Knife& knife, c
         else
         {
             PlayOnCostume(player, CollectibleLowHealthCharge, SetCharged, aim, -1, true);
-            player.PulseBabyFiringColor();
+            player.Weapons.PulseBabyFiringColor();
             flash = WhiteFlash(knife);
         }
-        player.HeadFrameDelay = 1;
-        player.ChargeDirection = aim;
-        player.ChargeReleaseFrames = kStreamReleaseSwings * step.Charge / std::max(Full, 1);
-        if (player.ChargeReleaseFrames == 0 && step.Charge > 1)
-            player.ChargeReleaseFrames = 1;
+        player.Weapons.HeadFrameDelay = 1;
+        player.Weapons.ChargeDirection = aim;
+        player.Weapons.ChargeReleaseFrames = kStreamReleaseSwings * step.Charge / std::max(Full, 1);
+        if (player.Weapons.ChargeReleaseFrames == 0 && step.Charge > 1)
+            player.Weapons.ChargeReleaseFrames = 1;
     }
     if (Charge)
     {
@@ -277,9 +278,9 @@ void WeaponSwingCharge::ShowCharge(Entity_Player& player, Entity_Knife& knife, c
         else
         {
             PlayOnCostume(player, CollectibleChargedTears, SetChargeFull, aim, -1, true);
-            player.PulseBabyFiringColor();
+            player.Weapons.PulseBabyFiringColor();
         }
-        player.HeadFrameDelay = 1;
+        player.Weapons.HeadFrameDelay = 1;
         // The club grows with the charge: half again for each fire delay held beyond the first.
         const float grow = std::max(
             1.0f + 0.5f * (static_cast<float>(step.Charge) / static_cast<float>(std::max(player.Stats.MaxFireDelay, 1)) - 1.0f),
@@ -294,11 +295,11 @@ void WeaponSwingCharge::ShowCharge(Entity_Player& player, Entity_Knife& knife, c
         else
         {
             PlayOnCostume(player, CollectibleBeam, SetChargeFull, step.Aim, -1, true);
-            player.PulseBabyFiringColor();
+            player.Weapons.PulseBabyFiringColor();
             flash = LaserFlash(player);
             RiseSparks(player, knife);
         }
-        player.HeadFrameDelay = 1;
+        player.Weapons.HeadFrameDelay = 1;
     }
     if (!Stream && !Charge && !Beam && charge >= Full)
         flash = WhiteFlash(knife);
@@ -309,10 +310,10 @@ void WeaponSwingCharge::ShowCharge(Entity_Player& player, Entity_Knife& knife, c
         else
         {
             PlayOnCostume(player, CollectibleScatterFew, SetChargeFull, step.Aim, -1, true);
-            player.PulseBabyFiringColor();
+            player.Weapons.PulseBabyFiringColor();
             flash = WhiteFlash(knife);
         }
-        player.HeadFrameDelay = 1;
+        player.Weapons.HeadFrameDelay = 1;
     }
     if (player.IsFrame(4, 0) && flash.Tint[3] > 0.0f)
         knife.SetColor(flash, kFlashFrames, kFlashPriority, true, true);
@@ -343,12 +344,12 @@ void WeaponSwingCharge::RiseSparks(Entity_Player& player, Entity_Knife& knife)
 
 void WeaponSwingCharge::LockChargeBar(Entity_Player& player, const WeaponStep& step)
 {
-    if (!step.Shooting || !player.Inventory.HasCollectible(CollectibleChargedShot) || player.ChargeTimer >= 1 || player.ChargeLocked ||
-        player.NextChargeFrame > CurrentStepFacts().FrameCount)
+    if (!step.Shooting || !player.Inventory.HasCollectible(CollectibleChargedShot) || player.Weapons.ChargeTimer >= 1 || player.Weapons.ChargeLocked ||
+        player.Weapons.NextChargeFrame > CurrentStepFacts().FrameCount)
         return;
-    player.ChargeLocked = true;
-    player.ChargeBarMax = kChargeBarStep * static_cast<int32_t>(Random() % 3 + 1);
-    player.ChargeBarValue = 0;
+    player.Weapons.ChargeLocked = true;
+    player.Weapons.ChargeBarMax = kChargeBarStep * static_cast<int32_t>(Random() % 3 + 1);
+    player.Weapons.ChargeBarValue = 0;
 }
 
 bool HoldsSwingChargeItems(const Entity_Player& player)

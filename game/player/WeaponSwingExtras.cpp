@@ -13,7 +13,7 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-constexpr float kAngles[Entity_Player::kExtraKnifeCount] = {180.0f, 90.0f, -90.0f};
+constexpr float kAngles[PlayerWeapons::kExtraKnifeCount] = {180.0f, 90.0f, -90.0f};
 constexpr float kBlastReach = 30.0f;
 constexpr float kBlastSpeed = 6.0f;
 constexpr float kMinThrowFraction = 0.2f;
@@ -41,21 +41,21 @@ float WeaponSwingExtras::ThrowFraction(int32_t charge, int32_t maxFireDelay)
 
 Entity_Knife* WeaponSwingExtras::Extra(Entity_Player& player, int32_t i)
 {
-    return Entity_Knife::From(player.WeaponEntityExtras[i].Get());
+    return Entity_Knife::From(player.Weapons.WeaponEntityExtras[i].Get());
 }
 
 void WeaponSwingExtras::RemoveAll(Entity_Player& player)
 {
-    for (EntityHandle& handle : player.WeaponEntityExtras)
+    for (EntityHandle& handle : player.Weapons.WeaponEntityExtras)
         Forget(handle);
 }
 
 void WeaponSwingExtras::Keep(Entity_Player& player, int32_t variant)
 {
     const int32_t kept = WeaponKnives::ExtraKnivesKept(player);
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
     {
-        EntityHandle& handle = player.WeaponEntityExtras[i];
+        EntityHandle& handle = player.Weapons.WeaponEntityExtras[i];
         if (i >= kept)
         {
             Forget(handle);
@@ -63,7 +63,7 @@ void WeaponSwingExtras::Keep(Entity_Player& player, int32_t variant)
         }
         if (handle.Get() != nullptr)
             continue;
-        if (Entity_Knife* knife = player.SpawnKnife(&player, variant, true, 0.0f))
+        if (Entity_Knife* knife = player.Weapons.SpawnKnife(&player, variant, true, 0.0f))
         {
             knife->Rotation = kAngles[i];
             Entity::SetTracked(handle, knife);
@@ -74,14 +74,14 @@ void WeaponSwingExtras::Keep(Entity_Player& player, int32_t variant)
 
 void WeaponSwingExtras::Aim(Entity_Player& player, float aimAngle)
 {
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
         if (Entity_Knife* extra = Extra(player, i))
             extra->Rotation = NormalizeAngle(aimAngle + kAngles[i]);
 }
 
 void WeaponSwingExtras::Dress(Entity_Player& player, float scale)
 {
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
         if (Entity_Knife* extra = Extra(player, i))
         {
             extra->SetColor(player.Stats.TearColor, -1, 255, false, true);
@@ -93,40 +93,40 @@ void WeaponSwingExtras::Dress(Entity_Player& player, float scale)
 
 void WeaponSwingExtras::Place(Entity_Player& player, const Vector2& offset)
 {
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
         if (Entity_Knife* extra = Extra(player, i))
             extra->PositionOffset = offset;
 }
 
 void WeaponSwingExtras::Grow(Entity_Player& player, float scale)
 {
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
         if (Entity_Knife* extra = Extra(player, i))
             extra->GetSprite().Scale = Vector2(scale, scale);
 }
 
 void WeaponSwingExtras::ThrowArmed(Entity_Player& player, float fraction, float range)
 {
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
         if (Entity_Knife* extra = Extra(player, i); extra != nullptr && extra->ReadyToThrow)
             extra->Shoot(fraction, range);
 }
 
 void WeaponSwingExtras::Disarm(Entity_Player& player)
 {
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
         if (Entity_Knife* extra = Extra(player, i))
             extra->ReadyToThrow = false;
 }
 
 void WeaponSwingExtras::Swing(Entity_Player& player, float aimAngle, float damageFactor, int16_t repeats, bool armed)
 {
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
     {
         Entity_Knife* extra = Extra(player, i);
         if (extra == nullptr)
             continue;
-        const Entity_Player::TearParams q = player.GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
+        const PlayerWeapons::TearParams q = player.Weapons.GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
         extra->SetColor(q.TearColor, -1, 255, false, true);
         extra->TearFlags = q.TearFlags;
         extra->SetCollisionDamage(q.TearDamage * damageFactor);
@@ -140,11 +140,11 @@ void WeaponSwingExtras::Swing(Entity_Player& player, float aimAngle, float damag
 
 void WeaponSwingExtras::FireBlasts(Entity_Player& player, float aimAngle, const Vector2& positionOffset)
 {
-    for (int32_t i = 0; i < Entity_Player::kExtraKnifeCount; ++i)
+    for (int32_t i = 0; i < PlayerWeapons::kExtraKnifeCount; ++i)
         if (Extra(player, i) != nullptr)
         {
             const Vector2 d = Vector2::FromAngle(NormalizeAngle(aimAngle + kAngles[i]));
-            player.SpawnLaserBlast(player.Position + d * kBlastReach, d * kBlastSpeed, positionOffset);
+            player.Weapons.SpawnLaserBlast(player.Position + d * kBlastReach, d * kBlastSpeed, positionOffset);
         }
 }
 

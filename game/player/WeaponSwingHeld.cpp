@@ -46,7 +46,7 @@ void Launch(Entity_Bomb& bomb, const Vector2& direction, float knifeDamage)
 
 Entity_Bomb* HeldBomb(Entity_Player& player)
 {
-    Entity_Bomb* bomb = player.FireBomb(player.Position, Vector2());
+    Entity_Bomb* bomb = player.Weapons.FireBomb(player.Position, Vector2());
     if (bomb == nullptr)
         return nullptr;
     bomb->SetExplosionCountdown(kHeldFuse);
@@ -59,16 +59,16 @@ Entity_Bomb* HeldBomb(Entity_Player& player)
 void WeaponSwingHeld::PickUp(Entity_Player& player, bool charged)
 {
     const bool seeker = player.Inventory.HasCollectible(CollectibleTargetMark);
-    if ((!seeker && !player.Inventory.HasCollectible(CollectibleFewerScatterShots)) || player.AimEntity.Get() != nullptr)
+    if ((!seeker && !player.Inventory.HasCollectible(CollectibleFewerScatterShots)) || player.Weapons.AimEntity.Get() != nullptr)
         return;
     const int32_t full = WeaponSwingCharge::Of(player).Full;
     const int32_t due = charged ? std::max(full - kChargedPickUpLead, 2) : 1;
-    if (player.WeaponCharge != due)
+    if (player.Weapons.WeaponCharge != due)
         return;
     Entity* held = seeker ? WeaponSwingSeeker::PickUp(player) : HeldBomb(player);
     if (held == nullptr)
         return;
-    Entity::SetTracked(player.AimEntity, held);
+    Entity::SetTracked(player.Weapons.AimEntity, held);
     held->Visible = false;
     held->AddEntityFlags(EntityFlag::KeepOnRoomChange);
     Run::PlaySound(kPickUpSound, 1.0f, 2, false, 1.0f);
@@ -76,13 +76,13 @@ void WeaponSwingHeld::PickUp(Entity_Player& player, bool charged)
 
 void WeaponSwingHeld::Carry(Entity_Player& player)
 {
-    Entity* held = player.AimEntity.Get();
+    Entity* held = player.Weapons.AimEntity.Get();
     if (held == nullptr)
         return;
     held->Position = player.Position;
     held->Velocity = player.Velocity;
     const Vector2 scale = player.GetSprite().Scale;
-    switch (player.HeadDirection)
+    switch (player.Weapons.HeadDirection)
     {
     case 0:
         held->PositionOffset = Vector2(8.0f * scale.X, -4.0f * scale.Y);
@@ -105,7 +105,7 @@ void WeaponSwingHeld::Carry(Entity_Player& player)
 
 void WeaponSwingHeld::Hurl(Entity_Player& player, const Entity_Knife& knife, const WeaponStep& step, const Vector2& aim)
 {
-    Entity* held = player.AimEntity.Get();
+    Entity* held = player.Weapons.AimEntity.Get();
     if (held == nullptr)
         return;
     held->Position = player.Position;
@@ -116,12 +116,12 @@ void WeaponSwingHeld::Hurl(Entity_Player& player, const Entity_Knife& knife, con
         const int32_t fuse = bomb->GetExplosionCountdown();
         for (int32_t i = 0; i < step.Volley.NumTears; ++i)
         {
-            const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
+            const PlayerWeapons::PosVel pv = PlayerWeapons::GetMultiShotPositionVelocity(
                 i, WeaponTypeBombs, aim, player.Stats.ShotSpeed, step.Volley);
             Entity_Bomb* each = bomb;
             if (i != step.Volley.NumTears / 2)
             {
-                each = player.FireBomb(player.Position, Vector2());
+                each = player.Weapons.FireBomb(player.Position, Vector2());
                 if (each == nullptr)
                     continue;
                 // The copies go off with the held bomb.
@@ -139,12 +139,12 @@ void WeaponSwingHeld::Hurl(Entity_Player& player, const Entity_Knife& knife, con
         WeaponSwingSeeker::Hurl(player, *held, step, aim);
     }
     held->Visible = true;
-    Entity::SetTracked(player.AimEntity, nullptr);
+    Entity::SetTracked(player.Weapons.AimEntity, nullptr);
 }
 
 bool HoldsSwingThrowable(const Entity_Player& player)
 {
-    return player.AimEntity.Get() != nullptr;
+    return player.Weapons.AimEntity.Get() != nullptr;
 }
 
 void PickUpSwingThrowable(Entity_Player& player, bool charged)

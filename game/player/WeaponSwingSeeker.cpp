@@ -35,8 +35,8 @@ void WeaponSwingSeeker::SteerMark(Entity_Player& player, const WeaponStep& step)
 {
     if (!player.Inventory.HasCollectible(CollectibleTargetMark))
         return;
-    Entity* mark = player.FiringEntityB.Get();
-    const Entity* held = player.AimEntity.Get();
+    Entity* mark = player.Weapons.FiringEntityB.Get();
+    const Entity* held = player.Weapons.AimEntity.Get();
     if (!step.Shooting || !IsHeldSeeker(held) || held->Visible)
     {
         // The mark is only taken away: the swing of this same step still aims at where it lay.
@@ -44,13 +44,13 @@ void WeaponSwingSeeker::SteerMark(Entity_Player& player, const WeaponStep& step)
             mark->Remove();
         return;
     }
-    player.HeadFrameDelay = 10;
+    player.Weapons.HeadFrameDelay = 10;
     if (!IsMark(mark))
     {
         if (mark != nullptr && mark->Exists())
             mark->Remove();
         mark = ActiveRoom().Spawn(EntEffect, EffectTargetMark, player.Position, Vector2(), &player, 0, Random());
-        Entity::SetTracked(player.FiringEntityB, mark);
+        Entity::SetTracked(player.Weapons.FiringEntityB, mark);
         if (mark == nullptr)
             return;
         mark->SetTimeout(0);
@@ -68,14 +68,14 @@ Entity* WeaponSwingSeeker::PickUp(Entity_Player& player)
 
 void WeaponSwingSeeker::Hurl(Entity_Player& player, Entity& held, const WeaponStep& step, const Vector2& aim)
 {
-    const Entity* mark = player.FiringEntityB.Get();
+    const Entity* mark = player.Weapons.FiringEntityB.Get();
     const Vector2 target = mark != nullptr ? mark->Position : player.Position + aim * kUnmarkedReach;
     const Vector2 reach = target - player.Position;
     held.PositionOffset = Vector2();
     PlayerEffectCalls::LaunchThrownBomb(held, 1);
     for (int32_t i = 0; i < step.Volley.NumTears; ++i)
     {
-        const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
+        const PlayerWeapons::PosVel pv = PlayerWeapons::GetMultiShotPositionVelocity(
             i, WeaponTypeBombs, Vector2(1.0f, 0.0f), player.Stats.ShotSpeed, step.Volley);
         Entity* each = &held;
         if (i != step.Volley.NumTears / 2)

@@ -58,12 +58,12 @@ bool WeaponTargetMark::IsMark(const Entity* entity)
 void WeaponTargetMark::Fire(Entity_Player& player, WeaponStep& step)
 {
     const bool held = player.Actives.ItemState == kHeldMarkState;
-    EntityHandle& slot = held ? player.ActiveWeaponEntity : player.WeaponEntity;
+    EntityHandle& slot = held ? player.ActiveWeaponEntity : player.Weapons.WeaponEntity;
     Entity* mark = IsMark(slot.Get()) ? slot.Get() : nullptr;
     const bool respawn = player.Inventory.HasCollectible(CollectibleChargeKeeperA) && mark != nullptr && mark->IsDead() && !held;
     if (step.Shooting || respawn)
     {
-        player.HeadFrameDelay = 10;
+        player.Weapons.HeadFrameDelay = 10;
         if (mark != nullptr && !respawn)
         {
             if (!mark->IsDead())

@@ -77,7 +77,7 @@ Vector2 DirectionVector(int32_t direction)
 
 Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& shooting, bool charge, bool stream)
 {
-    Entity* mark = player.WeaponEntity.Get();
+    Entity* mark = player.Weapons.WeaponEntity.Get();
     if (mark != nullptr && (mark->Type != EntEffect || mark->Variant != EffectTargetMark))
     {
         mark->Remove();
@@ -92,7 +92,7 @@ Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& 
         if (mark == nullptr)
             return aim;
         mark->SetTimeout(0);
-        Entity::SetTracked(player.WeaponEntity, mark);
+        Entity::SetTracked(player.Weapons.WeaponEntity, mark);
     }
     if (shooting)
         mark->Velocity = mark->Velocity + (aim.Length() > 1.0f ? aim.Normalized() : aim) * kMarkSteer;
@@ -100,15 +100,15 @@ Vector2 WeaponTears::AimAtMark(Entity_Player& player, const Vector2& aim, bool& 
     const float distance = player.Position.Distance(mark->Position);
     const float t = Clamp01((distance - 50.0f) / 250.0f);
     const int32_t maxDelay = player.Stats.MaxFireDelay;
-    if (charge && static_cast<int32_t>(static_cast<float>(maxDelay - 5) * t + 5.0f) - 1 < player.WeaponCharge)
+    if (charge && static_cast<int32_t>(static_cast<float>(maxDelay - 5) * t + 5.0f) - 1 < player.Weapons.WeaponCharge)
         shooting = false;
-    if (stream && player.ChargeReleaseFrames > 0)
+    if (stream && player.Weapons.ChargeReleaseFrames > 0)
         shooting = false;
     if (player.Inventory.HasCollectible(CollectibleHeavyStill) && player.Mass == kHeavyMass)
         shooting = false;
     Vector2 toMark = distance > 0.0f ? (mark->Position - player.Position) * (1.0f / distance) : Vector2();
-    if (distance <= 0.0f && player.HeadDirection != -1)
-        toMark = DirectionVector(player.HeadDirection);
+    if (distance <= 0.0f && player.Weapons.HeadDirection != -1)
+        toMark = DirectionVector(player.Weapons.HeadDirection);
     return toMark;
 }
 
@@ -130,8 +130,8 @@ void WeaponTears::Fire(Entity_Player& player, WeaponStep& step)
     const bool marked = player.Inventory.HasCollectible(CollectibleChargeKeeperA) && !player.HasWeaponType(WeaponTypeBloodBeam);
     if (marked)
         aim = AimAtMark(player, aim, shooting, charge, stream);
-    if (player.ChargeTimer > 0 && ((charge && player.WeaponCharge >= std::min(maxDelay, 5)) ||
-                                   (stream && player.ChargeReleaseFrames > 0)))
+    if (player.Weapons.ChargeTimer > 0 && ((charge && player.Weapons.WeaponCharge >= std::min(maxDelay, 5)) ||
+                                   (stream && player.Weapons.ChargeReleaseFrames > 0)))
         shooting = false;
     Vector2 direction = ShotDirection(player, aim);
     if (marked)
@@ -139,7 +139,7 @@ void WeaponTears::Fire(Entity_Player& player, WeaponStep& step)
     else if (charge)
         direction = ShotDirection(player, shooting ? aim : player.LastDirection);
     else if (stream)
-        direction = ShotDirection(player, player.ChargeDirection);
+        direction = ShotDirection(player, player.Weapons.ChargeDirection);
 
     if (shooting && (charge || stream))
     {
@@ -151,9 +151,9 @@ void WeaponTears::Fire(Entity_Player& player, WeaponStep& step)
         return;
     bool fires = player.Stats.FireDelay < 0;
     if (charge)
-        fires = player.WeaponCharge > 0;
+        fires = player.Weapons.WeaponCharge > 0;
     else if (stream)
-        fires = player.ChargeReleaseFrames > 0;
+        fires = player.Weapons.ChargeReleaseFrames > 0;
     if (fires)
     {
         if (stream && frozen)
@@ -175,38 +175,38 @@ void WeaponTears::Charge(Entity_Player& player, WeaponStep& step, bool charge, b
     const bool frozen = player.HasEntityFlags(EntityFlag::InterpolationUpdate);
     if (charge)
     {
-        if (player.WeaponCharge < maxDelay)
+        if (player.Weapons.WeaponCharge < maxDelay)
         {
-            ShowChargeLook(player, CollectibleChargedTears, Look::Charge, direction, ChargeLookFrame(player.WeaponCharge, maxDelay),
+            ShowChargeLook(player, CollectibleChargedTears, Look::Charge, direction, ChargeLookFrame(player.Weapons.WeaponCharge, maxDelay),
                            false);
             if (!frozen)
-                step.Charge = player.WeaponCharge + 1;
+                step.Charge = player.Weapons.WeaponCharge + 1;
         }
         else
         {
             ShowChargeLook(player, CollectibleChargedTears, Look::ChargeFull, direction, -1, true);
-            player.PulseBabyFiringColor();
+            player.Weapons.PulseBabyFiringColor();
         }
-        player.HeadFrameDelay = 1;
+        player.Weapons.HeadFrameDelay = 1;
         if (!stream)
             return;
     }
-    if (player.WeaponCharge < 2 * maxDelay)
+    if (player.Weapons.WeaponCharge < 2 * maxDelay)
     {
         ShowChargeLook(player, CollectibleLowHealthCharge, Look::Charging, SnapToMajorAxis(aim), 0, false);
         if (!frozen)
         {
-            step.Charge = player.WeaponCharge + 1;
-            player.ChargeReleaseFrames = kStreamReleaseShots * step.Charge / (2 * std::max(maxDelay, 1));
+            step.Charge = player.Weapons.WeaponCharge + 1;
+            player.Weapons.ChargeReleaseFrames = kStreamReleaseShots * step.Charge / (2 * std::max(maxDelay, 1));
         }
     }
     else
     {
         ShowChargeLook(player, CollectibleLowHealthCharge, Look::Charged, SnapToMajorAxis(aim), -1, true);
-        player.PulseBabyFiringColor();
+        player.Weapons.PulseBabyFiringColor();
     }
-    player.HeadFrameDelay = 1;
-    player.ChargeDirection = aim;
+    player.Weapons.HeadFrameDelay = 1;
+    player.Weapons.ChargeDirection = aim;
 }
 
 void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vector2& direction)
@@ -215,33 +215,33 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
     const bool stream = player.Inventory.HasCollectible(CollectibleLowHealthCharge);
     const int32_t maxDelay = player.Stats.MaxFireDelay;
     step.FireDelay = maxDelay;
-    player.EyeSide = static_cast<int8_t>(-player.EyeSide);
+    player.Weapons.EyeSide = static_cast<int8_t>(-player.Weapons.EyeSide);
     if (stream && (player.PlayerType == kTwinPlayer || player.Inventory.HasCollectible(CollectibleTwin)))
-        player.EyeSide = 1;
+        player.Weapons.EyeSide = 1;
     const int32_t headDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
-    player.HeadFrameDelay = std::max(headDelay, kMinHeadFrameDelay);
+    player.Weapons.HeadFrameDelay = std::max(headDelay, kMinHeadFrameDelay);
     if (charge)
     {
-        player.HeadFrameDelay = 8;
-        player.HeadAnimName = HeadName(direction);
+        player.Weapons.HeadFrameDelay = 8;
+        player.Weapons.HeadAnimName = HeadName(direction);
     }
     bool shoots = true;
     if (player.Inventory.HasCollectible(CollectibleFlyTearsBoost))
     {
         // Only the attempts on which the eye turns to the left side make tears.
-        if (player.EyeSide >= 0 && !charge && !stream)
+        if (player.Weapons.EyeSide >= 0 && !charge && !stream)
             shoots = false;
         else
-            player.EyeSide = -1;
+            player.Weapons.EyeSide = -1;
     }
     if (shoots)
     {
-        const float eye = static_cast<float>(player.EyeSide);
+        const float eye = static_cast<float>(player.Weapons.EyeSide);
         Vector2 turned = direction;
-        if (player.AngledTearsTimer > 0 ||
+        if (player.Weapons.AngledTearsTimer > 0 ||
             (player.Variant == PlayerCoopBaby && player.BabySkin == kAngledBabySkin))
             turned = direction.Rotated(eye * 45.0f);
-        Vector2 velocity = turned * 10.0f + player.GetTearMovementInheritance(turned);
+        Vector2 velocity = turned * 10.0f + player.Weapons.GetTearMovementInheritance(turned);
         if (player.Inventory.HasCollectible(CollectibleExplodingTears))
             velocity = velocity * (0.7f + 0.2f * RandomFloat());
         FireExtraDirections(player, velocity);
@@ -254,20 +254,20 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
             player.Inventory.HasCollectible(CollectibleChargedShot))
         {
             origin = player.Position;
-            player.HeadFrameDelay = std::max(player.HeadFrameDelay, kCentredHeadFrameDelay);
+            player.Weapons.HeadFrameDelay = std::max(player.Weapons.HeadFrameDelay, kCentredHeadFrameDelay);
         }
         for (int32_t i = 0; i < step.Volley.NumTears; ++i)
         {
-            const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
+            const PlayerWeapons::PosVel pv = PlayerWeapons::GetMultiShotPositionVelocity(
                 i, WeaponTypeTears, velocity, player.Stats.ShotSpeed, step.Volley);
-            player.FireTear(origin + pv.Position, pv.Velocity, true, false, true);
+            player.Weapons.FireTear(origin + pv.Position, pv.Velocity, true, false, true);
         }
         if (player.Variant == PlayerCoopBaby && player.BabySkin == BabySkinFlyGift && Random() % 50 == 0 &&
             RoomHasEnemiesLeft())
             player.AddBlueFlies(1, player.Position, nullptr);
     }
-    if (player.ChargeReleaseFrames > 0 && !player.HasEntityFlags(EntityFlag::InterpolationUpdate))
-        --player.ChargeReleaseFrames;
+    if (player.Weapons.ChargeReleaseFrames > 0 && !player.HasEntityFlags(EntityFlag::InterpolationUpdate))
+        --player.Weapons.ChargeReleaseFrames;
 }
 
 void WeaponTears::FireExtraDirections(Entity_Player& player, const Vector2& velocity)
@@ -279,9 +279,9 @@ void WeaponTears::FireExtraDirections(Entity_Player& player, const Vector2& velo
     if (!extra)
         return;
     const float speed = player.Stats.ShotSpeed;
-    player.FireTear(player.Position, velocity * -speed, true, true, false);
+    player.Weapons.FireTear(player.Position, velocity * -speed, true, true, false);
     if (!fourWay)
         return;
-    player.FireTear(player.Position, Vector2(-velocity.Y, velocity.X) * speed, true, true, false);
-    player.FireTear(player.Position, Vector2(velocity.Y, -velocity.X) * speed, true, true, false);
+    player.Weapons.FireTear(player.Position, Vector2(-velocity.Y, velocity.X) * speed, true, true, false);
+    player.Weapons.FireTear(player.Position, Vector2(velocity.Y, -velocity.X) * speed, true, true, false);
 }

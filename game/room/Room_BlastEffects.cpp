@@ -51,7 +51,7 @@ void FireTenWayBurst(const Vector2& position)
         const Vector2 direction = Vector2::FromAngle(angle);
         if (beam)
         {
-            if (Entity_Laser* laserEntity = player->FireBloodBeam(direction))
+            if (Entity_Laser* laserEntity = player->Weapons.FireBloodBeam(direction))
                 laserEntity->Update();
             continue;
         }
@@ -59,7 +59,7 @@ void FireTenWayBurst(const Vector2& position)
         {
             if (angle > 180.0f)
                 angle -= 360.0f;
-            if (Entity_Knife* blade = player->FireKnife(player, angle, false, KnifeLoose))
+            if (Entity_Knife* blade = player->Weapons.FireKnife(player, angle, false, KnifeLoose))
             {
                 blade->Position = position;
                 blade->SetCollisionDamage(blade->CollisionDamage + 30.0f);
@@ -69,11 +69,11 @@ void FireTenWayBurst(const Vector2& position)
         }
         if (laser)
         {
-            if (Entity_Laser* laserEntity = player->FireTechLaser(position, 0, direction, false, true))
+            if (Entity_Laser* laserEntity = player->Weapons.FireTechLaser(position, 0, direction, false, true))
                 laserEntity->Update();
             continue;
         }
-        if (Entity_Tear* tear = player->FireTearInternal(position, 0, nullptr,
+        if (Entity_Tear* tear = player->Weapons.FireTearInternal(position, 0, nullptr,
                                                          direction * (10.0f * player->Stats.ShotSpeed)))
         {
             tear->Scale = tear->BaseScale = std::max(tear->Scale * 1.355f, 0.01f);

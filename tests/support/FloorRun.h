@@ -281,7 +281,7 @@ private:
         Level* CurrentLevel() override { return m_world.m_level.get(); }
         Room* CurrentRoom() override { return &m_world.GetRoom(); }
         RoomConfig* Rooms() override { return &m_world.m_rooms; }
-        Entity* PlayerWeaponEntity() override { return m_world.Player.WeaponEntity.Get(); }
+        Entity* PlayerWeaponEntity() override { return m_world.Player.Weapons.WeaponEntity.Get(); }
         bool FillFloorInputs(FloorGenerationInputs& inputs) override
         {
             m_world.FillFloorInputs(inputs);

@@ -49,7 +49,7 @@ int32_t FireDelayOf(const Entity* entity)
 int32_t HeadDirectionOf(const Entity* entity)
 {
     const auto* player = Entity_Player::From(entity);
-    return player != nullptr ? player->GetHeadDirection() : kFacingDown;
+    return player != nullptr ? player->Weapons.HeadDirection : kFacingDown;
 }
 
 // The second player, or the first when there is only one.

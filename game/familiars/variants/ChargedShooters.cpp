@@ -108,9 +108,9 @@ bool ReadChargeAim(const Entity_Familiar& f, int32_t& direction)
     if (entity == nullptr || !entity->IsPlayer())
         return false;
     const auto& player = static_cast<const Entity_Player&>(*entity);
-    const int32_t fire = player.GetFireDirection();
+    const int32_t fire = player.Weapons.FireDirection;
     const bool aiming =
-        (player.GetAimDirection().Length() >= 0.5f || player.AreOpposingShootDirectionsPressed()) && fire != -1;
+        (player.Weapons.AimDirection.Length() >= 0.5f || player.Weapons.AreOpposingShootDirectionsPressed()) && fire != -1;
     if (aiming)
         direction = fire;
     return aiming;
@@ -137,7 +137,7 @@ void UpdateChargePose(Entity_Familiar& f, bool aiming)
     if (!aiming)
     {
         const Entity_Player* first = AsPlayer(Run::Player(0));
-        f.PlayFloatAnim(first != nullptr ? first->GetHeadDirection() : 3);
+        f.PlayFloatAnim(first != nullptr ? first->Weapons.HeadDirection : 3);
     }
     else
         f.PlayChargeAnim(f.LastDirection);
@@ -177,15 +177,15 @@ void ReleaseCopiedLasers(Entity_Familiar& f, const Vector2& u)
     Entity_Player* player = AsPlayer(f.GetPlayer());
     if (player == nullptr)
         return;
-    const MultiShotParams params = player->GetMultiShotParams();
+    const MultiShotParams params = player->Weapons.GetMultiShotParams();
     for (const int32_t kind : {WeaponTypeCircleLaser, WeaponTypeBloodBeam})
     {
         if (!player->HasWeaponType(kind))
             continue;
         for (int32_t i = 0; i < params.NumTears; ++i)
         {
-            const Entity_Player::PosVel lane =
-                Entity_Player::GetMultiShotPositionVelocity(i, kind, u * kShotSpeed, 1.0f, params);
+            const PlayerWeapons::PosVel lane =
+                PlayerWeapons::GetMultiShotPositionVelocity(i, kind, u * kShotSpeed, 1.0f, params);
             Entity* laser = kind == WeaponTypeCircleLaser ? FireLaserMimic(f, lane.Velocity * 0.1f)
                                                           : FireBeam(f, lane.Velocity * 0.1f);
             if (laser != nullptr)
@@ -239,7 +239,7 @@ Entity* FireBeam(Entity_Familiar& f, const Vector2& u)
     Entity_Laser* laser = nullptr;
     if (f.Variant == FamiliarWeaponCopier)
     {
-        laser = player->FireBloodBeam(u);
+        laser = player->Weapons.FireBloodBeam(u);
         if (laser == nullptr)
             return nullptr;
         laser->CollisionDamage *= power;
@@ -277,7 +277,7 @@ Entity* FireRingLaser(Entity_Familiar& f, const Vector2& u, int32_t laserVariant
     laser->PositionOffset = Vector2(0.0f, -20.0f);
     laser->SetParent(&f);
     laser->DepthOffset = kFrontDepth;
-    const float damage = player->GetTearHitParams(WeaponTypeCircleLaser, 1.0f, RandomSign()).TearDamage;
+    const float damage = player->Weapons.GetTearHitParams(WeaponTypeCircleLaser, 1.0f, RandomSign()).TearDamage;
     laser->CollisionDamage = damage * (Holds(f, CollectibleFamiliarPower) ? 2.0f : 1.0f);
     laser->Radius = kRingRadius;
     laser->SoundMuted = true;
@@ -293,7 +293,7 @@ Entity* FireBombShot(Entity_Familiar& f, const Vector2& u)
     Entity_Player* player = AsPlayer(f.GetPlayer());
     if (player == nullptr || player->IsDead())
         return nullptr;
-    Entity_Bomb* bomb = player->FireBomb(f.Position, CarriedVelocity(*player, u));
+    Entity_Bomb* bomb = player->Weapons.FireBomb(f.Position, CarriedVelocity(*player, u));
     if (bomb == nullptr)
         return nullptr;
     if (Holds(f, CollectibleFamiliarPower))
@@ -323,7 +323,7 @@ void UpdateBurstMimic(Entity_Familiar& f)
         const int32_t burst = bombs ? 5 : 12;
         const Vector2 base = CarriedVelocity(*player, DirectionVector(f.LastDirection));
         const float power = Holds(f, CollectibleFamiliarPower) ? 2.0f : 1.0f;
-        const MultiShotParams params = player->GetMultiShotParams();
+        const MultiShotParams params = player->Weapons.GetMultiShotParams();
         const int32_t lanes = std::max(params.NumLanes, 1);
         const auto cut = static_cast<int32_t>(static_cast<float>(burst) / -5.0f * static_cast<float>(params.NumTears));
         const auto perLane =
@@ -353,7 +353,7 @@ void UpdateBurstMimic(Entity_Familiar& f)
 
 void FireBurstTear(Entity_Familiar& f, Entity_Player& player, const Vector2& velocity, float power)
 {
-    Entity_Tear* tear = player.FireTearInternal(f.Position, 0, &f, velocity);
+    Entity_Tear* tear = player.Weapons.FireTearInternal(f.Position, 0, &f, velocity);
     if (tear == nullptr)
         return;
     if (!player.HoldsCollectible(CollectibleExplodingTears))
@@ -386,12 +386,12 @@ void UpdateChargedTearMimic(Entity_Familiar& f)
     const int32_t fullCharge = player != nullptr ? player->ShotStatsNow().MaxFireDelay + 1 : kChargeFrames;
     if (player != nullptr && f.FireCooldown < fullCharge && f.LastDirection != -1)
     {
-        const MultiShotParams params = player->GetMultiShotParams();
+        const MultiShotParams params = player->Weapons.GetMultiShotParams();
         const Vector2 u = DirectionVector(f.LastDirection);
         for (int32_t i = 0; i < params.NumTears; ++i)
         {
-            const Entity_Player::PosVel lane =
-                Entity_Player::GetMultiShotPositionVelocity(i, WeaponTypeTears, u * kShotSpeed, 1.0f, params);
+            const PlayerWeapons::PosVel lane =
+                PlayerWeapons::GetMultiShotPositionVelocity(i, WeaponTypeTears, u * kShotSpeed, 1.0f, params);
             if (Entity* tear = f.FireProjectile(lane.Velocity * 0.1f, true))
                 tear->Position += lane.Position;
         }
@@ -430,11 +430,11 @@ void UpdateKnifeMimic(Entity_Familiar& f)
     {
         ++f.SecondTimer;
         f.LastDirection = direction;
-        aim = player->GetAimDirection();
+        aim = player->Weapons.AimDirection;
     }
     else
     {
-        direction = player->GetHeadDirection();
+        direction = player->Weapons.HeadDirection;
         aim = DirectionVector(direction);
     }
     if (direction == -1)
@@ -450,7 +450,7 @@ void UpdateKnifeMimic(Entity_Familiar& f)
 
 Entity_Knife* HoldCopiedKnife(Entity_Familiar& f, Entity_Player& player, float rotation)
 {
-    Entity_Knife* knife = player.FireKnife(&f, rotation, false, 0);
+    Entity_Knife* knife = player.Weapons.FireKnife(&f, rotation, false, 0);
     if (knife == nullptr)
         return nullptr;
     knife->PositionOffset = Vector2(0.0f, -20.0f);
@@ -464,12 +464,12 @@ void ThrowCopiedKnife(Entity_Familiar& f, Entity_Player& player, Entity_Knife& k
     const int32_t fullCharge = std::max(stats.MaxFireDelay * 4, 1);
     f.SecondTimer = std::min(f.SecondTimer, fullCharge);
     const float range = player.HoldsCollectible(CollectibleLongReach) ? kFarKnifeRange : kKnifeRange;
-    const MultiShotParams params = player.GetMultiShotParams();
+    const MultiShotParams params = player.Weapons.GetMultiShotParams();
     const int32_t middle = params.NumTears / 2;
     for (int32_t i = 0; i < params.NumTears; ++i)
     {
-        const Entity_Player::PosVel lane =
-            Entity_Player::GetMultiShotPositionVelocity(i, WeaponTypeKnife, player.LastDirection, 1.0f, params);
+        const PlayerWeapons::PosVel lane =
+            PlayerWeapons::GetMultiShotPositionVelocity(i, WeaponTypeKnife, player.LastDirection, 1.0f, params);
         if (i == middle)
             continue;
         HoldCopiedKnife(f, player, lane.Velocity.GetAngleDegrees());

@@ -29,7 +29,7 @@ Entity* Entity_Familiar::FireLaser(const Vector2& direction)
     auto* player = Entity_Player::From(owner);
     if (Variant == FamiliarWeaponCopier && player != nullptr)
     {
-        laser = player->FireTechLaser(Position, 0, direction, false, true);
+        laser = player->Weapons.FireTechLaser(Position, 0, direction, false, true);
         if (laser == nullptr)
             return nullptr;
         laser->CollisionDamage *= power;

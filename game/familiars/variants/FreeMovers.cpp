@@ -372,7 +372,7 @@ void DamagingAura(Entity_Familiar& familiar)
     if (player != nullptr && list != nullptr && familiar.IsFrame(kAuraInterval, familiar.Index))
     {
         const int32_t eye = (Random() & 1u) != 0 ? 1 : -1;
-        const float damage = kAuraShare * player->GetTearHitParams(WeaponTypeTears, 1.0f, eye).TearDamage;
+        const float damage = kAuraShare * player->Weapons.GetTearHitParams(WeaponTypeTears, 1.0f, eye).TearDamage;
         for (Entity* enemy :
              list->QueryRadius(familiar.Position, kAuraRadius, static_cast<uint32_t>(EntityPartition::BombOrEnemy)))
             if (enemy->IsVulnerableEnemy() && !enemy->HasEntityFlags(EntityFlag::Friendly))
@@ -394,9 +394,9 @@ void DamagingAura(Entity_Familiar& familiar)
 // The aim vector of the player: its aim, else its head's direction, else down.
 Vector2 AimOf(const Entity_Player& player)
 {
-    if (player.GetAimDirection() != Vector2())
-        return player.GetAimDirection();
-    const Vector2 head = DirectionToVector(player.GetHeadDirection());
+    if (player.Weapons.AimDirection != Vector2())
+        return player.Weapons.AimDirection;
+    const Vector2 head = DirectionToVector(player.Weapons.HeadDirection);
     return head != Vector2() ? head : Vector2(0.0f, 1.0f);
 }
 
@@ -415,13 +415,13 @@ void AimingCircler(Entity_Familiar& familiar)
     familiar.GetSprite().Rotation = NormalizeAngle(outward.GetAngleDegrees() - 90.0f);
     if (!familiar.IsFrame(kCirclerLaserInterval, 0))
         return;
-    Entity_Laser* laser = player->FireTechLaser(familiar.Position, MuzzleSpotFlicker, outward, false, true);
+    Entity_Laser* laser = player->Weapons.FireTechLaser(familiar.Position, MuzzleSpotFlicker, outward, false, true);
     if (laser == nullptr)
         return;
     laser->PositionOffset = Vector2(0.0f, -10.0f);
     laser->GetSprite().Scale = Vector2(0.8f, 1.0f);
     laser->Visible = false;
-    laser->CollisionDamage = kCirclerLaserShare * player->GetTearHitParams(WeaponTypeTechLaser, 1.0f, 1).TearDamage;
+    laser->CollisionDamage = kCirclerLaserShare * player->Weapons.GetTearHitParams(WeaponTypeTechLaser, 1.0f, 1).TearDamage;
     laser->SetGridCollisionClass(EntityGridCollisionClass::Walls);
     laser->SetTearFlags(0);
     laser->Update();
@@ -499,6 +499,6 @@ void Entity_Familiar::HitAsSpinner(Entity& other, float multiplier)
     const float run = std::clamp(
         (player->Velocity.Y * std::sin(turn) + player->Velocity.X * std::cos(turn)) * kSpinnerRunShare, 0.0f, 1.0f);
     const int32_t sign = (Random() & 1) != 0 ? 1 : -1;
-    const float tear = player->GetTearHitParams(WeaponTypeKnife, 1.0f, sign).TearDamage;
+    const float tear = player->Weapons.GetTearHitParams(WeaponTypeKnife, 1.0f, sign).TearDamage;
     other.TakeDamage((run + multiplier) * tear, 0, EntityRef::FromEntity(this), kSpinnerHitCountdown);
 }

@@ -148,7 +148,7 @@ void Entity_Familiar::ShowTurretAim(const Entity_Player& player)
 void Entity_Familiar::FireTurretVolley(Entity_Player& player, float angle)
 {
     const Pattern pattern = PatternFor(angle, player);
-    const Entity_Player::MultiShotParams params = player.GetMultiShotParams();
+    const MultiShotParams params = player.Weapons.GetMultiShotParams();
     if (player.HasWeaponType(WeaponTypeTargetMark))
         FireTurretMarks(player, angle, params.NumTears);
     // The weapon entities go along the extra angles, then along each multi-shot lane.
@@ -157,8 +157,8 @@ void Entity_Familiar::FireTurretVolley(Entity_Player& player, float angle)
             fire(pattern.Extra[i], Vector2(), AngleVector(pattern.Extra[i]) * kShotSpeed);
         for (int32_t i = 0; i < params.NumTears; ++i)
         {
-            const Entity_Player::PosVel lane =
-                Entity_Player::GetMultiShotPositionVelocity(i, weapon, AngleVector(angle), kShotSpeed, params);
+            const PlayerWeapons::PosVel lane =
+                PlayerWeapons::GetMultiShotPositionVelocity(i, weapon, AngleVector(angle), kShotSpeed, params);
             fire(lane.Velocity.GetAngleDegrees(), lane.Position, lane.Velocity);
         }
     };
@@ -176,15 +176,15 @@ void Entity_Familiar::FireTurretVolley(Entity_Player& player, float angle)
     }
     if (player.HasWeaponType(WeaponTypeBombs))
         fireLanes(WeaponTypeBombs, [&](float, const Vector2& offset, const Vector2& velocity) {
-            update(player.FireBomb(Position + offset, velocity));
+            update(player.Weapons.FireBomb(Position + offset, velocity));
         });
     if (player.HasWeaponType(WeaponTypeCircleLaser))
     {
         fireLanes(WeaponTypeCircleLaser, [&](float, const Vector2& offset, const Vector2& velocity) {
-            update(player.FireCircleLaser(Position + offset, velocity, kRingRadius));
+            update(player.Weapons.FireCircleLaser(Position + offset, velocity, kRingRadius));
         });
         for (int32_t i = ExtraRandomShots(player, 2); i > 0; --i)
-            update(player.FireCircleLaser(Position, AngleVector(RandomAngle()) * kShotSpeed,
+            update(player.Weapons.FireCircleLaser(Position, AngleVector(RandomAngle()) * kShotSpeed,
                                           (RandomFloat() * 0.5f + 0.5f) * kShotSpeed));
     }
     if (player.HasWeaponType(WeaponTypeTechLaser))
@@ -239,21 +239,21 @@ void Entity_Familiar::FireTurretMarks(Entity_Player& player, float angle, int32_
 
 void Entity_Familiar::FireTurretTears(Entity_Player& player, float angle, const float* extras, int32_t extraCount)
 {
-    const Entity_Player::MultiShotParams params = player.GetMultiShotParams();
+    const MultiShotParams params = player.Weapons.GetMultiShotParams();
     auto finish = [&](Entity_Tear* tear) {
         if (tear != nullptr)
             MarkPurple(player, *tear);
         return tear;
     };
     for (int32_t i = 0; i < extraCount; ++i)
-        finish(player.FireTear(Position, AngleVector(extras[i]) * kShotSpeed, false, false, false));
+        finish(player.Weapons.FireTear(Position, AngleVector(extras[i]) * kShotSpeed, false, false, false));
     if (!player.HasWeaponType(WeaponTypeChargedBurst))
     {
         for (int32_t i = 0; i < params.NumTears; ++i)
         {
-            const Entity_Player::PosVel lane = Entity_Player::GetMultiShotPositionVelocity(
+            const PlayerWeapons::PosVel lane = PlayerWeapons::GetMultiShotPositionVelocity(
                 i, WeaponTypeTears, AngleVector(angle), kShotSpeed, params);
-            finish(player.FireTear(Position + lane.Position, lane.Velocity, false, false, false));
+            finish(player.Weapons.FireTear(Position + lane.Position, lane.Velocity, false, false, false));
         }
         return;
     }
@@ -270,7 +270,7 @@ void Entity_Familiar::FireTurretTears(Entity_Player& player, float angle, const 
         {
             const float jitter = RandomFloat();
             const Vector2 velocity = AngleVector(laneAngle) * kShotSpeed + AngleVector(RandomAngle()) * jitter * kBurstJitter;
-            Entity_Tear* tear = finish(player.FireTear(Position, velocity, true, false, true));
+            Entity_Tear* tear = finish(player.Weapons.FireTear(Position, velocity, true, false, true));
             if (tear == nullptr)
                 continue;
             tear->FallingAcceleration += 0.5f;
@@ -295,7 +295,7 @@ Entity* Entity_Familiar::FireTurretBloodBeam(float angle, float distance)
         Vector2(direction.X * distance, direction.Y * distance - kWeaponLift), this);
     if (laser == nullptr)
         return nullptr;
-    const Entity_Player::TearParams shot = player->GetTearHitParams(WeaponTypeBloodBeam, 1.0f, RandomSign());
+    const PlayerWeapons::TearParams shot = player->Weapons.GetTearHitParams(WeaponTypeBloodBeam, 1.0f, RandomSign());
     laser->SetTearFlags(shot.TearFlags);
     laser->SetColor(shot.TearColor, -1, 255, false, false);
     laser->CollisionDamage = shot.TearDamage;
@@ -319,7 +319,7 @@ Entity* Entity_Familiar::FireTurretTechLaser(float angle, float distance)
     if (laser == nullptr)
         return nullptr;
     laser->OneHit = true;
-    const Entity_Player::TearParams shot = player->GetTearHitParams(WeaponTypeTechLaser, 1.0f, RandomSign());
+    const PlayerWeapons::TearParams shot = player->Weapons.GetTearHitParams(WeaponTypeTechLaser, 1.0f, RandomSign());
     laser->SetTearFlags(shot.TearFlags);
     laser->SetColor(shot.TearColor, -1, 255, false, false);
     laser->CollisionDamage = shot.TearDamage;
@@ -340,7 +340,7 @@ Entity* Entity_Familiar::FireTurretKnife(float angle, float distance)
     if (knife == nullptr)
         return nullptr;
     knife->PositionOffset = Vector2(0.0f, -kWeaponLift);
-    const Entity_Player::TearParams shot = player->GetTearHitParams(WeaponTypeKnife, 1.0f, RandomSign());
+    const PlayerWeapons::TearParams shot = player->Weapons.GetTearHitParams(WeaponTypeKnife, 1.0f, RandomSign());
     knife->CollisionDamage = shot.TearDamage;
     knife->SetColor(shot.TearColor, -1, 255, false, false);
     knife->SetParent(this);

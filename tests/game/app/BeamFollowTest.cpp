@@ -104,7 +104,7 @@ protected:
         m_player->Position = Vector2(320, 280);
         m_player->AddCollectible(152);
     }
-    Entity_Laser* Held() { return static_cast<Entity_Laser*>(m_player->HeldTechLaser.Get()); }
+    Entity_Laser* Held() { return static_cast<Entity_Laser*>(m_player->Weapons.HeldTechLaser.Get()); }
     void Aim(int action)
     {
         m_world.Press(kShootRight, action == kShootRight ? 1.0f : 0.0f);
@@ -137,7 +137,7 @@ TEST_F(HeldBeamTest, TheHeldBeamTurnsWithTheHeadAndLeavesFromTheEyeItNowFacesFro
     EXPECT_FLOAT_EQ(laser->AngleDegrees, 90.0f);
     EXPECT_FLOAT_EQ(laser->LastAngleDegrees, flickered);
     EXPECT_FLOAT_EQ(laser->GetSprite().Rotation, 0.0f) << "the sprite turns with the beam";
-    const Vector2 eye = m_player->GetLaserOffset(1, Vector2(0, 1));
+    const Vector2 eye = m_player->Weapons.GetLaserOffset(1, Vector2(0, 1));
     EXPECT_EQ(laser->PositionOffset, eye);
     laser->Update();
     EXPECT_EQ(laser->Position, m_player->Position) << "fired from the player, it follows with no offset";

@@ -225,7 +225,7 @@ TEST_F(GameBombsTest, TheTenWayBurstFiresThePlayersWeaponTenTimes)
         if (c.Collectible != 0)
             player.Inventory.CollectibleNum[c.Collectible] = 1;
         GetGame().GetPlayerManager().AddPlayer(&player);
-        Entity_Tear* plain = player.FireTearInternal(Cell(6, 3), 0, nullptr, Vector2(1.0f, 0.0f));
+        Entity_Tear* plain = player.Weapons.FireTearInternal(Cell(6, 3), 0, nullptr, Vector2(1.0f, 0.0f));
         ASSERT_NE(plain, nullptr);
         const float plainDamage = plain->CollisionDamage;
         const float plainScale = plain->Scale;

@@ -121,8 +121,8 @@ TEST_F(BeamRunTest, AChargedBeamReleasedAtAMonsterKillsIt)
     // A floor cursed with darkness would hide the beam's far end.
     g_Game->GetLevel().RemoveCurses(g_Game->MakeFloorInputs());
     g_Game->LiftCurseDarkness();
-    Player()->ClearWeaponTypes();
-    Player()->WeaponTypes[WeaponTypeBloodBeam] = true;
+    Player()->Weapons.ClearWeaponTypes();
+    Player()->Weapons.WeaponTypes[WeaponTypeBloodBeam] = true;
 
     Entity* monster = g_Game->Spawn(kWalker, 0, Player()->Position + Vector2(160.0f, 0.0f), Vector2(), nullptr, 0, 99);
     ASSERT_NE(monster, nullptr);

@@ -132,7 +132,7 @@ TEST_F(ShootingRunTest, HoldingTheFireKeyShootsTearsAtTheFireDelayThatFlyAtAMons
     }
     EXPECT_GE(atTheDelay, 5) << "while the key is held, one shot every 11 logic frames";
     EXPECT_GT(firstFurthestX, firstStartX + 60.0f) << "the first tear flew to the right";
-    EXPECT_EQ(Player()->HeadAnimName, "HeadRight");
+    EXPECT_EQ(Player()->Weapons.HeadAnimName, "HeadRight");
     EXPECT_TRUE(monsterFell) << "the tears killed the monster";
 }
 

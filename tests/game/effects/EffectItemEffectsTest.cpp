@@ -445,10 +445,10 @@ TEST_F(EffectTest, ADecoyShootsWithItsPlayer)
                 found.push_back(entity);
         return found;
     };
-    player.FireDirection = -1;
+    player.Weapons.FireDirection = -1;
     decoy->Update();
     EXPECT_TRUE(tears().empty()) << "quiet while the player does not fire";
-    player.FireDirection = 2;
+    player.Weapons.FireDirection = 2;
     decoy->Update();
     ASSERT_EQ(tears().size(), 1u);
     EXPECT_NEAR(tears()[0]->Velocity.X, 12.0f, 0.5f);

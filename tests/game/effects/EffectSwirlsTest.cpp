@@ -177,7 +177,7 @@ TEST_F(SwirlTest, ThePoisonCloudPoisonsAndEndsWhenItsPlayerStopsShooting)
     File();
     HitRecordingPlayer player;
     AddPlayer(player, Cell(6, 3));
-    player.FireDirection = 2;
+    player.Weapons.FireDirection = 2;
     Entity_Effect* cloud = SpawnEffect(106, Cell(6, 3));
     ASSERT_NE(cloud, nullptr);
     cloud->SetParent(&player);
@@ -185,7 +185,7 @@ TEST_F(SwirlTest, ThePoisonCloudPoisonsAndEndsWhenItsPlayerStopsShooting)
         cloud->Update();
     EXPECT_FALSE(cloud->IsDead());
     EXPECT_EQ(crawler->GetPoisonDamage(), 2.0f);
-    player.FireDirection = -1;
+    player.Weapons.FireDirection = -1;
     cloud->Update();
     EXPECT_TRUE(cloud->IsDead());
 }
@@ -197,7 +197,7 @@ TEST_F(SwirlTest, AFriendlySpotlightAddsThePlayersTearDamage)
     File();
     HitRecordingPlayer player;
     AddPlayer(player, Cell(0, 0));
-    const float tear = player.GetTearHitParams(1, 1.0f, 1).TearDamage;
+    const float tear = player.Weapons.GetTearHitParams(1, 1.0f, 1).TearDamage;
     ASSERT_GT(tear, 0.0f);
     Entity_Effect* light = SpawnEffect(19, Cell(6, 3), 1);
     ASSERT_NE(light, nullptr);

@@ -108,7 +108,7 @@ TEST_F(FamiliarFreeMoverTest, AuraReevaluatesItsPlayerOnceOnComingNearAndOnceOnL
 
 TEST_F(FamiliarFreeMoverTest, CirclerFiresHiddenLasersWithoutEffectsOnItsSide)
 {
-    m_world.Player.AimDirection = Vector2(1.0f, 0.0f);
+    m_world.Player.Weapons.AimDirection = Vector2(1.0f, 0.0f);
     Entity_Familiar* circler = m_world.Spawn(kCircler);
     ASSERT_NE(circler, nullptr);
     m_world.Step(40);

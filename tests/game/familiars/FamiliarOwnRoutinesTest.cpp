@@ -67,7 +67,7 @@ TEST_F(FamiliarOwnRoutinesTest, TurretSweepsTheEightDirectionsAndTheItemsAddOppo
         {55, {{0, 180}, {-135, 45}, {-90, 90}}},
         {87, {{-90, 0, 90, 180}, {-135, -45, 45, 135}}},
     };
-    m_world.Player.WeaponTypes[1] = true;
+    m_world.Player.Weapons.WeaponTypes[1] = true;
     for (const Row& row : rows)
     {
         if (row.Collectible != 0)
@@ -148,7 +148,7 @@ TEST_F(FamiliarOwnRoutinesTest, SeededShooterKeepsOneTearKindPerFloorAndChangesI
         float Damage;
         int32_t Cooldown;
     };
-    m_world.Player.FireDirection = 2;
+    m_world.Player.Weapons.FireDirection = 2;
     auto shoot = [&](Entity_Familiar* shooter) {
         RemoveAll(EntTear);
         shooter->FireCooldown = 0;
@@ -252,7 +252,7 @@ TEST_F(FamiliarOwnRoutinesTest, SpewerChargesThirtyFramesSpewsOnReleaseAndRecove
     Entity_Familiar* spewer = m_world.Spawn(kSpewer);
     ASSERT_NE(spewer, nullptr);
     EXPECT_EQ(spewer->FireCooldown, 30);
-    m_world.Player.FireDirection = 2;
+    m_world.Player.Weapons.FireDirection = 2;
     for (int32_t frame = 1; frame <= 30; ++frame)
     {
         spewer->UpdateSpewer();
@@ -261,7 +261,7 @@ TEST_F(FamiliarOwnRoutinesTest, SpewerChargesThirtyFramesSpewsOnReleaseAndRecove
     // Released early, the charge is lost without a spew.
     Entity_Familiar* early = m_world.Spawn(kSpewer);
     early->FireCooldown = 5;
-    m_world.Player.FireDirection = -1;
+    m_world.Player.Weapons.FireDirection = -1;
     early->UpdateSpewer();
     EXPECT_EQ(early->FireCooldown, 30);
     EXPECT_TRUE(Live(EntEffect, 53).empty());
@@ -336,7 +336,7 @@ TEST_F(FamiliarOwnRoutinesTest, TurningFormSpewsTwoLinesOfEighteenAndALineEndsAt
     spewer->State = 1;
     spewer->FireCooldown = 0;
     spewer->LastDirection = 3;
-    m_world.Player.FireDirection = -1;
+    m_world.Player.Weapons.FireDirection = -1;
     spewer->Velocity = Vector2();
     spewer->UpdateSpewer();
     m_world.Step(40);

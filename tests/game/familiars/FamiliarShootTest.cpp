@@ -35,7 +35,7 @@ TEST_F(FamiliarShootTest, ShotComesOnTheStepTheCooldownReachesZeroThenEveryThirt
 {
     Entity_Familiar* familiar = m_world.Spawn(kShooter);
     ASSERT_NE(familiar, nullptr);
-    m_world.Player.FireDirection = kRight;
+    m_world.Player.Weapons.FireDirection = kRight;
     familiar->FireCooldown = 1;
     familiar->Shoot();
     ASSERT_EQ(Tears().size(), 1u);
@@ -54,7 +54,7 @@ TEST_F(FamiliarShootTest, ShootingPoseHoldsTenStepsAndIdleComesNineStepsAfterThe
 {
     Entity_Familiar* familiar = m_world.Spawn(kShooter);
     ASSERT_NE(familiar, nullptr);
-    m_world.Player.FireDirection = kRight;
+    m_world.Player.Weapons.FireDirection = kRight;
     // Head frame delay after each step while firing: 18 is set by the shot, then counted down
     // to 9 in the shooting pose; at 8 the facing pose holds it.
     const int32_t whileFiring[] = {17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 8, 8};
@@ -63,7 +63,7 @@ TEST_F(FamiliarShootTest, ShootingPoseHoldsTenStepsAndIdleComesNineStepsAfterThe
         familiar->Shoot();
         EXPECT_EQ(familiar->HeadFrameDelay, expected);
     }
-    m_world.Player.FireDirection = -1;
+    m_world.Player.Weapons.FireDirection = -1;
     familiar->GetSprite().FlipX = true;
     for (int32_t step = 1; step <= 8; ++step)
     {
@@ -94,7 +94,7 @@ TEST_F(FamiliarShootTest, FlyShooterLinksItsFlyAndWaitsWhileItLives)
         Entity_Familiar* familiar = m_world.Spawn(row.Variant, Vector2(200.0f, 200.0f), row.SubType);
         ASSERT_NE(familiar, nullptr);
         familiar->SubType = row.SubType;
-        m_world.Player.FireDirection = kRight;
+        m_world.Player.Weapons.FireDirection = kRight;
         const int32_t fliesBefore = m_world.Player.GetNumBlueFlies();
         familiar->FireCooldown = 1;
         familiar->Shoot();
@@ -113,10 +113,10 @@ TEST_F(FamiliarShootTest, FlyShooterLinksItsFlyAndWaitsWhileItLives)
         EXPECT_EQ(m_world.Player.GetNumBlueFlies(), fliesBefore + 1);
 
         fly->Remove();
-        m_world.Player.FireDirection = -1;
+        m_world.Player.Weapons.FireDirection = -1;
         m_world.Step();
         EXPECT_EQ(familiar->GetLinkedEntity(), nullptr);
-        m_world.Player.FireDirection = kRight;
+        m_world.Player.Weapons.FireDirection = kRight;
         familiar->FireCooldown = 1;
         familiar->Shoot();
         EXPECT_NE(familiar->GetLinkedEntity(), nullptr);
@@ -132,7 +132,7 @@ TEST_F(FamiliarShootTest, ChangingShooterMovesOnWhenItsFlyHoldsTheShotBack)
     Entity_Familiar* familiar = m_world.Spawn(74, Vector2(200.0f, 200.0f), 9);
     ASSERT_NE(familiar, nullptr);
     familiar->SubType = 9;
-    m_world.Player.FireDirection = kRight;
+    m_world.Player.Weapons.FireDirection = kRight;
     familiar->FireCooldown = 1;
     familiar->Shoot();
     ASSERT_NE(familiar->GetLinkedEntity(), nullptr);
@@ -149,7 +149,7 @@ TEST_F(FamiliarShootTest, FourWayShooterFiresRightDownLeftUpInThatOrder)
 {
     Entity_Familiar* familiar = m_world.Spawn(kFourWay);
     ASSERT_NE(familiar, nullptr);
-    m_world.Player.FireDirection = kRight;
+    m_world.Player.Weapons.FireDirection = kRight;
     m_world.Player.Velocity = Vector2();
     familiar->Shoot();
     const std::vector<Entity*> tears = Tears();
@@ -167,7 +167,7 @@ TEST_F(FamiliarShootTest, GuardianShootsAtItsPlayerWhateverTheFireDirection)
     Entity_Familiar* familiar = m_world.Spawn(kGuardian, m_world.Player.Position + Vector2(0.0f, 100.0f));
     ASSERT_NE(familiar, nullptr);
     familiar->Position = m_world.Player.Position + Vector2(0.0f, 100.0f);
-    m_world.Player.FireDirection = kRight;
+    m_world.Player.Weapons.FireDirection = kRight;
     m_world.Player.Velocity = Vector2();
     familiar->Shoot();
     ASSERT_EQ(Tears().size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(FamiliarShootTest, SpotterAimsAtTheLastEnemyOfTheQueryNotTheNearest)
 
 TEST_F(FamiliarShootTest, VariantsWithoutARoutineRunOnlyTheCommonSteps)
 {
-    m_world.Player.FireDirection = kRight;
+    m_world.Player.Weapons.FireDirection = kRight;
     for (int32_t variant : {18, 36, 131, 500})
     {
         Entity_Familiar* familiar = m_world.Spawn(variant, Vector2(400.0f, 300.0f));

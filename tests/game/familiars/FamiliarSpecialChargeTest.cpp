@@ -42,15 +42,15 @@ protected:
     {
         const FamiliarVariantTable::Routine routine = FamiliarVariantTable::Find(familiar.Variant);
         ASSERT_NE(routine, nullptr);
-        m_world.Player.FireDirection = -1;
-        m_world.Player.AimDirection = Vector2();
+        m_world.Player.Weapons.FireDirection = -1;
+        m_world.Player.Weapons.AimDirection = Vector2();
         routine(familiar);
-        m_world.Player.FireDirection = kFamiliarSpecialChargeRight;
-        m_world.Player.AimDirection = Vector2(1.0f, 0.0f);
+        m_world.Player.Weapons.FireDirection = kFamiliarSpecialChargeRight;
+        m_world.Player.Weapons.AimDirection = Vector2(1.0f, 0.0f);
         for (int32_t i = 0; i < aimFrames; ++i)
             routine(familiar);
-        m_world.Player.FireDirection = -1;
-        m_world.Player.AimDirection = Vector2();
+        m_world.Player.Weapons.FireDirection = -1;
+        m_world.Player.Weapons.AimDirection = Vector2();
         routine(familiar);
     }
 
@@ -172,9 +172,9 @@ TEST_F(FamiliarSpecialChargeTest, KnifeOfTheWeaponCopierSeesNeitherMarkNorGuided
                         {kBeamCharger, 6, true}, {kBeamCharger, 8, true}};
     for (const Row& row : rows)
     {
-        for (bool& held : m_world.Player.WeaponTypes)
+        for (bool& held : m_world.Player.Weapons.WeaponTypes)
             held = false;
-        m_world.Player.WeaponTypes[row.Kind] = true;
+        m_world.Player.Weapons.WeaponTypes[row.Kind] = true;
         Entity_Familiar* familiar = m_world.Spawn(row.Variant);
         ASSERT_NE(familiar, nullptr);
         EXPECT_EQ(familiar->HasWeaponType(row.Kind), row.Seen) << row.Variant << " kind " << row.Kind;

@@ -143,11 +143,11 @@ TEST_F(FamiliarSpecialMoversTest, DasherChargeIsCappedAtOneHundredFifty)
         Entity_Familiar* familiar = m_world.Spawn(kDasher, m_world.Player.Position + Vector2(0.0f, 40.0f));
         ASSERT_NE(familiar, nullptr);
         familiar->Position = m_world.Player.Position + Vector2(0.0f, 40.0f);
-        m_world.Player.FireDirection = kFamiliarSpecialMoversRight;
+        m_world.Player.Weapons.FireDirection = kFamiliarSpecialMoversRight;
         for (int32_t i = 0; i < row.ChargeFrames; ++i)
             familiar->UpdateDasher();
         familiar->Velocity = Vector2();
-        m_world.Player.FireDirection = -1;
+        m_world.Player.Weapons.FireDirection = -1;
         familiar->UpdateDasher();
         EXPECT_EQ(familiar->State, row.State) << row.ChargeFrames;
         EXPECT_EQ(familiar->FireCooldown, row.Charge) << row.ChargeFrames;

@@ -288,7 +288,7 @@ TEST_F(FamiliarSpecialTearsTest, ChangingShooterMovesOnOnlyAfterAShot)
     Entity_Familiar* familiar = m_world.Spawn(74);
     ASSERT_NE(familiar, nullptr);
     familiar->SubType = 0;
-    m_world.Player.FireDirection = 2;
+    m_world.Player.Weapons.FireDirection = 2;
     familiar->FireCooldown = 0;
     familiar->Shoot();
     EXPECT_EQ(Tears().size(), 1u);

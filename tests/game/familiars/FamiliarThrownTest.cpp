@@ -54,7 +54,7 @@ TEST_F(FamiliarThrownTest, AThrowCarriesThePlayersRunAlongTheThrowAxisOnlyAndNev
     {
         Entity_Familiar* familiar = m_world.SpawnStill(row.Variant, m_world.Player.Position + Vector2(0.0f, 30.0f));
         ASSERT_NE(familiar, nullptr);
-        m_world.Player.FireDirection = row.Direction;
+        m_world.Player.Weapons.FireDirection = row.Direction;
         m_world.Player.Velocity = row.Run;
         familiar->Velocity = Vector2();
         familiar->Position = m_world.Player.Position + Vector2(0.0f, 30.0f);
@@ -78,7 +78,7 @@ TEST_F(FamiliarThrownTest, ARestingFamiliarWaitsForItsCooldownAndForItsPlayerToS
     Entity_Familiar* familiar = m_world.SpawnStill(kBlocker, m_world.Player.Position + Vector2(0.0f, 30.0f));
     ASSERT_NE(familiar, nullptr);
     familiar->FireCooldown = 2;
-    m_world.Player.FireDirection = kLeft;
+    m_world.Player.Weapons.FireDirection = kLeft;
     RunRoutine(*familiar);
     EXPECT_EQ(familiar->FireCooldown, 1);
     EXPECT_TRUE(familiar->GetSprite().FlipX);
@@ -88,7 +88,7 @@ TEST_F(FamiliarThrownTest, ARestingFamiliarWaitsForItsCooldownAndForItsPlayerToS
 
     Entity_Familiar* idle = m_world.SpawnStill(kBlocker, m_world.Player.Position + Vector2(30.0f, 0.0f));
     ASSERT_NE(idle, nullptr);
-    m_world.Player.FireDirection = -1;
+    m_world.Player.Weapons.FireDirection = -1;
     RunRoutine(*idle);
     EXPECT_EQ(idle->FireCooldown, 0);
     EXPECT_TRUE(idle->GetSprite().IsPlaying("Float"));
@@ -142,7 +142,7 @@ TEST_F(FamiliarThrownTest, OnlyOneExplodingThrowerIsOutAtATime)
     Entity_Familiar* first = m_world.SpawnStill(kExploder, m_world.Player.Position + Vector2(0.0f, 30.0f));
     Entity_Familiar* second = m_world.SpawnStill(kExploder, m_world.Player.Position + Vector2(0.0f, 50.0f));
     ASSERT_NE(second, nullptr);
-    m_world.Player.FireDirection = kFamiliarThrownRight;
+    m_world.Player.Weapons.FireDirection = kFamiliarThrownRight;
     RunRoutine(*first);
     ASSERT_EQ(first->FireCooldown, -1);
     RunRoutine(*second);

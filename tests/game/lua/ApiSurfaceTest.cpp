@@ -557,10 +557,10 @@ TEST_F(ApiSurfaceTest, GameFloorAndRecordMembersArePresentOrPending)
     lua_setglobal(L, "EntityPickupObject");
     LuaBind::Stack<Entity*>::Push(L, &effect);
     lua_setglobal(L, "EntityEffectObject");
-    SetInstance<Entity_Player::TearParams>("TearParamsObject");
+    SetInstance<PlayerWeapons::TearParams>("TearParamsObject");
     SetInstance<Entity_Player::QueueItemData>("QueueItemDataObject");
     SetInstance<TemporaryEffect>("TemporaryEffectObject");
-    SetInstance<Entity_Player::PosVel>("PosVelObject");
+    SetInstance<PlayerWeapons::PosVel>("PosVelObject");
     SetInstance<Entity_Player::ActiveItemDesc>("ActiveItemDescObject");
     LuaBind::PushCopy<NPCAI_Pathfinder>(L, npc.Pathfinder);
     lua_setglobal(L, "PathFinderObject");

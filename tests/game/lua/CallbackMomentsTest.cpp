@@ -332,7 +332,7 @@ TEST_F(CallbackMomentsTest, PlayersTellTheirLifeAndTheirItemUses)
         {"pill", 10, kPillEffect, "nil", nullptr,
          [&] { Player().Pocket.UsePill(Player(), kPillEffect, 3, PlayerPocket::kPillNoAnnouncer); }, "2", nullptr},
         {"fired tear", 61, 5, "nil", nullptr,
-         [&] { Player().FireTear(Player().Position, Vector2(10.0f, 0.0f), false, false, false); }, "2.0", nullptr},
+         [&] { Player().Weapons.FireTear(Player().Position, Vector2(10.0f, 0.0f), false, false, false); }, "2.0", nullptr},
         {"player update", 31, 0, "nil", nullptr, [&] { Player().Update(); }, "1.0", nullptr},
         {"player effects", 4, 0, "nil", nullptr, [&] { Player().Update(); }, "1.0", nullptr},
     };

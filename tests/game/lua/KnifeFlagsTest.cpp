@@ -29,9 +29,9 @@ protected:
     KnifeFlagsTest()
     {
         SeedRandom(31);
-        m_world.Player.ClearWeaponTypes();
-        m_world.Player.WeaponTypes[WeaponTypeKnife] = true;
-        m_world.Player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+        m_world.Player.Weapons.ClearWeaponTypes();
+        m_world.Player.Weapons.WeaponTypes[WeaponTypeKnife] = true;
+        m_world.Player.Weapons.WeaponTypes[WeaponTypeSwingingKnife] = true;
         m_world.GetGame().SetFrameCount(m_frame);
     }
 

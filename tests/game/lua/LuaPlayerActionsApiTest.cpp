@@ -25,7 +25,7 @@ TEST_F(LuaPlayerActionsApiTest, ScriptsChangeTheControlsAndCooldowns)
     EXPECT_EQ(Run("P:AddControlsCooldown(5) return tostring(P:AreControlsEnabled())"), "false");
     EXPECT_EQ(Player().ControlsCooldown, 5);
     Run("P:SetShootingCooldown(8) P:SetShootingCooldown(4)");
-    EXPECT_EQ(Player().ShootingCooldown, 8) << "a shorter cooldown leaves the longer one";
+    EXPECT_EQ(Player().Weapons.ShootingCooldown, 8) << "a shorter cooldown leaves the longer one";
     Run("P:QueueExtraAnimation('Sad')");
     EXPECT_EQ(Player().QueuedExtraAnim, "Sad");
     EXPECT_EQ(Run("P:AddCoins(7) P:AddKeys(2) return P:GetNumCoins() .. ' ' .. P:GetNumKeys() .. ' ' .. "
@@ -60,8 +60,8 @@ TEST_F(LuaPlayerActionsApiTest, GettersReadThePlayersState)
     p.Actives.ActiveCharge = 4;
     p.Actives.BatteryCharge = 2;
     p.Inventory.Trinkets[1] = 17;
-    p.HeadDirection = 1;
-    p.AimDirection = ZIRK::Math::Vector2(0.0f, -1.0f);
+    p.Weapons.HeadDirection = 1;
+    p.Weapons.AimDirection = ZIRK::Math::Vector2(0.0f, -1.0f);
     EXPECT_EQ(Run("return P:GetMaxHearts() .. P:GetHearts() .. P:GetSoulHearts() .. P:GetBlackHearts() .. "
                   "P:GetBoneHearts() .. P:GetGoldenHearts() .. P:GetJarFlies()"),
               "6542123");
@@ -74,7 +74,7 @@ TEST_F(LuaPlayerActionsApiTest, GettersReadThePlayersState)
     EXPECT_EQ(Run("return P:GetAimDirection().Y"), "-1.0");
     EXPECT_NE(Run("P:GetAimDirection().Y = 3").find("no member named 'Y'"), std::string::npos)
         << "the player's own vector is read-only";
-    EXPECT_EQ(p.AimDirection.Y, -1.0f);
+    EXPECT_EQ(p.Weapons.AimDirection.Y, -1.0f);
 }
 
 TEST_F(LuaPlayerActionsApiTest, StatPropertiesWriteThePlayersStats)

@@ -109,8 +109,8 @@ TEST(LuaTemporaryEffectTest, AnEffectKeptByAScriptGoesWithItsPlayer)
 TEST(LuaPlayerTypesTest, PositionAndVelocityReadAsCopies)
 {
     ScriptEngine script;
-    Entity_Player::PosVel record{ZIRK::Math::Vector2(1.0f, 2.0f), ZIRK::Math::Vector2(3.0f, 4.0f)};
-    script.Set<Entity_Player::PosVel*>("R", &record);
+    PlayerWeapons::PosVel record{ZIRK::Math::Vector2(1.0f, 2.0f), ZIRK::Math::Vector2(3.0f, 4.0f)};
+    script.Set<PlayerWeapons::PosVel*>("R", &record);
     EXPECT_EQ(script.Run("local p = R.Position p.X = 5 return R.Position.X .. ' ' .. R.Velocity.Y"), "1.0 4.0");
     script.Run("R.Velocity = Vector(7, 8)");
     EXPECT_EQ(record.Velocity.X, 7.0f);

@@ -95,7 +95,7 @@ TEST_F(LuaPlayerScriptCallsApiTest, LinksReachTheEntitiesThePlayerKeeps)
                   "tostring(P:GetTractorBeam()) .. ' ' .. tostring(P:GetSubPlayer())"),
               "true nil nil");
     Entity::SetTracked(Player().TargetStandIns[1], m_other);
-    Entity::SetTracked(Player().TractorBeam, m_other);
+    Entity::SetTracked(Player().Weapons.TractorBeam, m_other);
     EXPECT_EQ(Run("return tostring(GetPtrHash(P:GetNPCTarget()) == GetPtrHash(Other)) .. ' ' .. "
                   "tostring(GetPtrHash(P:GetTractorBeam()) == GetPtrHash(Other))"),
               "true true");
@@ -149,7 +149,7 @@ TEST_F(LuaPlayerScriptCallsApiTest, OpaqueRecordsCanBeHeldOnly)
 TEST_F(LuaPlayerScriptCallsApiTest, TearsOffsetReadsAViewAndWritesBothComponents)
 {
     Run("P.TearsOffset = Vector(3, -4)");
-    EXPECT_EQ(Player().TearsOffset, ZIRK::Math::Vector2(3.0f, -4.0f));
+    EXPECT_EQ(Player().Weapons.TearsOffset, ZIRK::Math::Vector2(3.0f, -4.0f));
     EXPECT_EQ(Run("local view = P.TearsOffset local y = view.Y P.TearsOffset = Vector(1, 2) return y .. ' ' .. view.Y"),
               "-4.0 2.0")
         << "the view follows the player's field";

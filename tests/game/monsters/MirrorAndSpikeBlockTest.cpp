@@ -73,7 +73,7 @@ TEST(MirrorWalkerTest, ItShootsTheMirroredWayOnTheFrameThePlayerShoots)
         Entity_Player& player = world.Player();
         player.Position = world.Grid().GetCenterPos() + c.FromCentre;
         player.Velocity = Vector2();
-        player.HeadDirection = c.Head;
+        player.Weapons.HeadDirection = c.Head;
         player.Stats.FireDelay = 3;
         AI_Type53(*npc);
         const size_t first = world.Living(9).size();
@@ -125,7 +125,7 @@ TEST(MirrorWalkerTest, ItsHeadShowsItsShotForThreeFramesAndTheBodyWalksTheWayItM
     ASSERT_NE(npc, nullptr);
     Entity_Player& player = world.Player();
     player.Velocity = Vector2();
-    player.HeadDirection = 1;
+    player.Weapons.HeadDirection = 1;
     player.Position = world.Grid().GetCenterPos() + Vector2(10.0f, 100.0f);
     player.Stats.FireDelay = 0;
     AI_Type53(*npc);

@@ -128,7 +128,7 @@ TEST_F(ActiveAttacksTest, TheVolleyAndTheLasersShootEveryWay)
     player->Actives.UseActiveItem(*player, 38, true, true, false, true);
     EntityList::EL tears = m_world.List().QueryType(2, -1, -1, false, false);
     ASSERT_EQ(tears.Count, 10u);
-    const auto* plain = dynamic_cast<Entity_Tear*>(player->FireTear(kStand, Vector2(10.0f, 0.0f), true, true, false));
+    const auto* plain = dynamic_cast<Entity_Tear*>(player->Weapons.FireTear(kStand, Vector2(10.0f, 0.0f), true, true, false));
     ASSERT_NE(plain, nullptr);
     const auto* shot = dynamic_cast<Entity_Tear*>(tears.Get(0));
     ASSERT_NE(shot, nullptr);
@@ -181,7 +181,7 @@ TEST_F(ActiveAttacksTest, TheSplitterBurstsEachTearIntoSix)
     player->Actives.UseActiveItem(*player, 383, true, true, false, true);
     EXPECT_EQ(Count(2, -1), 0u) << "no tears, nothing fired";
     const Vector2 where(200.0f, 200.0f);
-    Entity* tear = player->FireTear(where, Vector2(), true, true, false);
+    Entity* tear = player->Weapons.FireTear(where, Vector2(), true, true, false);
     ASSERT_NE(tear, nullptr);
     player->Actives.UseActiveItem(*player, 383, true, true, false, true);
     EXPECT_FALSE(tear->Exists());

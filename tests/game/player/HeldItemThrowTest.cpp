@@ -240,7 +240,7 @@ TEST_F(HeldItemThrowTest, TheHeldBreathFiresABeamAndHoldsTheFireForThirtyFrames)
     EXPECT_FLOAT_EQ(beam->CollisionDamage, 2.0f * Player().Stats.Damage);
     EXPECT_FLOAT_EQ(beam->DepthOffset, 3000.0f);
     EXPECT_EQ(Actives().ActiveItemTimer, 30);
-    EXPECT_EQ(Player().HeadFrameDelay, 30) << "set after this frame's count";
+    EXPECT_EQ(Player().Weapons.HeadFrameDelay, 30) << "set after this frame's count";
     EXPECT_EQ(Actives().ActiveCharge, 0);
     EXPECT_NE(ExtraAnimation(), "HideItem");
     EXPECT_GE(m_world.Host().Played(5), 1u);
@@ -304,7 +304,7 @@ TEST_F(HeldItemThrowTest, TheHookIsThrownForAsLongAsTheRangeGivesAndTheHandsAreE
     EXPECT_EQ(hook->GetLifeSpan(), 17) << "the floor of 0.75 x 23.75";
     EXPECT_FLOAT_EQ(hook->CollisionDamage, 2.0f * Player().Stats.Damage);
     EXPECT_EQ(Actives().ActiveItemTimer, 30);
-    EXPECT_EQ(Player().HeadFrameDelay, 15);
+    EXPECT_EQ(Player().Weapons.HeadFrameDelay, 15);
     EXPECT_EQ(Actives().ActiveCharge, 0);
 }
 

@@ -118,12 +118,12 @@ TEST_F(ItemFramePlayerTest, TheShootingMarkFollowsEveryFourHundredFiftyShots)
     for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 0}, Case{449, 0}, Case{450, 1}, Case{451, 2}, Case{452, 2},
                           Case{900, 3}})
     {
-        Player().ShootCounterC = c.Shots;
+        Player().Weapons.ShootCounterC = c.Shots;
         Player().StepEffects();
         EXPECT_EQ(Count(EntEffect, 105), c.MarksSoFar) << c.Shots << " shots";
     }
-    Player().ShootCounterC = 1350;
-    Player().ShootingCooldown = 1;
+    Player().Weapons.ShootCounterC = 1350;
+    Player().Weapons.ShootingCooldown = 1;
     Player().StepEffects();
     EXPECT_EQ(Count(EntEffect, 105), 3u) << "not while the shooting cools down";
 }
@@ -131,7 +131,7 @@ TEST_F(ItemFramePlayerTest, TheShootingMarkFollowsEveryFourHundredFiftyShots)
 TEST_F(ItemFramePlayerTest, TheChargedShotArmsOnceItsFrameComes)
 {
     Player().AddCollectible(440, 0, true);
-    Player().WeaponTypes[1] = true;
+    Player().Weapons.WeaponTypes[1] = true;
     struct Case
     {
         const char* Label;
@@ -142,22 +142,22 @@ TEST_F(ItemFramePlayerTest, TheChargedShotArmsOnceItsFrameComes)
     for (const Case& c : {Case{"before its frame", 99, 0, false}, Case{"charging", 100, 1, false},
                           Case{"on its frame", 100, 0, true}})
     {
-        Player().ChargeLocked = false;
-        Player().ChargeBarMax = -1;
-        Player().NextChargeFrame = 100;
-        Player().ChargeTimer = c.ChargeTimer;
+        Player().Weapons.ChargeLocked = false;
+        Player().Weapons.ChargeBarMax = -1;
+        Player().Weapons.NextChargeFrame = 100;
+        Player().Weapons.ChargeTimer = c.ChargeTimer;
         m_host.Frame = c.Frame;
         Player().StepEffects();
-        EXPECT_EQ(Player().ChargeLocked, c.Arms) << c.Label;
+        EXPECT_EQ(Player().Weapons.ChargeLocked, c.Arms) << c.Label;
         if (c.Arms)
         {
-            EXPECT_EQ(Player().ChargeBarValue, 0);
-            EXPECT_TRUE(Player().ChargeBarMax == 30 || Player().ChargeBarMax == 60 || Player().ChargeBarMax == 90)
-                << Player().ChargeBarMax;
+            EXPECT_EQ(Player().Weapons.ChargeBarValue, 0);
+            EXPECT_TRUE(Player().Weapons.ChargeBarMax == 30 || Player().Weapons.ChargeBarMax == 60 || Player().Weapons.ChargeBarMax == 90)
+                << Player().Weapons.ChargeBarMax;
         }
         else
         {
-            EXPECT_EQ(Player().ChargeBarMax, -1) << c.Label;
+            EXPECT_EQ(Player().Weapons.ChargeBarMax, -1) << c.Label;
         }
     }
 }

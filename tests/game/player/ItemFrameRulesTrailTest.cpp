@@ -207,7 +207,7 @@ TEST_F(ItemTrailPlayerTest, TheMouthBeamRunsWhileTheBlockTimerCountsAndTurnsSmoo
     EXPECT_EQ(Player().MouthBeam.Get(), nullptr);
     Player().ControlsEnabled = true;
 
-    Player().AimDirection = Vector2(1.0f, 0.0f);
+    Player().Weapons.AimDirection = Vector2(1.0f, 0.0f);
     Player().Velocity = Vector2();
     Player().StepEffects();
     EXPECT_EQ(Player().PickupBlockTimer, 29);
@@ -215,13 +215,13 @@ TEST_F(ItemTrailPlayerTest, TheMouthBeamRunsWhileTheBlockTimerCountsAndTurnsSmoo
     ASSERT_NE(beam, nullptr);
     EXPECT_EQ(beam->Variant, 6);
     EXPECT_EQ(beam->Timeout, 13) << "the timer less fifteen, less the first step that ran at once";
-    const float damage = Player().GetTearHitParams(3, 1.0f, 1).TearDamage;
+    const float damage = Player().Weapons.GetTearHitParams(3, 1.0f, 1).TearDamage;
     EXPECT_FLOAT_EQ(beam->CollisionDamage, 5.0f * damage);
     EXPECT_LT(Player().Velocity.X, 0.0f) << "the breath pushes the player back";
-    EXPECT_EQ(Player().HeadFrameDelay, 7);
+    EXPECT_EQ(Player().Weapons.HeadFrameDelay, 7);
 
     // Aimed down, the beam turns three tenths of the way and is drawn in front.
-    Player().AimDirection = Vector2(0.0f, 1.0f);
+    Player().Weapons.AimDirection = Vector2(0.0f, 1.0f);
     Player().StepEffects();
     EXPECT_EQ(Player().MouthBeam.Get(), beam) << "one beam";
     EXPECT_NEAR(beam->LastAngleDegrees, 0.0f, 0.01f);
@@ -229,8 +229,8 @@ TEST_F(ItemTrailPlayerTest, TheMouthBeamRunsWhileTheBlockTimerCountsAndTurnsSmoo
     EXPECT_NEAR(beam->GetSprite().Rotation, -63.0f, 0.01f);
     EXPECT_FLOAT_EQ(beam->DepthOffset, 3000.0f);
     // With no aim the head's direction leads: up draws the beam behind.
-    Player().AimDirection = Vector2();
-    Player().HeadDirection = 1;
+    Player().Weapons.AimDirection = Vector2();
+    Player().Weapons.HeadDirection = 1;
     Player().StepEffects();
     EXPECT_FLOAT_EQ(beam->DepthOffset, -10.0f);
     EXPECT_LT(beam->AngleDegrees, 27.0f);

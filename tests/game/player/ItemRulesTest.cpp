@@ -212,7 +212,7 @@ int32_t Hits(StatsPlayer& player, float luck, int32_t weapon = 1)
     for (uint32_t seed = 1; seed <= static_cast<uint32_t>(kSeeds); ++seed)
     {
         SeedRandom(seed);
-        const Entity_Player::TearParams shot = player.GetTearHitParams(weapon, 1.0f, 1);
+        const PlayerWeapons::TearParams shot = player.Weapons.GetTearHitParams(weapon, 1.0f, 1);
         if ((shot.TearFlags & Bit(60)) == 0)
             continue;
         ++hits;
@@ -246,12 +246,12 @@ TEST(ItemRulesTest, AChanceDrawsOnlyWhileItsItemIsHeld)
     SeedRandom(7);
     const uint32_t first = Random();
     SeedRandom(7);
-    player.GetTearHitParams(1, 1.0f, 1);
+    player.Weapons.GetTearHitParams(1, 1.0f, 1);
     EXPECT_EQ(Random(), first) << "nothing held draws nothing";
     EXPECT_EQ(Hits(player, 10.0f), 0);
     player.Give(kNewItem);
     SeedRandom(7);
-    player.GetTearHitParams(1, 1.0f, 1);
+    player.Weapons.GetTearHitParams(1, 1.0f, 1);
     EXPECT_NE(Random(), first) << "the held item's chance drew";
 }
 
@@ -296,23 +296,23 @@ TEST(ItemRulesTest, LooksScaleTheShotAndTheLastRankedVariantStays)
     ASSERT_TRUE(ItemRules::Add(big));
 
     StatsPlayer plain;
-    const Entity_Player::TearParams none = plain.GetTearHitParams(1, 1.0f, 1);
+    const PlayerWeapons::TearParams none = plain.Weapons.GetTearHitParams(1, 1.0f, 1);
     StatsPlayer holder;
     holder.Give(kNewItem);
-    const Entity_Player::TearParams one = holder.GetTearHitParams(1, 1.0f, 1);
+    const PlayerWeapons::TearParams one = holder.Weapons.GetTearHitParams(1, 1.0f, 1);
     EXPECT_FLOAT_EQ(one.TearScale, 2.0f * none.TearScale);
     EXPECT_EQ(one.TearVariant, 41);
 
     holder.Give(kNewItem + 1);
-    EXPECT_EQ(holder.GetTearHitParams(1, 1.0f, 1).TearVariant, 43) << "the later rank";
+    EXPECT_EQ(holder.Weapons.GetTearHitParams(1, 1.0f, 1).TearVariant, 43) << "the later rank";
 
     // A blood-look item makes the shot bloody before the looks.
     StatsPlayer bloody;
     bloody.Give(kNewItem);
     bloody.Give(7);
-    EXPECT_EQ(bloody.GetTearHitParams(1, 1.0f, 1).TearVariant, 42);
+    EXPECT_EQ(bloody.Weapons.GetTearHitParams(1, 1.0f, 1).TearVariant, 42);
     ItemRules::RemoveAdded();
-    EXPECT_EQ(bloody.GetTearHitParams(1, 1.0f, 1).TearVariant, 1) << "the plain blood tear without the row";
+    EXPECT_EQ(bloody.Weapons.GetTearHitParams(1, 1.0f, 1).TearVariant, 1) << "the plain blood tear without the row";
 }
 
 constexpr int32_t kLastCollectible = 552;
@@ -335,7 +335,7 @@ uint64_t ShotsDigest(StatsPlayer& player, float luck)
     for (uint32_t seed = 1; seed <= kShotSeeds; ++seed)
     {
         SeedRandom(seed);
-        const Entity_Player::TearParams shot = player.GetTearHitParams(1, 1.0f, 1);
+        const PlayerWeapons::TearParams shot = player.Weapons.GetTearHitParams(1, 1.0f, 1);
         hash = Mix(hash, &shot.TearVariant, sizeof(shot.TearVariant));
         hash = Mix(hash, &shot.TearFlags, sizeof(shot.TearFlags));
         hash = Mix(hash, &shot.TearScale, sizeof(shot.TearScale));

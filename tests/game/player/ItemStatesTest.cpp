@@ -95,7 +95,7 @@ TEST_F(ItemStatesTest, DeadEyeChargeRisesToEightAndClearsOnMisses)
     EXPECT_EQ(Player().DeadEyeMisses, 0) << "no charge, no miss counted";
 
     // The swinging weapon clears on the first miss every time.
-    Player().WeaponTypes[10] = true;
+    Player().Weapons.WeaponTypes[10] = true;
     for (int32_t trial = 0; trial < 20; ++trial)
     {
         Player().Stats.DeadEyeCharge = 5;
@@ -103,7 +103,7 @@ TEST_F(ItemStatesTest, DeadEyeChargeRisesToEightAndClearsOnMisses)
         ASSERT_EQ(Player().Stats.DeadEyeCharge, 0);
         EXPECT_EQ(Player().DeadEyeMisses, 0);
     }
-    Player().WeaponTypes[10] = false;
+    Player().Weapons.WeaponTypes[10] = false;
 
     // A first miss clears one time in five.
     int32_t cleared = 0;

@@ -550,9 +550,9 @@ TEST_F(PlayerHitAnswersTest, AHalfChargedShotKeepsTheChargeItemsPlayerFromFlinch
         SCOPED_TRACE(c.Charge);
         Restart();
         Give(316);
-        Player().WeaponTypes[WeaponTypeTears] = true;
+        Player().Weapons.WeaponTypes[WeaponTypeTears] = true;
         Player().Stats.MaxFireDelay = 10;
-        Player().WeaponCharge = c.Charge;
+        Player().Weapons.WeaponCharge = c.Charge;
         Player().StopExtraAnimation();
         ASSERT_TRUE(Hit());
         EXPECT_EQ(Player().ExtraAnimOnBody, c.Flinches);

@@ -120,10 +120,10 @@ TEST_F(PlayerManagerTest, RoomHooksReachEveryPlayer)
     }
     const bool& tearsLoaded = m_world.GetFloor().PlayerTearsPreloaded;
     EXPECT_TRUE(tearsLoaded) << "the players fire tears";
-    Players().GetPlayerAt(0)->WeaponTypes[1] = false;
+    Players().GetPlayerAt(0)->Weapons.WeaponTypes[1] = false;
     Players().TriggerRoomLoad();
     EXPECT_TRUE(tearsLoaded) << "one player still fires tears";
-    second->WeaponTypes[1] = false;
+    second->Weapons.WeaponTypes[1] = false;
     Players().TriggerRoomLoad();
     EXPECT_FALSE(tearsLoaded);
     Players().RemovePlayer(second.get());

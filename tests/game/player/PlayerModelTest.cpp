@@ -22,19 +22,19 @@ TEST_F(PlayerModelTest, InitStartsEveryFieldOverFromItsBaseValue)
     // A used player: Init must put every value back.
     player->Stats.Damage = 9.0f;
     player->Stats.MaxFireDelay = 2;
-    player->HeadDirection = 0;
+    player->Weapons.HeadDirection = 0;
     player->MovementDirection = 2;
-    player->WeaponTypes[1] = false;
-    player->WeaponTypes[4] = true;
+    player->Weapons.WeaponTypes[1] = false;
+    player->Weapons.WeaponTypes[4] = true;
     player->ControlsEnabled = false;
     player->ControlsCooldown = 40;
     player->SetSpriteScale(Vector2(2, 2));
     player->Inventory.CollectibleNum[5] = 3;
     player->Init(EntPlayer, 0, 0, 1234);
 
-    EXPECT_EQ(player->HeadDirection, 3);
+    EXPECT_EQ(player->Weapons.HeadDirection, 3);
     EXPECT_EQ(player->MovementDirection, -1);
-    EXPECT_EQ(player->FireDirection, -1);
+    EXPECT_EQ(player->Weapons.FireDirection, -1);
     EXPECT_EQ(player->Stats.MaxFireDelay, 10);
     EXPECT_FLOAT_EQ(player->Stats.Damage, 3.5f);
     EXPECT_FLOAT_EQ(player->Stats.TearHeight, -23.75f);
@@ -50,8 +50,8 @@ TEST_F(PlayerModelTest, InitStartsEveryFieldOverFromItsBaseValue)
     EXPECT_EQ(player->Inventory.CollectibleNum[5], 0);
     EXPECT_EQ(player->Stats.CacheFlags, 0xFFFFFFFFu) << "the first evaluation recomputes every statistic";
     EXPECT_EQ(player->Trinket20Hits, 3);
-    EXPECT_EQ(player->ChargeTimerMax, 30);
-    EXPECT_EQ(player->HeadAnimName, "HeadDown");
+    EXPECT_EQ(player->Weapons.ChargeTimerMax, 30);
+    EXPECT_EQ(player->Weapons.HeadAnimName, "HeadDown");
     EXPECT_EQ(player->BabySkin, -1);
     EXPECT_FALSE(player->StartingStateDone);
     EXPECT_FLOAT_EQ(player->DepthOffset, 5.0f);
@@ -234,14 +234,14 @@ TEST_F(PlayerModelTest, ClearReferencesEmptiesTheTrackedSlotsBothWays)
     auto player = m_world.MakePlayer(0, 0, 8);
     auto aim = m_world.MakePlayer(0, 0, 9);
     auto knife = m_world.MakePlayer(0, 0, 10);
-    Entity::SetTracked(player->WeaponEntity, knife.get());
-    Entity::SetTracked(player->AimEntity, aim.get());
+    Entity::SetTracked(player->Weapons.WeaponEntity, knife.get());
+    Entity::SetTracked(player->Weapons.AimEntity, aim.get());
     Entity::SetTracked(player->TargetMarkers[2], aim.get());
     knife->ClearReferences();
-    EXPECT_EQ(player->WeaponEntity.Get(), nullptr) << "a slot pointing at a cleared entity empties";
-    EXPECT_EQ(player->AimEntity.Get(), aim.get());
+    EXPECT_EQ(player->Weapons.WeaponEntity.Get(), nullptr) << "a slot pointing at a cleared entity empties";
+    EXPECT_EQ(player->Weapons.AimEntity.Get(), aim.get());
     player->ClearReferences();
-    EXPECT_EQ(player->AimEntity.Get(), nullptr);
+    EXPECT_EQ(player->Weapons.AimEntity.Get(), nullptr);
     EXPECT_EQ(player->TargetMarkers[2].Get(), nullptr);
 }
 

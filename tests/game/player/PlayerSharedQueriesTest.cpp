@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PlayerWorld.h"
+#include "player/AimAxis.h"
 #include "player/PlayerManager.h"
 
 namespace {
@@ -45,7 +46,7 @@ TEST(PlayerSharedQueries, DirectionalNamesFollowTheStrongerAxis)
     const Case cases[] = {{-3, 3, &down}, {-4, 3, &left}, {4, -3, &right}, {3, -3, &up},
                           {0, 0, &down},  {0.5f, -0.6f, &up}, {0.7f, 0.6f, &right}};
     for (const Case& c : cases)
-        EXPECT_EQ(&Entity_Player::SelectDirectionalAnimName(left, up, right, down, c.X, c.Y), c.Expected)
+        EXPECT_EQ(&SelectDirectionalAnimName(left, up, right, down, c.X, c.Y), c.Expected)
             << c.X << ", " << c.Y;
 }
 
@@ -137,9 +138,9 @@ TEST_F(PlayerSharedQueriesTest, HeadTurnsUnlessASpinningKnifeHoldsIt)
     Entity* knife = m_world.GetFloor().GetRoom().Spawn(EntKnife, 0, Vector2(100, 100), Vector2(), nullptr, 1, 3);
     ASSERT_NE(knife, nullptr);
     EXPECT_TRUE(Player().CanTurnHead());
-    Player().WeaponTypes[4] = true;
+    Player().Weapons.WeaponTypes[4] = true;
     EXPECT_TRUE(Player().CanTurnHead()) << "a knife type without its entity";
-    Entity::SetTracked(Player().WeaponEntity, knife);
+    Entity::SetTracked(Player().Weapons.WeaponEntity, knife);
     EXPECT_FALSE(Player().CanTurnHead());
     knife->SubType = 0;
     EXPECT_TRUE(Player().CanTurnHead());
@@ -153,14 +154,14 @@ TEST_F(PlayerSharedQueriesTest, OwnedEntitiesGoButTheLadderAndBodyStay)
     Entity* marker = make();
     Entity* ladder = make();
     Entity* body = make();
-    Entity::SetTracked(Player().WeaponEntity, weapon);
+    Entity::SetTracked(Player().Weapons.WeaponEntity, weapon);
     Entity::SetTracked(Player().TargetMarkers[1], marker);
     Entity::SetTracked(Player().LadderEntity, ladder);
     Entity::SetTracked(Player().LinkedBody, body);
     Player().RemoveOwnedEntities();
     EXPECT_FALSE(weapon->Exists());
     EXPECT_FALSE(marker->Exists());
-    EXPECT_EQ(Player().WeaponEntity.Get(), nullptr);
+    EXPECT_EQ(Player().Weapons.WeaponEntity.Get(), nullptr);
     EXPECT_TRUE(ladder->Exists());
     EXPECT_TRUE(body->Exists());
     EXPECT_EQ(Player().TargetTrapDoor, nullptr);

@@ -74,12 +74,12 @@ TEST_F(PlayerShootingTest, HeldFireShootsWhenTheDelayRunsOutAndTheHeadShowsItsSh
         const Frame& e = expected[frame];
         EXPECT_EQ(static_cast<int>(Tears().size()), e.tears);
         EXPECT_EQ(m_player.Stats.FireDelay, e.fireDelay);
-        EXPECT_EQ(m_player.HeadFrameDelay, e.headFrameDelay);
-        EXPECT_EQ(m_player.HeadFrame, e.headFrame);
-        EXPECT_EQ(m_player.EyeSide, e.eyeSide);
+        EXPECT_EQ(m_player.Weapons.HeadFrameDelay, e.headFrameDelay);
+        EXPECT_EQ(m_player.Weapons.HeadFrame, e.headFrame);
+        EXPECT_EQ(m_player.Weapons.EyeSide, e.eyeSide);
     }
-    EXPECT_EQ(m_player.HeadAnimName, "HeadRight");
-    EXPECT_EQ(m_player.FireDirection, 2);
+    EXPECT_EQ(m_player.Weapons.HeadAnimName, "HeadRight");
+    EXPECT_EQ(m_player.Weapons.FireDirection, 2);
 }
 
 TEST_F(PlayerShootingTest, TheHeadDelayAfterAShotGrowsWithTheFireDelay)
@@ -91,7 +91,7 @@ TEST_F(PlayerShootingTest, TheHeadDelayAfterAShotGrowsWithTheFireDelay)
         m_player.Stats.MaxFireDelay = maxDelay;
         m_player.Stats.FireDelay = 0;
         Step();
-        EXPECT_EQ(m_player.HeadFrameDelay, headDelay);
+        EXPECT_EQ(m_player.Weapons.HeadFrameDelay, headDelay);
         EXPECT_EQ(m_player.Stats.FireDelay, maxDelay);
     }
 }
@@ -144,7 +144,7 @@ TEST_F(PlayerShootingTest, OpposingShootKeysFireBackAlongTheLastDirection)
     const std::vector<Entity_Tear*> tears = Tears();
     ASSERT_EQ(tears.size(), 1u);
     EXPECT_GT(tears[0]->Velocity.Y, 9.9f) << "fired down, against the last direction up";
-    EXPECT_TRUE(m_player.OpposingShootDirections);
+    EXPECT_TRUE(m_player.Weapons.OpposingShootDirections);
 }
 
 TEST_F(PlayerShootingTest, ATearCarriesThePlayersMovementButNothingBackwards)
@@ -166,7 +166,7 @@ TEST_F(PlayerShootingTest, ATearCarriesThePlayersMovementButNothingBackwards)
     {
         SCOPED_TRACE(c.name);
         m_player.VelocityBeforeUpdate = c.movement;
-        const Vector2 carried = m_player.GetTearMovementInheritance(Vector2(1, 0));
+        const Vector2 carried = m_player.Weapons.GetTearMovementInheritance(Vector2(1, 0));
         EXPECT_NEAR(carried.X, c.carried.X, 1e-5f);
         EXPECT_NEAR(carried.Y, c.carried.Y, 1e-5f);
     }
@@ -246,18 +246,18 @@ TEST_F(PlayerShootingTest, TheBombVariantFollowsItsItemsAndFlags)
         std::fill(std::begin(m_player.Inventory.CollectibleNum), std::end(m_player.Inventory.CollectibleNum), 0);
         for (int item : c.items)
             m_player.Inventory.CollectibleNum[item] = 1;
-        EXPECT_EQ(m_player.GetBombVariant(c.flags, c.forceSmall), c.variant);
+        EXPECT_EQ(m_player.Weapons.GetBombVariant(c.flags, c.forceSmall), c.variant);
     }
 }
 
 TEST_F(PlayerShootingTest, BombFlagsNameTheBombItemsHeld)
 {
     m_player.Inventory.CollectibleNum[52] = 1;
-    EXPECT_EQ(m_player.GetBombFlags(), 0u) << "the tear bombs alone are plain";
+    EXPECT_EQ(m_player.Weapons.GetBombFlags(), 0u) << "the tear bombs alone are plain";
     m_player.Inventory.CollectibleNum[3] = 1;
     m_player.Inventory.CollectibleNum[209] = 1;
     m_player.Inventory.CollectibleNum[367] = 1;
-    EXPECT_EQ(m_player.GetBombFlags(), (1ull << 2) | (1ull << 29) | (1ull << 35));
+    EXPECT_EQ(m_player.Weapons.GetBombFlags(), (1ull << 2) | (1ull << 29) | (1ull << 35));
 }
 
 TEST_F(PlayerShootingTest, ASteadyAimCountsItsHoldUntilTheAimTurns)
@@ -312,7 +312,7 @@ TEST_F(PlayerShootingTest, TheBombCandleDropsABombAfterOneHundredAndFiftyFramesO
     ASSERT_EQ(bombs().size(), 1u);
     EXPECT_EQ(bombs()[0]->Variant, 9);
     EXPECT_EQ(bombs()[0]->Flags, 1ull << 29);
-    EXPECT_EQ(m_player.ShootCounterA, 0);
+    EXPECT_EQ(m_player.Weapons.ShootCounterA, 0);
 }
 
 TEST_F(PlayerShootingTest, ReleasingALongMawChargeRingsThePlayerAndHoldsTheFire)
@@ -335,7 +335,7 @@ TEST_F(PlayerShootingTest, ReleasingALongMawChargeRingsThePlayerAndHoldsTheFire)
     for (const Case& c : {Case{150, 0, 0}, Case{151, 1, 29}})
     {
         SCOPED_TRACE(c.heldFrames);
-        m_player.ShootingCooldown = 0;
+        m_player.Weapons.ShootingCooldown = 0;
         m_world.Press(kShootRight);
         for (int frame = 0; frame < c.heldFrames; ++frame)
             Step();
@@ -343,8 +343,8 @@ TEST_F(PlayerShootingTest, ReleasingALongMawChargeRingsThePlayerAndHoldsTheFire)
         m_world.Press(kShootRight, 0.0f);
         Step();
         EXPECT_EQ(rings() - before, c.rings);
-        EXPECT_EQ(m_player.ShootingCooldown, c.cooldown);
-        EXPECT_EQ(m_player.ShootCounterB, 0);
+        EXPECT_EQ(m_player.Weapons.ShootingCooldown, c.cooldown);
+        EXPECT_EQ(m_player.Weapons.ShootCounterB, 0);
     }
 }
 

@@ -39,7 +39,7 @@ TEST(PlayerStatsFireDelayTest, TheTearRateCurveAndItsModifiers)
         {"steady aim below 90 frames", [](StatsPlayer& p) { p.Give(368); p.Stats.ShootHoldFrames = 89; }, 10},
         {"steady aim at 180 frames", [](StatsPlayer& p) { p.Give(368); p.Stats.ShootHoldFrames = 180; }, 6},
         {"steady aim at 270 frames halves", [](StatsPlayer& p) { p.Give(368); p.Stats.ShootHoldFrames = 270; }, 5},
-        {"a rapid burst half over", [](StatsPlayer& p) { p.ChargeTimer = 15; }, 5},
+        {"a rapid burst half over", [](StatsPlayer& p) { p.Weapons.ChargeTimer = 15; }, 5},
         {"the trinket that sharpens", [](StatsPlayer& p) { p.GiveTrinket(92); }, 8},
         {"the trinket doubled: 10 x 0.8 x 0.8", [](StatsPlayer& p) { p.GiveTrinket(92); p.Actives.ActiveItems[0] = 439; }, 6},
         {"a baby whose first player cannot shoot",

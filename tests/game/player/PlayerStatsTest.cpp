@@ -136,9 +136,9 @@ TEST(PlayerStatsTest, WeaponEntitiesGoOnlyWhenTheWeaponKindsChange)
     // The held entities outlive the player, whose end lets go of its references to them.
     HeldEntity weapon, firing, aim, active;
     StatsPlayer player;
-    player.WeaponEntity = EntityHandle(&weapon);
-    player.FiringEntityB = EntityHandle(&firing);
-    player.AimEntity = EntityHandle(&aim);
+    player.Weapons.WeaponEntity = EntityHandle(&weapon);
+    player.Weapons.FiringEntityB = EntityHandle(&firing);
+    player.Weapons.AimEntity = EntityHandle(&aim);
     player.ActiveWeaponEntity = EntityHandle(&active);
 
     player.Evaluate(0x100);
@@ -151,7 +151,7 @@ TEST(PlayerStatsTest, WeaponEntitiesGoOnlyWhenTheWeaponKindsChange)
     EXPECT_EQ(aim.Removed, 1);
     EXPECT_EQ(active.Removed, 0) << "only the three weapon references are dropped";
 
-    player.WeaponEntity = EntityHandle(&weapon);
+    player.Weapons.WeaponEntity = EntityHandle(&weapon);
     player.Evaluate(0x100);
     EXPECT_EQ(weapon.Removed, 1) << "the same beam again removes nothing";
 }

@@ -530,9 +530,9 @@ TEST_F(PlayerUpdateTest, TheGuideBeamPointsAwayFromTheFaceWhileItsItemAndAShooti
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Head);
-        m_player.HeadDirection = c.Head;
+        m_player.Weapons.HeadDirection = c.Head;
         m_player.Update();
-        ASSERT_EQ(m_player.HeadDirection, c.Head);
+        ASSERT_EQ(m_player.Weapons.HeadDirection, c.Head);
         auto* beam = dynamic_cast<Entity_Laser*>(m_player.GetTractorBeam());
         ASSERT_NE(beam, nullptr);
         EXPECT_EQ(beam->Variant, 7);
@@ -553,8 +553,8 @@ TEST_F(PlayerUpdateTest, TheGuideBeamPointsAwayFromTheFaceWhileItsItemAndAShooti
     m_player.StopExtraAnimation();
 
     // A beam weapon in place of the tears takes the beam away.
-    std::fill(std::begin(m_player.WeaponTypes), std::end(m_player.WeaponTypes), false);
-    m_player.WeaponTypes[2] = true;
+    std::fill(std::begin(m_player.Weapons.WeaponTypes), std::end(m_player.Weapons.WeaponTypes), false);
+    m_player.Weapons.WeaponTypes[2] = true;
     m_player.Update();
     EXPECT_EQ(m_player.GetTractorBeam(), nullptr);
     EXPECT_TRUE(first->IsDead() || !first->Exists()) << "the old beam is removed";
@@ -562,8 +562,8 @@ TEST_F(PlayerUpdateTest, TheGuideBeamPointsAwayFromTheFaceWhileItsItemAndAShooti
     for (int32_t weapon : {1, 4, 5, 7})
     {
         SCOPED_TRACE(weapon);
-        std::fill(std::begin(m_player.WeaponTypes), std::end(m_player.WeaponTypes), false);
-        m_player.WeaponTypes[weapon] = true;
+        std::fill(std::begin(m_player.Weapons.WeaponTypes), std::end(m_player.Weapons.WeaponTypes), false);
+        m_player.Weapons.WeaponTypes[weapon] = true;
         m_player.Update();
         EXPECT_NE(m_player.GetTractorBeam(), nullptr);
     }

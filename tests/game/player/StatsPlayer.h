@@ -17,7 +17,7 @@ public:
     StatsPlayer()
     {
         Inventory.PillEffectUses.assign(47, 0);
-        WeaponTypes[1] = true;
+        Weapons.WeaponTypes[1] = true;
     }
 
     void Give(int32_t collectible, int32_t copies = 1) { Inventory.CollectibleNum[collectible] += copies; }

@@ -59,7 +59,7 @@ TEST_F(WeaponHelpersTest, AKnifeTakesTheWrappedRotationOffsetAndThePlayersShot)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.asked);
-        Entity_Knife* knife = Player().SpawnKnife(&Player(), 0, c.asked == 90.0f, c.asked);
+        Entity_Knife* knife = Player().Weapons.SpawnKnife(&Player(), 0, c.asked == 90.0f, c.asked);
         ASSERT_NE(knife, nullptr);
         EXPECT_FLOAT_EQ(knife->RotationOffset, c.offset);
         EXPECT_EQ(knife->TearFlags, HelperFlagBit(2) | HelperFlagBit(40));
@@ -82,7 +82,7 @@ TEST_F(WeaponHelpersTest, AZitSpillsCreepAlongItsDirectionAndFiresOneSmallSlowin
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.direction.X);
-        Player().DoZitEffect(c.direction);
+        Player().Weapons.DoZitEffect(c.direction);
         const std::vector<Entity*> creep = Living(1000, 44);
         EXPECT_GE(creep.size(), 1u);
         EXPECT_LE(creep.size(), 3u);
@@ -151,7 +151,7 @@ TEST_F(WeaponHelpersTest, ANewDelayedSoundPlaysTheWaitingOneAtOnce)
 
 TEST_F(WeaponHelpersTest, TheVoidRingFollowsThePlayerWithItsFlagsPlusTheRingBit)
 {
-    Entity_Laser* ring = Player().SpawnVoidRing(60);
+    Entity_Laser* ring = Player().Weapons.SpawnVoidRing(60);
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(m_host.Sounds, std::vector<int32_t>({426}));
     EXPECT_EQ(ring->Variant, 1);
@@ -169,7 +169,7 @@ TEST_F(WeaponHelpersTest, ALaserBlastLastsThirtySixFramesAndTheRingItemCirclesIt
     {
         SCOPED_TRACE(ringItem);
         Player().Inventory.CollectibleNum[395] = ringItem ? 1 : 0;
-        Entity* blast = Player().SpawnLaserBlast(Vector2(260, 240), Vector2(2, 0), Vector2(0, -12));
+        Entity* blast = Player().Weapons.SpawnLaserBlast(Vector2(260, 240), Vector2(2, 0), Vector2(0, -12));
         ASSERT_NE(blast, nullptr);
         EXPECT_EQ(blast->Variant, 113);
         EXPECT_EQ(static_cast<Entity_Effect*>(blast)->GetTimeout(), 36);
@@ -203,7 +203,7 @@ TEST_F(WeaponHelpersTest, AFiredKnifeFoldsItsRotationOffsetAndMayRefuseToBeOverw
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.asked);
-        Entity_Knife* knife = Player().FireKnife(&Player(), c.asked, c.cantOverwrite, 1);
+        Entity_Knife* knife = Player().Weapons.FireKnife(&Player(), c.asked, c.cantOverwrite, 1);
         ASSERT_NE(knife, nullptr);
         EXPECT_FLOAT_EQ(knife->RotationOffset, c.offset);
         EXPECT_EQ(knife->SubType, 1);
@@ -232,7 +232,7 @@ TEST_F(WeaponHelpersTest, AFiredBombIsThrownFasterFromHigherTearsAndCarriesItsRi
         Player().Stats.TearFlags = 0;
         Player().Stats.TearHeight = c.tearHeight;
         Player().Inventory.CollectibleNum[395] = c.ringItem ? 1 : 0;
-        Entity_Bomb* bomb = Player().FireBomb(Vector2(200, 240), Vector2(4, 0));
+        Entity_Bomb* bomb = Player().Weapons.FireBomb(Vector2(200, 240), Vector2(4, 0));
         ASSERT_NE(bomb, nullptr);
         EXPECT_NEAR(bomb->Velocity.X, c.speed, 1e-4f);
         EXPECT_FLOAT_EQ(bomb->ExplosionDamage, 47.5f) << "5 x 3.5 + 30";
@@ -262,7 +262,7 @@ TEST_F(WeaponHelpersTest, ARingLaserFliesFromThePlayerWithItsRadiusAndTheBeamIte
     {
         SCOPED_TRACE(beamItem);
         Player().Inventory.CollectibleNum[118] = beamItem ? 1 : 0;
-        Entity_Laser* ring = Player().FireCircleLaser(Vector2(220, 240), Vector2(3, 0), 35.0f);
+        Entity_Laser* ring = Player().Weapons.FireCircleLaser(Vector2(220, 240), Vector2(3, 0), 35.0f);
         ASSERT_NE(ring, nullptr);
         EXPECT_EQ(ring->Variant, beamItem ? 1 : 2);
         EXPECT_EQ(ring->SubType, 2);
@@ -278,7 +278,7 @@ TEST_F(WeaponHelpersTest, ARingLaserFliesFromThePlayerWithItsRadiusAndTheBeamIte
 
 TEST_F(WeaponHelpersTest, ARightEyeTechLaserDealsThePlayersOwnDamage)
 {
-    Entity_Laser* laser = Player().FireTechLaser(Player().Position, 1, Vector2(1, 0), false, true);
+    Entity_Laser* laser = Player().Weapons.FireTechLaser(Player().Position, 1, Vector2(1, 0), false, true);
     ASSERT_NE(laser, nullptr);
     EXPECT_FLOAT_EQ(laser->CollisionDamage, 5.5f);
     EXPECT_EQ(laser->Variant, 2);

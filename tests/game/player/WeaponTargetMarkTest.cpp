@@ -53,39 +53,39 @@ protected:
 
 TEST_F(WeaponTargetMarkTest, AMarkIsMadeOnceTheDelayRanOutAndSteeredFromTheNextStep)
 {
-    m_player.ClearWeaponTypes();
-    m_player.WeaponTypes[kTargetMark] = true;
-    m_player.FireWeapon(Vector2(1, 0), true);
+    m_player.Weapons.ClearWeaponTypes();
+    m_player.Weapons.WeaponTypes[kTargetMark] = true;
+    m_player.Weapons.FireWeapon(Vector2(1, 0), true);
     std::vector<Entity*> marks = Marks();
     ASSERT_EQ(marks.size(), 1u);
-    EXPECT_EQ(m_player.WeaponEntity.Get(), marks[0]);
+    EXPECT_EQ(m_player.Weapons.WeaponEntity.Get(), marks[0]);
     EXPECT_EQ(marks[0]->Position, Vector2(200, 280));
     EXPECT_EQ(marks[0]->Velocity, Vector2()) << "not steered on the frame it is made";
     EXPECT_EQ(m_player.Stats.FireDelay, 10);
-    EXPECT_EQ(m_player.HeadFrameDelay, 10);
+    EXPECT_EQ(m_player.Weapons.HeadFrameDelay, 10);
 
-    m_player.FireWeapon(Vector2(0, -1), true);
+    m_player.Weapons.FireWeapon(Vector2(0, -1), true);
     EXPECT_EQ(Marks().size(), 1u) << "one mark at a time";
     EXPECT_EQ(marks[0]->Velocity, Vector2(0, -8));
-    m_player.FireWeapon(Vector2(0, -1), false);
+    m_player.Weapons.FireWeapon(Vector2(0, -1), false);
     EXPECT_EQ(marks[0]->Velocity, Vector2(0, -8)) << "no input, no steering";
 }
 
 TEST_F(WeaponTargetMarkTest, AHeldMarksEndPutsTheItemAwayWithItsLook)
 {
-    m_player.ClearWeaponTypes();
+    m_player.Weapons.ClearWeaponTypes();
     m_player.Actives.ItemState = 47;
     PlayerCostumes::Entry held;
     held.ItemStateOnly = true;
     m_player.Costumes.Entries.push_back(held);
-    m_player.FireWeapon(Vector2(1, 0), true);
+    m_player.Weapons.FireWeapon(Vector2(1, 0), true);
     Entity* mark = m_player.ActiveWeaponEntity.Get();
     ASSERT_NE(mark, nullptr);
-    m_player.FireWeapon(Vector2(1, 0), true);
+    m_player.Weapons.FireWeapon(Vector2(1, 0), true);
     EXPECT_EQ(m_player.Actives.ItemState, 47) << "held while the mark lives";
     EXPECT_EQ(m_player.Costumes.Entries.size(), 1u);
     mark->Kill();
-    m_player.FireWeapon(Vector2(1, 0), true);
+    m_player.Weapons.FireWeapon(Vector2(1, 0), true);
     EXPECT_EQ(m_player.Actives.ItemState, 0);
     EXPECT_TRUE(m_player.Costumes.Entries.empty()) << "the held item's look goes with it";
 }
@@ -93,8 +93,8 @@ TEST_F(WeaponTargetMarkTest, AHeldMarksEndPutsTheItemAwayWithItsLook)
 TEST_F(WeaponTargetMarkTest, TheRemoteMarkDrawsTheTearsWithoutInput)
 {
     m_player.Inventory.CollectibleNum[394] = 1;
-    m_player.FireWeapon(Vector2(), false);
-    const Entity* mark = m_player.WeaponEntity.Get();
+    m_player.Weapons.FireWeapon(Vector2(), false);
+    const Entity* mark = m_player.Weapons.WeaponEntity.Get();
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->Variant, kMarkVariant);
     EXPECT_EQ(mark->Position, Vector2(320, 280)) << "made at the middle of the screen";
@@ -103,7 +103,7 @@ TEST_F(WeaponTargetMarkTest, TheRemoteMarkDrawsTheTearsWithoutInput)
     EXPECT_NEAR(tears[0]->Velocity.X, 10.0f, 1e-4f) << "fired at the mark, to the right";
     EXPECT_NEAR(tears[0]->Velocity.Y, 0.0f, 1e-4f);
     m_player.VelocityBeforeUpdate = Vector2(0, 3);
-    EXPECT_EQ(m_player.GetTearMovementInheritance(Vector2(1, 0)), Vector2()) << "the mark's tears carry nothing";
+    EXPECT_EQ(m_player.Weapons.GetTearMovementInheritance(Vector2(1, 0)), Vector2()) << "the mark's tears carry nothing";
 }
 
 struct PullCase
@@ -124,8 +124,8 @@ class WeaponTargetMarkPullTest : public WeaponTargetMarkTest, public ::testing::
 TEST_P(WeaponTargetMarkPullTest, AHomingMarkDriftsTowardTheNearestEnemyInReach)
 {
     const PullCase& c = GetParam();
-    m_player.ClearWeaponTypes();
-    m_player.WeaponTypes[kTargetMark] = true;
+    m_player.Weapons.ClearWeaponTypes();
+    m_player.Weapons.WeaponTypes[kTargetMark] = true;
     if (c.homing)
         m_player.Stats.TearFlags |= 1ull << 2;
     for (const auto& [type, offset] : c.npcs)
@@ -136,8 +136,8 @@ TEST_P(WeaponTargetMarkPullTest, AHomingMarkDriftsTowardTheNearestEnemyInReach)
             npc->Position = m_player.Position + offset * (200.0f + npc->Size + c.edge);
     }
     m_world.List().UpdateCollisions();
-    m_player.FireWeapon(Vector2(1, 0), true);
-    Entity* mark = m_player.WeaponEntity.Get();
+    m_player.Weapons.FireWeapon(Vector2(1, 0), true);
+    Entity* mark = m_player.Weapons.WeaponEntity.Get();
     ASSERT_NE(mark, nullptr);
     ASSERT_NE(mark->Friction, 0.0f);
     const Vector2 expected = c.pull * (1.0f / mark->Friction);
@@ -169,12 +169,12 @@ TEST(WeaponTargetMarkAttractorTest, TheAttractorPullsAtTheMarkAndAtTheMarksThatF
         player.Init(EntPlayer, 0, 0, 31);
         player.Position = Vector2(200, 280);
         player.Stats.FireDelay = -1;
-        player.ClearWeaponTypes();
-        player.WeaponTypes[kTargetMark] = true;
+        player.Weapons.ClearWeaponTypes();
+        player.Weapons.WeaponTypes[kTargetMark] = true;
         if (attractor)
             player.Inventory.CollectibleNum[315] = 1;
-        player.FireWeapon(Vector2(1, 0), true);
-        Entity* mark = player.WeaponEntity.Get();
+        player.Weapons.FireWeapon(Vector2(1, 0), true);
+        Entity* mark = player.Weapons.WeaponEntity.Get();
         ASSERT_NE(mark, nullptr);
         // A coin right of the mark and an extra mark below the coin: one pull left, one down.
         Entity* coin = world.GetFloor().Spawn(EntPickup, PickupCoin, Vector2(250, 280), Vector2(), nullptr, 1, 9);
@@ -183,7 +183,7 @@ TEST(WeaponTargetMarkAttractorTest, TheAttractorPullsAtTheMarkAndAtTheMarksThatF
         ASSERT_NE(follower, nullptr);
         follower->SetParent(mark);
         coin->Velocity = Vector2();
-        player.FireWeapon(Vector2(), false);
+        player.Weapons.FireWeapon(Vector2(), false);
         if (attractor)
         {
             EXPECT_LT(coin->Velocity.X, 0.0f) << "pulled toward the mark";

@@ -11,7 +11,7 @@
 namespace {
 
 using ZIRK::Math::Vector2;
-using Params = Entity_Player::MultiShotParams;
+using Params = MultiShotParams;
 
 class WeaponVolleyTest : public ::testing::Test
 {
@@ -59,7 +59,7 @@ TEST_F(WeaponVolleyTest, TheVolleyCountsItsShotsGroupsAndSpreadsFromTheItems)
     {
         SCOPED_TRACE(c.name);
         Hold(c.items);
-        const Params p = m_player.GetMultiShotParams();
+        const Params p = m_player.Weapons.GetMultiShotParams();
         EXPECT_EQ(p.NumTears, c.tears);
         EXPECT_EQ(p.NumLanes, c.lanes);
         EXPECT_EQ(p.NumGroups, c.groups);
@@ -75,16 +75,16 @@ TEST_F(WeaponVolleyTest, TheDiagonalFormAddsAPairUnlessShotsGoBothWays)
 {
     m_player.Inventory.PlayerFormCounters[7] = 3;
     Hold({});
-    Params p = m_player.GetMultiShotParams();
+    Params p = m_player.Weapons.GetMultiShotParams();
     EXPECT_EQ(p.NumTears, 3);
     EXPECT_TRUE(p.DiagonalPair);
     Hold({{358, 1}});
-    p = m_player.GetMultiShotParams();
+    p = m_player.Weapons.GetMultiShotParams();
     EXPECT_FALSE(p.DiagonalPair);
     EXPECT_EQ(p.NumTears, 4) << "the two extra shots fill a second lane of both groups";
     m_player.Inventory.PlayerFormCounters[7] = 2;
     Hold({});
-    EXPECT_EQ(m_player.GetMultiShotParams().NumTears, 1) << "the form needs three steps";
+    EXPECT_EQ(m_player.Weapons.GetMultiShotParams().NumTears, 1) << "the form needs three steps";
 }
 
 TEST_F(WeaponVolleyTest, LanesFanOverTheSpreadOnAHalfEllipse)
@@ -104,7 +104,7 @@ TEST_F(WeaponVolleyTest, LanesFanOverTheSpreadOnAHalfEllipse)
                              Lane{2, 10.0f, Vector2(0, 0.8f)}})
     {
         SCOPED_TRACE(lane.index);
-        const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(lane.index, 1, right, 2.0f, p);
+        const PlayerWeapons::PosVel pv = PlayerWeapons::GetMultiShotPositionVelocity(lane.index, 1, right, 2.0f, p);
         const float angle = std::atan2(pv.Velocity.Y, pv.Velocity.X) * 180.0f / static_cast<float>(M_PI);
         EXPECT_NEAR(angle, lane.angle, 1e-4f);
         EXPECT_NEAR(pv.Velocity.Length(), 2.0f, 1e-5f);
@@ -112,7 +112,7 @@ TEST_F(WeaponVolleyTest, LanesFanOverTheSpreadOnAHalfEllipse)
         EXPECT_NEAR(pv.Position.Y, lane.position.Y, 1e-5f);
     }
     // Beams fan too, but leave from the origin.
-    const Entity_Player::PosVel beam = Entity_Player::GetMultiShotPositionVelocity(0, 2, right, 1.0f, p);
+    const PlayerWeapons::PosVel beam = PlayerWeapons::GetMultiShotPositionVelocity(0, 2, right, 1.0f, p);
     EXPECT_EQ(beam.Position, Vector2());
 }
 
@@ -125,7 +125,7 @@ TEST_F(WeaponVolleyTest, GroupsSpreadAndTheDiagonalPairGoesOutAtFortyFive)
     groups.GroupSpreadAngle = 45.0f;
     for (auto [index, angle] : {std::pair{0, -45.0f}, std::pair{1, 45.0f}})
     {
-        const Vector2 v = Entity_Player::GetMultiShotPositionVelocity(index, 1, Vector2(1, 0), 1.0f, groups).Velocity;
+        const Vector2 v = PlayerWeapons::GetMultiShotPositionVelocity(index, 1, Vector2(1, 0), 1.0f, groups).Velocity;
         EXPECT_NEAR(std::atan2(v.Y, v.X) * 180.0f / static_cast<float>(M_PI), angle, 1e-4f);
     }
     Params diagonal;
@@ -136,8 +136,8 @@ TEST_F(WeaponVolleyTest, GroupsSpreadAndTheDiagonalPairGoesOutAtFortyFive)
     for (auto [index, angle] : {std::pair{0, -20.0f}, std::pair{1, -45.0f}, std::pair{2, 45.0f}})
     {
         SCOPED_TRACE(index);
-        const Entity_Player::PosVel pv =
-            Entity_Player::GetMultiShotPositionVelocity(index, 1, Vector2(1, 0), 1.0f, diagonal);
+        const PlayerWeapons::PosVel pv =
+            PlayerWeapons::GetMultiShotPositionVelocity(index, 1, Vector2(1, 0), 1.0f, diagonal);
         EXPECT_NEAR(std::atan2(pv.Velocity.Y, pv.Velocity.X) * 180.0f / static_cast<float>(M_PI), angle, 1e-4f);
     }
 }
@@ -194,13 +194,13 @@ TEST_F(WeaponVolleyTest, APlainShotTakesThePlayersOwnValues)
     m_player.Stats.Damage = 3.5f;
     m_player.Stats.TearHeight = -23.75f;
     m_player.Stats.TearFlags = 1ull << 40;
-    Entity_Player::TearParams p = m_player.GetTearHitParams(1, 1.0f, 1);
+    PlayerWeapons::TearParams p = m_player.Weapons.GetTearHitParams(1, 1.0f, 1);
     EXPECT_EQ(p.TearVariant, 0);
     EXPECT_FLOAT_EQ(p.TearDamage, 3.5f);
     EXPECT_FLOAT_EQ(p.TearHeight, -23.75f);
     EXPECT_EQ(p.TearFlags, 1ull << 40);
     EXPECT_NEAR(p.TearScale, 1.0206f, 1e-4f);
-    p = m_player.GetTearHitParams(1, 2.0f, 1);
+    p = m_player.Weapons.GetTearHitParams(1, 2.0f, 1);
     EXPECT_FLOAT_EQ(p.TearDamage, 3.5f) << "the damage scale sizes the shot only";
     EXPECT_NEAR(p.TearScale, 0.15f * std::sqrt(7.0f) + 0.04f * 7.0f + 0.6f, 1e-5f);
 }
@@ -226,7 +226,7 @@ TEST_F(WeaponVolleyTest, TheBloodLookAndItsExceptions)
     {
         SCOPED_TRACE(c.name);
         Hold(c.items);
-        EXPECT_EQ(m_player.GetTearHitParams(3, 1.0f, c.displacement).TearVariant, c.variant);
+        EXPECT_EQ(m_player.Weapons.GetTearHitParams(3, 1.0f, c.displacement).TearVariant, c.variant);
     }
 }
 
@@ -235,7 +235,7 @@ TEST_F(WeaponVolleyTest, LateDamageRulesReplaceEarlierAdditions)
     Hold({{154, 1}, {150, 1}});
     m_player.Stats.Damage = 2.0f;
     m_player.Stats.Luck = 20.0f;
-    const Entity_Player::TearParams p = m_player.GetTearHitParams(1, 1.0f, -1);
+    const PlayerWeapons::TearParams p = m_player.Weapons.GetTearHitParams(1, 1.0f, -1);
     EXPECT_FLOAT_EQ(p.TearDamage, 6.4f) << "the piercing rule sets 3.2 times the damage, dropping the +2";
     EXPECT_EQ(p.TearVariant, 2);
 }

@@ -92,15 +92,15 @@ protected:
         m_items.ReadCostumes("beam-costumes", kCostumes, std::strlen(kCostumes), nullptr);
         Entity_Player& player = m_world.Player;
         player.SetItemConfig(&m_items);
-        player.ClearWeaponTypes();
-        player.WeaponTypes[WeaponTypeBloodBeam] = true;
+        player.Weapons.ClearWeaponTypes();
+        player.Weapons.WeaponTypes[WeaponTypeBloodBeam] = true;
         player.Stats.MaxFireDelay = 10;
         player.LastDirection = Vector2(1, 0);
         m_world.SetFrameCount(20);
     }
 
     Entity_Player& Player() { return m_world.Player; }
-    void Step(bool shooting, const Vector2& aim = Vector2(1, 0)) { Player().FireWeapon(aim, shooting); }
+    void Step(bool shooting, const Vector2& aim = Vector2(1, 0)) { Player().Weapons.FireWeapon(aim, shooting); }
     // The costume entry of the item, null item or not.
     PlayerCostumes::Entry* Worn(int32_t id, bool nullItem)
     {
@@ -134,7 +134,7 @@ TEST_F(BeamLooksTest, TheChargingLookRunsThroughEighteenFramesThenTheFullLookPla
     for (int32_t charge = 0; charge < 10; ++charge)
     {
         SCOPED_TRACE(charge);
-        ASSERT_EQ(Player().WeaponCharge, charge);
+        ASSERT_EQ(Player().Weapons.WeaponCharge, charge);
         Step(true);
         EXPECT_EQ(head->Sprite.MainAnimation.GetName(), "HeadRightCharge");
         EXPECT_EQ(head->Sprite.GetFrame(), frames[charge]);
@@ -147,7 +147,7 @@ TEST_F(BeamLooksTest, TheChargingLookRunsThroughEighteenFramesThenTheFullLookPla
 
     Step(false);
     EXPECT_EQ(head->Sprite.MainAnimation.GetName(), "HeadRightShoot") << "the release plays the shot look";
-    EXPECT_EQ(Player().HeadAnimName, "HeadRight");
+    EXPECT_EQ(Player().Weapons.HeadAnimName, "HeadRight");
     EXPECT_EQ(InRoom(EntLaser, -1).size(), 1u);
 }
 
@@ -176,18 +176,18 @@ TEST_F(BeamLooksTest, LettingGoShortStopsTheLooksOnlyWhenNoBeamIsHeld)
     ASSERT_TRUE(head->Played);
     Step(false);
     EXPECT_FALSE(head->Played);
-    EXPECT_EQ(Player().WeaponCharge, 0);
+    EXPECT_EQ(Player().Weapons.WeaponCharge, 0);
 
     for (int32_t i = 0; i < 10; ++i)
         Step(true);
     Step(false);
-    Entity* beam = Player().WeaponEntity.Get();
+    Entity* beam = Player().Weapons.WeaponEntity.Get();
     ASSERT_NE(beam, nullptr);
     ASSERT_TRUE(head->Played) << "the shot look";
     Step(false);
     EXPECT_TRUE(head->Played) << "a beam still held keeps them";
     // Once the beam has gone the player holds nothing.
-    Entity::SetTracked(Player().WeaponEntity, nullptr);
+    Entity::SetTracked(Player().Weapons.WeaponEntity, nullptr);
     Step(false);
     EXPECT_FALSE(head->Played);
 }
@@ -203,7 +203,7 @@ TEST_F(BeamLooksTest, TheSwirlItemLetsAFullChargeGoAsOneSwirlAtTheMouth)
         Step(true, Vector2(0, 1));
     Step(false, Vector2(0, 1));
     EXPECT_TRUE(InRoom(EntLaser, -1).empty()) << "no beam, no extra directions";
-    EXPECT_EQ(Player().WeaponCharge, 0);
+    EXPECT_EQ(Player().Weapons.WeaponCharge, 0);
     const std::vector<Entity*> swirls = InRoom(EntEffect, 71);
     ASSERT_EQ(swirls.size(), 1u);
     auto* swirl = dynamic_cast<Entity_Effect*>(swirls[0]);
@@ -237,7 +237,7 @@ TEST_F(BeamLooksTest, EachLaserSpotIsItsNullLookedUpInTheHeadAnimationItAsksFor)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.id);
-        const Vector2 offset = Player().GetLaserOffset(c.id, Vector2(1, 0));
+        const Vector2 offset = Player().Weapons.GetLaserOffset(c.id, Vector2(1, 0));
         EXPECT_NEAR(offset.X, c.offset.X, 0.001f);
         EXPECT_NEAR(offset.Y, c.offset.Y, 0.001f);
     }
@@ -247,13 +247,13 @@ TEST_F(BeamLooksTest, TheLaserBlastCarriesThePlayersTearFlagsAndTheVoidRingItsDr
 {
     const uint64_t flags = (1ull << 3) | (1ull << 40);
     Player().Stats.TearFlags = flags;
-    auto* blast = dynamic_cast<Entity_Effect*>(Player().SpawnLaserBlast(Vector2(300, 280), Vector2(6, 0), Vector2()));
+    auto* blast = dynamic_cast<Entity_Effect*>(Player().Weapons.SpawnLaserBlast(Vector2(300, 280), Vector2(6, 0), Vector2()));
     ASSERT_NE(blast, nullptr);
     EXPECT_EQ(blast->Variant, 113);
     EXPECT_EQ(blast->Orb.TearFlags, flags);
     EXPECT_EQ(blast->GetLifeSpan(), 36);
 
-    Entity_Laser* ring = Player().SpawnVoidRing(30);
+    Entity_Laser* ring = Player().Weapons.SpawnVoidRing(30);
     ASSERT_NE(ring, nullptr);
     EXPECT_FLOAT_EQ(ring->BlackHpDropChance, 0.05f);
     EXPECT_EQ(ring->TearFlags, flags | (1ull << 25));

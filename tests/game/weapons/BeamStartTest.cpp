@@ -49,7 +49,7 @@ TEST_F(BeamStartTest, LasersLeaveFromTheHeadsSpotsInTheAimedDirection)
     {
         SCOPED_TRACE(testing::Message() << "id " << c.offsetId << " towards " << c.direction.X << ", "
                                         << c.direction.Y);
-        const Vector2 offset = Player().GetLaserOffset(c.offsetId, c.direction);
+        const Vector2 offset = Player().Weapons.GetLaserOffset(c.offsetId, c.direction);
         EXPECT_NEAR(offset.X, c.offset.X, 1e-3f);
         EXPECT_NEAR(offset.Y, c.offset.Y, 1e-3f);
     }
@@ -59,8 +59,8 @@ TEST_F(BeamStartTest, ABeamStartsAtTheHeadAndItsSamplesPastItsOriginPiece)
 {
     // A thick beam's origin piece is 16 pixels long with its pivot in the middle: the first
     // sample lies twice its 24 units ahead; a thin beam has no origin piece.
-    Entity_Laser* thick = Player().FireBloodBeam(Vector2(0, 1));
-    Entity_Laser* thin = Player().FireTechLaser(Player().Position, 1, Vector2(1, 0), false, false);
+    Entity_Laser* thick = Player().Weapons.FireBloodBeam(Vector2(0, 1));
+    Entity_Laser* thin = Player().Weapons.FireTechLaser(Player().Position, 1, Vector2(1, 0), false, false);
     ASSERT_NE(thick, nullptr);
     ASSERT_NE(thin, nullptr);
     thick->Update();

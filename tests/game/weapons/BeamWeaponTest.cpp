@@ -21,7 +21,7 @@ protected:
     {
         SeedRandom(5);
         Entity_Player& player = m_world.Player;
-        player.ClearWeaponTypes();
+        player.Weapons.ClearWeaponTypes();
         player.Stats.MaxFireDelay = 10;
         player.Stats.FireDelay = -1;
         player.LastDirection = Vector2(1, 0);
@@ -33,7 +33,7 @@ protected:
     void Step(bool shooting)
     {
         Entity_Player& player = m_world.Player;
-        player.FireWeapon(Vector2(1, 0), shooting);
+        player.Weapons.FireWeapon(Vector2(1, 0), shooting);
         if (player.Stats.FireDelay > -1)
             --player.Stats.FireDelay;
     }
@@ -52,13 +52,13 @@ protected:
 TEST_F(BeamWeaponTest, AThickBeamFiresOnlyAfterAFullChargeAndAShortReleaseLosesIt)
 {
     Entity_Player& player = m_world.Player;
-    player.WeaponTypes[WeaponTypeBloodBeam] = true;
+    player.Weapons.WeaponTypes[WeaponTypeBloodBeam] = true;
     for (int32_t i = 0; i < 9; ++i)
         Step(true);
-    EXPECT_EQ(player.WeaponCharge, 9);
+    EXPECT_EQ(player.Weapons.WeaponCharge, 9);
     Step(false);
     EXPECT_TRUE(Lasers().empty()) << "one frame short fires nothing";
-    EXPECT_EQ(player.WeaponCharge, 0) << "and the charge is lost";
+    EXPECT_EQ(player.Weapons.WeaponCharge, 0) << "and the charge is lost";
 
     for (int32_t i = 0; i < 10; ++i)
         Step(true);
@@ -69,17 +69,17 @@ TEST_F(BeamWeaponTest, AThickBeamFiresOnlyAfterAFullChargeAndAShortReleaseLosesI
     EXPECT_EQ(beams[0]->Variant, LaserBeam);
     EXPECT_EQ(beams[0]->Timeout, 14) << "fired with 15 frames and updated once";
     EXPECT_FLOAT_EQ(beams[0]->AngleDegrees, 0.0f);
-    EXPECT_EQ(player.WeaponEntity.Get(), beams[0]);
-    EXPECT_EQ(player.WeaponCharge, 0);
+    EXPECT_EQ(player.Weapons.WeaponEntity.Get(), beams[0]);
+    EXPECT_EQ(player.Weapons.WeaponCharge, 0);
 
     Step(true);
-    EXPECT_EQ(player.WeaponEntity.Get(), nullptr) << "charging again lets the held beam go";
+    EXPECT_EQ(player.Weapons.WeaponEntity.Get(), nullptr) << "charging again lets the held beam go";
 }
 
 TEST_F(BeamWeaponTest, ThinBeamsFireOnTheFireDelayClock)
 {
     Entity_Player& player = m_world.Player;
-    player.WeaponTypes[WeaponTypeTechLaser] = true;
+    player.Weapons.WeaponTypes[WeaponTypeTechLaser] = true;
     Step(true);
     std::vector<Entity_Laser*> beams = Lasers();
     ASSERT_EQ(beams.size(), 1u);
@@ -100,10 +100,10 @@ TEST_F(BeamWeaponTest, TheGuidingItemKeepsOneSteeredRingInPlaceOfTheBeams)
 {
     Entity_Player& player = m_world.Player;
     player.Inventory.CollectibleNum[329] = 1;
-    player.WeaponTypes[WeaponTypeBloodBeam] = true;
+    player.Weapons.WeaponTypes[WeaponTypeBloodBeam] = true;
     player.Stats.Damage = 4.5f;
     Step(false);
-    auto* ring = dynamic_cast<Entity_Laser*>(player.WeaponEntity.Get());
+    auto* ring = dynamic_cast<Entity_Laser*>(player.Weapons.WeaponEntity.Get());
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->Variant, 1);
     EXPECT_EQ(ring->SubType, 1);
@@ -113,19 +113,19 @@ TEST_F(BeamWeaponTest, TheGuidingItemKeepsOneSteeredRingInPlaceOfTheBeams)
     for (int32_t i = 0; i < 20; ++i)
         Step(true);
     EXPECT_EQ(Lasers().size(), 1u) << "holding the input charges no beam";
-    EXPECT_EQ(player.WeaponEntity.Get(), ring);
+    EXPECT_EQ(player.Weapons.WeaponEntity.Get(), ring);
 
     ring->Friction = 0.5f;
     ring->Velocity = Vector2();
     Step(true);
     EXPECT_EQ(ring->Velocity, Vector2(2, 0)) << "the aim over the ring's friction";
 
-    player.WeaponTypes[WeaponTypeBloodBeam] = false;
-    player.WeaponTypes[WeaponTypeTechLaser] = true;
+    player.Weapons.WeaponTypes[WeaponTypeBloodBeam] = false;
+    player.Weapons.WeaponTypes[WeaponTypeTechLaser] = true;
     Step(false);
     EXPECT_FALSE(ring->Exists()) << "a ring of the other kind goes";
-    ASSERT_NE(player.WeaponEntity.Get(), nullptr);
-    EXPECT_EQ(player.WeaponEntity.Get()->Variant, 2);
+    ASSERT_NE(player.Weapons.WeaponEntity.Get(), nullptr);
+    EXPECT_EQ(player.Weapons.WeaponEntity.Get()->Variant, 2);
 }
 
 TEST_F(BeamWeaponTest, AFarSteeredRingDriftsHomeOnlyOnceTheRoomIsClear)
@@ -140,13 +140,13 @@ TEST_F(BeamWeaponTest, AFarSteeredRingDriftsHomeOnlyOnceTheRoomIsClear)
     const Case cases[] = {{100.0f, false, 0.0f}, {101.0f, false, 0.3f}, {300.0f, false, 0.3f}, {300.0f, true, 0.0f}};
     Entity_Player& player = m_world.Player;
     player.Inventory.CollectibleNum[329] = 1;
-    player.WeaponTypes[WeaponTypeBloodBeam] = true;
+    player.Weapons.WeaponTypes[WeaponTypeBloodBeam] = true;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.away << (c.monster ? " with a monster" : ""));
         Entity* monster = c.monster ? m_world.Spawn(11, 0, Vector2(500, 200), Vector2(), nullptr, 0, 3) : nullptr;
         Step(false);
-        auto* ring = dynamic_cast<Entity_Laser*>(player.WeaponEntity.Get());
+        auto* ring = dynamic_cast<Entity_Laser*>(player.Weapons.WeaponEntity.Get());
         ASSERT_NE(ring, nullptr);
         ring->Position = player.Position + Vector2(-c.away, 0.0f);
         ring->Velocity = Vector2();

@@ -25,8 +25,8 @@ protected:
     KnifeExtrasTest()
     {
         SeedRandom(21);
-        m_world.Player.ClearWeaponTypes();
-        m_world.Player.WeaponTypes[WeaponTypeKnife] = true;
+        m_world.Player.Weapons.ClearWeaponTypes();
+        m_world.Player.Weapons.WeaponTypes[WeaponTypeKnife] = true;
         m_world.SetFrameCount(m_frame);
     }
 
@@ -217,7 +217,7 @@ TEST_F(KnifeExtrasTest, AFreeKnifeGoesWithItsPlayersWeaponAndStaysInTheRoom)
     free->Update();
     ASSERT_TRUE(free->Exists());
     EXPECT_GT(free->Position.X, 0.0f) << "clamped into the room without the wrapping flag";
-    m_world.Player.WeaponTypes[WeaponTypeKnife] = false;
+    m_world.Player.Weapons.WeaponTypes[WeaponTypeKnife] = false;
     free->Update();
     EXPECT_FALSE(free->Exists());
 }
@@ -231,7 +231,7 @@ TEST_F(KnifeExtrasTest, AThrownClubCarriesARingThatGrowsWithTheCharge)
     };
     const Case cases[] = {{0.0f, 20.0f}, {0.5f, 50.0f}, {1.0f, 80.0f}, {1.5f, 80.0f}};
     m_world.Player.Inventory.CollectibleNum[395] = 1;
-    m_world.Player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+    m_world.Player.Weapons.WeaponTypes[WeaponTypeSwingingKnife] = true;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.charge);
@@ -256,7 +256,7 @@ TEST_F(KnifeExtrasTest, AThrownClubCarriesARingThatGrowsWithTheCharge)
 TEST_F(KnifeExtrasTest, AClubBackInHandLetsItsRingFadeOverEightFrames)
 {
     m_world.Player.Inventory.CollectibleNum[395] = 1;
-    m_world.Player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+    m_world.Player.Weapons.WeaponTypes[WeaponTypeSwingingKnife] = true;
     Entity_Knife* club = Knife(&m_world.Player, 0, KnifeHeld, 1);
     ASSERT_NE(club, nullptr);
     club->Shoot(1.0f, 100.0f);

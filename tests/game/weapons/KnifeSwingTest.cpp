@@ -22,9 +22,9 @@ protected:
     KnifeSwingTest()
     {
         SeedRandom(11);
-        m_world.Player.ClearWeaponTypes();
-        m_world.Player.WeaponTypes[WeaponTypeKnife] = true;
-        m_world.Player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+        m_world.Player.Weapons.ClearWeaponTypes();
+        m_world.Player.Weapons.WeaponTypes[WeaponTypeKnife] = true;
+        m_world.Player.Weapons.WeaponTypes[WeaponTypeSwingingKnife] = true;
         m_world.SetFrameCount(m_frame);
     }
 

@@ -21,9 +21,9 @@ protected:
     KnifeTest()
     {
         SeedRandom(9);
-        m_world.Player.ClearWeaponTypes();
-        m_world.Player.WeaponTypes[WeaponTypeKnife] = true;
-        m_world.Player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+        m_world.Player.Weapons.ClearWeaponTypes();
+        m_world.Player.Weapons.WeaponTypes[WeaponTypeKnife] = true;
+        m_world.Player.Weapons.WeaponTypes[WeaponTypeSwingingKnife] = true;
         m_world.SetFrameCount(40);
     }
 
@@ -221,7 +221,7 @@ TEST_F(KnifeTest, AKnifeGoesWithItsOwnersWeapon)
     ASSERT_NE(knife, nullptr);
     Frame(*knife);
     EXPECT_TRUE(knife->Exists());
-    m_world.Player.WeaponTypes[WeaponTypeKnife] = false;
+    m_world.Player.Weapons.WeaponTypes[WeaponTypeKnife] = false;
     Frame(*knife);
     EXPECT_FALSE(knife->Exists());
 

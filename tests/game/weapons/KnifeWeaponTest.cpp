@@ -27,8 +27,8 @@ protected:
     {
         SeedRandom(31);
         Entity_Player& player = m_world.Player;
-        player.ClearWeaponTypes();
-        player.WeaponTypes[WeaponTypeKnife] = true;
+        player.Weapons.ClearWeaponTypes();
+        player.Weapons.WeaponTypes[WeaponTypeKnife] = true;
         player.Stats.MaxFireDelay = 10;
         player.Stats.FireDelay = -1;
         m_world.SetFrameCount(20);
@@ -42,15 +42,15 @@ protected:
         step.Volley.NumTears = numTears;
         step.Volley.NumGroups = 1;
         step.FireDelay = m_world.Player.Stats.FireDelay;
-        step.Charge = m_world.Player.WeaponCharge;
+        step.Charge = m_world.Player.Weapons.WeaponCharge;
         return step;
     }
     Entity_Knife* FireKnives(WeaponStep step)
     {
         WeaponKnives::Fire(m_world.Player, step);
-        m_world.Player.WeaponCharge = step.Charge;
+        m_world.Player.Weapons.WeaponCharge = step.Charge;
         m_last = step;
-        return dynamic_cast<Entity_Knife*>(m_world.Player.WeaponEntity.Get());
+        return dynamic_cast<Entity_Knife*>(m_world.Player.Weapons.WeaponEntity.Get());
     }
     template <typename T>
     std::vector<T*> All(int32_t type)
@@ -102,13 +102,13 @@ TEST_F(KnifeWeaponTest, TheReleaseThrowsByTheChargeUpToFourFireDelays)
         Entity_Knife* knife = FireKnives(Step(false));
         ASSERT_NE(knife, nullptr);
         knife->Reset();
-        player.WeaponCharge = c.charge;
+        player.Weapons.WeaponCharge = c.charge;
         FireKnives(Step(false));
         EXPECT_TRUE(knife->IsFlying());
         EXPECT_FLOAT_EQ(knife->Charge, c.fraction);
         EXPECT_NEAR(knife->MaxDistance, c.fraction * 237.5f, 1e-3f);
         EXPECT_EQ(m_last.Charge, 0);
-        EXPECT_EQ(player.HeadFrameDelay, 15) << "the knife is just leaving";
+        EXPECT_EQ(player.Weapons.HeadFrameDelay, 15) << "the knife is just leaving";
     }
 }
 
@@ -120,12 +120,12 @@ TEST_F(KnifeWeaponTest, HoldingChargesAndLettingGoOfAFlyingKnifeKeepsTheCharge)
     EXPECT_FALSE(knife->IsFlying()) << "the first step only makes the knife";
     FireKnives(Step(true));
     FireKnives(Step(true));
-    EXPECT_EQ(player.WeaponCharge, 2);
+    EXPECT_EQ(player.Weapons.WeaponCharge, 2);
     knife->Shoot(1.0f, 100.0f);
     FireKnives(Step(true));
-    EXPECT_EQ(player.WeaponCharge, 2) << "no charging while the knife flies";
+    EXPECT_EQ(player.Weapons.WeaponCharge, 2) << "no charging while the knife flies";
     FireKnives(Step(false));
-    EXPECT_EQ(player.WeaponCharge, 2) << "nothing thrown, the charge kept";
+    EXPECT_EQ(player.Weapons.WeaponCharge, 2) << "nothing thrown, the charge kept";
 }
 
 TEST_F(KnifeWeaponTest, TheKnifeAimsWithTheInputOrTheHeadWhileHeld)
@@ -152,7 +152,7 @@ TEST_F(KnifeWeaponTest, TheKnifeAimsWithTheInputOrTheHeadWhileHeld)
     {
         SCOPED_TRACE(testing::Message() << c.aim.X << "," << c.aim.Y);
         player.Inventory.CollectibleNum[397] = c.quickAim ? 1 : 0;
-        player.HeadDirection = c.head;
+        player.Weapons.HeadDirection = c.head;
         FireKnives(Step(false, 1, c.aim));
         EXPECT_NEAR(knife->Rotation, c.rotation, 1e-3f);
         EXPECT_FLOAT_EQ(knife->RotationOffset, 0.0f);
@@ -169,21 +169,21 @@ TEST_F(KnifeWeaponTest, TheExtraKnivesFollowTheirItems)
     const float angles[] = {-90.0f, 180.0f, 0.0f};  // 90 + 180, 90 + 90, 90 - 90
     for (int i = 0; i < 3; ++i)
     {
-        auto* extra = dynamic_cast<Entity_Knife*>(player.WeaponEntityExtras[i].Get());
+        auto* extra = dynamic_cast<Entity_Knife*>(player.Weapons.WeaponEntityExtras[i].Get());
         ASSERT_NE(extra, nullptr) << i;
         EXPECT_NEAR(std::remainder(extra->Rotation - angles[i], 360.0f), 0.0f, 1e-3f) << i;
     }
-    Entity* second = player.WeaponEntityExtras[1].Get();
+    Entity* second = player.Weapons.WeaponEntityExtras[1].Get();
     player.Inventory.CollectibleNum[87] = 0;
     Give(55);
     FireKnives(Step(false));
-    EXPECT_NE(player.WeaponEntityExtras[0].Get(), nullptr);
-    EXPECT_EQ(player.WeaponEntityExtras[1].Get(), nullptr);
-    EXPECT_EQ(player.WeaponEntityExtras[2].Get(), nullptr);
+    EXPECT_NE(player.Weapons.WeaponEntityExtras[0].Get(), nullptr);
+    EXPECT_EQ(player.Weapons.WeaponEntityExtras[1].Get(), nullptr);
+    EXPECT_EQ(player.Weapons.WeaponEntityExtras[2].Get(), nullptr);
     EXPECT_FALSE(second->Exists());
     player.Inventory.CollectibleNum[55] = 0;
     FireKnives(Step(false));
-    EXPECT_EQ(player.WeaponEntityExtras[0].Get(), nullptr);
+    EXPECT_EQ(player.Weapons.WeaponEntityExtras[0].Get(), nullptr);
 }
 
 TEST_F(KnifeWeaponTest, AVolleyThrowsOneKnifePerTearAroundTheMainOne)
@@ -191,7 +191,7 @@ TEST_F(KnifeWeaponTest, AVolleyThrowsOneKnifePerTearAroundTheMainOne)
     Entity_Player& player = m_world.Player;
     Entity_Knife* knife = FireKnives(Step(false));
     ASSERT_NE(knife, nullptr);
-    player.WeaponCharge = 40;
+    player.Weapons.WeaponCharge = 40;
     FireKnives(Step(false, 3));
     int32_t copies = 0;
     for (Entity_Knife* each : All<Entity_Knife>(EntKnife))
@@ -236,8 +236,8 @@ TEST_F(KnifeWeaponTest, TheSteeredKnifeFliesFreeAndPullsAChainAsLongAsTheVolley)
 TEST_F(KnifeWeaponTest, BombsFireOnTheClockAlongTheAimsLargerAxis)
 {
     Entity_Player& player = m_world.Player;
-    player.ClearWeaponTypes();
-    player.WeaponTypes[WeaponTypeBombs] = true;
+    player.Weapons.ClearWeaponTypes();
+    player.Weapons.WeaponTypes[WeaponTypeBombs] = true;
     struct Case
     {
         Vector2 aim;
@@ -272,12 +272,12 @@ TEST_F(KnifeWeaponTest, BombsFireOnTheClockAlongTheAimsLargerAxis)
 TEST_F(KnifeWeaponTest, SteeredBombsFireOnlyWhileNoChainIsOut)
 {
     Entity_Player& player = m_world.Player;
-    player.ClearWeaponTypes();
-    player.WeaponTypes[WeaponTypeBombs] = true;
+    player.Weapons.ClearWeaponTypes();
+    player.Weapons.WeaponTypes[WeaponTypeBombs] = true;
     Give(329);
     WeaponStep first = Step(true, 3);
     WeaponBombs::Fire(player, first);
-    auto* head = dynamic_cast<Entity_Bomb*>(player.WeaponEntity.Get());
+    auto* head = dynamic_cast<Entity_Bomb*>(player.Weapons.WeaponEntity.Get());
     ASSERT_NE(head, nullptr);
     int32_t chain = 0;
     for (Entity* link = head; link != nullptr; link = link->GetChild())
@@ -288,7 +288,7 @@ TEST_F(KnifeWeaponTest, SteeredBombsFireOnlyWhileNoChainIsOut)
     EXPECT_EQ(All<Entity_Bomb>(EntBomb).size(), 3u) << "no new bombs while the chain is out";
     EXPECT_EQ(again.FireDelay, -1);
     head->Remove();
-    player.WeaponEntity = EntityHandle();
+    player.Weapons.WeaponEntity = EntityHandle();
     WeaponStep after = Step(true, 1);
     WeaponBombs::Fire(player, after);
     EXPECT_EQ(after.FireDelay, 10) << "a new chain once the old one is gone";

@@ -35,17 +35,17 @@ protected:
         Entity_Player& player = m_world.Player;
         if (item != 0)
             player.Inventory.CollectibleNum[item] = 1;
-        player.WeaponCharge = 0;
+        player.Weapons.WeaponCharge = 0;
         WeaponStep make = Step(false);
-        player.FireSwingingKnife(make);
-        return dynamic_cast<Entity_Knife*>(player.WeaponEntity.Get());
+        player.Weapons.FireSwingingKnife(make);
+        return dynamic_cast<Entity_Knife*>(player.Weapons.WeaponEntity.Get());
     }
     // Lets go of the input with the charge held so far.
     WeaponStep Release(int32_t charge, int32_t numTears = 1)
     {
-        m_world.Player.WeaponCharge = charge;
+        m_world.Player.Weapons.WeaponCharge = charge;
         WeaponStep release = Step(false, numTears);
-        m_world.Player.FireSwingingKnife(release);
+        m_world.Player.Weapons.FireSwingingKnife(release);
         return release;
     }
     size_t Count(int32_t type, int32_t variant = -1)
@@ -57,7 +57,7 @@ protected:
     }
     float PlainSwingDamage()
     {
-        return m_world.Player.GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1).TearDamage;
+        return m_world.Player.Weapons.GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1).TearDamage;
     }
 
     FloorWorld m_world;
@@ -68,9 +68,9 @@ TEST_F(SwingChargeTest, WithTheChargeItemAPressChargesInsteadOfSwinging)
     Entity_Knife* knife = Arm(69);
     ASSERT_NE(knife, nullptr);
     WeaponStep press = Step(true);
-    m_world.Player.FireSwingingKnife(press);
+    m_world.Player.Weapons.FireSwingingKnife(press);
     EXPECT_FALSE(knife->IsSwinging);
-    EXPECT_EQ(m_world.Player.WeaponCharge, 1) << "the charge starts";
+    EXPECT_EQ(m_world.Player.Weapons.WeaponCharge, 1) << "the charge starts";
     EXPECT_EQ(press.Charge, 2) << "and the same step charges on";
     struct Case
     {
@@ -81,9 +81,9 @@ TEST_F(SwingChargeTest, WithTheChargeItemAPressChargesInsteadOfSwinging)
     for (const Case& c : {Case{28, 29}, Case{29, 30}, Case{30, 30}})
     {
         SCOPED_TRACE(c.charge);
-        m_world.Player.WeaponCharge = c.charge;
+        m_world.Player.Weapons.WeaponCharge = c.charge;
         WeaponStep hold = Step(true);
-        m_world.Player.FireSwingingKnife(hold);
+        m_world.Player.Weapons.FireSwingingKnife(hold);
         EXPECT_EQ(hold.Charge, c.next);
     }
 }
@@ -114,7 +114,7 @@ TEST_F(SwingChargeTest, TheChargeItemsReleaseSwingsHarderTheLongerItWasHeld)
             EXPECT_EQ(release.FireDelay, 10);
         }
         knife->Remove();
-        m_world.Player.WeaponEntity = EntityHandle();
+        m_world.Player.Weapons.WeaponEntity = EntityHandle();
     }
 }
 
@@ -141,9 +141,9 @@ TEST_F(SwingChargeTest, TheChargeItemGrowsTheKnifeHalfAgainPerFireDelayHeld)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.charge);
-        m_world.Player.WeaponCharge = c.charge;
+        m_world.Player.Weapons.WeaponCharge = c.charge;
         WeaponStep hold = Step(true);
-        m_world.Player.FireSwingingKnife(hold);
+        m_world.Player.Weapons.FireSwingingKnife(hold);
         EXPECT_FLOAT_EQ(knife->GetSprite().Scale.X, c.scale);
         EXPECT_FLOAT_EQ(knife->GetSprite().Scale.Y, c.scale);
     }
@@ -163,16 +163,16 @@ TEST_F(SwingChargeTest, TheStreamItemTurnsItsChargeIntoUpToFourSwingsInARow)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.charge);
-        m_world.Player.WeaponCharge = c.charge;
+        m_world.Player.Weapons.WeaponCharge = c.charge;
         WeaponStep hold = Step(true);
-        m_world.Player.FireSwingingKnife(hold);
-        EXPECT_EQ(m_world.Player.ChargeReleaseFrames, c.releaseFrames);
-        EXPECT_EQ(m_world.Player.ChargeDirection, Vector2(1, 0));
+        m_world.Player.Weapons.FireSwingingKnife(hold);
+        EXPECT_EQ(m_world.Player.Weapons.ChargeReleaseFrames, c.releaseFrames);
+        EXPECT_EQ(m_world.Player.Weapons.ChargeDirection, Vector2(1, 0));
     }
     const WeaponStep release = Release(20);
     EXPECT_TRUE(knife->IsSwinging);
     EXPECT_EQ(knife->SwingCopies, 4);
-    EXPECT_EQ(m_world.Player.ChargeReleaseFrames, 0);
+    EXPECT_EQ(m_world.Player.Weapons.ChargeReleaseFrames, 0);
     EXPECT_EQ(release.Charge, 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(SwingChargeTest, TheStreamItemDoesNotSwingWithoutReleaseFramesLeft)
 {
     Entity_Knife* knife = Arm(316);
     ASSERT_NE(knife, nullptr);
-    m_world.Player.ChargeReleaseFrames = 0;
+    m_world.Player.Weapons.ChargeReleaseFrames = 0;
     Release(20);
     EXPECT_FALSE(knife->IsSwinging);
 }
@@ -215,12 +215,12 @@ TEST_F(SwingChargeTest, TheBeamAndScatterItemsFireOnlyFromTwoFireDelaysOfCharge)
         EXPECT_EQ(Count(EntTear) - tearsBefore, c.tears);
         if (c.blasts > 0)
         {
-            EXPECT_GE(m_world.Player.HeadFrameDelay, 36);
+            EXPECT_GE(m_world.Player.Weapons.HeadFrameDelay, 36);
         }
         for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
             if (entity->Type == EntKnife || entity->Type == EntTear || entity->Type == EntEffect)
                 entity->Remove();
-        m_world.Player.WeaponEntity = EntityHandle();
+        m_world.Player.Weapons.WeaponEntity = EntityHandle();
     }
 }
 
@@ -255,9 +255,9 @@ TEST_F(SwingChargeTest, AFullChargeFlashesTheKnifeEveryFourthFrameAndTheBeamsRai
         ASSERT_NE(knife, nullptr);
         const size_t sparksBefore = Count(EntEffect, 111);
         m_world.SetFrameCount(c.frame);
-        player.WeaponCharge = c.charge;
+        player.Weapons.WeaponCharge = c.charge;
         WeaponStep hold = Step(true);
-        player.FireSwingingKnife(hold);
+        player.Weapons.FireSwingingKnife(hold);
         ASSERT_FALSE(knife->IsSwinging);
         std::vector<ColorMod> flashes;
         for (const Entity::TimedColor& timed : knife->GetTimedColors())
@@ -278,7 +278,7 @@ TEST_F(SwingChargeTest, AFullChargeFlashesTheKnifeEveryFourthFrameAndTheBeamsRai
         }
         EXPECT_EQ(Count(EntEffect, 111) - sparksBefore, c.sparks);
         knife->Remove();
-        player.WeaponEntity = EntityHandle();
+        player.Weapons.WeaponEntity = EntityHandle();
         m_world.SetFrameCount(20);
     }
 }
@@ -287,12 +287,12 @@ TEST_F(SwingChargeTest, WhileTheRapidFireTimerRunsAChargeItemSwingsPlainly)
 {
     Entity_Knife* knife = Arm(69);
     ASSERT_NE(knife, nullptr);
-    m_world.Player.ChargeTimer = 5;
-    m_world.Player.WeaponCharge = 12;
+    m_world.Player.Weapons.ChargeTimer = 5;
+    m_world.Player.Weapons.WeaponCharge = 12;
     WeaponStep press = Step(true);
-    m_world.Player.FireSwingingKnife(press);
+    m_world.Player.Weapons.FireSwingingKnife(press);
     EXPECT_TRUE(knife->IsSwinging);
-    EXPECT_EQ(m_world.Player.WeaponCharge, 0);
+    EXPECT_EQ(m_world.Player.Weapons.WeaponCharge, 0);
     EXPECT_NEAR(knife->CollisionDamage, PlainSwingDamage(), 1e-3f);
     EXPECT_EQ(press.Charge, 1) << "a plain swing starts the throw's charge";
 }
@@ -314,17 +314,17 @@ TEST_F(SwingChargeTest, TheChargeLockItemLocksTheBarAtASwingOnceItsNextChargeIsD
         Entity_Knife* knife = Arm(440);
         ASSERT_NE(knife, nullptr);
         Entity_Player& player = m_world.Player;
-        player.ChargeLocked = false;
-        player.ChargeBarMax = 0;
-        player.NextChargeFrame = c.nextChargeFrame;
+        player.Weapons.ChargeLocked = false;
+        player.Weapons.ChargeBarMax = 0;
+        player.Weapons.NextChargeFrame = c.nextChargeFrame;
         SeedRandom(c.seed);
         WeaponStep press = Step(true);
-        player.FireSwingingKnife(press);
+        player.Weapons.FireSwingingKnife(press);
         ASSERT_TRUE(knife->IsSwinging);
-        EXPECT_EQ(player.ChargeLocked, c.locks);
-        EXPECT_EQ(player.ChargeBarMax, c.barMax);
+        EXPECT_EQ(player.Weapons.ChargeLocked, c.locks);
+        EXPECT_EQ(player.Weapons.ChargeBarMax, c.barMax);
         knife->Remove();
-        player.WeaponEntity = EntityHandle();
+        player.Weapons.WeaponEntity = EntityHandle();
     }
 }
 

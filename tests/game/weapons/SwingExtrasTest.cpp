@@ -30,12 +30,12 @@ protected:
     Entity_Knife* Fire(bool shooting)
     {
         WeaponStep step = Step(shooting);
-        m_world.Player.FireSwingingKnife(step);
+        m_world.Player.Weapons.FireSwingingKnife(step);
         m_world.Player.Stats.FireDelay = step.FireDelay;
-        m_world.Player.WeaponCharge = step.Charge;
-        return dynamic_cast<Entity_Knife*>(m_world.Player.WeaponEntity.Get());
+        m_world.Player.Weapons.WeaponCharge = step.Charge;
+        return dynamic_cast<Entity_Knife*>(m_world.Player.Weapons.WeaponEntity.Get());
     }
-    Entity_Knife* Extra(int32_t i) { return dynamic_cast<Entity_Knife*>(m_world.Player.WeaponEntityExtras[i].Get()); }
+    Entity_Knife* Extra(int32_t i) { return dynamic_cast<Entity_Knife*>(m_world.Player.Weapons.WeaponEntityExtras[i].Get()); }
     int32_t HeldExtras()
     {
         int32_t n = 0;
@@ -47,14 +47,14 @@ protected:
     Entity_Knife* SwingOnce()
     {
         m_world.Player.Stats.FireDelay = -1;
-        m_world.Player.WeaponCharge = 0;
+        m_world.Player.Weapons.WeaponCharge = 0;
         Entity_Knife* knife = Fire(true);
         for (int32_t i = 0; i < 3; ++i)
             if (Extra(i) != nullptr)
                 Extra(i)->IsSwinging = false;
         if (knife != nullptr)
             knife->IsSwinging = false;
-        m_world.Player.WeaponCharge = 0;
+        m_world.Player.Weapons.WeaponCharge = 0;
         return knife;
     }
 
@@ -164,7 +164,7 @@ TEST_F(SwingExtrasTest, ASwungExtraKnifeSwingsAlongItsAngleAndIsThrownWithTheKni
     for (int32_t i = 0; i < 3; ++i)
         Extra(i)->IsSwinging = false;
     knife->IsSwinging = false;
-    m_world.Player.WeaponCharge = 15;
+    m_world.Player.Weapons.WeaponCharge = 15;
     Fire(false);
     EXPECT_TRUE(knife->IsFlying());
     for (int32_t i = 0; i < 3; ++i)
@@ -184,7 +184,7 @@ TEST_F(SwingExtrasTest, AnUnarmedExtraKnifeStaysAtTheThrow)
     ASSERT_NE(Extra(0), nullptr);
     knife->ReadyToThrow = true;
     Extra(0)->ReadyToThrow = false;
-    m_world.Player.WeaponCharge = 2;
+    m_world.Player.Weapons.WeaponCharge = 2;
     Fire(false);
     EXPECT_TRUE(knife->IsFlying());
     EXPECT_FALSE(Extra(0)->IsFlying());
@@ -213,7 +213,7 @@ TEST_F(SwingExtrasTest, AChargedSwingOfTheBeamItemSendsBlastsAlongTheSwungExtraK
         size_t before = 0;
         for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
             before += entity->Exists() && entity->Type == EntEffect && entity->Variant == 113 ? 1 : 0;
-        m_world.Player.WeaponCharge = 20;
+        m_world.Player.Weapons.WeaponCharge = 20;
         Fire(false);
         EXPECT_TRUE(knife->IsSwinging);
         size_t after = 0;
@@ -229,8 +229,8 @@ TEST_F(SwingExtrasTest, AChargedSwingOfTheBeamItemSendsBlastsAlongTheSwungExtraK
         for (Entity* entity : m_world.GetRoom().GetEntities()->GetRoomList())
             if (entity->Type == EntKnife || entity->Type == EntEffect)
                 entity->Remove();
-        m_world.Player.WeaponEntity = EntityHandle();
-        for (EntityHandle& handle : m_world.Player.WeaponEntityExtras)
+        m_world.Player.Weapons.WeaponEntity = EntityHandle();
+        for (EntityHandle& handle : m_world.Player.Weapons.WeaponEntityExtras)
             handle = EntityHandle();
     }
 }
@@ -257,7 +257,7 @@ TEST_F(SwingExtrasTest, TheExtraKnivesTakeTheSwingingKnifesSizeAtRestAndWhileThe
         ASSERT_NE(knife, nullptr);
         if (c.charge > 0)
         {
-            m_world.Player.WeaponCharge = c.charge;
+            m_world.Player.Weapons.WeaponCharge = c.charge;
             Fire(true);
         }
         EXPECT_FLOAT_EQ(knife->GetSprite().Scale.X, c.scale);
@@ -268,8 +268,8 @@ TEST_F(SwingExtrasTest, TheExtraKnivesTakeTheSwingingKnifesSizeAtRestAndWhileThe
             EXPECT_FLOAT_EQ(Extra(i)->GetSprite().Scale.Y, c.scale) << i;
         }
         knife->Remove();
-        m_world.Player.WeaponEntity = EntityHandle();
-        for (EntityHandle& handle : m_world.Player.WeaponEntityExtras)
+        m_world.Player.Weapons.WeaponEntity = EntityHandle();
+        for (EntityHandle& handle : m_world.Player.Weapons.WeaponEntityExtras)
         {
             if (Entity* extra = handle.Get())
                 extra->Remove();

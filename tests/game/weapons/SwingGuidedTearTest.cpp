@@ -21,8 +21,8 @@ protected:
     {
         SeedRandom(13);
         Entity_Player& player = m_world.Player;
-        player.ClearWeaponTypes();
-        player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+        player.Weapons.ClearWeaponTypes();
+        player.Weapons.WeaponTypes[WeaponTypeSwingingKnife] = true;
         player.Stats.MaxFireDelay = 10;
         player.Stats.FireDelay = 5;
         m_world.SetFrameCount(20);
@@ -34,7 +34,7 @@ protected:
         step.Aim = Vector2(1, 0);
         step.Volley.NumTears = 1;
         step.FireDelay = m_world.Player.Stats.FireDelay;
-        m_world.Player.FireSwingingKnife(step);
+        m_world.Player.Weapons.FireSwingingKnife(step);
     }
 
     FloorWorld m_world;
@@ -56,7 +56,7 @@ TEST_F(SwingGuidedTearTest, TheGuidedTearIsKeptOnlyWithTheSteeringItemAndWithout
         player.Inventory.CollectibleNum[329] = c.guided;
         player.Inventory.CollectibleNum[168] = c.seeker;
         Fire();
-        auto* tear = dynamic_cast<Entity_Tear*>(player.FiringEntityB.Get());
+        auto* tear = dynamic_cast<Entity_Tear*>(player.Weapons.FiringEntityB.Get());
         ASSERT_EQ(tear != nullptr, c.kept);
         if (!c.kept)
             continue;
@@ -65,9 +65,9 @@ TEST_F(SwingGuidedTearTest, TheGuidedTearIsKeptOnlyWithTheSteeringItemAndWithout
         EXPECT_TRUE(HasTearFlag(tear->TearFlags, TearFlagPassObstacles));
         EXPECT_TRUE(HasTearFlag(tear->TearFlags, TearFlagGuided));
         Fire();
-        EXPECT_EQ(player.FiringEntityB.Get(), tear) << "the same tear is kept while it lasts";
+        EXPECT_EQ(player.Weapons.FiringEntityB.Get(), tear) << "the same tear is kept while it lasts";
         tear->Remove();
-        player.FiringEntityB = EntityHandle();
+        player.Weapons.FiringEntityB = EntityHandle();
     }
 }
 
@@ -77,17 +77,17 @@ TEST_F(SwingGuidedTearTest, SomethingElseHeldThereMakesWayForANewGuidedTear)
     player.Inventory.CollectibleNum[329] = 1;
     Entity* other = m_world.Spawn(EntEffect, 30, player.Position, Vector2(), &player, 0, 3);
     ASSERT_NE(other, nullptr);
-    Entity::SetTracked(player.FiringEntityB, other);
+    Entity::SetTracked(player.Weapons.FiringEntityB, other);
     Fire();
     EXPECT_FALSE(other->Exists());
-    Entity* tear = player.FiringEntityB.Get();
+    Entity* tear = player.Weapons.FiringEntityB.Get();
     ASSERT_NE(tear, nullptr);
     EXPECT_EQ(tear->Type, EntTear);
     tear->Remove();
-    player.FiringEntityB = EntityHandle();
+    player.Weapons.FiringEntityB = EntityHandle();
     Fire();
-    ASSERT_NE(player.FiringEntityB.Get(), nullptr) << "a lost tear is made again on the next step";
-    EXPECT_NE(player.FiringEntityB.Get(), tear);
+    ASSERT_NE(player.Weapons.FiringEntityB.Get(), nullptr) << "a lost tear is made again on the next step";
+    EXPECT_NE(player.Weapons.FiringEntityB.Get(), tear);
 }
 
 } // namespace

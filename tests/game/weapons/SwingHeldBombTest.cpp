@@ -34,19 +34,19 @@ protected:
     WeaponStep Step(bool shooting, int32_t numTears = 1) { return SwingStep(m_world.Player, shooting, numTears); }
     Entity_Knife* Arm()
     {
-        m_world.Player.WeaponCharge = 0;
+        m_world.Player.Weapons.WeaponCharge = 0;
         WeaponStep make = Step(false);
-        m_world.Player.FireSwingingKnife(make);
-        return dynamic_cast<Entity_Knife*>(m_world.Player.WeaponEntity.Get());
+        m_world.Player.Weapons.FireSwingingKnife(make);
+        return dynamic_cast<Entity_Knife*>(m_world.Player.Weapons.WeaponEntity.Get());
     }
     // One held frame at the given charge.
     void Hold(int32_t charge)
     {
-        m_world.Player.WeaponCharge = charge;
+        m_world.Player.Weapons.WeaponCharge = charge;
         WeaponStep hold = Step(true);
-        m_world.Player.FireSwingingKnife(hold);
+        m_world.Player.Weapons.FireSwingingKnife(hold);
     }
-    Entity_Bomb* Held() { return dynamic_cast<Entity_Bomb*>(m_world.Player.AimEntity.Get()); }
+    Entity_Bomb* Held() { return dynamic_cast<Entity_Bomb*>(m_world.Player.Weapons.AimEntity.Get()); }
     std::vector<Entity_Bomb*> Bombs()
     {
         std::vector<Entity_Bomb*> bombs;
@@ -97,7 +97,7 @@ TEST_F(SwingHeldBombTest, TheBombComesOnTheChargesFirstFrameOrItsThresholdWithAC
             EXPECT_TRUE(bomb->HasEntityFlags(EntityFlag::KeepOnRoomChange));
             bomb->Remove();
         }
-        player.AimEntity = EntityHandle();
+        player.Weapons.AimEntity = EntityHandle();
     }
 }
 
@@ -117,7 +117,7 @@ TEST_F(SwingHeldBombTest, TheHeldBombSitsOverTheHeadOnTheSideThePlayerFaces)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.head);
-        m_world.Player.HeadDirection = c.head;
+        m_world.Player.Weapons.HeadDirection = c.head;
         m_world.Player.Velocity = Vector2(2, 1);
         Hold(2);
         EXPECT_EQ(Held()->PositionOffset, c.offset);
@@ -144,9 +144,9 @@ TEST_F(SwingHeldBombTest, LettingGoHurlsTheBombAndItsVolleyWithTheSameFuseInstea
         ASSERT_NE(held, nullptr);
         held->SetExplosionCountdown(30);
         const float knifeDamage = knife->CollisionDamage;
-        m_world.Player.WeaponCharge = 12;
+        m_world.Player.Weapons.WeaponCharge = 12;
         WeaponStep release = Step(false, c.numTears);
-        m_world.Player.FireSwingingKnife(release);
+        m_world.Player.Weapons.FireSwingingKnife(release);
         EXPECT_EQ(Held(), nullptr);
         EXPECT_TRUE(held->Visible);
         EXPECT_FALSE(held->HasEntityFlags(EntityFlag::KeepOnRoomChange));
@@ -167,7 +167,7 @@ TEST_F(SwingHeldBombTest, LettingGoHurlsTheBombAndItsVolleyWithTheSameFuseInstea
             bomb->Remove();
         }
         knife->Remove();
-        m_world.Player.WeaponEntity = EntityHandle();
+        m_world.Player.Weapons.WeaponEntity = EntityHandle();
         m_world.Player.Stats.FireDelay = 5;
     }
 }

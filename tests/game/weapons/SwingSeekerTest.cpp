@@ -28,24 +28,24 @@ protected:
         ArmSwingingKnife(m_world.Player, 5);
         m_world.Player.Inventory.CollectibleNum[168] = 1;
         m_world.SetFrameCount(21);
-        m_world.Player.WeaponCharge = 0;
+        m_world.Player.Weapons.WeaponCharge = 0;
         WeaponStep make = SwingStep(m_world.Player, false, 1);
-        m_world.Player.FireSwingingKnife(make);
+        m_world.Player.Weapons.FireSwingingKnife(make);
     }
 
     void Hold(int32_t charge)
     {
-        m_world.Player.WeaponCharge = charge;
+        m_world.Player.Weapons.WeaponCharge = charge;
         WeaponStep hold = SwingStep(m_world.Player, true, 1);
-        m_world.Player.FireSwingingKnife(hold);
+        m_world.Player.Weapons.FireSwingingKnife(hold);
     }
     void LetGo(int32_t numTears)
     {
         WeaponStep release = SwingStep(m_world.Player, false, numTears);
-        m_world.Player.FireSwingingKnife(release);
+        m_world.Player.Weapons.FireSwingingKnife(release);
     }
-    Entity_Effect* Held() { return dynamic_cast<Entity_Effect*>(m_world.Player.AimEntity.Get()); }
-    Entity* Mark() { return m_world.Player.FiringEntityB.Get(); }
+    Entity_Effect* Held() { return dynamic_cast<Entity_Effect*>(m_world.Player.Weapons.AimEntity.Get()); }
+    Entity* Mark() { return m_world.Player.Weapons.FiringEntityB.Get(); }
     std::vector<Entity_Effect*> Seekers()
     {
         std::vector<Entity_Effect*> found;

@@ -9,8 +9,8 @@
 // Gives the player the swinging knife alone, firing every ten frames, with the fire delay left.
 inline void ArmSwingingKnife(Entity_Player& player, int32_t fireDelay)
 {
-    player.ClearWeaponTypes();
-    player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+    player.Weapons.ClearWeaponTypes();
+    player.Weapons.WeaponTypes[WeaponTypeSwingingKnife] = true;
     player.Stats.MaxFireDelay = 10;
     player.Stats.FireDelay = fireDelay;
 }
@@ -23,6 +23,6 @@ inline WeaponStep SwingStep(const Entity_Player& player, bool shooting, int32_t 
     step.Shooting = shooting;
     step.Volley.NumTears = numTears;
     step.FireDelay = player.Stats.FireDelay;
-    step.Charge = player.WeaponCharge;
+    step.Charge = player.Weapons.WeaponCharge;
     return step;
 }

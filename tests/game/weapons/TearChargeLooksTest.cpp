@@ -67,8 +67,8 @@ protected:
         m_items.ReadCostumes("tear-costumes", kCostumes, std::strlen(kCostumes), nullptr);
         Entity_Player& player = m_world.Player;
         player.SetItemConfig(&m_items);
-        player.ClearWeaponTypes();
-        player.WeaponTypes[WeaponTypeTears] = true;
+        player.Weapons.ClearWeaponTypes();
+        player.Weapons.WeaponTypes[WeaponTypeTears] = true;
         player.Stats.MaxFireDelay = 10;
         player.LastDirection = Vector2(1, 0);
         m_world.SetFrameCount(20);
@@ -84,7 +84,7 @@ protected:
                 return &entry;
         return nullptr;
     }
-    void Step(bool shooting, const Vector2& aim = Vector2(1, 0)) { Player().FireWeapon(aim, shooting); }
+    void Step(bool shooting, const Vector2& aim = Vector2(1, 0)) { Player().Weapons.FireWeapon(aim, shooting); }
 
     // The catalogue outlives the world whose player reads it.
     ItemConfig m_items;
@@ -100,16 +100,16 @@ TEST_F(TearChargeLooksTest, TheChargeItemsLookRunsThroughEighteenFramesThenTheFu
     for (int32_t charge = 0; charge < 10; ++charge)
     {
         SCOPED_TRACE(charge);
-        ASSERT_EQ(Player().WeaponCharge, charge);
+        ASSERT_EQ(Player().Weapons.WeaponCharge, charge);
         Step(true);
         EXPECT_EQ(worn->Sprite.MainAnimation.GetName(), "HeadRightCharge");
         EXPECT_EQ(worn->Sprite.GetFrame(), frames[charge]);
-        EXPECT_EQ(Player().HeadFrameDelay, 1);
+        EXPECT_EQ(Player().Weapons.HeadFrameDelay, 1);
     }
     Step(true);
     EXPECT_EQ(worn->Sprite.MainAnimation.GetName(), "HeadRightChargeFull") << "a full charge plays the full look";
     EXPECT_EQ(worn->Sprite.GetFrame(), 0);
-    EXPECT_EQ(Player().WeaponCharge, 10) << "the charge stops at the fire delay";
+    EXPECT_EQ(Player().Weapons.WeaponCharge, 10) << "the charge stops at the fire delay";
 }
 
 TEST_F(TearChargeLooksTest, TheStreamItemShowsItsChargingLookUntilTwiceTheDelayThenItsChargedLook)
@@ -123,7 +123,7 @@ TEST_F(TearChargeLooksTest, TheStreamItemShowsItsChargingLookUntilTwiceTheDelayT
         EXPECT_EQ(worn->Sprite.MainAnimation.GetName(), "HeadDownCharging") << "the aim snapped to its axis";
         EXPECT_EQ(worn->Sprite.GetFrame(), 0);
     }
-    ASSERT_EQ(Player().WeaponCharge, 20);
+    ASSERT_EQ(Player().Weapons.WeaponCharge, 20);
     Step(true, Vector2(0.3f, 0.9f));
     EXPECT_EQ(worn->Sprite.MainAnimation.GetName(), "HeadDownCharged");
 }

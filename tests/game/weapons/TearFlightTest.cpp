@@ -89,10 +89,10 @@ TEST_F(TearFlightTest, APausedTearOfAPlayerWhoStopsFiringGoesOnAtOnce)
     {
         Entity_Tear* tear = m_world.SpawnTear(0, Vector2(300, 280), Vector2(4, 0));
         tear->SetParent(&m_world.World.Player);
-        m_world.World.Player.FireDirection = 2;
+        m_world.World.Player.Weapons.FireDirection = 2;
         tear->SetTearFlags(1ull << 17);
         m_world.UpdateAt(*tear, 1);
-        m_world.World.Player.FireDirection = direction;
+        m_world.World.Player.Weapons.FireDirection = direction;
         m_world.UpdateAt(*tear, 2);
         EXPECT_EQ(tear->WaitFrames, direction == -1 ? 0 : 89) << "fire direction " << direction;
         tear->Remove();

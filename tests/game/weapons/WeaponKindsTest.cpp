@@ -26,7 +26,7 @@ protected:
     {
         SeedRandom(17);
         Entity_Player& player = m_world.Player;
-        player.ClearWeaponTypes();
+        player.Weapons.ClearWeaponTypes();
         player.Stats.MaxFireDelay = 10;
         player.Stats.FireDelay = -1;
         player.LastDirection = Vector2(1, 0);
@@ -41,7 +41,7 @@ protected:
         step.Volley.NumTears = numTears;
         step.Volley.NumGroups = numGroups;
         step.FireDelay = m_world.Player.Stats.FireDelay;
-        step.Charge = m_world.Player.WeaponCharge;
+        step.Charge = m_world.Player.Weapons.WeaponCharge;
         return step;
     }
     template <typename T>
@@ -77,9 +77,9 @@ TEST_F(WeaponKindsTest, ARingLaserGrowsWithItsChargeFromTheFireDelayToThreeTimes
     {
         SCOPED_TRACE(c.charge);
         ClearShots();
-        player.WeaponCharge = c.charge;
+        player.Weapons.WeaponCharge = c.charge;
         WeaponStep step = Step(false);
-        player.FireCircleLasers(step);
+        player.Weapons.FireCircleLasers(step);
         const std::vector<Entity_Laser*> rings = All<Entity_Laser>(EntLaser);
         if (!c.fires)
         {
@@ -110,9 +110,9 @@ TEST_F(WeaponKindsTest, AChargedBurstFiresItsCountSharedAmongTheGroups)
     {
         SCOPED_TRACE(testing::Message() << c.numTears << " tears, " << c.numGroups << " groups");
         ClearShots();
-        player.WeaponCharge = 10;
+        player.Weapons.WeaponCharge = 10;
         WeaponStep step = Step(false, c.numTears, c.numGroups);
-        player.FireChargedBurst(step);
+        player.Weapons.FireChargedBurst(step);
         EXPECT_EQ(All<Entity_Tear>(EntTear).size(), c.tears);
         EXPECT_EQ(step.Charge, 0);
     }
@@ -121,12 +121,12 @@ TEST_F(WeaponKindsTest, AChargedBurstFiresItsCountSharedAmongTheGroups)
 TEST_F(WeaponKindsTest, AChargedBurstLetGoOneFrameShortFiresNothingAndStartsAgain)
 {
     Entity_Player& player = m_world.Player;
-    player.WeaponCharge = 9;
+    player.Weapons.WeaponCharge = 9;
     WeaponStep held = Step(true);
-    player.FireChargedBurst(held);
+    player.Weapons.FireChargedBurst(held);
     EXPECT_EQ(held.Charge, 10) << "holding on counts the charge up";
     WeaponStep release = Step(false);
-    player.FireChargedBurst(release);
+    player.Weapons.FireChargedBurst(release);
     EXPECT_TRUE(All<Entity_Tear>(EntTear).empty());
     EXPECT_EQ(release.Charge, 0);
 }
@@ -135,8 +135,8 @@ TEST_F(WeaponKindsTest, TheGuidedTearIsBigAndPullsAChainThatFollowsTheVolley)
 {
     Entity_Player& player = m_world.Player;
     WeaponStep first = Step(false);
-    player.FireGuidedTear(first);
-    auto* guided = dynamic_cast<Entity_Tear*>(player.WeaponEntity.Get());
+    player.Weapons.FireGuidedTear(first);
+    auto* guided = dynamic_cast<Entity_Tear*>(player.Weapons.WeaponEntity.Get());
     ASSERT_NE(guided, nullptr);
     EXPECT_TRUE(HasTearFlag(guided->TearFlags, TearFlagGuided));
     const float damage = guided->CollisionDamage;
@@ -146,7 +146,7 @@ TEST_F(WeaponKindsTest, TheGuidedTearIsBigAndPullsAChainThatFollowsTheVolley)
     {
         SCOPED_TRACE(numTears);
         WeaponStep step = Step(true, numTears);
-        player.FireGuidedTear(step);
+        player.Weapons.FireGuidedTear(step);
         int32_t links = 0;
         for (Entity* link = guided->GetChild(); link != nullptr; link = link->GetChild())
             ++links;
@@ -155,7 +155,7 @@ TEST_F(WeaponKindsTest, TheGuidedTearIsBigAndPullsAChainThatFollowsTheVolley)
     }
     const Vector2 before = guided->Velocity;
     WeaponStep steer = Step(true);
-    player.FireGuidedTear(steer);
+    player.Weapons.FireGuidedTear(steer);
     EXPECT_GT(guided->Velocity.X, before.X) << "the input steers it";
 }
 
@@ -175,22 +175,22 @@ TEST_F(WeaponKindsTest, TheSwingingKnifeIsThrownByItsChargeAsFarAsItsTearHeightR
         {-19.0f, 15, 0.5f, 285.0f},
     };
     Entity_Player& player = m_world.Player;
-    player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+    player.Weapons.WeaponTypes[WeaponTypeSwingingKnife] = true;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.tearHeight << " / " << c.charge);
         ClearShots();
-        player.WeaponEntity = EntityHandle();
-        player.WeaponCharge = 0;
+        player.Weapons.WeaponEntity = EntityHandle();
+        player.Weapons.WeaponCharge = 0;
         WeaponStep make = Step(false);
-        player.FireSwingingKnife(make);
-        auto* knife = dynamic_cast<Entity_Knife*>(player.WeaponEntity.Get());
+        player.Weapons.FireSwingingKnife(make);
+        auto* knife = dynamic_cast<Entity_Knife*>(player.Weapons.WeaponEntity.Get());
         ASSERT_NE(knife, nullptr);
         EXPECT_FALSE(knife->IsFlying());
         player.Stats.TearHeight = c.tearHeight;
-        player.WeaponCharge = c.charge;
+        player.Weapons.WeaponCharge = c.charge;
         WeaponStep release = Step(false);
-        player.FireSwingingKnife(release);
+        player.Weapons.FireSwingingKnife(release);
         EXPECT_TRUE(knife->IsFlying());
         EXPECT_FLOAT_EQ(knife->Charge, c.fraction);
         EXPECT_NEAR(knife->MaxDistance, c.fraction * c.range, 1e-3f);
@@ -201,20 +201,20 @@ TEST_F(WeaponKindsTest, TheSwingingKnifeIsThrownByItsChargeAsFarAsItsTearHeightR
 TEST_F(WeaponKindsTest, APressSwingsTheKnifeOnTheClockAndHoldingOnChargesAfterTheSwing)
 {
     Entity_Player& player = m_world.Player;
-    player.WeaponTypes[WeaponTypeSwingingKnife] = true;
+    player.Weapons.WeaponTypes[WeaponTypeSwingingKnife] = true;
     WeaponStep make = Step(false);
-    player.FireSwingingKnife(make);
-    auto* knife = dynamic_cast<Entity_Knife*>(player.WeaponEntity.Get());
+    player.Weapons.FireSwingingKnife(make);
+    auto* knife = dynamic_cast<Entity_Knife*>(player.Weapons.WeaponEntity.Get());
     ASSERT_NE(knife, nullptr);
 
     player.Stats.FireDelay = 0;
     WeaponStep early = Step(true);
-    player.FireSwingingKnife(early);
+    player.Weapons.FireSwingingKnife(early);
     EXPECT_FALSE(knife->IsSwinging) << "the fire delay has not run out";
 
     player.Stats.FireDelay = -1;
     WeaponStep swing = Step(true);
-    player.FireSwingingKnife(swing);
+    player.Weapons.FireSwingingKnife(swing);
     EXPECT_TRUE(knife->IsSwinging);
     EXPECT_EQ(swing.FireDelay, 10);
     EXPECT_EQ(swing.Charge, 1) << "the charge starts after a swing";

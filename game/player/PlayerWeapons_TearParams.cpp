@@ -1,4 +1,9 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 
 #include <cmath>
 
@@ -45,7 +50,7 @@ void Tint(ColorMod& color, float r, float g, float b, float a)
 }
 
 // The held items' chances, in their rows' rank order: each draws only while its item is held.
-void TakeShotChances(const PlayerStatInputs& in, float luck, bool bombs, Entity_Player::TearParams& p)
+void TakeShotChances(const PlayerStatInputs& in, float luck, bool bombs, PlayerWeapons::TearParams& p)
 {
     const ItemRule* rows[ItemRules::kMaxShotChances];
     const int32_t count = ItemRules::ShotChances(rows);
@@ -80,7 +85,7 @@ void WholeColor(ColorMod& color, float r, float g, float b, float a)
 }
 
 // The held items' looks in rank order: sizes multiply, the last variant stays.
-void TakeShotLooks(const PlayerStatInputs& in, bool blood, Entity_Player::TearParams& p)
+void TakeShotLooks(const PlayerStatInputs& in, bool blood, PlayerWeapons::TearParams& p)
 {
     const ItemRule* rows[ItemRules::kMaxShotLooks];
     const int32_t count = ItemRules::ShotLooks(rows);
@@ -97,23 +102,22 @@ void TakeShotLooks(const PlayerStatInputs& in, bool blood, Entity_Player::TearPa
 
 } // namespace
 
-Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, float damageScale,
+PlayerWeapons::TearParams PlayerWeapons::GetTearHitParams(int32_t weaponType, float damageScale,
                                                           int32_t tearDisplacement)
 {
-    const float luck = Stats.Luck;
-    const float damage = Stats.Damage;
-    auto has = [this](int32_t id) { return Inventory.HasCollectible(id); };
+    const float luck = m_stats.Luck;
+    const float damage = m_stats.Damage;
+    auto has = [this](int32_t id) { return m_inventory.HasCollectible(id); };
     auto effect = [this](int32_t id) { return m_effects.HasCollectibleEffect(id); };
     auto hasOrEffect = [&](int32_t id) { return has(id) || effect(id); };
-    auto zodiac = [this](int32_t id) { return ZodiacEffect == id; };
-
-    const PlayerStatInputs in(*this, StatSubjectOf(*this));
+    const PlayerStatInputs in(m_owner, m_owner.StatSubject());
+    auto zodiac = [&in](int32_t id) { return in.Subject().ZodiacEffect == id; };
     TearParams p;
-    p.TearColor = Stats.TearColor;
+    p.TearColor = m_stats.TearColor;
     p.TearVariant = TearRegular;
     p.TearDamage = damage;
-    p.TearHeight = Stats.TearHeight;
-    p.TearFlags = Stats.TearFlags;
+    p.TearHeight = m_stats.TearHeight;
+    p.TearFlags = m_stats.TearFlags;
     const float scaled = damage * damageScale;
     p.TearScale = 0.15f * std::sqrt(scaled) + 0.04f * scaled + 0.6f;
     bool blood = false;
@@ -123,7 +127,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     auto eyeRule = [&]() {
         if (tearDisplacement < 0)
             return true;
-        if (PlayerType == kTwinPlayer || has(CollectibleTwin) || !HasWeaponType(WeaponTypeTears) || has(CollectibleLowHealthCharge))
+        if (m_owner.GetPlayerType() == kTwinPlayer || has(CollectibleTwin) || !HasWeaponType(WeaponTypeTears) || has(CollectibleLowHealthCharge))
             return (Random() & 1u) == 0;
         return false;
     };
@@ -170,7 +174,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         }
         p.TearFlags |= Bit(TearFlagFear);
     }
-    if (Variant == PlayerCoopBaby && BabySkin == kDarkBabySkin)
+    if (m_owner.Variant == PlayerCoopBaby && in.Subject().BabySkin == kDarkBabySkin)
     {
         if (Random() % 30 == 0)
             p.TearFlags |= Bit(TearFlagFear);
@@ -206,11 +210,11 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearVariant = 31;
     }
     const bool stickyItem = has(CollectibleClingingTears) && Random() % 5 == 0;
-    if (stickyItem || (Inventory.HasTrinket(TrinketSticky) && Random() % 10 == 0))
+    if (stickyItem || (m_inventory.HasTrinket(TrinketSticky) && Random() % 10 == 0))
     {
         p.TearFlags |= Bit(TearFlagClingAndRepeat);
         p.TearVariant = 26;
-        if (Inventory.HasTrinket(TrinketSticky) && (Random() & 1u) == 0)
+        if (m_inventory.HasTrinket(TrinketSticky) && (Random() & 1u) == 0)
             p.TearFlags |= Bit(TearFlagSeekTarget);
     }
     if (has(CollectibleStickyExplosive) && Random() % 4 == 0)
@@ -248,14 +252,14 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
             p.TearFlags |= Bit(TearFlagFear);
         p.TearVariant = 6;
     }
-    if (hasOrEffect(CollectibleKeeperDropB) || (Variant == PlayerCoopBaby && BabySkin == kEyeBabySkin))
+    if (hasOrEffect(CollectibleKeeperDropB) || (m_owner.Variant == PlayerCoopBaby && in.Subject().BabySkin == kEyeBabySkin))
     {
         p.TearFlags |= Bit(TearFlagRarePickupOnHit);
         p.TearVariant = TearEyeShot;
     }
     if (hasOrEffect(CollectibleGroundTear))
         p.TearVariant = TearCoinSpin;
-    if (Inventory.HasTrinket(TrinketBurn) && Random() % 10 == 0)
+    if (m_inventory.HasTrinket(TrinketBurn) && Random() % 10 == 0)
     {
         p.TearFlags |= Bit(TearFlagGridRebound);
         Tint(p.TearColor, 1.0f, 1.0f, 0.8f, 1.0f);
@@ -271,7 +275,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearDamage = damage * 3.2f;
         p.TearVariant = 2;
     }
-    if (Inventory.HasTrinket(TrinketHeavy) && LuckRoll(1, 33, 1.0f, luck))
+    if (m_inventory.HasTrinket(TrinketHeavy) && LuckRoll(1, 33, 1.0f, luck))
     {
         p.TearDamage = damage * 2.0f;
         p.TearFlags |= Bit(TearFlagPoison);
@@ -288,7 +292,7 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
         p.TearFlags |= Bit(TearFlagSpawnAlliesOnHit);
         p.TearVariant = 27;
     }
-    if (Inventory.HasTrinket(TrinketHoming) && LuckRoll(1, 10, 1.0f, luck))
+    if (m_inventory.HasTrinket(TrinketHoming) && LuckRoll(1, 10, 1.0f, luck))
         p.TearFlags |= Bit(TearFlagSeekTarget);
     if (has(CollectibleBlackTear) && LuckRoll(5, 20, 1.0f, luck))
     {
@@ -302,26 +306,26 @@ Entity_Player::TearParams Entity_Player::GetTearHitParams(int32_t weaponType, fl
     return p;
 }
 
-bool Entity_Player::HasBloodLook(int32_t tearDisplacement) const
+bool PlayerWeapons::HasBloodLook(int32_t tearDisplacement) const
 {
     auto any = [this](const auto& ids) {
         for (int32_t id : ids)
-            if (Inventory.HasCollectible(id))
+            if (m_inventory.HasCollectible(id))
                 return true;
         return false;
     };
-    if (!Inventory.HasCollectible(CollectibleSmallTears))
+    if (!m_inventory.HasCollectible(CollectibleSmallTears))
     {
-        if (any(kBloodLookItems) || (Variant == PlayerCoopBaby && BabySkin == kBloodBabySkin))
+        if (any(kBloodLookItems) || (m_owner.Variant == PlayerCoopBaby && m_owner.StatSubject().BabySkin == kBloodBabySkin))
             return true;
         for (int32_t id : kBloodLookEffects)
             if (m_effects.HasCollectibleEffect(id))
                 return true;
     }
-    return any(kStrongBloodLookItems) || (Inventory.HasCollectible(CollectibleTwin) && tearDisplacement < 0);
+    return any(kStrongBloodLookItems) || (m_inventory.HasCollectible(CollectibleTwin) && tearDisplacement < 0);
 }
 
-void Entity_Player::ApplyFinalTearRules(TearParams& p) const
+void PlayerWeapons::ApplyFinalTearRules(TearParams& p) const
 {
     if ((p.TearFlags & Bit(TearFlagGuided)) == 0)
     {
@@ -330,15 +334,15 @@ void Entity_Player::ApplyFinalTearRules(TearParams& p) const
         if ((p.TearFlags & Bit(TearFlagCrossSplit)) != 0)
             p.TearScale *= 1.2f;
     }
-    if (Inventory.HasCollectible(CollectibleSpear))
+    if (m_inventory.HasCollectible(CollectibleSpear))
     {
         p.TearVariant = TearTrailRed;
-        if (Inventory.HasCollectible(CollectibleBeam) || Inventory.HasCollectible(CollectibleLaserA) || Inventory.HasCollectible(CollectibleLaserB))
+        if (m_inventory.HasCollectible(CollectibleBeam) || m_inventory.HasCollectible(CollectibleLaserA) || m_inventory.HasCollectible(CollectibleLaserB))
             p.TearVariant = TearTrailLight;
-        else if (Inventory.HasCollectible(CollectibleFewerScatterShots))
+        else if (m_inventory.HasCollectible(CollectibleFewerScatterShots))
             p.TearVariant = TearTrailBomb;
         p.TearScale *= 1.71f;
     }
-    else if (PlayerType == kBoneTearsPlayer && p.TearVariant != TearCoinSpin)
+    else if (m_owner.GetPlayerType() == kBoneTearsPlayer && p.TearVariant != TearCoinSpin)
         p.TearVariant = TearBone;
 }

@@ -1,4 +1,9 @@
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +42,10 @@ float Clamp01(float value)
 
 } // namespace
 
-Entity_Player::MultiShotParams Entity_Player::GetMultiShotParams()
+MultiShotParams PlayerWeapons::GetMultiShotParams()
 {
     auto count = [this](int32_t id) {
-        return id > 0 && id < PlayerInventory::kCollectibleCount ? Inventory.CollectibleNum[id] : 0;
+        return id > 0 && id < PlayerInventory::kCollectibleCount ? m_inventory.CollectibleNum[id] : 0;
     };
     auto effect = [this](int32_t id) { return m_effects.HasCollectibleEffect(id) ? 1 : 0; };
     MultiShotParams p;
@@ -69,7 +74,7 @@ Entity_Player::MultiShotParams Entity_Player::GetMultiShotParams()
         p.SpreadAngleLaser += 7.0f * static_cast<float>(quad);
         p.SpreadAngleTears += 6.5f * static_cast<float>(quad);
     }
-    const int32_t triple = count(CollectibleTripleShot) + effect(CollectibleTripleShot) + (PlayerType == kTripleShotPlayer ? 1 : 0);
+    const int32_t triple = count(CollectibleTripleShot) + effect(CollectibleTripleShot) + (m_owner.GetPlayerType() == kTripleShotPlayer ? 1 : 0);
     if (triple > 0)
     {
         p.NumTears += 3 * triple;
@@ -77,7 +82,7 @@ Entity_Player::MultiShotParams Entity_Player::GetMultiShotParams()
         p.SpreadAngleTears += 6.5f * static_cast<float>(triple);
     }
     const bool formDouble =
-        Inventory.PlayerFormCounters[kDoubleShotForm] >= kFormThreshold && Random() % 4 == 0;
+        m_inventory.PlayerFormCounters[kDoubleShotForm] >= kFormThreshold && Random() % 4 == 0;
     const int32_t twin = count(CollectibleDoubleShot) + effect(CollectibleDoubleShot) + (formDouble ? 1 : 0);
     if (twin > 0)
     {
@@ -95,7 +100,7 @@ Entity_Player::MultiShotParams Entity_Player::GetMultiShotParams()
         p.GroupSpreadAngle = std::min(45.0f * static_cast<float>(twoWay), 55.0f);
     }
     p.NumTears = std::max(p.NumTears, 1);
-    if (Inventory.PlayerFormCounters[kDiagonalForm] >= kFormThreshold)
+    if (m_inventory.PlayerFormCounters[kDiagonalForm] >= kFormThreshold)
     {
         p.NumTears += 2;
         p.DiagonalPair = twoWay == 0;
@@ -111,7 +116,7 @@ Entity_Player::MultiShotParams Entity_Player::GetMultiShotParams()
     return p;
 }
 
-Entity_Player::PosVel Entity_Player::GetMultiShotPositionVelocity(int32_t loopIndex, int32_t weaponType,
+PlayerWeapons::PosVel PlayerWeapons::GetMultiShotPositionVelocity(int32_t loopIndex, int32_t weaponType,
                                                                   const Vector2& direction, float shotSpeed,
                                                                   const MultiShotParams& params)
 {
@@ -156,13 +161,13 @@ Entity_Player::PosVel Entity_Player::GetMultiShotPositionVelocity(int32_t loopIn
     return result;
 }
 
-Vector2 Entity_Player::GetTearMovementInheritance(const Vector2& direction) const
+Vector2 PlayerWeapons::GetTearMovementInheritance(const Vector2& direction) const
 {
-    if (Inventory.HasCollectible(CollectibleChargeKeeperA))
+    if (m_inventory.HasCollectible(CollectibleChargeKeeperA))
         if (const Entity* mark = WeaponEntity.Get(); mark != nullptr && mark->Type == EntEffect &&
                                                      mark->Variant == EffectTargetMark)
             return Vector2();
-    Vector2 movement = VelocityBeforeUpdate * 1.2f;
+    Vector2 movement = m_owner.GetVelocityBeforeUpdate() * 1.2f;
     const float length = direction.Length();
     const Vector2 unit = length > 0.0f ? direction * (1.0f / length) : direction;
     const Vector2 along = unit * movement.Dot(unit);

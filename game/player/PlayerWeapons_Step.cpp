@@ -9,7 +9,12 @@
 #include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 #include "player/WeaponBlocks.h"
 #include "player/WeaponStep.h"
 #include "player/WeaponTargetMark.h"
@@ -26,11 +31,11 @@ constexpr int32_t kZitEvery = 30;
 
 } // namespace
 
-bool Entity_Player::UsesFireDelayTimer() const
+bool PlayerWeapons::UsesFireDelayTimer() const
 {
-    if (!CanShootFlag)
+    if (!m_owner.CanShoot())
         return false;
-    if (HasWeaponType(WeaponTypeTears) && !Inventory.HasCollectible(CollectibleChargedTears) && !Inventory.HasCollectible(CollectibleLowHealthCharge))
+    if (HasWeaponType(WeaponTypeTears) && !m_inventory.HasCollectible(CollectibleChargedTears) && !m_inventory.HasCollectible(CollectibleLowHealthCharge))
         return true;
     for (int32_t kind : {WeaponTypeBloodBeam, WeaponTypeCircleLaser, WeaponTypeChargedBurst, WeaponTypeKnife, WeaponTypeGuidedTear,
                          WeaponTypeSwingingKnife})
@@ -39,39 +44,39 @@ bool Entity_Player::UsesFireDelayTimer() const
     return true;
 }
 
-void Entity_Player::ClearWeaponTypes()
+void PlayerWeapons::ClearWeaponTypes()
 {
     std::fill(std::begin(WeaponTypes), std::end(WeaponTypes), false);
 }
 
-void Entity_Player::RemoveWeaponEntities()
+void PlayerWeapons::RemoveWeaponEntities()
 {
     for (EntityHandle* handle : {&WeaponEntity, &FiringEntityB, &AimEntity})
         if (Entity* entity = handle->Get())
             entity->Remove();
 }
 
-void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
+void PlayerWeapons::FireWeapon(const Vector2& aim, bool shooting)
 {
     const int32_t frame = CurrentStepFacts().FrameCount;
-    const bool clockReady = UsesFireDelayTimer() ? Stats.FireDelay < 0
-                                                 : Stats.MaxFireDelay > 0 && frame % Stats.MaxFireDelay == 0;
-    if (Inventory.HasCollectible(CollectibleSpider) && shooting && clockReady &&
-        Random() % static_cast<uint32_t>(std::max(1, 20 - static_cast<int32_t>(2.0f * Stats.Luck))) == 0)
+    const bool clockReady = UsesFireDelayTimer() ? m_stats.FireDelay < 0
+                                                 : m_stats.MaxFireDelay > 0 && frame % m_stats.MaxFireDelay == 0;
+    if (m_inventory.HasCollectible(CollectibleSpider) && shooting && clockReady &&
+        Random() % static_cast<uint32_t>(std::max(1, 20 - static_cast<int32_t>(2.0f * m_stats.Luck))) == 0)
     {
-        const bool more = Inventory.HasCollectible(CollectibleSwarmPower) || m_effects.HasCollectibleEffect(CollectibleSwarmPower);
-        if (NumBlueSpiders < (more ? kMoreSpiderCap : kSpiderCap))
-            ThrowBlueSpiderFrom(ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, true));
+        const bool more = m_inventory.HasCollectible(CollectibleSwarmPower) || m_effects.HasCollectibleEffect(CollectibleSwarmPower);
+        if (m_owner.GetNumBlueSpiders() < (more ? kMoreSpiderCap : kSpiderCap))
+            m_owner.ThrowBlueSpiderFrom(ActiveRoom().FreePickupSpawnPosition(m_owner.Position, 0.0f, true));
     }
-    if (Inventory.HasCollectible(CollectibleAura) && shooting && FiringEntityA.Get() == nullptr)
-        if (Entity* aura = ActiveRoom().Spawn(EntEffect, EffectFiringAura, Position, Vector2(), this, 0, Random()))
+    if (m_inventory.HasCollectible(CollectibleAura) && shooting && FiringEntityA.Get() == nullptr)
+        if (Entity* aura = ActiveRoom().Spawn(EntEffect, EffectFiringAura, m_owner.Position, Vector2(), &m_owner, 0, Random()))
         {
             aura->GetSprite().Scale = Vector2(0.8f, 0.8f);
-            SetTracked(FiringEntityA, aura);
-            aura->SetParent(this);
+            Entity::SetTracked(FiringEntityA, aura);
+            aura->SetParent(&m_owner);
             aura->Update();
         }
-    if (Inventory.HasCollectible(CollectibleHitZit) && shooting && frame % kZitEvery == 0 && Random() % 3 == 0)
+    if (m_inventory.HasCollectible(CollectibleHitZit) && shooting && frame % kZitEvery == 0 && Random() % 3 == 0)
         DoZitEffect(aim);
     if (Entity* held = FiringEntityB.Get(); held != nullptr && !HasWeaponType(WeaponTypeSwingingKnife))
         held->Remove();
@@ -80,24 +85,24 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
     step.Aim = aim;
     step.Shooting = shooting;
     step.Volley = GetMultiShotParams();
-    step.FireDelay = Stats.FireDelay;
+    step.FireDelay = m_stats.FireDelay;
     step.Charge = WeaponCharge;
-    if (HasWeaponType(WeaponTypeTargetMark) || Actives.ItemState == kHeldMarkState)
+    if (HasWeaponType(WeaponTypeTargetMark) || m_actives.ItemState == kHeldMarkState)
     {
-        WeaponTargetMark::Fire(*this, step);
+        WeaponTargetMark::Fire(Shooter(), step);
         if (step.Ended)
             return;
     }
     if (HasWeaponType(WeaponTypeTears))
-        WeaponTears::Fire(*this, step);
+        WeaponTears::Fire(Shooter(), step);
     if (step.Ended)
         return;
     if (HasWeaponType(WeaponTypeBombs))
-        FireBombBlock(*this, step);
+        FireBombBlock(Shooter(), step);
     if (HasWeaponType(WeaponTypeBloodBeam))
         FireThickBeam(step);
     if (HasWeaponType(WeaponTypeKnife))
-        FireKnifeBlock(*this, step);
+        FireKnifeBlock(Shooter(), step);
     if (HasWeaponType(WeaponTypeTechLaser))
         FireThinBeams(step);
     if (HasWeaponType(WeaponTypeChargedBurst))
@@ -108,6 +113,6 @@ void Entity_Player::FireWeapon(const Vector2& aim, bool shooting)
         FireCircleLasers(step);
     if (HasWeaponType(WeaponTypeSwingingKnife))
         FireSwingingKnife(step);
-    Stats.FireDelay = step.FireDelay;
+    m_stats.FireDelay = step.FireDelay;
     WeaponCharge = step.Charge;
 }

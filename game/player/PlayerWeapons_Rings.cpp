@@ -7,7 +7,12 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "player/AimAxis.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Laser.h"
 
@@ -51,20 +56,20 @@ float RingLaserRadius(int32_t charge, int32_t maxFireDelay)
 
 } // namespace
 
-void Entity_Player::FireCircleLasers(WeaponStep& step)
+void PlayerWeapons::FireCircleLasers(WeaponStep& step)
 {
-    const int32_t maxDelay = Stats.MaxFireDelay;
-    const Vector2 d = Inventory.HasCollectible(CollectibleFreeAim) ? LastDirection.Normalized() : MajorAxisWithSign(LastDirection);
+    const int32_t maxDelay = m_stats.MaxFireDelay;
+    const Vector2 d = m_inventory.HasCollectible(CollectibleFreeAim) ? m_owner.LastMoveDirection().Normalized() : MajorAxisWithSign(m_owner.LastMoveDirection());
     if (step.Shooting)
     {
         if (WeaponCharge < 3 * maxDelay)
         {
-            if (!HasEntityFlags(EntityFlag::InterpolationUpdate))
+            if (!m_owner.HasEntityFlags(EntityFlag::InterpolationUpdate))
                 step.Charge = WeaponCharge + 1;
         }
         else
         {
-            Costumes.PlayAnimation(CollectibleLaserB, false, ChargedName(HeadDirection), -1, false);
+            m_costumes.PlayAnimation(CollectibleLaserB, false, ChargedName(HeadDirection), -1, false);
             PulseBabyFiringColor();
         }
         HeadFrameDelay = 1;
@@ -77,20 +82,20 @@ void Entity_Player::FireCircleLasers(WeaponStep& step)
     HeadFrameDelay = std::max(7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay)), 11);
     const Vector2 v = d * kRingSpeed + GetTearMovementInheritance(d);
     const float radius = RingLaserRadius(WeaponCharge, maxDelay);
-    if (Inventory.HasCollectible(CollectibleScatterFew))
+    if (m_inventory.HasCollectible(CollectibleScatterFew))
         for (int32_t i = 3 + static_cast<int32_t>(Random() % 3); i > 0; --i)
         {
             const float turn = 50.0f * RandomFloat() - 25.0f;
             const float size = (0.5f * RandomFloat() + 0.5f) * radius;
-            if (Entity_Laser* ring = FireCircleLaser(Position, Turned(v * Stats.ShotSpeed, turn), size))
+            if (Entity_Laser* ring = FireCircleLaser(m_owner.Position, Turned(v * m_stats.ShotSpeed, turn), size))
                 ring->Update();
         }
     for (int32_t i = 0; i < step.Volley.NumTears; ++i)
     {
-        const PosVel pv = GetMultiShotPositionVelocity(i, WeaponTypeCircleLaser, v, Stats.ShotSpeed, step.Volley);
-        if (Entity_Laser* ring = FireCircleLaser(Position + pv.Position, pv.Velocity, radius))
+        const PosVel pv = GetMultiShotPositionVelocity(i, WeaponTypeCircleLaser, v, m_stats.ShotSpeed, step.Volley);
+        if (Entity_Laser* ring = FireCircleLaser(m_owner.Position + pv.Position, pv.Velocity, radius))
             ring->Update();
     }
-    Costumes.StopAnimations();
+    m_costumes.StopAnimations();
     step.Charge = 0;
 }

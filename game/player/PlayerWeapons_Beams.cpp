@@ -13,7 +13,12 @@
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "player/AimAxis.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Laser.h"
 
@@ -21,7 +26,7 @@ using ZIRK::Math::Vector2;
 
 namespace {
 
-// A charge that is not full shows this many frames of the charging look.
+// A charge that is not full shows &m_owner many frames of the charging look.
 constexpr int32_t kChargeLookFrames = 18;
 constexpr float kRingLeash = 100.0f;
 constexpr float kRingPull = 0.15f;
@@ -45,38 +50,38 @@ const char* DirectionalName(const Vector2& v, DirectionalNames& names)
 
 // The beam's looks show on the beam item's costume while it is held, else on the head's; from
 // the start (frame -1) they ask for the fallback when no costume shows them.
-void PlayBeamLook(Entity_Player& player, const char* animation, int32_t frame)
+void PlayBeamLook(PlayerView& player, const char* animation, int32_t frame)
 {
     const bool fromStart = frame == -1;
-    if (player.Inventory.HasCollectible(CollectibleBeam))
-        player.Costumes.PlayAnimation(CollectibleBeam, false, animation, frame, fromStart);
+    if (player.GetInventory().HasCollectible(CollectibleBeam))
+        player.GetCostumes().PlayAnimation(CollectibleBeam, false, animation, frame, fromStart);
     else
-        player.Costumes.PlayHeadAnimation(animation, frame, fromStart);
+        player.GetCostumes().PlayHeadAnimation(animation, frame, fromStart);
 }
 
 // The charging look runs through its frames as the charge fills, then the full one plays.
-void ShowBeamCharge(Entity_Player& player, const Vector2& aim)
+void ShowBeamCharge(PlayerView& player, const Vector2& aim)
 {
-    const int32_t maxDelay = player.Stats.MaxFireDelay;
-    if (player.WeaponCharge < maxDelay)
+    const int32_t maxDelay = player.GetStats().MaxFireDelay;
+    if (player.GetWeapons().WeaponCharge < maxDelay)
     {
-        const int32_t frame = kChargeLookFrames * std::max(player.WeaponCharge, 0) / std::max(maxDelay, 1);
+        const int32_t frame = kChargeLookFrames * std::max(player.GetWeapons().WeaponCharge, 0) / std::max(maxDelay, 1);
         PlayBeamLook(player, DirectionalName(aim, kChargeNames), frame);
         return;
     }
     PlayBeamLook(player, DirectionalName(aim, kChargeFullNames), -1);
-    player.PulseBabyFiringColor();
+    player.GetWeapons().PulseBabyFiringColor();
 }
 
 // The held swirl item lets the charge go as one swirl of the beam's colour at the mouth.
-void SpawnBeamSwirl(Entity_Player& player, const Vector2& direction)
+void SpawnBeamSwirl(PlayerView& player, const Vector2& direction)
 {
     Entity* swirl = ActiveRoom().Spawn(EntEffect, EffectBeamSwirl, player.Position, Vector2(), nullptr, 0, Random());
     if (swirl == nullptr)
         return;
-    swirl->PositionOffset = player.GetLaserOffset(MuzzleSpotMouth, direction);
+    swirl->PositionOffset = player.GetWeapons().GetLaserOffset(MuzzleSpotMouth, direction);
     swirl->SetRotation(direction.GetAngleDegrees());
-    swirl->SetColor(player.Stats.LaserColor, -1, 255, false, true);
+    swirl->SetColor(player.GetStats().LaserColor, -1, 255, false, true);
     swirl->Update();
 }
 
@@ -97,21 +102,21 @@ int32_t ScatterCount()
     return 3 + static_cast<int32_t>(Random() % 3);
 }
 
-Vector2 BeamDirection(const Entity_Player& player, const Vector2& aim)
+Vector2 BeamDirection(PlayerView& player, const Vector2& aim)
 {
-    if (player.Inventory.HasCollectible(CollectibleFreeAim))
+    if (player.GetInventory().HasCollectible(CollectibleFreeAim))
         return aim.Normalized();
     return MajorAxisWithSign(aim);
 }
 
 // The backward and sideways shots of the extra-direction items, drawn by luck.
-bool ExtraBackward(const Entity_Player& player, bool& sideways)
+bool ExtraBackward(PlayerView& player, bool& sideways)
 {
-    const float luck = player.Stats.Luck;
+    const float luck = player.GetStats().Luck;
     sideways = false;
-    if (player.Inventory.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, luck))
+    if (player.GetInventory().HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, luck))
         return true;
-    if (player.Inventory.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, luck))
+    if (player.GetInventory().HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, luck))
     {
         sideways = true;
         return true;
@@ -119,64 +124,64 @@ bool ExtraBackward(const Entity_Player& player, bool& sideways)
     return false;
 }
 
-void FireExtraThickBeams(Entity_Player& player, const Vector2& direction)
+void FireExtraThickBeams(PlayerView& player, const Vector2& direction)
 {
     bool sideways = false;
     if (!ExtraBackward(player, sideways))
         return;
     const Vector2 turns[] = {direction * -1.0f, Vector2(-direction.Y, direction.X), Vector2(direction.Y, -direction.X)};
     for (int32_t i = 0; i < (sideways ? 3 : 1); ++i)
-        if (Entity_Laser* beam = player.FireBloodBeam(turns[i]))
+        if (Entity_Laser* beam = player.GetWeapons().FireBloodBeam(turns[i]))
         {
-            beam->SetParent(player.WeaponEntity.Get());
+            beam->SetParent(player.GetWeapons().WeaponEntity.Get());
             beam->Update();
         }
 }
 
-void ReleaseThickBeam(Entity_Player& player, WeaponStep& step)
+void ReleaseThickBeam(PlayerView& player, WeaponStep& step)
 {
-    const Vector2 direction = BeamDirection(player, player.LastDirection);
-    if (player.Inventory.HasCollectible(CollectibleSwirl))
+    const Vector2 direction = BeamDirection(player, player.LastMoveDirection());
+    if (player.GetInventory().HasCollectible(CollectibleSwirl))
     {
         SpawnBeamSwirl(player, direction);
         step.Charge = 0;
         return;
     }
     PlayBeamLook(player, DirectionalName(direction, kShootNames), -1);
-    player.HeadAnimName = DirectionalName(direction, kHeadNames);
+    player.GetWeapons().HeadAnimName = DirectionalName(direction, kHeadNames);
     Entity* first = nullptr;
     for (int32_t i = 0; i < step.Volley.NumTears; ++i)
     {
-        const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
-            i, WeaponTypeBloodBeam, direction, player.Stats.ShotSpeed, step.Volley);
-        Entity_Laser* beam = player.FireBloodBeam(pv.Velocity);
+        const PlayerWeapons::PosVel pv = PlayerWeapons::GetMultiShotPositionVelocity(
+            i, WeaponTypeBloodBeam, direction, player.GetStats().ShotSpeed, step.Volley);
+        Entity_Laser* beam = player.GetWeapons().FireBloodBeam(pv.Velocity);
         if (beam == nullptr)
             continue;
         beam->Update();
         if (first == nullptr)
         {
             first = beam;
-            Entity::SetTracked(player.WeaponEntity, beam);
+            Entity::SetTracked(player.GetWeapons().WeaponEntity, beam);
         }
         else
             beam->SetParent(first);
     }
-    if (player.Inventory.HasCollectible(CollectibleScatterFew))
+    if (player.GetInventory().HasCollectible(CollectibleScatterFew))
         for (int32_t i = ScatterCount(); i > 0; --i)
-            if (Entity_Laser* beam = player.FireBloodBeam(RandomDirection()))
+            if (Entity_Laser* beam = player.GetWeapons().FireBloodBeam(RandomDirection()))
                 beam->Update();
     FireExtraThickBeams(player, direction);
     step.Charge = 0;
 }
 
-void FireExtraThinBeams(Entity_Player& player, const Vector2& direction)
+void FireExtraThinBeams(PlayerView& player, const Vector2& direction)
 {
     bool sideways = false;
     if (!ExtraBackward(player, sideways))
         return;
     const Vector2 turns[] = {direction * -1.0f, Vector2(-direction.Y, direction.X), Vector2(direction.Y, -direction.X)};
     for (int32_t i = 0; i < (sideways ? 3 : 1); ++i)
-        if (Entity_Laser* laser = player.FireTechLaser(player.Position, MuzzleSpotBack, turns[i], true, true))
+        if (Entity_Laser* laser = player.GetWeapons().FireTechLaser(player.Position, MuzzleSpotBack, turns[i], true, true))
             laser->Update();
 }
 
@@ -186,15 +191,15 @@ bool IsSteeredRing(const Entity* entity, int32_t variant)
            entity->SubType == LaserSubTypeDriftingRing;
 }
 
-void DressSteeredRing(const Entity_Player& player, Entity_Laser& ring)
+void DressSteeredRing(PlayerView& player, Entity_Laser& ring)
 {
-    ring.SetTearFlags(player.Stats.TearFlags);
-    ring.SetColor(player.Stats.LaserColor, -1, 255, false, true);
-    ring.SetCollisionDamage(player.Stats.Damage);
+    ring.SetTearFlags(player.GetStats().TearFlags);
+    ring.SetColor(player.GetStats().LaserColor, -1, 255, false, true);
+    ring.SetCollisionDamage(player.GetStats().Damage);
 }
 
 // With no enemies left a ring far from the player drifts back to it.
-void PullRingHome(const Entity_Player& player, Entity_Laser& ring)
+void PullRingHome(PlayerView& player, Entity_Laser& ring)
 {
     const EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr || list->GetAliveEnemiesCount() > 0)
@@ -206,13 +211,13 @@ void PullRingHome(const Entity_Player& player, Entity_Laser& ring)
 }
 
 // The ring laser that the guiding item puts in place of the beams: the input pushes it about.
-void FireSteeredRing(Entity_Player& player, const WeaponStep& step, int32_t variant)
+void FireSteeredRing(PlayerView& player, const WeaponStep& step, int32_t variant)
 {
-    Entity* held = player.WeaponEntity.Get();
+    Entity* held = player.GetWeapons().WeaponEntity.Get();
     if (held != nullptr && !IsSteeredRing(held, variant))
     {
         held->Remove();
-        Entity::SetTracked(player.WeaponEntity, nullptr);
+        Entity::SetTracked(player.GetWeapons().WeaponEntity, nullptr);
         held = nullptr;
     }
     auto* ring = static_cast<Entity_Laser*>(held);
@@ -237,65 +242,65 @@ void FireSteeredRing(Entity_Player& player, const WeaponStep& step, int32_t vari
     ring->DepthOffset = 3000.0f;
     DressSteeredRing(player, *ring);
     ring->Update();
-    Entity::SetTracked(player.WeaponEntity, ring);
+    Entity::SetTracked(player.GetWeapons().WeaponEntity, ring);
 }
 
 } // namespace
 
-void Entity_Player::FireThickBeam(WeaponStep& step)
+void PlayerWeapons::FireThickBeam(WeaponStep& step)
 {
-    Entity_Player& player = *this;
-    if (Inventory.HasCollectible(CollectibleTearChain))
+    PlayerView& player = m_owner;
+    if (m_inventory.HasCollectible(CollectibleTearChain))
     {
         FireSteeredRing(player, step, LaserBeam);
         return;
     }
     if (step.Shooting)
     {
-        if (Entity* held = player.WeaponEntity.Get())
+        if (Entity* held = player.GetWeapons().WeaponEntity.Get())
             held->Remove();
-        Entity::SetTracked(player.WeaponEntity, nullptr);
+        Entity::SetTracked(player.GetWeapons().WeaponEntity, nullptr);
         ShowBeamCharge(player, step.Aim);
         if (!player.HasEntityFlags(EntityFlag::InterpolationUpdate))
-            step.Charge = player.WeaponCharge + 1;
-        player.HeadFrameDelay = 1;
+            step.Charge = player.GetWeapons().WeaponCharge + 1;
+        player.GetWeapons().HeadFrameDelay = 1;
         return;
     }
     // Let go short of a full charge: nothing fires and the charge is lost.
-    if (player.WeaponCharge < player.Stats.MaxFireDelay)
+    if (player.GetWeapons().WeaponCharge < player.GetStats().MaxFireDelay)
     {
         step.Charge = 0;
-        if (player.WeaponEntity.Get() == nullptr)
-            Costumes.StopAnimations();
+        if (player.GetWeapons().WeaponEntity.Get() == nullptr)
+            m_costumes.StopAnimations();
         return;
     }
     ReleaseThickBeam(player, step);
 }
 
-void Entity_Player::FireThinBeams(WeaponStep& step)
+void PlayerWeapons::FireThinBeams(WeaponStep& step)
 {
-    Entity_Player& player = *this;
-    if (Inventory.HasCollectible(CollectibleTearChain))
+    PlayerView& player = m_owner;
+    if (m_inventory.HasCollectible(CollectibleTearChain))
     {
         FireSteeredRing(player, step, LaserLight);
         return;
     }
-    if (!step.Shooting || player.Stats.FireDelay >= 0)
+    if (!step.Shooting || player.GetStats().FireDelay >= 0)
         return;
-    const int32_t maxDelay = player.Stats.MaxFireDelay;
+    const int32_t maxDelay = player.GetStats().MaxFireDelay;
     step.FireDelay = maxDelay;
-    player.HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
+    player.GetWeapons().HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay));
     const Vector2 direction = BeamDirection(player, step.Aim);
     for (int32_t i = 0; i < step.Volley.NumTears; ++i)
     {
-        const Entity_Player::PosVel pv = Entity_Player::GetMultiShotPositionVelocity(
-            i, WeaponTypeTechLaser, direction, player.Stats.ShotSpeed, step.Volley);
-        if (Entity_Laser* laser = player.FireTechLaser(player.Position + pv.Position, 0, pv.Velocity, true, true))
+        const PlayerWeapons::PosVel pv = PlayerWeapons::GetMultiShotPositionVelocity(
+            i, WeaponTypeTechLaser, direction, player.GetStats().ShotSpeed, step.Volley);
+        if (Entity_Laser* laser = player.GetWeapons().FireTechLaser(player.Position + pv.Position, 0, pv.Velocity, true, true))
             laser->Update();
     }
-    if (player.Inventory.HasCollectible(CollectibleScatterFew))
+    if (player.GetInventory().HasCollectible(CollectibleScatterFew))
         for (int32_t i = ScatterCount(); i > 0; --i)
-            if (Entity_Laser* laser = player.FireTechLaser(player.Position, 0, RandomDirection(), true, false))
+            if (Entity_Laser* laser = player.GetWeapons().FireTechLaser(player.Position, 0, RandomDirection(), true, false))
                 laser->Update();
     FireExtraThinBeams(player, direction);
 }

@@ -17,7 +17,13 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
+#include "player/AimAxis.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Tear.h"
@@ -63,23 +69,23 @@ Vector2 DirectionVector(int32_t direction)
 
 } // namespace
 
-void Entity_Player::ReleaseHeldBomb()
+void PlayerWeapons::ReleaseHeldBomb()
 {
     Entity* held = AimEntity.Get();
-    if (IsExtraAnimationFinished() || held == nullptr || held->Type != EntBomb)
+    if (m_owner.IsExtraAnimationFinished() || held == nullptr || held->Type != EntBomb)
         return;
     held->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
     held->PositionOffset = Vector2();
     held->ClearEntityFlags(kHeldBombFlag);
     held->Visible = true;
-    SetTracked(AimEntity, nullptr);
+    Entity::SetTracked(AimEntity, nullptr);
 }
 
-void Entity_Player::UpdateBombCandle(bool shootHeld)
+void PlayerWeapons::UpdateBombCandle(bool shootHeld)
 {
-    if (!Inventory.HasCollectible(CollectibleBombCandle))
+    if (!m_inventory.HasCollectible(CollectibleBombCandle))
         return;
-    if (!shootHeld || !AreControlsEnabled() || Run::IsStageTransitionRunning())
+    if (!shootHeld || !m_owner.AreControlsEnabled() || Run::IsStageTransitionRunning())
     {
         ShootCounterA = 0;
         return;
@@ -88,14 +94,14 @@ void Entity_Player::UpdateBombCandle(bool shootHeld)
         return;
     ShootCounterA = 0;
     if (auto* bomb = Entity_Bomb::From(
-            ActiveRoom().Spawn(EntBomb, BombPoop, Position, Velocity * 0.1f, this, 0, Random())))
+            ActiveRoom().Spawn(EntBomb, BombPoop, m_owner.Position, m_owner.Velocity * 0.1f, &m_owner, 0, Random())))
         bomb->SetFlags(GetBombFlags() | (1ull << 29));
     Run::PlaySound(kBombCandleSound, 1.0f, 2, false, 1.0f);
-    if (Inventory.HasCollectible(CollectibleFrameRedCandle))
-        ShootRedCandle(IsZero(MovementVector) ? Vector2(0, -1) : MovementVector * -1.0f);
+    if (m_inventory.HasCollectible(CollectibleFrameRedCandle))
+        ShootRedCandle(IsZero(m_owner.GetMovementVector()) ? Vector2(0, -1) : m_owner.GetMovementVector() * -1.0f);
 }
 
-bool Entity_Player::UpdateChargedTear(bool shootHeld)
+bool PlayerWeapons::UpdateChargedTear(bool shootHeld)
 {
     if (!ChargeLocked || ShootingCooldown > 0)
         return false;
@@ -115,7 +121,7 @@ bool Entity_Player::UpdateChargedTear(bool shootHeld)
         WeaponCharge = 0;
         NextChargeFrame = CurrentStepFacts().FrameCount + 30 * (15 + static_cast<int32_t>(Random() % 15));
         // The charged tear cannot turn into the eye object.
-        if (Entity_Tear* tear = FireTear(Position, LastDirection * (kChargedTearSpeed * Stats.ShotSpeed), false,
+        if (Entity_Tear* tear = FireTear(m_owner.Position, m_owner.LastMoveDirection() * (kChargedTearSpeed * m_stats.ShotSpeed), false,
                                          false, true))
         {
             tear->Variant = TearBright;
@@ -135,9 +141,9 @@ bool Entity_Player::UpdateChargedTear(bool shootHeld)
     return true;
 }
 
-void Entity_Player::UpdateSteadyAim(bool shootPressed, const Vector2& aim)
+void PlayerWeapons::UpdateSteadyAim(bool shootPressed, const Vector2& aim)
 {
-    if (!Inventory.HasCollectible(CollectibleSteadyAim))
+    if (!m_inventory.HasCollectible(CollectibleSteadyAim))
         return;
     if (ShootReleaseFrames > 0)
         --ShootReleaseFrames;
@@ -146,7 +152,7 @@ void Entity_Player::UpdateSteadyAim(bool shootPressed, const Vector2& aim)
     {
         if (shootPressed && ShootTargetIndex != -1 && direction != ShootTargetIndex)
             ShootReleaseFrames = -1;
-        else if (Stats.FireDelay > 0)
+        else if (m_stats.FireDelay > 0)
             ShootReleaseFrames = kSteadyRelease;
         if (shootPressed)
             ShootTargetIndex = direction;
@@ -157,30 +163,30 @@ void Entity_Player::UpdateSteadyAim(bool shootPressed, const Vector2& aim)
     const bool steady = ShootReleaseFrames > 0 || (ShootReleaseFrames == 0 && shootPressed && sameWay);
     if (!steady)
     {
-        Stats.ShootHoldFrames = 0;
+        m_stats.ShootHoldFrames = 0;
         ShootTargetIndex = -1;
-        AddCacheFlags(kFireDelayCache);
-        EvaluateItems();
+        m_owner.AddCacheFlags(kFireDelayCache);
+        m_owner.EvaluateItems();
         return;
     }
-    if (HasEntityFlags(EntityFlag::InterpolationUpdate) || Stats.ShootHoldFrames >= kSteadyHoldMax)
+    if (m_owner.HasEntityFlags(EntityFlag::InterpolationUpdate) || m_stats.ShootHoldFrames >= kSteadyHoldMax)
         return;
     // The fire delay halves in three steps over the hold.
-    if (++Stats.ShootHoldFrames % kSteadyStep == 0)
+    if (++m_stats.ShootHoldFrames % kSteadyStep == 0)
     {
-        AddCacheFlags(kFireDelayCache);
-        EvaluateItems();
+        m_owner.AddCacheFlags(kFireDelayCache);
+        m_owner.EvaluateItems();
     }
 }
 
-void Entity_Player::UpdateMawCharge(bool shootPressed)
+void PlayerWeapons::UpdateMawCharge(bool shootPressed)
 {
-    if (!Inventory.HasCollectible(CollectibleMaw))
+    if (!m_inventory.HasCollectible(CollectibleMaw))
         return;
     if (shootPressed)
     {
         if (++ShootCounterB == kMawFrames)
-            Costumes.AddNull(NullItemMawCharge);
+            m_costumes.AddNull(NullItemMawCharge);
         return;
     }
     if (ShootCounterB > kMawFrames)
@@ -188,9 +194,9 @@ void Entity_Player::UpdateMawCharge(bool shootPressed)
         if (Entity_Laser* ring = SpawnVoidRing(kMawRingFrames))
             ring->Update();
         ShootingCooldown = std::max(ShootingCooldown, kMawCooldown);
-        Costumes.TryRemoveNull(NullItemMawCharge);
-        const Vector2 d = SnapToMajorAxis(LastDirection);
-        Costumes.PlayAnimation(CollectibleMaw, false,
+        m_costumes.TryRemoveNull(NullItemMawCharge);
+        const Vector2 d = SnapToMajorAxis(m_owner.LastMoveDirection());
+        m_costumes.PlayAnimation(CollectibleMaw, false,
                                SelectDirectionalAnimName("HeadLeftShoot", "HeadUpShoot", "HeadRightShoot",
                                                          "HeadDownShoot", d.X, d.Y),
                                -1, false);
@@ -199,13 +205,13 @@ void Entity_Player::UpdateMawCharge(bool shootPressed)
     ShootCounterB = 0;
 }
 
-bool Entity_Player::TurnHeadToWeaponEntity(bool shootPressed)
+bool PlayerWeapons::TurnHeadToWeaponEntity(bool shootPressed)
 {
     const Entity* weapon = WeaponEntity.Get();
-    const bool markTears = HasWeaponType(WeaponTypeTears) && Inventory.HasCollectible(CollectibleChargeKeeperA);
+    const bool markTears = HasWeaponType(WeaponTypeTears) && m_inventory.HasCollectible(CollectibleChargeKeeperA);
     if (weapon == nullptr || !(shootPressed || markTears))
         return false;
-    const bool spread = Inventory.HasCollectible(CollectibleTearChain);
+    const bool spread = m_inventory.HasCollectible(CollectibleTearChain);
     const bool steered =
         HasWeaponType(WeaponTypeGuidedTear) ||
         (spread && (HasWeaponType(WeaponTypeBombs) || HasWeaponType(WeaponTypeTechLaser) ||
@@ -213,43 +219,43 @@ bool Entity_Player::TurnHeadToWeaponEntity(bool shootPressed)
         (HasWeaponType(WeaponTypeTargetMark) && !HasWeaponType(WeaponTypeTechLaser)) || markTears;
     if (!steered)
         return false;
-    TurnHead(weapon->Position - Position);
+    TurnHead(weapon->Position - m_owner.Position);
     if (!markTears)
         HeadFrameDelay = 10;
     return true;
 }
 
-void Entity_Player::UpdateAimOrbiters(bool shootPressed, const Vector2& aim)
+void PlayerWeapons::UpdateAimOrbiters(bool shootPressed, const Vector2& aim)
 {
-    if (Inventory.HasCollectible(CollectibleHeadHold))
+    if (m_inventory.HasCollectible(CollectibleHeadHold))
         HeadFrameDelay = std::max(HeadFrameDelay, 7);
-    if (Inventory.HasCollectible(CollectibleOrbiterA))
+    if (m_inventory.HasCollectible(CollectibleOrbiterA))
         UpdateAimOrbiter(AimOrbiterA, EffectAimOrbiter, AimOrbiterAngleA, 30.0f, false, shootPressed, aim);
-    if (Inventory.HasCollectible(CollectibleOrbiterB))
+    if (m_inventory.HasCollectible(CollectibleOrbiterB))
         UpdateAimOrbiter(AimOrbiterB, EffectAimOrbiterWide, AimOrbiterAngleB, 45.0f, true, shootPressed, aim);
 }
 
-void Entity_Player::UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, float& angle, float distance, bool wide,
+void PlayerWeapons::UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, float& angle, float distance, bool wide,
                                      bool shootPressed, const Vector2& aim)
 {
     auto place = [&](Entity& effect, float degrees) {
         const Vector2 unit = Vector2::FromAngle(degrees + 90.0f);
-        effect.Position = Position + unit * distance;
+        effect.Position = m_owner.Position + unit * distance;
         if (wide)
             effect.Position = effect.Position + Vector2(-unit.Y, unit.X) * 10.0f;
     };
     Entity* effect = orbiter.Get();
     if (effect == nullptr)
     {
-        effect = ActiveRoom().Spawn(EntEffect, variant, Position, Vector2(), this, 0, Random());
+        effect = ActiveRoom().Spawn(EntEffect, variant, m_owner.Position, Vector2(), &m_owner, 0, Random());
         if (effect == nullptr)
             return;
-        SetTracked(orbiter, effect);
-        effect->SetParent(this);
+        Entity::SetTracked(orbiter, effect);
+        effect->SetParent(&m_owner);
         effect->SetRotation(angle);
         effect->GetSprite().Rotation = angle;
         place(*effect, angle);
-        effect->SetColor(Stats.TearColor, -1, 255, false, true);
+        effect->SetColor(m_stats.TearColor, -1, 255, false, true);
         if (wide)
             effect->PositionOffset = Vector2(0.0f, -15.0f);
         effect->Update();
@@ -267,27 +273,27 @@ void Entity_Player::UpdateAimOrbiter(EntityHandle& orbiter, int32_t variant, flo
     effect->GetSprite().Rotation = rotation;
     place(*effect, rotation);
     if (wide)
-        effect->SetColor(Stats.TearColor, -1, 255, false, true);
+        effect->SetColor(m_stats.TearColor, -1, 255, false, true);
     HeadFrameDelay = std::max(HeadFrameDelay, 7);
 }
 
-void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed, const Vector2& direction)
+void PlayerWeapons::FireItemLasers(bool allowed, bool aiming, bool shootPressed, const Vector2& direction)
 {
     const bool beamHeld = HasWeaponType(WeaponTypeBloodBeam) && WeaponEntity.Get() != nullptr;
-    const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
-    const float luck = Stats.Luck;
-    if (allowed && Inventory.HasCollectible(CollectibleFlyTearsBoost) && !beamHeld)
+    const bool frozen = m_owner.HasEntityFlags(EntityFlag::InterpolationUpdate);
+    const float luck = m_stats.Luck;
+    if (allowed && m_inventory.HasCollectible(CollectibleFlyTearsBoost) && !beamHeld)
     {
         if (aiming)
         {
             if (HeldTechLaser.Get() == nullptr)
             {
-                if (Entity_Laser* laser = FireTechLaser(Position, 1, direction, false, false))
+                if (Entity_Laser* laser = FireTechLaser(m_owner.Position, 1, direction, false, false))
                 {
-                    const bool strong = PlayerType == kTwinPlayer || Inventory.HasCollectible(CollectibleTwin) ||
-                                        Inventory.HasCollectible(CollectibleLowHealthCharge);
-                    laser->SetCollisionDamage(0.2f * Stats.Damage * (strong ? 1.5f : 1.0f));
-                    SetTracked(HeldTechLaser, laser);
+                    const bool strong = m_owner.GetPlayerType() == kTwinPlayer || m_inventory.HasCollectible(CollectibleTwin) ||
+                                        m_inventory.HasCollectible(CollectibleLowHealthCharge);
+                    laser->SetCollisionDamage(0.2f * m_stats.Damage * (strong ? 1.5f : 1.0f));
+                    Entity::SetTracked(HeldTechLaser, laser);
                     laser->Update();
                 }
             }
@@ -299,9 +305,9 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
                 laser->PositionOffset = GetLaserOffset(1, direction);
                 laser->DepthOffset = direction.X > -0.5f && direction.Y > -0.5f ? 3000.0f : -10.0f;
             }
-            const bool fourWay = Inventory.HasCollectible(CollectibleTurretFourWay);
+            const bool fourWay = m_inventory.HasCollectible(CollectibleTurretFourWay);
             bool extra = false;
-            if (Inventory.HasCollectible(CollectibleTurretBackShot))
+            if (m_inventory.HasCollectible(CollectibleTurretBackShot))
                 extra = Random() % static_cast<uint32_t>(std::max(1, 20 - static_cast<int32_t>(1.5f * luck))) == 0;
             else if (fourWay)
                 extra = Random() % static_cast<uint32_t>(std::max(1, 80 - static_cast<int32_t>(5.0f * luck))) == 0;
@@ -310,7 +316,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
                 Vector2 directions[3] = {direction * -1.0f, Vector2(direction.Y, -direction.X),
                                          Vector2(-direction.Y, direction.X)};
                 for (int32_t i = 0; i < (fourWay ? 3 : 1); ++i)
-                    if (Entity_Laser* laser = FireTechLaser(Position, 5, directions[i], false, false))
+                    if (Entity_Laser* laser = FireTechLaser(m_owner.Position, 5, directions[i], false, false))
                         laser->Update();
             }
             HeadFrameDelay = std::max(HeadFrameDelay, 5);
@@ -321,7 +327,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
                 laser->Remove();
         }
     }
-    if (allowed && Inventory.HasCollectible(CollectibleTechBurst) && !beamHeld)
+    if (allowed && m_inventory.HasCollectible(CollectibleTechBurst) && !beamHeld)
     {
         if (TechLaserTimer > 0)
             --TechLaserTimer;
@@ -330,7 +336,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
             TechLaserTimer = kTechBurstFrames;
             if (aiming && Random() % 3 != 0)
             {
-                if (Entity_Laser* laser = FireTechLaser(Position, 2, direction, false, false))
+                if (Entity_Laser* laser = FireTechLaser(m_owner.Position, 2, direction, false, false))
                 {
                     laser->GetSprite().Scale = Vector2(0.8f, 1.0f);
                     laser->Update();
@@ -339,7 +345,7 @@ void Entity_Player::FireItemLasers(bool allowed, bool aiming, bool shootPressed,
             }
         }
     }
-    if (allowed && Inventory.HasCollectible(CollectibleFrameRedCandle) && shootPressed && GetFrameCount() % 10 == 0 &&
+    if (allowed && m_inventory.HasCollectible(CollectibleFrameRedCandle) && shootPressed && m_owner.GetFrameCount() % 10 == 0 &&
         Random() % 40 == 0)
         ShootRedCandle(direction);
 }

@@ -13,7 +13,13 @@
 #include "entity/EntityFlag.h"
 #include "entity/RoomServices.h"
 #include "player/AimAxis.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerStatInputs.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 
 using ZIRK::Math::Vector2;
 
@@ -31,7 +37,7 @@ constexpr int32_t kShooterPlayer = 13;
 // The held item that breathes its beam while aiming.
 constexpr int32_t kLaserHeldState = 49;
 constexpr float kDeadZone = 0.5f;
-// The head shows its shooting frame while the delay is above this.
+// The head shows its shooting frame while the delay is above &m_owner.
 constexpr int32_t kShootFrameDelay = 8;
 constexpr int32_t kShootHeadFrame = 2;
 
@@ -65,13 +71,11 @@ int32_t MajorDirection(const Vector2& v)
 
 } // namespace
 
-Vector2 Entity_Player::ReadShootInput(bool& shootPressed)
+Vector2 PlayerWeapons::ReadShootInput(bool& shootPressed)
 {
     shootPressed = false;
     OpposingShootDirections = false;
-    const bool liftDone = IsExtraAnimationFinished() || ExtraAnimSprite.MainAnimation.GetName() != "LiftItem" ||
-                          ExtraAnimSprite.IsFinished("LiftItem");
-    if (!AreControlsEnabled() || !liftDone)
+    if (!m_owner.AreControlsEnabled() || m_owner.IsLiftingItem())
         return Vector2();
     const StepFacts facts = CurrentStepFacts();
     const bool moveShoots = facts.HasSeedEffect(SeedMoveAlsoShoots) || facts.HasSeedEffect(SeedMoveShootsBack);
@@ -82,38 +86,38 @@ Vector2 Entity_Player::ReadShootInput(bool& shootPressed)
     {
         const int32_t action = first + i;
         const std::optional<bool> answer =
-            LuaCallbacks::PreActionHookB(this, LuaCallbacks::kHookActionPressed, action);
-        held[i] = answer ? *answer : ZIRK::Input::g_InputManager.IsActionPressed(action, ControllerIndex);
+            LuaCallbacks::PreActionHookB(&m_owner, LuaCallbacks::kHookActionPressed, action);
+        held[i] = answer ? *answer : ZIRK::Input::g_InputManager.IsActionPressed(action, m_owner.GetControllerIndex());
         shootPressed = shootPressed || held[i];
     }
     OpposingShootDirections = (held[0] && held[1]) || (held[2] && held[3]);
-    return GetShootingJoystick();
+    return m_owner.GetShootingJoystick();
 }
 
-void Entity_Player::UpdateShooting()
+void PlayerWeapons::UpdateShooting()
 {
-    const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
+    const bool frozen = m_owner.HasEntityFlags(EntityFlag::InterpolationUpdate);
     bool shootPressed = false;
     Vector2 aim = ReadShootInput(shootPressed);
     const bool opposing = OpposingShootDirections;
 
-    const bool deadZone = (HasWeaponType(WeaponTypeKnife) && !Inventory.HasCollectible(CollectibleTearChain)) ||
+    const bool deadZone = (HasWeaponType(WeaponTypeKnife) && !m_inventory.HasCollectible(CollectibleTearChain)) ||
                           HasWeaponType(WeaponTypeBloodBeam) || HasWeaponType(WeaponTypeSwingingKnife) ||
-                          Inventory.HasCollectible(CollectibleChargedTears) || Inventory.HasCollectible(CollectibleScatterFew) ||
-                          Inventory.HasCollectible(CollectibleLowHealthCharge);
+                          m_inventory.HasCollectible(CollectibleChargedTears) || m_inventory.HasCollectible(CollectibleScatterFew) ||
+                          m_inventory.HasCollectible(CollectibleLowHealthCharge);
     if (deadZone && !opposing && aim.Length() < kDeadZone)
     {
         aim = Vector2();
         shootPressed = false;
     }
-    if (HasWeaponType(WeaponTypeKnife) && !Inventory.HasCollectible(CollectibleTearChain) && !IsZero(aim))
+    if (HasWeaponType(WeaponTypeKnife) && !m_inventory.HasCollectible(CollectibleTearChain) && !IsZero(aim))
     {
         // The knife throws along the eight directions only.
         const float step = 45.0f;
         const float angle = std::round(aim.GetAngleDegrees() / step) * step;
         aim = Vector2::FromAngle(angle) * aim.Length();
     }
-    if (Variant == PlayerCoopBaby && BabySkin == 7)
+    if (m_owner.Variant == PlayerCoopBaby && m_owner.StatSubject().BabySkin == 7)
     {
         const Vector2 x = aim.X >= 0.0f ? BabyShotDirections[0] * aim.X : BabyShotDirections[1] * -aim.X;
         const Vector2 y = aim.Y >= 0.0f ? BabyShotDirections[2] * aim.Y : BabyShotDirections[3] * -aim.Y;
@@ -127,29 +131,29 @@ void Entity_Player::UpdateShooting()
             {
                 shootPressed = true;
                 if (IsZero(aim))
-                    aim = IsZero(LastDirection) ? DirectionToVector(HeadDirection) : LastDirection;
+                    aim = IsZero(m_owner.LastMoveDirection()) ? DirectionToVector(HeadDirection) : m_owner.LastMoveDirection();
             }
             if (!frozen)
             {
                 --ChargeTimer;
-                AddCacheFlags(0x002);
-                EvaluateItems();
+                m_owner.AddCacheFlags(0x002);
+                m_owner.EvaluateItems();
             }
             HeadFrameDelay = kShootFrameDelay;
         }
         else
         {
             ChargeTimer = 0;
-            AddCacheFlags(0x002);
-            EvaluateItems();
+            m_owner.AddCacheFlags(0x002);
+            m_owner.EvaluateItems();
         }
     }
     ReleaseHeldBomb();
-    bool blocked = ShootingCooldown > 0 || Actives.ItemState == kHeldNoShootState ||
+    bool blocked = ShootingCooldown > 0 || m_actives.ItemState == kHeldNoShootState ||
                    m_effects.GetCollectibleEffectCooldown(kCooldownShootEffect) > 0;
     for (int32_t effect : kNoShootEffects)
         blocked = blocked || m_effects.HasCollectibleEffect(effect);
-    if (CountDownHeldItem(frozen))
+    if (m_owner.CountDownHeldItem(frozen))
         blocked = true;
     if (blocked)
     {
@@ -158,20 +162,20 @@ void Entity_Player::UpdateShooting()
     }
     const bool ownAim = !IsZero(aim);
     if (!ownAim && shootPressed)
-        aim = LastDirection * -1.0f;
+        aim = m_owner.LastMoveDirection() * -1.0f;
     const bool aiming = !IsZero(aim);
-    const bool canShoot = CanShootFlag || (PlayerType == kShooterPlayer &&
+    const bool canShoot = m_owner.CanShoot() || (m_owner.GetPlayerType() == kShooterPlayer &&
                                            (HasWeaponType(WeaponTypeTargetMark) || HasWeaponType(WeaponTypeGuidedTear)));
-    bool allowed = ShootingCooldown <= 0 && PickupBlockTimer <= 0 && canShoot;
+    bool allowed = ShootingCooldown <= 0 && !m_owner.IsPickupBlockingShots() && canShoot;
     const bool transition = Run::IsStageTransitionRunning();
     UpdateBombCandle(shootPressed);
-    if (AreControlsEnabled() && ShootingCooldown <= 0 && !transition)
+    if (m_owner.AreControlsEnabled() && ShootingCooldown <= 0 && !transition)
         ShootCounterC = shootPressed ? ShootCounterC + 1 : 0;
     if (UpdateChargedTear(shootPressed))
         allowed = false;
-    else if (allowed && IsExtraAnimationFinished() && !transition)
+    else if (allowed && m_owner.IsExtraAnimationFinished() && !transition)
     {
-        if (AreControlsEnabled())
+        if (m_owner.AreControlsEnabled())
             UpdateSteadyAim(shootPressed, aim);
         UpdateMawCharge(shootPressed);
     }
@@ -182,33 +186,33 @@ void Entity_Player::UpdateShooting()
         TurnHead(aim);
     if (ShootingCooldown <= 0)
         FireDirection = std::fabs(aim.X) + std::fabs(aim.Y) > 0.01f ? MajorDirection(aim) : -1;
-    if (Stats.FireDelay >= 0 && !frozen)
-        --Stats.FireDelay;
-    if (Actives.ItemState == kLaserHeldState && aiming)
+    if (m_stats.FireDelay >= 0 && !frozen)
+        --m_stats.FireDelay;
+    if (m_actives.ItemState == kLaserHeldState && aiming)
         HeadFrameDelay = 10;
     HeadFrame = HeadFrameDelay > kShootFrameDelay ? kShootHeadFrame : 0;
     if (HeadFrameDelay >= 0 && !frozen)
         --HeadFrameDelay;
     // The beams of the shooting state go along the aim's larger axis, before it is shortened.
-    const Vector2 beamDirection = Inventory.HasCollectible(CollectibleFreeAim) ? aim.Normalized() : MajorAxisWithSign(aim);
+    const Vector2 beamDirection = m_inventory.HasCollectible(CollectibleFreeAim) ? aim.Normalized() : MajorAxisWithSign(aim);
     if (aim.Length() > 1.0f)
         aim = aim.Normalized();
     UpdateAimOrbiters(shootPressed, aim);
 
-    if (Actives.ItemState == 0)
+    if (m_actives.ItemState == 0)
     {
         FireItemLasers(allowed, aiming, shootPressed, beamDirection);
-        if (allowed && IsExtraAnimationFinished() && !transition && AreControlsEnabled())
+        if (allowed && m_owner.IsExtraAnimationFinished() && !transition && m_owner.AreControlsEnabled())
             FireWeapon(aim, shootPressed);
     }
     else
-        UpdateHeldItemState(aim, shootPressed);
+        m_owner.UpdateHeldItemState(aim, shootPressed);
 
-    if (!shootPressed && HeadFrameDelay < 0 && !Inventory.HasCollectible(CollectibleGuideBeam) && MovementDirection != -1 &&
-        (!Inventory.HasCollectible(CollectibleChargeKeeperA) || WeaponEntity.Get() == nullptr || Inventory.HasCollectible(CollectibleTearChain)))
+    if (!shootPressed && HeadFrameDelay < 0 && !m_inventory.HasCollectible(CollectibleGuideBeam) && m_owner.GetMovementDirection() != -1 &&
+        (!m_inventory.HasCollectible(CollectibleChargeKeeperA) || WeaponEntity.Get() == nullptr || m_inventory.HasCollectible(CollectibleTearChain)))
     {
-        HeadAnimName = HeadName(MovementDirection);
-        HeadDirection = MovementDirection;
+        HeadAnimName = HeadName(m_owner.GetMovementDirection());
+        HeadDirection = m_owner.GetMovementDirection();
     }
     ShowHeadFrame();
     if (ShootingCooldown <= 0)
@@ -216,11 +220,11 @@ void Entity_Player::UpdateShooting()
         AimDirection = aim;
         OpposingShootDirections = opposing;
         if (ownAim)
-            LastDirection = aim;
+            m_owner.SetLastMoveDirection(aim);
     }
 }
 
-void Entity_Player::TurnHead(const Vector2& headVector)
+void PlayerWeapons::TurnHead(const Vector2& headVector)
 {
     if (IsZero(headVector))
         return;
@@ -228,15 +232,15 @@ void Entity_Player::TurnHead(const Vector2& headVector)
     HeadAnimName = HeadName(HeadDirection);
 }
 
-void Entity_Player::ShowHeadFrame()
+void PlayerWeapons::ShowHeadFrame()
 {
-    if (IsFullSpriteRendering())
+    if (m_owner.IsFullSpriteRendering())
         return;
-    if (Variant == PlayerCoopBaby)
+    if (m_owner.Variant == PlayerCoopBaby)
     {
-        m_sprite.SetFrame(HeadAnimName, static_cast<float>(HeadFrame));
+        m_owner.GetSprite().SetFrame(HeadAnimName, static_cast<float>(HeadFrame));
         return;
     }
-    m_sprite.SetOverlayFrame(HeadAnimName, static_cast<float>(HeadFrame));
-    Costumes.ShowHeads(HeadAnimName, HeadFrame, HeadFrame == kShootHeadFrame);
+    m_owner.GetSprite().SetOverlayFrame(HeadAnimName, static_cast<float>(HeadFrame));
+    m_costumes.ShowHeads(HeadAnimName, HeadFrame, HeadFrame == kShootHeadFrame);
 }

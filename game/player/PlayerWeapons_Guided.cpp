@@ -14,7 +14,12 @@
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "player/AimAxis.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Tear.h"
@@ -67,29 +72,29 @@ void DressAround(Entity_Tear& tear, Entity_Tear& guided, float scale)
     tear.SetGridCollisionClass(EntityGridCollisionClass::None);
 }
 
-int32_t ChargedBurstSize(const Entity_Player& player)
+int32_t ChargedBurstSize(PlayerView& player)
 {
     int32_t n = kBurstSize;
-    if (player.Inventory.HasCollectible(CollectibleSpear))
-        n = player.Inventory.HasCollectible(CollectibleBeam) ? kSpearBeamBurstSize : kSpearBurstSize;
-    if (player.Inventory.HasCollectible(CollectibleFewerScatterShots))
+    if (player.GetInventory().HasCollectible(CollectibleSpear))
+        n = player.GetInventory().HasCollectible(CollectibleBeam) ? kSpearBeamBurstSize : kSpearBurstSize;
+    if (player.GetInventory().HasCollectible(CollectibleFewerScatterShots))
         n = kBombBurstSize;
     return n;
 }
 
 } // namespace
 
-void Entity_Player::FireChargedBurst(WeaponStep& step)
+void PlayerWeapons::FireChargedBurst(WeaponStep& step)
 {
-    const int32_t maxDelay = Stats.MaxFireDelay;
-    Vector2 d = MajorAxisWithSign(LastDirection);
-    if (Inventory.HasCollectible(CollectibleFreeAim))
-        d = LastDirection.LengthSquared() > 0.0f ? LastDirection.Normalized() : LastDirection;
+    const int32_t maxDelay = m_stats.MaxFireDelay;
+    Vector2 d = MajorAxisWithSign(m_owner.LastMoveDirection());
+    if (m_inventory.HasCollectible(CollectibleFreeAim))
+        d = m_owner.LastMoveDirection().LengthSquared() > 0.0f ? m_owner.LastMoveDirection().Normalized() : m_owner.LastMoveDirection();
     if (step.Shooting)
     {
         if (WeaponCharge < maxDelay)
         {
-            if (!HasEntityFlags(EntityFlag::InterpolationUpdate))
+            if (!m_owner.HasEntityFlags(EntityFlag::InterpolationUpdate))
                 step.Charge = WeaponCharge + 1;
         }
         else
@@ -105,31 +110,31 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
     }
     HeadFrameDelay = std::max(7 - static_cast<int32_t>(-0.45f * static_cast<float>(maxDelay)), 11);
     Vector2 v = d * 10.0f + GetTearMovementInheritance(d);
-    if (Inventory.HasCollectible(CollectibleExplodingTears))
+    if (m_inventory.HasCollectible(CollectibleExplodingTears))
         v = v * (0.7f + 0.2f * RandomFloat());
-    const bool bombs = Inventory.HasCollectible(CollectibleFewerScatterShots);
+    const bool bombs = m_inventory.HasCollectible(CollectibleFewerScatterShots);
     const auto shoot = [&](const Vector2& velocity, bool burst) -> Entity_Tear* {
         if (bombs)
         {
-            FireBomb(Position, velocity);
+            FireBomb(m_owner.Position, velocity);
             return nullptr;
         }
-        return FireTear(Position, velocity, true, !burst, burst);
+        return FireTear(m_owner.Position, velocity, true, !burst, burst);
     };
     bool backward = false;
     bool sideways = false;
-    if (Inventory.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, Stats.Luck))
+    if (m_inventory.HasCollectible(CollectibleTurretBackShot) && LuckChance(2, 0.5f, m_stats.Luck))
         backward = true;
-    else if (Inventory.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, Stats.Luck))
+    else if (m_inventory.HasCollectible(CollectibleTurretFourWay) && LuckChance(8, 1.0f, m_stats.Luck))
         backward = sideways = true;
     if (backward)
-        shoot(v * -Stats.ShotSpeed, false);
+        shoot(v * -m_stats.ShotSpeed, false);
     if (sideways)
     {
-        shoot(Vector2(-v.Y, v.X) * Stats.ShotSpeed, false);
-        shoot(Vector2(v.Y, -v.X) * Stats.ShotSpeed, false);
+        shoot(Vector2(-v.Y, v.X) * m_stats.ShotSpeed, false);
+        shoot(Vector2(v.Y, -v.X) * m_stats.ShotSpeed, false);
     }
-    const int32_t n = ChargedBurstSize(*this);
+    const int32_t n = ChargedBurstSize(m_owner);
     const MultiShotParams& volley = step.Volley;
     const int32_t groups = std::max(volley.NumGroups, 1);
     const int32_t perGroup = static_cast<int32_t>(
@@ -145,13 +150,13 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
         {
             const float r = RandomFloat();
             const float b = kTwoPi * RandomFloat();
-            Entity_Tear* tear = shoot(vg * Stats.ShotSpeed + Vector2(std::cos(b), std::sin(b)) * (3.5f * r), true);
+            Entity_Tear* tear = shoot(vg * m_stats.ShotSpeed + Vector2(std::cos(b), std::sin(b)) * (3.5f * r), true);
             if (tear == nullptr)
                 continue;
-            if (!Inventory.HasCollectible(CollectibleExplodingTears) && !HasTearFlag(tear->TearFlags, TearFlagBounceOffFloor))
+            if (!m_inventory.HasCollectible(CollectibleExplodingTears) && !HasTearFlag(tear->TearFlags, TearFlagBounceOffFloor))
             {
-                tear->FallingAcceleration = Stats.TearFallingAcceleration + 0.5f;
-                tear->FallingSpeed = Stats.TearFallingSpeed - 15.0f * RandomFloat() + 5.0f;
+                tear->FallingAcceleration = m_stats.TearFallingAcceleration + 0.5f;
+                tear->FallingSpeed = m_stats.TearFallingSpeed - 15.0f * RandomFloat() + 5.0f;
             }
             const float grow = 0.9f + 0.4f * static_cast<float>(Random() % 2) + 0.05f * RandomFloat();
             tear->Scale = std::max(grow * tear->Scale, 0.01f);
@@ -162,14 +167,14 @@ void Entity_Player::FireChargedBurst(WeaponStep& step)
     step.Charge = 0;
 }
 
-Entity_Tear* Entity_Player::SpawnGuidedTear(int32_t subtype, uint64_t extraFlags)
+Entity_Tear* PlayerWeapons::SpawnGuidedTear(int32_t subtype, uint64_t extraFlags)
 {
     const TearParams q = GetTearHitParams(WeaponTypeGuidedTear, 1.0f, EyeSide);
     auto* tear = Entity_Tear::From(
-        ActiveRoom().Spawn(EntTear, q.TearVariant, Position + Vector2(0.0f, 5.0f), Vector2(), this, subtype, Random()));
+        ActiveRoom().Spawn(EntTear, q.TearVariant, m_owner.Position + Vector2(0.0f, 5.0f), Vector2(), &m_owner, subtype, Random()));
     if (tear == nullptr)
         return nullptr;
-    tear->SetParent(this);
+    tear->SetParent(&m_owner);
     tear->Height = kGuidedHeight;
     tear->PositionOffset.Y = tear->FallingAcceleration <= 0.001f ? -35.0f : kGuidedHeight;
     tear->SetCollisionDamage(q.TearDamage);
@@ -184,7 +189,7 @@ Entity_Tear* Entity_Player::SpawnGuidedTear(int32_t subtype, uint64_t extraFlags
     return tear;
 }
 
-void Entity_Player::FireGuidedTear(WeaponStep& step)
+void PlayerWeapons::FireGuidedTear(WeaponStep& step)
 {
     auto* guided = Entity_Tear::From(WeaponEntity.Get());
     if (guided == nullptr)
@@ -192,24 +197,24 @@ void Entity_Player::FireGuidedTear(WeaponStep& step)
         if (Entity* held = WeaponEntity.Get())
             held->Remove();
         guided = SpawnGuidedTear(0, TearFlagBit(TearFlagGuided));
-        SetTracked(WeaponEntity, guided);
+        Entity::SetTracked(WeaponEntity, guided);
         return;
     }
     if (step.Shooting)
     {
         Vector2 d = Steering(step.Aim);
-        if (Inventory.HasCollectible(CollectibleTwoWay) && !Inventory.HasCollectible(CollectibleDoubleShot))
+        if (m_inventory.HasCollectible(CollectibleTwoWay) && !m_inventory.HasCollectible(CollectibleDoubleShot))
             d = Turned(d, 45.0f);
         if (guided->Friction != 0.0f)
-            guided->Velocity += d * Stats.ShotSpeed / guided->Friction;
+            guided->Velocity += d * m_stats.ShotSpeed / guided->Friction;
     }
     KeepGuidedChain(*guided, step.Volley.NumTears);
-    if (Inventory.HasCollectible(CollectibleScatterFew))
+    if (m_inventory.HasCollectible(CollectibleScatterFew))
         KeepGuidedSatellites(*guided);
     SprayFromGuided(*guided);
 }
 
-void Entity_Player::KeepGuidedChain(Entity_Tear& guided, int32_t numTears)
+void PlayerWeapons::KeepGuidedChain(Entity_Tear& guided, int32_t numTears)
 {
     std::array<Entity_Tear*, kMaxChain> chain{};
     int32_t count = 0;
@@ -222,8 +227,8 @@ void Entity_Player::KeepGuidedChain(Entity_Tear& guided, int32_t numTears)
         const TearParams q = GetTearHitParams(WeaponTypeGuidedTear, 1.0f, EyeSide);
         while (count < wanted)
         {
-            auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, q.TearVariant, Position + Vector2(0.0f, 5.0f),
-                                                                       Vector2(), this, 0, Random()));
+            auto* tear = Entity_Tear::From(ActiveRoom().Spawn(EntTear, q.TearVariant, m_owner.Position + Vector2(0.0f, 5.0f),
+                                                                       Vector2(), &m_owner, 0, Random()));
             if (tear == nullptr)
                 break;
             DressAround(*tear, guided, 0.5f);
@@ -241,7 +246,7 @@ void Entity_Player::KeepGuidedChain(Entity_Tear& guided, int32_t numTears)
     }
 }
 
-void Entity_Player::KeepGuidedSatellites(Entity_Tear& guided)
+void PlayerWeapons::KeepGuidedSatellites(Entity_Tear& guided)
 {
     EntityList* list = ActiveRoom().RoomEntities();
     if (list == nullptr)
@@ -257,7 +262,7 @@ void Entity_Player::KeepGuidedSatellites(Entity_Tear& guided)
         const float b = kTwoPi * RandomFloat();
         const Vector2 offset(r * std::cos(b), r * std::sin(b));
         auto* tear = Entity_Tear::From(
-            ActiveRoom().Spawn(EntTear, q.TearVariant, Position + offset, Vector2(), this, TearSubTypeSatellite, Random()));
+            ActiveRoom().Spawn(EntTear, q.TearVariant, m_owner.Position + offset, Vector2(), &m_owner, TearSubTypeSatellite, Random()));
         if (tear == nullptr)
             continue;
         tear->SetParentOffset(offset);
@@ -265,18 +270,18 @@ void Entity_Player::KeepGuidedSatellites(Entity_Tear& guided)
     }
 }
 
-void Entity_Player::SprayFromGuided(Entity_Tear& guided)
+void PlayerWeapons::SprayFromGuided(Entity_Tear& guided)
 {
-    const int32_t every = std::max(Stats.MaxFireDelay, 1);
-    if (!IsFrame(every, 0))
+    const int32_t every = std::max(m_stats.MaxFireDelay, 1);
+    if (!m_owner.IsFrame(every, 0))
         return;
-    const float speed = 10.0f * Stats.ShotSpeed;
-    if (Inventory.HasCollectible(CollectibleTurretFourWay) &&
-        Random() % static_cast<uint32_t>(std::max(1, static_cast<int32_t>(std::max(1.0f, 100.0f - 5.0f * Stats.Luck)))) == 0)
+    const float speed = 10.0f * m_stats.ShotSpeed;
+    if (m_inventory.HasCollectible(CollectibleTurretFourWay) &&
+        Random() % static_cast<uint32_t>(std::max(1, static_cast<int32_t>(std::max(1.0f, 100.0f - 5.0f * m_stats.Luck)))) == 0)
         for (const Vector2& v : {Vector2(speed, 0), Vector2(-speed, 0), Vector2(0, speed), Vector2(0, -speed)})
             FireTear(guided.Position, v, true, false, true);
-    if (Inventory.HasCollectible(CollectibleTurretBackShot) &&
-        Random() % static_cast<uint32_t>(std::max(1, static_cast<int32_t>(std::max(1.0f, 50.0f - 5.0f * Stats.Luck)))) == 0)
+    if (m_inventory.HasCollectible(CollectibleTurretBackShot) &&
+        Random() % static_cast<uint32_t>(std::max(1, static_cast<int32_t>(std::max(1.0f, 50.0f - 5.0f * m_stats.Luck)))) == 0)
     {
         const float b = kTwoPi * RandomFloat();
         FireTear(guided.Position, Vector2(std::cos(b), std::sin(b)) * speed, true, false, true);

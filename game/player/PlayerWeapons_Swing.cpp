@@ -14,7 +14,12 @@
 #include "entity/EntityList.h"
 #include "entity/RoomServices.h"
 #include "player/AimAxis.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 #include "player/WeaponBlocks.h"
 #include "player/WeaponStep.h"
 #include "weapons/Entity_Knife.h"
@@ -44,93 +49,93 @@ float FoldAngle(float degrees)
 
 } // namespace
 
-void Entity_Player::FireSwingingKnife(WeaponStep& step)
+void PlayerWeapons::FireSwingingKnife(WeaponStep& step)
 {
-    bool charged = HoldsSwingChargeItems(*this);
-    const int32_t variant = Inventory.HasCollectible(CollectibleKnife) ? kHeavyClub : kLightClub;
-    float scale = std::max(m_sprite.Scale.X, 1.0f);
-    if (Inventory.HasCollectible(CollectibleBigClub))
+    bool charged = HoldsSwingChargeItems(Shooter());
+    const int32_t variant = m_inventory.HasCollectible(CollectibleKnife) ? kHeavyClub : kLightClub;
+    float scale = std::max(m_owner.GetSprite().Scale.X, 1.0f);
+    if (m_inventory.HasCollectible(CollectibleBigClub))
         scale *= 2.0f;
-    else if (Inventory.HasCollectible(CollectibleSpear))
+    else if (m_inventory.HasCollectible(CollectibleSpear))
         scale *= 1.5f;
-    SteerSwingSeekerMark(*this, step);
+    SteerSwingSeekerMark(Shooter(), step);
 
     // With the steering item a guided tear waits at the player for the swing to bat it away.
     Entity* batted = FiringEntityB.Get();
-    if (Inventory.HasCollectible(CollectibleTearChain) && !Inventory.HasCollectible(CollectibleTargetMark) && (batted == nullptr || batted->Type != EntTear))
+    if (m_inventory.HasCollectible(CollectibleTearChain) && !m_inventory.HasCollectible(CollectibleTargetMark) && (batted == nullptr || batted->Type != EntTear))
     {
         if (batted != nullptr)
             batted->Remove();
         Entity_Tear* tear =
             SpawnGuidedTear(TearSubTypeBattedGuided, TearFlagBit(TearFlagPassObstacles) | TearFlagBit(TearFlagGuided));
-        SetTracked(FiringEntityB, tear);
+        Entity::SetTracked(FiringEntityB, tear);
     }
     Entity* held = WeaponEntity.Get();
     if (held != nullptr && (held->Type != EntKnife || held->Variant != variant))
     {
         held->Remove();
         held = nullptr;
-        SetTracked(WeaponEntity, nullptr);
-        RemoveExtraSwingingKnives(*this);
+        Entity::SetTracked(WeaponEntity, nullptr);
+        RemoveExtraSwingingKnives(Shooter());
     }
-    KeepExtraSwingingKnives(*this, variant);
+    KeepExtraSwingingKnives(Shooter(), variant);
     if (held == nullptr)
     {
-        held = SpawnKnife(this, variant, true, 0.0f);
+        held = SpawnKnife(&m_owner, variant, true, 0.0f);
         if (held == nullptr)
             return;
-        SetTracked(WeaponEntity, held);
+        Entity::SetTracked(WeaponEntity, held);
         held->Update();
     }
     auto& knife = static_cast<Entity_Knife&>(*held);
     Vector2 aim = step.Aim;
     if (aim.X == 0.0f && aim.Y == 0.0f)
         aim = DirectionToVector(HeadDirection);
-    if (!Inventory.HasCollectible(CollectibleFreeAim))
+    if (!m_inventory.HasCollectible(CollectibleFreeAim))
         aim = MajorAxisWithSign(aim);
-    if (ItemTimerA > 0)
+    if (m_owner.AreShotsSlanted())
         aim = aim.Rotated(static_cast<float>(EyeSide) * 45.0f);
     const float aimAngle = aim.GetAngleDegrees();
     if (!knife.IsSwinging && !knife.IsFlying())
     {
         knife.Rotation = aimAngle;
-        AimExtraSwingingKnives(*this, aimAngle);
+        AimExtraSwingingKnives(Shooter(), aimAngle);
         if (!knife.ReadyToThrow)
             knife.RotationOffset = 0.0f;
         if (WeaponCharge < 1)
         {
-            knife.SetColor(Stats.TearColor, -1, 255, false, true);
-            knife.TearFlags = Stats.TearFlags;
-            knife.SetCollisionDamage(Stats.Damage);
+            knife.SetColor(m_stats.TearColor, -1, 255, false, true);
+            knife.TearFlags = m_stats.TearFlags;
+            knife.SetCollisionDamage(m_stats.Damage);
             const float x = knife.GetSprite().Scale.X;
             const float s = x + 0.5f * (scale - x);
             knife.GetSprite().Scale = Vector2(s, s);
-            DressExtraSwingingKnives(*this, s);
+            DressExtraSwingingKnives(Shooter(), s);
         }
     }
     Vector2 offset(0.0f, -10.0f);
-    if (Stats.CanFly)
-        offset = GetFlyingOffset() * (1.0f / 0.65f) + Vector2(0.0f, -10.0f);
-    knife.PositionOffset = Vector2(offset.X * m_sprite.Scale.X, offset.Y * m_sprite.Scale.Y);
-    PlaceExtraSwingingKnives(*this, knife.PositionOffset);
+    if (m_stats.CanFly)
+        offset = m_owner.GetFlyingOffset() * (1.0f / 0.65f) + Vector2(0.0f, -10.0f);
+    knife.PositionOffset = Vector2(offset.X * m_owner.GetSprite().Scale.X, offset.Y * m_owner.GetSprite().Scale.Y);
+    PlaceExtraSwingingKnives(Shooter(), knife.PositionOffset);
 
-    const bool frozen = HasEntityFlags(EntityFlag::InterpolationUpdate);
+    const bool frozen = m_owner.HasEntityFlags(EntityFlag::InterpolationUpdate);
     if (!step.Shooting)
     {
-        PutAwaySwingChargeCostumes(*this);
-        if (!charged && !HoldsSwingThrowable(*this))
+        PutAwaySwingChargeCostumes(Shooter());
+        if (!charged && !HoldsSwingThrowable(Shooter()))
         {
             if (WeaponCharge > 1)
                 ThrowSwingingKnife(knife);
             knife.ReadyToThrow = false;
-            DisarmExtraSwingingKnives(*this);
+            DisarmExtraSwingingKnives(Shooter());
             step.Charge = 0;
             return;
         }
         if (WeaponCharge > 0)
         {
             step.Charge = 0;
-            if (Stats.FireDelay >= 0)
+            if (m_stats.FireDelay >= 0)
                 ChargeReleaseFrames = 0;
         }
     }
@@ -144,19 +149,19 @@ void Entity_Player::FireSwingingKnife(WeaponStep& step)
     if (!frozen && step.Shooting && !knife.IsSwinging && charged && WeaponCharge < 1)
         WeaponCharge = step.Charge = 1;
     const bool plainSwing =
-        !charged && step.Shooting && Stats.FireDelay < 0 && WeaponCharge <= 0 && !knife.IsFlying();
+        !charged && step.Shooting && m_stats.FireDelay < 0 && WeaponCharge <= 0 && !knife.IsFlying();
     // Letting go with something held hurls it with a swing at once.
-    const bool hurl = HoldsSwingThrowable(*this) && !step.Shooting;
-    if (plainSwing || hurl || SwingChargeReleases(*this, step.Shooting))
+    const bool hurl = HoldsSwingThrowable(Shooter()) && !step.Shooting;
+    if (plainSwing || hurl || SwingChargeReleases(Shooter(), step.Shooting))
         SwingKnife(knife, step, variant, aimAngle, scale);
     if (frozen || !step.Shooting || knife.IsSwinging || WeaponCharge < 1)
         return;
-    PickUpSwingThrowable(*this, charged);
-    CarrySwingThrowable(*this);
-    ChargeSwingingKnife(*this, knife, step, aim, scale);
+    PickUpSwingThrowable(Shooter(), charged);
+    CarrySwingThrowable(Shooter());
+    ChargeSwingingKnife(Shooter(), knife, step, aim, scale);
 }
 
-void Entity_Player::ThrowSwingingKnife(Entity_Knife& knife)
+void PlayerWeapons::ThrowSwingingKnife(Entity_Knife& knife)
 {
     if (EntityList* list = ActiveRoom().RoomEntities())
         for (Entity* entity : list->GetRoomList())
@@ -164,29 +169,29 @@ void Entity_Player::ThrowSwingingKnife(Entity_Knife& knife)
             if (entity->Type != EntKnife || !entity->Exists())
                 continue;
             const Entity* parent = entity->GetParent();
-            if (parent == this || (parent != nullptr && parent->GetParent() == this))
+            if (parent == &m_owner || (parent != nullptr && parent->GetParent() == &m_owner))
             {
                 auto& other = static_cast<Entity_Knife&>(*entity);
                 other.SetRotationOffset(other.RotationOffset * 0.5f);
             }
         }
-    HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
-    const float fraction = SwingingKnifeThrowFraction(WeaponCharge, Stats.MaxFireDelay);
-    const float range = SwingingKnifeThrowRange(Stats.TearHeight, Inventory.HasCollectible(CollectibleLongReach));
+    HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(m_stats.MaxFireDelay));
+    const float fraction = SwingingKnifeThrowFraction(WeaponCharge, m_stats.MaxFireDelay);
+    const float range = SwingingKnifeThrowRange(m_stats.TearHeight, m_inventory.HasCollectible(CollectibleLongReach));
     knife.Shoot(fraction, range);
-    ThrowArmedExtraSwingingKnives(*this, fraction, range);
+    ThrowArmedExtraSwingingKnives(Shooter(), fraction, range);
 }
 
-void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t variant, float aimAngle, float scale)
+void PlayerWeapons::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t variant, float aimAngle, float scale)
 {
     // The extra knives swing along only when the items' luck draw comes up.
-    const bool extras = ExtraSwingingKnivesDrawn(*this);
-    step.FireDelay = Stats.MaxFireDelay;
+    const bool extras = ExtraSwingingKnivesDrawn(Shooter());
+    step.FireDelay = m_stats.MaxFireDelay;
     EyeSide = static_cast<int8_t>(-EyeSide);
-    HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(Stats.MaxFireDelay));
+    HeadFrameDelay = 7 - static_cast<int32_t>(-0.45f * static_cast<float>(m_stats.MaxFireDelay));
     const float pitch = std::max(1.0f / (0.5f * scale + 0.5f), 0.5f);
-    HurlSwingThrowable(*this, knife, step, Vector2::FromAngle(aimAngle));
-    const ChargedSwing release = StartChargedSwing(*this, knife, step, Vector2::FromAngle(aimAngle), extras);
+    HurlSwingThrowable(Shooter(), knife, step, Vector2::FromAngle(aimAngle));
+    const ChargedSwing release = StartChargedSwing(Shooter(), knife, step, Vector2::FromAngle(aimAngle), extras);
     const float factor = release.DamageFactor;
     const auto repeats = static_cast<int16_t>(release.Repeats);
     const TearParams q = GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
@@ -198,7 +203,7 @@ void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
     knife.SwingTick = 0;
     knife.Swing();
     if (extras)
-        SwingExtraSwingingKnives(*this, aimAngle, factor, repeats, !(HoldsSwingChargeItems(*this) && ChargeTimer <= 0));
+        SwingExtraSwingingKnives(Shooter(), aimAngle, factor, repeats, !(HoldsSwingChargeItems(Shooter()) && ChargeTimer <= 0));
     // The swing knives of the last swing go first.
     if (EntityList* list = ActiveRoom().RoomEntities())
         for (Entity* entity : list->GetRoomList())
@@ -206,7 +211,7 @@ void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
                 entity->Remove();
     for (int32_t i = 0; i < step.Volley.NumTears; ++i)
     {
-        const PosVel pv = GetMultiShotPositionVelocity(i, WeaponTypeSwingingKnife, Vector2(1.0f, 0.0f), Stats.ShotSpeed,
+        const PosVel pv = GetMultiShotPositionVelocity(i, WeaponTypeSwingingKnife, Vector2(1.0f, 0.0f), m_stats.ShotSpeed,
                                                        step.Volley);
         const float a = pv.Velocity.GetAngleDegrees();
         if (i == step.Volley.NumTears / 2)
@@ -232,5 +237,5 @@ void Entity_Player::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
     if (q.TearDamage * factor > kShakingDamage && scale > kShakingScale)
         Run::ShakeScreen(static_cast<int32_t>(5.0f * scale));
     ChargeReleaseFrames = 0;
-    EndChargedSwing(*this, knife, step);
+    EndChargedSwing(Shooter(), knife, step);
 }

@@ -11,7 +11,12 @@
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
-#include "player/Entity_Player.h"
+#include "player/PlayerActiveItems.h"
+#include "player/PlayerCostumes.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerView.h"
+#include "player/PlayerWeapons.h"
+#include "player/TemporaryEffects.h"
 #include "weapons/Entity_Bomb.h"
 #include "weapons/Entity_Knife.h"
 #include "weapons/Entity_Laser.h"
@@ -50,19 +55,19 @@ float FoldAngle(float degrees)
     return degrees;
 }
 
-float BeamDamage(Entity_Player& player)
+float BeamDamage(PlayerView& player)
 {
-    return player.GetTearHitParams(WeaponTypeBloodBeam, 1.0f, Random() % 2 == 0 ? 1 : -1).TearDamage;
+    return player.GetWeapons().GetTearHitParams(WeaponTypeBloodBeam, 1.0f, Random() % 2 == 0 ? 1 : -1).TearDamage;
 }
 
-void SetUpThickBeam(Entity_Player& player, Entity_Laser& laser, float downward)
+void SetUpThickBeam(PlayerView& player, Entity_Laser& laser, float downward)
 {
-    laser.SetTearFlags(player.Stats.TearFlags);
-    laser.SetColor(player.Stats.LaserColor, -1, 255, false, true);
+    laser.SetTearFlags(player.GetStats().TearFlags);
+    laser.SetColor(player.GetStats().LaserColor, -1, 255, false, true);
     laser.SetCollisionDamage(BeamDamage(player));
     laser.DepthOffset = downward > -0.5f ? kInFrontOfPlayer : kBehindPlayer;
-    if (player.PlayerType == kShortBeamPlayer && !player.Inventory.HasCollectible(CollectibleBeam))
-        laser.SetMaxDistance(std::max(32.0f - 2.5f * player.Stats.TearHeight, 60.0f));
+    if (player.GetPlayerType() == kShortBeamPlayer && !player.GetInventory().HasCollectible(CollectibleBeam))
+        laser.SetMaxDistance(std::max(32.0f - 2.5f * player.GetStats().TearHeight, 60.0f));
 }
 
 // Where on the head a laser starts: a null of the costumes, looked up in the head animation of
@@ -86,23 +91,23 @@ constexpr LaserSpot kLaserSpots[] = {
 };
 
 // A ring laser of the player's look, flags and damage; the thick beam's kind with the beam item.
-Entity_Laser* SpawnRingLaser(Entity_Player& player, const Vector2& position, const Vector2& velocity, int32_t subtype)
+Entity_Laser* SpawnRingLaser(PlayerView& player, const Vector2& position, const Vector2& velocity, int32_t subtype)
 {
-    const int32_t variant = player.Inventory.HasCollectible(CollectibleBeam) ? LaserBeam : LaserLight;
+    const int32_t variant = player.GetInventory().HasCollectible(CollectibleBeam) ? LaserBeam : LaserLight;
     auto* ring = Entity_Laser::From(ActiveRoom().Spawn(EntLaser, variant, position, velocity, &player, subtype, Random()));
     if (ring == nullptr)
         return nullptr;
     ring->DepthOffset = kInFrontOfPlayer;
-    ring->SetTearFlags(player.Stats.TearFlags);
-    ring->SetColor(player.Stats.LaserColor, -1, 255, false, true);
-    ring->SetCollisionDamage(player.Stats.Damage);
+    ring->SetTearFlags(player.GetStats().TearFlags);
+    ring->SetColor(player.GetStats().LaserColor, -1, 255, false, true);
+    ring->SetCollisionDamage(player.GetStats().Damage);
     ring->SetSpawnerEntity(&player);
     return ring;
 }
 
 } // namespace
 
-Vector2 Entity_Player::GetLaserOffset(int32_t offsetId, const Vector2& direction) const
+Vector2 PlayerWeapons::GetLaserOffset(int32_t offsetId, const Vector2& direction) const
 {
     Vector2 offset;
     if (offsetId >= 0 && offsetId < static_cast<int32_t>(std::size(kLaserSpots)))
@@ -111,29 +116,28 @@ Vector2 Entity_Player::GetLaserOffset(int32_t offsetId, const Vector2& direction
         const Vector2 asked = spot.Asks == SpotDirection::Along     ? direction
                               : spot.Asks == SpotDirection::Against ? direction * -1.0f
                                                                     : Vector2();
-        // The null look-up only reads the sprites.
-        offset = const_cast<Entity_Player*>(this)->Costumes.GetNullPos(spot.Null, true, asked) * (1.0f / 0.65f);
+        offset = m_costumes.GetNullPos(spot.Null, true, asked) * (1.0f / 0.65f);
     }
-    if (Stats.CanFly)
-        offset = offset + GetFlyingOffset() * (1.0f / 0.65f);
+    if (m_stats.CanFly)
+        offset = offset + m_owner.GetFlyingOffset() * (1.0f / 0.65f);
     return offset;
 }
 
-Entity_Laser* Entity_Player::FireTechLaser(const Vector2& position, int32_t offsetId, const Vector2& direction,
+Entity_Laser* PlayerWeapons::FireTechLaser(const Vector2& position, int32_t offsetId, const Vector2& direction,
                                            bool leftEye, bool oneHit)
 {
     Entity_Laser* laser = Entity_Laser::ShootAngle(LaserLight, position, direction.GetAngleDegrees(), kThinBeamFrames,
-                                                   GetLaserOffset(offsetId, direction), this);
+                                                   GetLaserOffset(offsetId, direction), &m_owner);
     if (laser == nullptr)
         return nullptr;
     laser->OneHit = oneHit;
-    uint64_t flags = Stats.TearFlags;
+    uint64_t flags = m_stats.TearFlags;
     // The flickering beam now and then carries one random effect alone.
     if (offsetId == MuzzleSpotFlicker && Random() % 100 < 5)
         flags = TearFlagBit(static_cast<int32_t>(Random() % kTearFlagBits));
     laser->SetTearFlags(flags);
-    laser->SetColor(Stats.LaserColor, -1, 255, false, true);
-    laser->SetCollisionDamage(offsetId == MuzzleSpotHeld ? Stats.Damage : BeamDamage(*this));
+    laser->SetColor(m_stats.LaserColor, -1, 255, false, true);
+    laser->SetCollisionDamage(offsetId == MuzzleSpotHeld ? m_stats.Damage : BeamDamage(m_owner));
     laser->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
     if (leftEye)
         laser->DepthOffset = direction.Y < -0.5f || direction.X > 0.5f ? kBehindPlayer : kInFrontOfPlayer;
@@ -142,69 +146,69 @@ Entity_Laser* Entity_Player::FireTechLaser(const Vector2& position, int32_t offs
     return laser;
 }
 
-Entity_Laser* Entity_Player::FireBloodBeam(const Vector2& direction)
+Entity_Laser* PlayerWeapons::FireBloodBeam(const Vector2& direction)
 {
-    const int32_t variant = Inventory.HasCollectible(CollectibleBeamUpgrade) ? int32_t{LaserPaleBeam} : int32_t{LaserBeam};
-    Entity_Laser* laser = Entity_Laser::ShootAngle(variant, Position, direction.GetAngleDegrees(), kThickBeamFrames,
-                                                   GetLaserOffset(MuzzleSpotMouth, direction), this);
+    const int32_t variant = m_inventory.HasCollectible(CollectibleBeamUpgrade) ? int32_t{LaserPaleBeam} : int32_t{LaserBeam};
+    Entity_Laser* laser = Entity_Laser::ShootAngle(variant, m_owner.Position, direction.GetAngleDegrees(), kThickBeamFrames,
+                                                   GetLaserOffset(MuzzleSpotMouth, direction), &m_owner);
     if (laser == nullptr)
         return nullptr;
-    SetUpThickBeam(*this, *laser, direction.Y);
+    SetUpThickBeam(m_owner, *laser, direction.Y);
     return laser;
 }
 
-Entity_Laser* Entity_Player::FireDelayedBloodBeam(float angle, Entity* parent)
+Entity_Laser* PlayerWeapons::FireDelayedBloodBeam(float angle, Entity* parent)
 {
     if (parent == nullptr)
         return nullptr;
     Entity_Laser* laser = Entity_Laser::ShootAngle(LaserBeam, parent->Position, angle, kDelayedBeamFrames,
-                                                   parent->PositionOffset, this);
+                                                   parent->PositionOffset, &m_owner);
     if (laser == nullptr)
         return nullptr;
-    SetUpThickBeam(*this, *laser, std::sin(angle * kDegreesToRadians));
+    SetUpThickBeam(m_owner, *laser, std::sin(angle * kDegreesToRadians));
     laser->SetParent(parent);
     return laser;
 }
 
-Entity_Laser* Entity_Player::FireCircleLaser(const Vector2& position, const Vector2& velocity, float radius)
+Entity_Laser* PlayerWeapons::FireCircleLaser(const Vector2& position, const Vector2& velocity, float radius)
 {
-    Entity_Laser* ring = SpawnRingLaser(*this, position, velocity, LaserSubTypeFlyingRing);
+    Entity_Laser* ring = SpawnRingLaser(m_owner, position, velocity, LaserSubTypeFlyingRing);
     if (ring == nullptr)
         return nullptr;
     ring->PositionOffset = Vector2(0.0f, -20.0f);
-    ring->SetParent(this);
+    ring->SetParent(&m_owner);
     ring->Radius = radius;
     return ring;
 }
 
-Entity_Knife* Entity_Player::FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype)
+Entity_Knife* PlayerWeapons::FireKnife(Entity* parent, float rotationOffset, bool cantOverwrite, int32_t subtype)
 {
     auto* knife = Entity_Knife::From(
-        ActiveRoom().Spawn(EntKnife, 0, Position, Vector2(), this, subtype, Random()));
+        ActiveRoom().Spawn(EntKnife, 0, m_owner.Position, Vector2(), &m_owner, subtype, Random()));
     if (knife == nullptr)
         return nullptr;
     knife->SetParent(parent);
     knife->PositionOffset = Vector2(0.0f, -10.0f);
-    knife->SetColor(Stats.TearColor, -1, 255, false, true);
-    knife->TearFlags = Stats.TearFlags;
-    knife->SetCollisionDamage(Stats.Damage);
+    knife->SetColor(m_stats.TearColor, -1, 255, false, true);
+    knife->TearFlags = m_stats.TearFlags;
+    knife->SetCollisionDamage(m_stats.Damage);
     knife->RotationOffset = FoldAngle(rotationOffset);
     if (cantOverwrite)
         knife->AddEntityFlags(1ull << 21);
     return knife;
 }
 
-Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& velocity)
+Entity_Bomb* PlayerWeapons::FireBomb(const Vector2& position, const Vector2& velocity)
 {
     const Vector2 origin = position + TearsOffset;
     int32_t countdown = kFuseFrames;
     Vector2 v = velocity;
-    if (Inventory.HasCollectible(CollectibleLongReach))
+    if (m_inventory.HasCollectible(CollectibleLongReach))
     {
         countdown = kSlowFuseFrames;
         v = velocity * (2.4f + 0.2f * RandomFloat());
     }
-    if (Inventory.HasCollectible(CollectibleFastBomb))
+    if (m_inventory.HasCollectible(CollectibleFastBomb))
         v = v * 1.2f;
     const TearParams params = GetTearHitParams(WeaponTypeBombs, 1.0f, EyeSide);
     const int32_t variant = GetBombVariant(params.TearFlags, false);
@@ -213,7 +217,7 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
         damage += 25.0f;
     // A higher tear height throws the bomb faster.
     auto* bomb = Entity_Bomb::From(ActiveRoom().Spawn(
-        EntBomb, variant, origin, v * (Stats.TearHeight / kDefaultTearHeight), this, 0, Random()));
+        EntBomb, variant, origin, v * (m_stats.TearHeight / kDefaultTearHeight), &m_owner, 0, Random()));
     if (bomb == nullptr)
         return nullptr;
     bomb->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
@@ -222,9 +226,9 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
     bomb->ExplosionDamage = damage;
     bomb->IsFetus = true;
     bomb->SetColor(params.TearColor, -1, 255, false, true);
-    bomb->SetParent(this);
-    if (Inventory.HasCollectible(CollectibleLaserB))
-        if (Entity_Laser* ring = SpawnRingLaser(*this, origin, Vector2(), LaserSubTypeFollowingRing))
+    bomb->SetParent(&m_owner);
+    if (m_inventory.HasCollectible(CollectibleLaserB))
+        if (Entity_Laser* ring = SpawnRingLaser(m_owner, origin, Vector2(), LaserSubTypeFollowingRing))
         {
             ring->PositionOffset = Vector2(0.0f, -5.0f);
             ring->SetParent(bomb);
@@ -233,10 +237,10 @@ Entity_Bomb* Entity_Player::FireBomb(const Vector2& position, const Vector2& vel
     return bomb;
 }
 
-void Entity_Player::ShootRedCandle(const Vector2& direction)
+void PlayerWeapons::ShootRedCandle(const Vector2& direction)
 {
-    if (Entity* flame = ActiveRoom().Spawn(EntEffect, EffectOrangeFlame, Position,
-                                           direction * 14.0f + VelocityBeforeUpdate, this, 0, Random()))
+    if (Entity* flame = ActiveRoom().Spawn(EntEffect, EffectOrangeFlame, m_owner.Position,
+                                           direction * 14.0f + m_owner.GetVelocityBeforeUpdate(), &m_owner, 0, Random()))
     {
         flame->SetCollisionDamage(23.0f);
         flame->Update();
