@@ -240,7 +240,7 @@ TEST_F(FamiliarWalkerTest, OnlyTheShootingWalkersFireWhileTheirPlayerShoots)
     };
     const Row rows[] = {{kShootingWalkers[0], true}, {kShootingWalkers[1], true}, {kQuickWalker, false},
                         {kChainWalker, false}};
-    m_world.Player.FireDirection = 2;
+    m_world.Player.Weapons.FireDirection = 2;
     for (const Row& row : rows)
     {
         Entity_Familiar* walker = m_world.SpawnStill(row.Variant, m_world.Player.Position - Vector2(40.0f, 0.0f));

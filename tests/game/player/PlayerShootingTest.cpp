@@ -280,18 +280,18 @@ TEST_F(PlayerShootingTest, ASteadyAimCountsItsHoldUntilTheAimTurns)
 TEST_F(PlayerShootingTest, ASwingersSteadyAimKeepsItsWindowUntilThePressTurns)
 {
     m_player.Inventory.CollectibleNum[368] = 1;
-    for (bool& held : m_player.WeaponTypes)
+    for (bool& held : m_player.Weapons.WeaponTypes)
         held = false;
-    m_player.WeaponTypes[10] = true;
+    m_player.Weapons.WeaponTypes[10] = true;
     m_player.Stats.FireDelay = 5;
     m_world.Press(kShootRight);
     Step();
-    EXPECT_EQ(m_player.ShootReleaseFrames, 10) << "the first press has no earlier way to turn from";
-    EXPECT_EQ(m_player.ShootTargetIndex, 2);
+    EXPECT_EQ(m_player.Weapons.ShootReleaseFrames, 10) << "the first press has no earlier way to turn from";
+    EXPECT_EQ(m_player.Weapons.ShootTargetIndex, 2);
     m_world.Press(kShootRight, 0.0f);
     m_world.Press(kShootDown);
     Step();
-    EXPECT_EQ(m_player.ShootReleaseFrames, -1);
+    EXPECT_EQ(m_player.Weapons.ShootReleaseFrames, -1);
 }
 
 TEST_F(PlayerShootingTest, TheBombCandleDropsABombAfterOneHundredAndFiftyFramesOfFire)
