@@ -1,6 +1,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "Math/Angles.h"
 #include "Math/Random.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
@@ -41,18 +42,6 @@ constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 constexpr bool IsStrongBomb(int32_t variant)
 {
     return variant == BombHeavy || variant == BombPoisonBig || variant == BombBig;
-}
-
-// An angle brought into -180..180 degrees, first folded into one turn when beyond it.
-float FoldAngle(float degrees)
-{
-    if (std::fabs(degrees) > 360.0f)
-        degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180.0f)
-        return degrees - 360.0f;
-    if (degrees < -180.0f)
-        return degrees + 360.0f;
-    return degrees;
 }
 
 float BeamDamage(PlayerView& player)
@@ -192,7 +181,7 @@ Entity_Knife* PlayerWeapons::FireKnife(Entity* parent, float rotationOffset, boo
     knife->SetColor(m_stats.TearColor, -1, 255, false, true);
     knife->TearFlags = m_stats.TearFlags;
     knife->SetCollisionDamage(m_stats.Damage);
-    knife->RotationOffset = FoldAngle(rotationOffset);
+    knife->RotationOffset = NormalizeAngle(rotationOffset);
     if (cantOverwrite)
         knife->AddEntityFlags(1ull << 21);
     return knife;

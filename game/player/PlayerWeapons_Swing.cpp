@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cmath>
 
+#include "Math/Angles.h"
 #include "Math/Directions.h"
 #include "Math/Random.h"
 #include "core/Run.h"
@@ -35,17 +35,6 @@ constexpr int32_t kSwingSound = 252;
 // A heavy swing of a big club shakes the screen.
 constexpr float kShakingDamage = 20.0f;
 constexpr float kShakingScale = 1.5f;
-
-float FoldAngle(float degrees)
-{
-    if (std::fabs(degrees) > 360.0f)
-        degrees = std::fmod(degrees, 360.0f);
-    if (degrees > 180.0f)
-        return degrees - 360.0f;
-    if (degrees < -180.0f)
-        return degrees + 360.0f;
-    return degrees;
-}
 
 } // namespace
 
@@ -216,14 +205,14 @@ void PlayerWeapons::SwingKnife(Entity_Knife& knife, WeaponStep& step, int32_t va
         const float a = pv.Velocity.GetAngleDegrees();
         if (i == step.Volley.NumTears / 2)
         {
-            knife.RotationOffset = FoldAngle(a);
+            knife.RotationOffset = NormalizeAngle(a);
             continue;
         }
         const TearParams q2 = GetTearHitParams(WeaponTypeSwingingKnife, 1.0f, 1);
         Entity_Knife* copy = SpawnKnife(&knife, variant, false, a);
         if (copy == nullptr)
             continue;
-        copy->SetRotationOffset(FoldAngle(a));
+        copy->SetRotationOffset(NormalizeAngle(a));
         copy->SetColor(q2.TearColor, -1, 255, false, true);
         copy->TearFlags = q2.TearFlags;
         copy->SetCollisionDamage(q2.TearDamage * factor);
