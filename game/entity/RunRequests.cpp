@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include <cstddef>
-
 #include "System/Log.h"
 
 bool RunRequests::Push(const RunRequest& request)
