@@ -5,11 +5,15 @@
 #include "Math/Random.h"
 #include "System/Log.h"
 #include "core/Run.h"
+#include "core/StepFacts.h"
+#include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectFamilyIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/PickupIds.h"
 #include "core/ids/SoundIds.h"
+#include "entity/ChallengeEnemyLists.h"
 #include "entity/EntityList.h"
 #include "entity/EntityFlag.h"
 #include "entity/EntityPartition.h"
@@ -56,6 +60,15 @@ ColorMod RandomBrightTint(float alpha)
         b /= length;
     }
     return ColorMod(r, g, b, alpha, 0.0f, 0.0f, 0.0f);
+}
+
+// An enemy of the program's first list at its full health; nothing (type 0) when the list is empty.
+Entity_Player::FriendBallRecord DrawnFriend(Entity_Player& owner)
+{
+    ChallengeEnemyLists::Record drawn;
+    if (!ChallengeEnemies().Draw(0, owner.GetCollectibleRNG(CollectibleFriendsCharge), drawn))
+        return {};
+    return {drawn.Type, drawn.Variant, drawn.SubType, -1, drawn.Value, drawn.Value};
 }
 
 } // namespace
@@ -189,12 +202,13 @@ void Entity_Effect::CatchWithBall(Entity_Player& owner)
     }
 }
 
-// The stored enemy comes back on the player's side for good, and the ball is empty again.
+// The stored enemy comes back on the player's side for good, and the ball is empty again; in the
+// friends' challenge an empty ball lets out an enemy of the program's first list.
 void Entity_Effect::ReleaseFromBall(Entity_Player& owner)
 {
-    const Entity_Player::FriendBallRecord held = owner.FriendBallEnemy;
-    // Not built yet: during the challenge of friends an empty ball would release a random enemy
-    // of the content's list; it releases nothing meanwhile.
+    Entity_Player::FriendBallRecord held = owner.FriendBallEnemy;
+    if (held.Type == 0 && CurrentStepFacts().Challenge == ChallengeFriendsCharge)
+        held = DrawnFriend(owner);
     if (held.Type != 0)
     {
         RoomServices& room = ActiveRoom();

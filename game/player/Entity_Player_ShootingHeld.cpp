@@ -5,12 +5,14 @@
 #include "core/Run.h"
 #include "core/StepFacts.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/ActiveItemIds.h"
 #include "core/ids/EffectFamilyIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/TearFlagIds.h"
 #include "core/ids/WeaponIds.h"
+#include "entity/ChallengeEnemyLists.h"
 #include "entity/EntityFlag.h"
 #include "entity/FirstPlayer.h"
 #include "entity/RoomServices.h"
@@ -139,11 +141,28 @@ void ThrowHeartTear(Entity_Player& player, const Vector2& aim)
     player.Velocity = player.Velocity + push * kHeartTearRecoil;
 }
 
+// The friends' challenge puts a fresh enemy in the ball before each throw, at half its health;
+// an empty list keeps what the ball held.
+void RefillFriendsBall(Entity_Player& player)
+{
+    RNG& rng = player.GetCollectibleRNG(CollectibleFriendsCharge);
+    const int32_t list = static_cast<int32_t>(rng.RandomInt(ChallengeEnemyLists::kLists));
+    ChallengeEnemyLists::Record drawn;
+    if (!ChallengeEnemies().Draw(list, rng, drawn))
+        return;
+    Entity_Player::FriendBallRecord& held = player.FriendBallEnemy;
+    held.Type = drawn.Type;
+    held.Variant = drawn.Variant;
+    held.SubType = drawn.SubType;
+    held.MaxHitPoints = drawn.Value;
+    held.HitPoints = drawn.Value / 2.0f;
+}
+
 void ThrowBall(Entity_Player& player, const Vector2& aim)
 {
     const bool friendsCharge = CurrentStepFacts().Challenge == ChallengeFriendsCharge;
-    // Not built yet: the friends' challenge refills the held friend from the program's two lists
-    // of entity records, which no service reaches; the ball is thrown with what it holds.
+    if (friendsCharge)
+        RefillFriendsBall(player);
     const int32_t subtype = friendsCharge || player.FriendBallEnemy.Type != 0 ? 1 : 0;
     const Vector2 velocity = aim * kBallThrowSpeed + player.Weapons.GetTearMovementInheritance(aim);
     if (Entity* ball = Throw(player, EntEffect, EffectCaptureBall, velocity, subtype))

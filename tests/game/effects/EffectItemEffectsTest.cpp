@@ -4,6 +4,8 @@
 #include "EffectWorld.h"
 #include "Graphics/BlendMode.h"
 #include "Math/Random.h"
+#include "core/ids/ChallengeIds.h"
+#include "entity/ChallengeEnemyLists.h"
 #include "entity/EntityConfig.h"
 #include "grid/GridEntity.h"
 #include "pickups/Entity_Pickup.h"
@@ -220,6 +222,42 @@ TEST_F(EffectTest, AFullCaptureBallReleasesTheStoredEnemyAsAFriendForGood)
     EXPECT_FLOAT_EQ(released->HitPoints, 7.0f);
     EXPECT_LT(released->Position.Distance(Cell(6, 3)), 40.0f);
     EXPECT_EQ(player.FriendBallEnemy.Type, 0) << "the ball is empty again";
+}
+
+// An empty full ball lets out nothing, except in the friends' challenge: there it lets out an
+// enemy of the program's first list (its kind's configured health) as a friend for good.
+TEST_F(EffectTest, InTheFriendsChallengeAnEmptyFullBallReleasesAnEnemyOfTheFirstList)
+{
+    struct EmptiedAtEnd
+    {
+        ~EmptiedAtEnd() { ChallengeEnemies().Clear(); }
+    } emptied;
+    ASSERT_TRUE(ChallengeEnemies().Add(0, {11, 1, 0, 99.0f}));
+    ASSERT_TRUE(ChallengeEnemies().Add(1, {14, 0, 0, 99.0f}));
+    HitRecordingPlayer player;
+    AddPlayer(player, Cell(1, 3));
+    for (const int32_t challenge : {0, static_cast<int32_t>(ChallengeFriendsCharge)})
+    {
+        SCOPED_TRACE(challenge);
+        GetGame().Challenge = challenge;
+        Entity_Effect* ball = SpawnEffect(81, Cell(6, 3), 1);
+        ASSERT_NE(ball, nullptr);
+        ball->SetParent(&player);
+        ball->Die();
+        ball->Update();
+        std::vector<Entity*> released;
+        for (Entity* entity : m_world.List().GetUpdateList())
+            if ((entity->Type == 11 || entity->Type == 14) && entity->Exists())
+                released.push_back(entity);
+        ASSERT_EQ(released.size(), challenge == 0 ? 0u : 1u);
+        if (released.empty())
+            continue;
+        EXPECT_EQ(released[0]->Type, 11);
+        EXPECT_EQ(released[0]->Variant, 1);
+        EXPECT_TRUE(released[0]->HasEntityFlags(EntityFlag::Friendly));
+        EXPECT_FLOAT_EQ(released[0]->HitPoints, 18.0f);
+        EXPECT_EQ(player.FriendBallEnemy.Type, 0);
+    }
 }
 
 // Rocks at 40 and 80 from the vortex lie in its second and third rings.

@@ -6,7 +6,9 @@
 #include "ActiveItemWorld.h"
 #include "CapturedLog.h"
 #include "Math/Random.h"
+#include "core/ids/ChallengeIds.h"
 #include "core/ids/TearFlagIds.h"
+#include "entity/ChallengeEnemyLists.h"
 #include "pickups/Entity_Effect.h"
 #include "weapons/Entity_Laser.h"
 #include "weapons/Entity_Tear.h"
@@ -182,6 +184,58 @@ TEST_F(HeldItemThrowTest, ABallHoldingAFriendIsThrownMarked)
     auto* ball = Only<Entity_Effect>(EntEffect, 81);
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->SubType, 1);
+}
+
+// In the friends' challenge each throw first puts a fresh enemy from one of the program's two
+// lists into the ball, at half the health its configuration gives (a kind without one keeps the
+// list's value); with both lists empty the ball keeps what it held. The lists are the program's,
+// so the case empties them when it ends.
+TEST_F(HeldItemThrowTest, InTheFriendsChallengeEachThrowRefillsTheBallFromTheProgramsLists)
+{
+    struct EmptiedAtEnd
+    {
+        ~EmptiedAtEnd() { ChallengeEnemies().Clear(); }
+    } emptied;
+    m_world.Host().ChallengeNumber = ChallengeFriendsCharge;
+    auto throwBall = [this] {
+        ClearRoom();
+        Release();
+        for (int frame = 0; frame < 5; ++frame)
+            Player().UpdateShooting();
+        HoldUp(382, 382);
+        m_world.World().Press(kThrowShootLeft);
+        Player().UpdateShooting();
+        auto* ball = Only<Entity_Effect>(EntEffect, 81);
+        return ball != nullptr ? ball->SubType : -1;
+    };
+    Player().FriendBallEnemy = Entity_Player::FriendBallRecord{14, 0, 0, 3, 5.0f, 6.0f};
+    EXPECT_EQ(throwBall(), 1);
+    EXPECT_EQ(Player().FriendBallEnemy.Type, 14) << "nothing to draw from";
+
+    ASSERT_TRUE(ChallengeEnemies().Add(0, {10, 1, 0, 99.0f}));
+    ASSERT_TRUE(ChallengeEnemies().Add(1, {11, 1, 0, 99.0f}));
+    ASSERT_TRUE(ChallengeEnemies().Add(1, {700, 0, 0, 8.0f}));
+    struct Held
+    {
+        int32_t Type;
+        int32_t Variant;
+        float HitPoints;
+        float MaxHitPoints;
+    };
+    // Pinned by the player's seed: list 1 five times (its second record once), then list 0.
+    const Held expected[] = {{11, 1, 9.0f, 18.0f}, {700, 0, 4.0f, 8.0f}, {11, 1, 9.0f, 18.0f},
+                             {11, 1, 9.0f, 18.0f}, {11, 1, 9.0f, 18.0f}, {10, 1, 6.0f, 12.0f}};
+    for (const Held& e : expected)
+    {
+        SCOPED_TRACE(e.Type);
+        EXPECT_EQ(throwBall(), 1);
+        const Entity_Player::FriendBallRecord& held = Player().FriendBallEnemy;
+        EXPECT_EQ(held.Type, e.Type);
+        EXPECT_EQ(held.Variant, e.Variant);
+        EXPECT_FLOAT_EQ(held.HitPoints, e.HitPoints);
+        EXPECT_FLOAT_EQ(held.MaxHitPoints, e.MaxHitPoints);
+        EXPECT_EQ(held.Extra, 3) << "the fourth word is left alone";
+    }
 }
 
 TEST_F(HeldItemThrowTest, TheGlassHeartSpendsAllButOneHeartOfTheFirstKindIntoABigTear)

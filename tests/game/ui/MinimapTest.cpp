@@ -224,37 +224,41 @@ TEST_F(MinimapTest, TheTimerBlinksAtZeroAndStaysWithRecentItemsOn)
 }
 
 // The timer's label starts at the block's left edge: the glyphs marked into a drawn area reach
-// the tile holding that edge and none left of it. The Korean font is one the built content
-// holds; a wave run draws no score line under the timer.
+// the tile holding that edge and none left of it, in the default font and the Korean one (both
+// must be in the built content). A wave run draws no score line under the timer.
 TEST_F(MinimapTest, TheTimeLabelStartsAtTheTimersLeftEdge)
 {
     using ZIRK::Graphics::DrawnArea;
-    Map().SmallAlpha = 0.0f;
-    Map().LargeAlpha = 0.0f;
-    m_world->GetManager().GetOptions().ShowRecentItems = 1;
-    m_world->GetManager().GetOptions().Language = "kr";
-    Map().ReloadFont(Facts());
-    HudFrame frame = Facts();
-    frame.WaveMode = true;
-    frame.TimeLabel = u"Time";
-    DrawnArea area;
-    area.Begin(ZIRK::Graphics::ScreenWidth, ZIRK::Graphics::ScreenHeight);
-    DrawnArea::SetActive(&area);
-    const std::string draws = Record([&] { Map().Render(frame); });
-    DrawnArea::SetActive(nullptr);
-    float left = 0.0f;
-    float top = 0.0f;
-    const size_t at = draws.find("time 00:00:00 at ");
-    ASSERT_NE(at, std::string::npos) << draws;
-    ASSERT_EQ(std::sscanf(draws.c_str() + at, "time 00:00:00 at %f,%f", &left, &top), 2);
-    std::vector<DrawnArea::Rect> rects(DrawnArea::kMaxRects);
-    rects.resize(static_cast<size_t>(std::max(0, area.CollectRects(rects.data(), DrawnArea::kMaxRects))));
-    ASSERT_FALSE(rects.empty()) << draws;
-    float drawnLeft = ZIRK::Graphics::ScreenWidth;
-    for (const DrawnArea::Rect& rect : rects)
-        drawnLeft = std::min(drawnLeft, rect.Left);
-    EXPECT_GT(drawnLeft, left - DrawnArea::kSmallestTile) << draws;
-    EXPECT_LE(drawnLeft, left) << draws;
+    for (const char* language : {"", "kr"})
+    {
+        SCOPED_TRACE(language);
+        Map().SmallAlpha = 0.0f;
+        Map().LargeAlpha = 0.0f;
+        m_world->GetManager().GetOptions().ShowRecentItems = 1;
+        m_world->GetManager().GetOptions().Language = language;
+        Map().ReloadFont(Facts());
+        HudFrame frame = Facts();
+        frame.WaveMode = true;
+        frame.TimeLabel = u"Time";
+        DrawnArea area;
+        area.Begin(ZIRK::Graphics::ScreenWidth, ZIRK::Graphics::ScreenHeight);
+        DrawnArea::SetActive(&area);
+        const std::string draws = Record([&] { Map().Render(frame); });
+        DrawnArea::SetActive(nullptr);
+        float left = 0.0f;
+        float top = 0.0f;
+        const size_t at = draws.find("time 00:00:00 at ");
+        ASSERT_NE(at, std::string::npos) << draws;
+        ASSERT_EQ(std::sscanf(draws.c_str() + at, "time 00:00:00 at %f,%f", &left, &top), 2);
+        std::vector<DrawnArea::Rect> rects(DrawnArea::kMaxRects);
+        rects.resize(static_cast<size_t>(std::max(0, area.CollectRects(rects.data(), DrawnArea::kMaxRects))));
+        ASSERT_FALSE(rects.empty()) << draws;
+        float drawnLeft = ZIRK::Graphics::ScreenWidth;
+        for (const DrawnArea::Rect& rect : rects)
+            drawnLeft = std::min(drawnLeft, rect.Left);
+        EXPECT_GT(drawnLeft, left - DrawnArea::kSmallestTile) << draws;
+        EXPECT_LE(drawnLeft, left) << draws;
+    }
 }
 
 // The score line shows the run's final score as the game hands it over; wave runs have none.
