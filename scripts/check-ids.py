@@ -15,7 +15,11 @@ numbers. Exits 1 on either of:
   a switch on such a name, or a call whose name holds Achievement or Challenge given a number
   (`IsAchievementUnlocked(320)`);
 - a numbered tear-flag bit: `TearFlagBit(28)`, `HasTearFlag(28)`, or a shifted or helper-made
-  bit (`1ull << 28`, `Bit(28)`) on a line that names tear flags.
+  bit (`1ull << 28`, `Bit(28)`) on a line that names tear flags;
+- an item id passed by number: a number other than 0 and -1 as the first argument of a call
+  that asks about or changes an item (ITEM_CALLS below: `in.Has(120)`, `in.Trinket(80)`,
+  `player.GetTrinketRNG(54)`), or a name ending in ActiveItem, Collectible or Trinket tested
+  equal or unequal to such a number (`inputs.ActiveItem == 439`).
 
 Lines listed in scripts/ids-allow.txt ("path: text the line contains  # reason") pass. The
 numbers not yet named are counted per folder in scripts/ids-backlog.txt: a folder may hold no
@@ -65,6 +69,18 @@ RUN_ID_CALL = re.compile(r"\b\w*(?:Achievement|Challenge)\w*\(\s*" + NUMBER + r"
 TEAR_FLAG_CALL = re.compile(r"\b(?:TearFlagBit|HasTearFlag)\(\s*(?:[\w.>\-]+,\s*)?(\d+)\s*\)")
 TEAR_FLAG_LINE = re.compile(r"(?i)tear_?flag")
 SHIFTED_BIT = re.compile(r"\b(?:(?:1ull|1ULL|1llu|1LLU|uint64_t\{1\}|uint64_t\(1\))\s*<<\s*(\d+)\b|\w*Bit\(\s*(\d+)\s*\))")
+# The calls whose first argument is an item id: a collectible, a trinket or a null item.
+ITEM_CALLS = ("HasCollectible", "HasTrinket", "Has", "HasEffect", "AddCollectible", "RemoveCollectible", "Trinket",
+              "Count", "EffectCount", "TrinketEffectCount", "HasNullEffect", "Held", "GetTrinketMultiplier",
+              "TrinketMultiplier", "GetCollectibleRNG", "GetTrinketRNG", "AddTrinket", "RemoveTrinket", "AddNullEffect",
+              "AddCollectibleEffect", "AddTrinketEffect")
+ITEM_CALL = re.compile(r"\b(?:" + "|".join(ITEM_CALLS) + r")\(\s*" + NUMBER + r"\s*[,)]")
+ITEM = r"(?:\b(?:\w+(?:\(\))?(?:\.|->))*\w*(?:ActiveItem|Collectible|Trinket)\b(?:\(\))?)"
+# Only equality: an id ordered against a number is a bound (`id <= CollectibleMerged`), and
+# `array<int32_t, 3> ActiveItem` is no comparison.
+ITEM_LEFT = re.compile(ITEM + r"\s*(?:==|!=)\s*" + NUMBER)
+ITEM_RIGHT = re.compile(r"(?<![\w.])" + NUMBER + r"\s*(?:==|!=)\s*" + ITEM)
+NO_SWITCH = re.compile(r"(?!)")
 LINE_COMMENT = re.compile(r"//.*$")
 STRING = re.compile(r'"(?:\\.|[^"\\])*"')
 
@@ -130,6 +146,15 @@ def run_id_tests(rel, lines):
     found = [(rel, number, text) for number, text in numbered_tests(lines, RUN_ID_LEFT, RUN_ID_RIGHT, RUN_ID_SWITCH)]
     for number, line in lines:
         for match in RUN_ID_CALL.finditer(line):
+            if int(match.group(1)) not in (0, -1):
+                found.append((rel, number, match.group(0).strip()))
+    return found
+
+
+def item_ids(rel, lines):
+    found = [(rel, number, text) for number, text in numbered_tests(lines, ITEM_LEFT, ITEM_RIGHT, NO_SWITCH)]
+    for number, line in lines:
+        for match in ITEM_CALL.finditer(line):
             if int(match.group(1)) not in (0, -1):
                 found.append((rel, number, match.group(0).strip()))
     return found
@@ -204,7 +229,7 @@ def folder_of(rel):
 
 
 def scan(root):
-    constants, tests, run_ids, bits, named = [], [], [], [], []
+    constants, tests, run_ids, bits, items, named = [], [], [], [], [], []
     for rel in game_files(root):
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
             lines = list(code_lines(handle.read()))
@@ -215,7 +240,8 @@ def scan(root):
         constants += local_constants(rel, lines)
         run_ids += run_id_tests(rel, lines)
         bits += tear_flag_bits(rel, lines)
-    return constants, tests, run_ids, bits, named
+        items += item_ids(rel, lines)
+    return constants, tests, run_ids, bits, items, named
 
 
 def main():
@@ -226,13 +252,14 @@ def main():
     parser.add_argument("--figures", action="store_true", help="print the counts, ignoring the allow-list")
     args = parser.parse_args()
     root = os.path.abspath(args.root)
-    constants, tests, run_ids, bits, named = scan(root)
+    constants, tests, run_ids, bits, items, named = scan(root)
     if args.figures:
         twice = duplicates(named + [(rel, number, name, value) for rel, number, name, value in constants])
         print(f"bare-number kind tests: {len(tests)}")
         print(f"local id constants: {len(constants)}")
         print(f"bare-number run ids: {len(run_ids)}")
         print(f"numbered tear-flag bits: {len(bits)}")
+        print(f"item ids passed by number: {len(items)}")
         print(f"values named twice: {len(twice)}")
         return 0
     allowed = read_allow(args.allow or os.path.join(root, "scripts", "ids-allow.txt"))
@@ -260,6 +287,9 @@ def main():
     for rel, number, text in bits:
         if not allowed_line(rel, number):
             findings.append((rel, f"{rel}:{number}: numbered tear-flag bit '{text}': use the bit's name"))
+    for rel, number, text in items:
+        if not allowed_line(rel, number):
+            findings.append((rel, f"{rel}:{number}: item id passed by number '{text}': use the item's name"))
     backlog = read_backlog(args.backlog or os.path.join(root, "scripts", "ids-backlog.txt"))
     per_folder = {}
     for rel, text in findings:

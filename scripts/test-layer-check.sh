@@ -4,8 +4,8 @@
 # check to fail with it and to pass again once it is reverted. Needs no build.
 #
 # Each case is one line of CASES: the file to change, the text appended to it (\n starts a new
-# line), and the check expected to fail (a function below), separated by '|'. A new check adds
-# its function and its lines.
+# line), and the check expected to fail (a function below), separated by '|'; a fourth field
+# 'pass' marks text the check must let through. A new check adds its function and its lines.
 set -euo pipefail
 checkout="$(cd "$(dirname "$0")/.." && pwd)"
 ROOT="$(mktemp -d)"
@@ -36,6 +36,10 @@ game/ai/monsters/MirrorAndSpikeBlock.cpp|constexpr int32_t kPoofSubType = 2;|ids
 game/familiars/variants/Orbitals.cpp|constexpr int32_t kLastFamiliarVariant = 130;|ids
 game/core/ids/EffectIds.h|constexpr bool IsExtraEffect(int32_t variant) { return variant == 42; }|ids
 game/pickups/Entity_Pickup_Init.cpp|int32_t ExtraTable(int32_t subtypeClass) { switch (subtypeClass) { case 7: return 1; default: return 0; } }|ids
+game/player/PlayerStats.cpp|bool ExtraLaser(const Entity_Player& player) { return player.HasCollectible(68); }|ids
+game/player/PlayerStats_Damage.cpp|bool ExtraSet(const PlayerStatInputs& in) { return in.Trinket(80); }|ids
+game/level/Level_Generation.cpp|bool ExtraOdds(const FloorGenerationInputs& inputs) { return inputs.ActiveItem == 439; }|ids
+game/player/PlayerStats.cpp|bool ExtraNamed(const PlayerStatInputs& in, const Entity_Player& player) { return in.Has(CollectibleLaserA) && list.Count(0) == 0 && player.GetActiveItem() != 0; }|ids|pass
 '
 
 failed=0
@@ -53,11 +57,11 @@ checks=$(printf '%s\n' "$CASES" | cut -s -d'|' -f3 | sort -u)
 for check in $checks; do
     run "$check" pass "the untouched tree"
 done
-while IFS='|' read -r file text check; do
+while IFS='|' read -r file text check expected; do
     [ -n "$file" ] || continue
     cp "$ROOT/$file" "$ROOT/original"
     printf '\n%b\n' "$text" >> "$ROOT/$file"
-    run "$check" fail "$file with '$text'"
+    run "$check" "${expected:-fail}" "$file with '$text'"
     cp "$ROOT/original" "$ROOT/$file"
     run "$check" pass "$file reverted"
 done <<< "$CASES"

@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "System/Log.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/TrinketIds.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 
@@ -53,10 +55,10 @@ void Level::GenerateWaveMode(RoomConfig& config, FloorGenerationInputs& inputs)
         {
             if (room == -1)
                 continue;
-            const bool trinket112 = inputs.HasTrinket(112);
-            const uint32_t k = inputs.ActiveItem == 439 ? 50 : 100;
+            const bool trinket112 = inputs.HasTrinket(TrinketTreasureAltLayouts);
+            const uint32_t k = inputs.ActiveItem == CollectibleTrinketBoost ? 50 : 100;
             int32_t subtype = trinket112 ? 2 : 0;
-            if (m_rng.RandomInt(k) < 15 && inputs.HasTrinket(82))
+            if (m_rng.RandomInt(k) < 15 && inputs.HasTrinket(TrinketSpecialTreasure))
                 subtype = trinket112 ? 3 : 1;
             request(room, ROOM_TREASURE, 0, -1, subtype);
         }

@@ -6,8 +6,10 @@
 #include "core/Difficulty.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/RoomIds.h"
+#include "core/ids/TrinketIds.h"
 #include "level/FloorDraws.h"
 #include "level/Level.h"
 #include "room/RoomConfig.h"
@@ -282,11 +284,11 @@ bool Level::PlaceTreasureRoom(LevelGenerator& generator, RoomConfig& config, con
                               bool dailyCheck)
 {
     const uint32_t r = m_rng.Next();
-    const uint32_t k = inputs.ActiveItem == 439 ? 50 : 100;
+    const uint32_t k = inputs.ActiveItem == CollectibleTrinketBoost ? 50 : 100;
     // Draws in the order written: the second chance only when the first missed.
-    const bool special = r % 100 == 0 || (m_rng.RandomInt(k) < 15 && inputs.HasTrinket(82)) ||
+    const bool special = r % 100 == 0 || (m_rng.RandomInt(k) < 15 && inputs.HasTrinket(TrinketSpecialTreasure)) ||
                          (dailyCheck && inputs.DailySpecialDate == 19);
-    const bool trinket112 = inputs.HasTrinket(112);
+    const bool trinket112 = inputs.HasTrinket(TrinketTreasureAltLayouts);
     const int32_t subtype = special ? (trinket112 ? 3 : 1) : (trinket112 ? 2 : 0);
     const RoomConfig::Room* layout = Request(config, 0, ROOM_TREASURE, ROOM_SHAPE_ANY, 0, -1, 0, subtype);
     const int32_t room = layout != nullptr ? generator.TakeDeadEnd(layout->Shape, layout->Doors) : -1;
@@ -296,7 +298,8 @@ bool Level::PlaceTreasureRoom(LevelGenerator& generator, RoomConfig& config, con
 bool Level::PlaceShopAndTreasure(LevelGenerator& generator, RoomConfig& config, FloorGenerationInputs& inputs,
                                  PlacedSlots& slots)
 {
-    const bool shopStage = (m_stage >= 1 && m_stage <= 6) || ((m_stage == 7 || m_stage == 8) && inputs.HasTrinket(110));
+    const bool shopStage =
+        (m_stage >= 1 && m_stage <= 6) || ((m_stage == 7 || m_stage == 8) && inputs.HasTrinket(TrinketShopLaterStages));
     if (shopStage && !inputs.IsExcluded(ROOM_SHOP) && inputs.VictoryLaps < 3)
     {
         const int32_t level = ShopLevel(inputs);
@@ -311,7 +314,8 @@ bool Level::PlaceShopAndTreasure(LevelGenerator& generator, RoomConfig& config, 
             return false;
     }
     const bool treasureStage =
-        (m_stage >= 1 && m_stage <= 6) || ((m_stage == 7 || m_stage == 8) && inputs.HasTrinket(111));
+        (m_stage >= 1 && m_stage <= 6) ||
+        ((m_stage == 7 || m_stage == 8) && inputs.HasTrinket(TrinketTreasureLaterStages));
     if (!treasureStage || inputs.IsExcluded(ROOM_TREASURE))
         return true;
     if (!PlaceTreasureRoom(generator, config, inputs, true))
@@ -516,7 +520,7 @@ void Level::PlaceSecretRooms(LevelGenerator& generator, RoomConfig& config, cons
     slots.Secret = m_roomCount;
     if (!PlaceRoom(generator.Rooms()[room], layout, secretSeed))
         slots.Secret = -1;
-    if (!inputs.HasTrinket(102))
+    if (!inputs.HasTrinket(TrinketSecondSecretRoom))
         return;
     RNG second;
     second.SetSeed(secretSeed, kShiftIdx1516);
@@ -612,7 +616,7 @@ void Level::PlaceOrdinaryOffGridRooms(RoomConfig& config, const FloorGenerationI
     PlaceOffGridRoom(-2, config, 0, ROOM_ERROR, -1);
     PlaceOffGridRoom(-6, config, 0, ROOM_BLACK_MARKET, -1);
     PlaceOffGridRoom(-4, config, 0, ROOM_DUNGEON, -1);
-    if (inputs.HasCollectible(550))
+    if (inputs.HasCollectible(CollectibleStartRoomPrize))
     {
         SeedRecord(GetRoomByIdx(-5), m_rng);
         PlaceOffGridLayout(-5, config.GetRoomByStageTypeAndVariant(0, ROOM_BOSSRUSH, 0));

@@ -5,8 +5,12 @@
 #include "System/Log.h"
 #include "core/RoomType.h"
 #include "core/Run.h"
+#include "core/ids/ActiveItemIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
 #include "core/ids/PickupIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "entity/FeedbackServices.h"
 #include "entity/FloorChangeServices.h"
 #include "items/PoolServices.h"
@@ -73,7 +77,7 @@ int32_t FirstPoolOf(int32_t id)
 // every draw was one.
 int32_t DrawReplacement(Entity_Player& player, int32_t pool)
 {
-    RNG& rng = player.GetCollectibleRNG(284);
+    RNG& rng = player.GetCollectibleRNG(CollectibleFloorGlitchUse);
     for (int32_t draw = 0; draw < kDrawsPerCopy; ++draw)
     {
         const int32_t id = Pools().DrawCollectibleFromPool(pool, rng.Next());
@@ -97,7 +101,8 @@ void DropWhatTheItemHeld(Entity_Player& player, int32_t id)
         player.Pocket.PocketItems[1] = {};
         return;
     }
-    if (player.Inventory.HasCollectible(139) || player.Inventory.HasCollectible(458) || inventory.Trinkets[1] == 0)
+    if (player.Inventory.HasCollectible(CollectibleSecondTrinketA) ||
+        player.Inventory.HasCollectible(CollectibleSecondTrinketB) || inventory.Trinkets[1] == 0)
         return;
     ActiveRoom().Spawn(EntPickup, PickupTrinket, FreeSpot(player), {}, nullptr, inventory.TakeTrinketSlot(1), Random());
 }
@@ -165,7 +170,7 @@ void RerollOwnItems(Entity_Player& player, const ActiveUse& use)
     for (int32_t id = 1; id < end; ++id)
         if (!IsNeverRerolled(id))
             RerollHeldCopies(player, id, use.KeepActiveItem, drawn);
-    if (player.Inventory.HasCollectible(258))
+    if (player.Inventory.HasCollectible(CollectibleGlitchStats))
         for (int32_t& step : player.Stats.StatSteps)
             step += static_cast<int32_t>(Random() % 3) - 1;
     Log(LOG_INFO, "Added %d Collectibles\n", static_cast<int32_t>(drawn.size()));
@@ -272,7 +277,7 @@ void ReleaseStore(Entity_Player& player, const std::vector<StoredPickup>& store)
 void StoreOrRelease(Entity_Player& player)
 {
     std::vector<StoredPickup> twice;
-    if (player.Inventory.HasCollectible(356))
+    if (player.Inventory.HasCollectible(ActiveRefTwiceUser))
         twice.swap(player.ChargedItems);
     if (player.ChargedItems.empty())
         ActiveRoom().StoreRoomPickups(player.ChargedItems);

@@ -17,6 +17,7 @@
 #include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "core/ids/SpecialFamiliarIds.h"
+#include "core/ids/TrinketIds.h"
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/PlayerStatInputs.h"
@@ -172,7 +173,7 @@ void PlayerStats::EvaluateLuck(PlayerView& player, const PlayerStatInputs& in)
     const int32_t held = TruncateToInt(in.Sum(StatSum::LuckHeld)) + DonationLuck +
                          StatSteps[PlayerStats::kLuckStep] + in.PillUses(18) - in.PillUses(17);
     float luck = StatModifiers[PlayerStats::kLuckStep] + static_cast<float>(held) + in.Sum(StatSum::LuckExtra);
-    if (in.Trinket(42))
+    if (in.Trinket(TrinketTintedExtra))
         luck += static_cast<float>(in.FirstTrinketMultiplier());
     if (in.PlayerType() == PlayerTypeExtraLife)
         luck -= 1.0f;

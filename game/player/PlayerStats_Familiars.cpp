@@ -10,9 +10,14 @@
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
 #include "core/ids/AchievementIds.h"
+#include "core/ids/CollectibleIds.h"
+#include "core/ids/DamageIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/FamiliarFamilyIds.h"
 #include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerHookIds.h"
 #include "core/ids/SpecialFamiliarIds.h"
+#include "core/ids/TrinketIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
 #include "entity/RoomServices.h"
@@ -69,7 +74,8 @@ constexpr Ring kRings[] = {
 // Only this familiar is counted per owner.
 constexpr int32_t kOwnedFamiliar = 33;
 constexpr int32_t kFamiliarHordeCount = 5;
-constexpr int32_t kUncountedFamiliarItems[] = {10, 81, 258, 474};
+constexpr int32_t kUncountedFamiliarItems[] = {CollectiblePrettyFly, CollectibleManyLives, CollectibleGlitchStats,
+                                              CollectibleGiftOfHits};
 // The game state flag and giant-book picture of the trio that merges into one familiar.
 constexpr int32_t kTrioStateFlag = 37;
 constexpr int32_t kTrioGiantBook = 38;
@@ -104,40 +110,40 @@ void FeedRing(PlayerView& player, const PlayerStatInputs& in, const Ring& ring)
 // Two angels held together merge into one familiar.
 void FeedAngels(PlayerView& player, const PlayerStatInputs& in)
 {
-    if (in.Has(238) && in.Has(239))
+    if (in.Has(CollectibleAngelA) && in.Has(CollectibleAngelB))
     {
-        Feed(player, 26, 0, 238);
-        Feed(player, 27, 0, 239);
-        Feed(player, 28, 1, 238);
+        Feed(player, 26, 0, CollectibleAngelA);
+        Feed(player, 27, 0, CollectibleAngelB);
+        Feed(player, 28, 1, CollectibleAngelA);
         Run::UnlockAchievement(AchievementAngelPair);
         Run::UnlockAchievement(AchievementAngelPairAlt);
         return;
     }
-    Feed(player, 28, 0, 238);
-    Feed(player, 26, in.Held(238), 238);
-    Feed(player, 27, in.Held(239), 239);
+    Feed(player, 28, 0, CollectibleAngelA);
+    Feed(player, 26, in.Held(CollectibleAngelA), CollectibleAngelA);
+    Feed(player, 27, in.Held(CollectibleAngelB), CollectibleAngelB);
 }
 
 // Three items held together merge into one familiar, announced once per run.
 void FeedTrio(PlayerView& player, const PlayerStatInputs& in)
 {
-    if (in.Has(388) && in.Has(278) && in.Has(144))
+    if (in.Has(CollectibleTrioPartC) && in.Has(CollectibleTrioPartB) && in.Has(CollectibleTrioPartA))
     {
         if (!RunState().GameStateFlag(kTrioStateFlag))
         {
             RunState().SetGameStateFlag(kTrioStateFlag);
             Feedback().PlayGiantBook(kTrioGiantBook, 0);
         }
-        Feed(player, 102, 1, 144);
-        Feed(player, 90, 0, 388);
-        Feed(player, 64, 0, 278);
-        Feed(player, 24, 0, 144);
+        Feed(player, 102, 1, CollectibleTrioPartA);
+        Feed(player, 90, 0, CollectibleTrioPartC);
+        Feed(player, 64, 0, CollectibleTrioPartB);
+        Feed(player, 24, 0, CollectibleTrioPartA);
         return;
     }
-    Feed(player, 102, 0, 144);
-    Feed(player, 90, in.Held(388), 388);
-    Feed(player, 64, in.Held(278), 278);
-    Feed(player, 24, in.Held(144), 144);
+    Feed(player, 102, 0, CollectibleTrioPartA);
+    Feed(player, 90, in.Held(CollectibleTrioPartC), CollectibleTrioPartC);
+    Feed(player, 64, in.Held(CollectibleTrioPartB), CollectibleTrioPartB);
+    Feed(player, 24, in.Held(CollectibleTrioPartA), CollectibleTrioPartA);
 }
 
 // The shape-changing familiars are told apart by their changing form, whatever their variant.
@@ -200,15 +206,15 @@ void PlayerStats::EvaluateFamiliars(PlayerView& player, const PlayerStatInputs& 
 {
     for (const FamiliarFeed& feed : kFedBefore)
         Feed(player, in, feed);
-    Feed(player, 62, std::min(1, in.Count(276)), 276);
+    Feed(player, 62, std::min(1, in.Count(CollectibleHitImmune)), CollectibleHitImmune);
     for (const FamiliarFeed& feed : kFedAfter)
         Feed(player, in, feed);
-    Feed(player, 121, in.Subject().BonusFamiliars, 525);
-    Feed(player, 100, in.Count(436), 436);
-    Feed(player, kOwnedFamiliar, std::min(10, in.Count(10)), 10);
-    Feed(player, 40, (in.Count(81) + 8) / 9, 81);
-    Feed(player, 14, in.HasEffect(117) ? 1 : 0, 117);
-    Feed(player, 60, in.HasEffect(274) ? 1 : 0, 274);
+    Feed(player, 121, in.Subject().BonusFamiliars, CollectibleHitFamiliarBoost);
+    Feed(player, 100, in.Count(CollectibleDropperBoost), CollectibleDropperBoost);
+    Feed(player, kOwnedFamiliar, std::min(10, in.Count(CollectiblePrettyFly)), CollectiblePrettyFly);
+    Feed(player, 40, (in.Count(CollectibleManyLives) + 8) / 9, CollectibleManyLives);
+    Feed(player, 14, in.HasEffect(CollectibleHitCostumeEffect) ? 1 : 0, CollectibleHitCostumeEffect);
+    Feed(player, 60, in.HasEffect(CollectibleHitEffect) ? 1 : 0, CollectibleHitEffect);
     for (const Ring& ring : kRings)
         FeedRing(player, in, ring);
     for (const FamiliarFeed& feed : kFedByEffect)
@@ -219,9 +225,10 @@ void PlayerStats::EvaluateFamiliars(PlayerView& player, const PlayerStatInputs& 
     RNG formRng;
     formRng.SetSeed(kFormFamiliarSeed, kFormFamiliarShiftIdx);
     player.CheckFamiliar(113, in.Form(kFormFamiliarForm) ? 1 : 0, formRng);
-    player.CheckFamiliar(12, in.Trinket(54) ? 1 : 0, player.GetTrinketRNG(54));
-    player.CheckFamiliar(13, in.Trinket(57) ? 1 : 0, player.GetTrinketRNG(57));
-    player.CheckFamiliar(15, in.TrinketEffectCount(60) > 0 ? 1 : 0, player.GetTrinketRNG(60));
+    player.CheckFamiliar(12, in.Trinket(TrinketFamiliarA) ? 1 : 0, player.GetTrinketRNG(TrinketFamiliarA));
+    player.CheckFamiliar(13, in.Trinket(TrinketFamiliarB) ? 1 : 0, player.GetTrinketRNG(TrinketFamiliarB));
+    player.CheckFamiliar(15, in.TrinketEffectCount(TrinketKillEffectB) > 0 ? 1 : 0,
+                         player.GetTrinketRNG(TrinketKillEffectB));
     LuaCallbacks::PostEvaluateItems(player.ToPlayer(), CacheFamiliars);
     CheckFamiliarHorde(in);
 }

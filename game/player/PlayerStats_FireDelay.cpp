@@ -7,7 +7,13 @@
 #include <cmath>
 
 #include "core/LuaCallbacks.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PocketCardIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
+#include "core/ids/TrinketIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/PlayerStatInputs.h"
 
@@ -25,11 +31,11 @@ float TearRateSum(const PlayerStats& stats, const PlayerStatInputs& in)
                                 in.Sum(StatSum::TearRate));
     t += in.Sum(StatSum::WeightedTears);
     t += 0.5f * static_cast<float>(stats.StatSteps[PlayerStats::kTearsStep]);
-    if (in.Has(120) || in.HasEffect(120))
+    if (in.Has(CollectibleSmallerBody) || in.HasEffect(CollectibleSmallerBody))
         t += 1.0f;
     if (in.EmptyBattery())
         t += 0.5f;
-    if (in.HasEffect(442))
+    if (in.HasEffect(CollectibleDarkCrown))
         t += 0.75f;
     if (in.FullBattery())
         t += 0.2f;
@@ -56,26 +62,27 @@ float BaseFireDelay(float t)
 
 float WeaponFireDelay(const PlayerStatInputs& in, float d)
 {
-    if (in.Has(69))
-        d *= in.Weapon(WeaponTypeTears) && !in.Has(330) ? 2.5f : 0.8f;
-    if (in.Has(2) || in.Has(153) || in.Has(169) || in.HasEffect(2))
+    if (in.Has(CollectibleChargedTears))
+        d *= in.Weapon(WeaponTypeTears) && !in.Has(CollectibleSmallTears) ? 2.5f : 0.8f;
+    if (in.Has(CollectibleTripleShot) || in.Has(CollectibleQuadShot) || in.Has(CollectibleBigClub) ||
+        in.HasEffect(CollectibleTripleShot))
         d = 2.1f * d + 3.0f;
-    if (in.Trinket(39))
+    if (in.Trinket(TrinketFireRateUp))
         d -= 2.0f * static_cast<float>(in.FirstTrinketMultiplier());
     in.RunHooks(ItemHook::FireDelay, d);
-    if (in.Has(149) && in.Weapon(WeaponTypeTears))
+    if (in.Has(CollectibleExplodingTears) && in.Weapon(WeaponTypeTears))
         d = 2.0f * d + 10.0f;
-    if (in.Has(531))
+    if (in.Has(CollectibleSpear))
     {
-        float extra = in.Has(118) ? 20.0f : in.Has(52) ? 10.0f : 0.0f;
+        float extra = in.Has(CollectibleBeam) ? 20.0f : in.Has(CollectibleFewerScatterShots) ? 10.0f : 0.0f;
         if (in.Weapon(WeaponTypeChargedBurst))
             extra *= 0.5f;
-        d = (!in.Has(149) && in.Weapon(WeaponTypeTears) ? 2.0f * d : d) + 10.0f + extra;
+        d = (!in.Has(CollectibleExplodingTears) && in.Weapon(WeaponTypeTears) ? 2.0f * d : d) + 10.0f + extra;
     }
     if (in.Weapon(WeaponTypeBloodBeam))
     {
         d *= 3.0f;
-        if (in.PlayerType() == PlayerTypeBeamBorn && !in.Has(118))
+        if (in.PlayerType() == PlayerTypeBeamBorn && !in.Has(CollectibleBeam))
             d *= 1.25f;
     }
     else if (in.Weapon(WeaponTypeBombs))
@@ -88,24 +95,24 @@ float WeaponFireDelay(const PlayerStatInputs& in, float d)
 float ItemFireDelay(const PlayerStats& stats, const PlayerStatInputs& in, float d)
 {
     in.AddSteps(StatSum::FireDelayFlat, d);
-    if (in.Has(310))
+    if (in.Has(CollectibleShadowDroplets))
         d *= 2.0f;
     if (in.Weapon(WeaponTypeChargedBurst))
         d *= 4.3f;
-    else if (in.Weapon(WeaponTypeCircleLaser) && in.Has(229))
+    else if (in.Weapon(WeaponTypeCircleLaser) && in.Has(CollectibleScatterFew))
         d *= 3.1f;
-    if (in.Has(330))
+    if (in.Has(CollectibleSmallTears))
     {
         d = (d - 6.0f) * 0.25f;
-        if (in.Weapon(WeaponTypeBombs) && in.Has(149))
+        if (in.Weapon(WeaponTypeBombs) && in.Has(CollectibleExplodingTears))
             d = 1.0f;
     }
     if (stats.ItemTimerD != 0)
         d -= std::max(2.0f, d * 0.5f);
-    if (in.Trinket(92))
+    if (in.Trinket(TrinketStatStretch))
         for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
             d *= 0.8f;
-    if (in.Has(368))
+    if (in.Has(CollectibleSteadyAim))
         d *= 1.0f - 0.5f * (static_cast<float>(stats.ShootHoldFrames / kSteadyAimStepFrames) / 3.0f);
     if (in.Subject().ChargeTimer > 0 && in.Subject().ChargeTimerMax != 0)
         d *= 1.0f - static_cast<float>(in.Subject().ChargeTimer) / static_cast<float>(in.Subject().ChargeTimerMax);
@@ -142,19 +149,19 @@ void PlayerStats::EvaluateShotSpeed(PlayerView& player, const PlayerStatInputs& 
         speed += StatModifiers[PlayerStats::kShotSpeedStep];
     if (StatTimers[PlayerStats::kShotSpeedTimer] > 0)
         speed += 0.5f;
-    if (in.HasEffect(442))
+    if (in.HasEffect(CollectibleDarkCrown))
         speed += 0.2f;
-    if (in.HasNullEffect(42))
+    if (in.HasNullEffect(NullItemCardSealed))
         speed -= 1.0f;
-    if (in.Trinket(27))
+    if (in.Trinket(TrinketShotSpeedUp))
         speed += 0.5f * static_cast<float>(in.FirstTrinketMultiplier());
-    if (in.Has(5) || in.HasEffect(5))
+    if (in.Has(CollectibleReturningTears) || in.HasEffect(CollectibleReturningTears))
         speed *= 1.6f;
     if (in.IsBabySkin(21))
         speed *= 0.5f;
-    if (in.Trinket(66))
+    if (in.Trinket(TrinketLongSlowShots))
         speed -= 0.5f * static_cast<float>(in.FirstTrinketMultiplier());
-    if (in.Trinket(92))
+    if (in.Trinket(TrinketStatStretch))
     {
         const float excess = speed - 1.0f;
         if (excess > 0.0f)

@@ -3,12 +3,19 @@
 #include "player/PlayerView.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "core/LuaCallbacks.h"
 #include "core/ids/ChallengeIds.h"
+#include "core/ids/CollectibleIds.h"
 #include "core/ids/DailyDateIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/HoldingsIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PocketCardIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
+#include "core/ids/TrinketIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/PlayerStatInputs.h"
 
@@ -31,12 +38,12 @@ struct Flight
 
 void ApplyTypeRange(const PlayerStats& stats, const PlayerStatInputs& in, Flight& f)
 {
-    if (in.Has(6) || in.HasEffect(6))
+    if (in.Has(CollectibleDarkDroplets) || in.HasEffect(CollectibleDarkDroplets))
     {
         f.Height += 18.0f;
         f.Fall += 0.76f;
     }
-    else if (in.Has(440))
+    else if (in.Has(CollectibleChargedShot))
     {
         f.Height += 18.0f;
         f.Fall += 2.0f;
@@ -69,12 +76,12 @@ void ApplyStateRange(const PlayerStats& stats, const PlayerStatInputs& in, Fligh
         f.Height -= 0.5f;
         f.Fall += 0.5f;
     }
-    if (in.HasEffect(442))
+    if (in.HasEffect(CollectibleDarkCrown))
     {
         f.Height -= 1.0f;
         f.Fall += 1.0f;
     }
-    if (in.HasNullEffect(41))
+    if (in.HasNullEffect(NullItemCardSpirit))
         f.Height -= 30.0f;
     in.RunHooks(ItemHook::TearHeight, f.Height);
     in.RunHooks(ItemHook::TearFall, f.Fall);
@@ -85,20 +92,20 @@ void ApplyStateRange(const PlayerStats& stats, const PlayerStatInputs& in, Fligh
 void ApplyItemRange(const PlayerStats& stats, const PlayerStatInputs& in, Flight& f)
 {
     const float tm0 = static_cast<float>(in.FirstTrinketMultiplier());
-    if (in.Has(149))
+    if (in.Has(CollectibleExplodingTears))
     {
         f.Accel = 0.6f;
         f.Fall = 13.0f;
     }
     in.AddSteps(StatSum::TearHeight, f.Height);
-    if (in.Has(233))
+    if (in.Has(CollectibleLongReach))
     {
         f.Fall += 7.0f;
         f.Accel *= 0.01f;
     }
-    if (in.Trinket(26) && in.Weapon(WeaponTypeTears))
+    if (in.Trinket(TrinketTurningTears) && in.Weapon(WeaponTypeTears))
         f.Height -= 10.0f * tm0;
-    for (int32_t trinket : {66, 96})
+    for (int32_t trinket : std::initializer_list<int32_t>{TrinketLongSlowShots, TrinketHoming})
         if (in.Trinket(trinket))
         {
             f.Height -= 4.0f * tm0;
@@ -111,13 +118,13 @@ void ApplyItemRange(const PlayerStats& stats, const PlayerStatInputs& in, Flight
         f.Height -= 20.0f;
         f.Fall += 10.0f;
     }
-    if (in.Trinket(65))
+    if (in.Trinket(TrinketLongFlight))
     {
         f.Height *= 2.0f * tm0;
         f.Fall *= 0.5f * tm0;
     }
     f.Height *= stats.StatMultipliers[PlayerStats::kTearHeightFactor];
-    if (in.Trinket(92) && f.Height < kPlainTearHeight)
+    if (in.Trinket(TrinketStatStretch) && f.Height < kPlainTearHeight)
         for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
             f.Height += 0.33f * (f.Height - kPlainTearHeight);
 }
@@ -137,32 +144,32 @@ float ItemSpeed(const PlayerStats& stats, const PlayerStatInputs& in, float spee
         speed += 0.5f;
     if (in.FullBattery())
         speed += 0.25f;
-    if (in.HasEffect(77) || in.HasEffect(298))
+    if (in.HasEffect(CollectibleRampageHeadWalkA) || in.HasEffect(CollectibleRampageHeadWalkB))
         speed += 0.28f;
-    if (in.Trinket(37))
+    if (in.Trinket(TrinketSpeedUp))
         speed += 0.15f * static_cast<float>(in.FirstTrinketMultiplier());
     if (stats.StatTimers[PlayerStats::kSpeedTimer] > 0)
         speed += 0.15f;
-    if (in.HasEffect(83))
+    if (in.HasEffect(CollectibleRockBreakEffect))
         speed -= 0.18f;
     if (in.Form(5))
         speed += 0.15f;
     if (in.Form(14))
         speed += 0.2f;
-    if (in.Has(130) || in.Has(181))
+    if (in.Has(CollectibleWalksThroughDoors) || in.Has(CollectibleAbsorbedShot))
         speed = std::max(speed, 1.5f);
-    if (in.Zodiac(299))
+    if (in.Zodiac(CollectibleChargeHeadWalk))
     {
         speed -= 0.3f;
-        if (in.HasEffect(299))
+        if (in.HasEffect(CollectibleChargeHeadWalk))
             speed += stats.SpeedRamp;
     }
     in.AddSteps(StatSum::SpeedLate, speed);
     in.RunHooks(ItemHook::Speed, speed);
-    if (in.HasNullEffect(42))
+    if (in.HasNullEffect(NullItemCardSealed))
         speed += 0.5f;
     speed *= stats.StatMultipliers[PlayerStats::kSpeedFactor];
-    if (in.Trinket(92) && speed > 1.0f)
+    if (in.Trinket(TrinketStatStretch) && speed > 1.0f)
         for (int32_t i = 0; i < in.TrinketMultiplier(); ++i)
             speed += 0.33f * (speed - 1.0f);
     if (in.Facts().Challenge == ChallengeFastMusic)
@@ -194,8 +201,9 @@ void PlayerStats::EvaluateRange(PlayerView& player, const PlayerStatInputs& in)
 
 void PlayerStats::EvaluateSpeed(PlayerView& player, const PlayerStatInputs& in)
 {
-    const float m1 = std::min(1.0f, static_cast<float>(in.Count(14)));
-    const float m2 = static_cast<float>(std::min(1, in.Held(121) + in.Count(13)));
+    const float m1 = std::min(1.0f, static_cast<float>(in.Count(CollectibleRangeUpA)));
+    const float m2 =
+        static_cast<float>(std::min(1, in.Held(CollectibleLargerBody) + in.Count(CollectiblePoisonTouchA)));
     const float s = in.Sum(StatSum::SpeedUp) + 0.5f * static_cast<float>(in.PillUses(14)) -
                     0.4f * static_cast<float>(in.PillUses(13));
     const float u = 0.3f * s + 0.6f * m1 - 0.1f * m2 + TypeBaseSpeed(*this, in) + in.Sum(StatSum::SpeedUpFlat);

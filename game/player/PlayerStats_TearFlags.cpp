@@ -8,6 +8,9 @@
 #include "animation/ColorMod.h"
 #include "core/LuaCallbacks.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/PlayerCollectibleIds.h"
+#include "core/ids/PlayerHookIds.h"
+#include "core/ids/SpecialFamiliarIds.h"
 #include "core/ids/WeaponIds.h"
 #include "player/PlayerStatInputs.h"
 
@@ -168,16 +171,16 @@ ColorMod FirstMatch(const PlayerStatInputs& in, const ColorLine (&lines)[N])
 // The heavy tear's flags, lost to the guided tear unless the swinging item brings them back.
 bool HeavyTearFlags(const PlayerStatInputs& in)
 {
-    return (in.Has(149) && !in.Weapon(WeaponTypeGuidedTear)) || in.Has(540);
+    return (in.Has(CollectibleExplodingTears) && !in.Weapon(WeaponTypeGuidedTear)) || in.Has(CollectibleDrop);
 }
 
 // The homing item's flag gives way to the burst and guided weapons, and to tears charged by
 // either charging item.
 bool HomingFlag(const PlayerStatInputs& in)
 {
-    if (!in.Has(222) || in.Weapon(WeaponTypeGuidedTear) || in.Weapon(WeaponTypeChargedBurst))
+    if (!in.Has(CollectibleSwirl) || in.Weapon(WeaponTypeGuidedTear) || in.Weapon(WeaponTypeChargedBurst))
         return false;
-    return !(in.Weapon(WeaponTypeTears) && (in.Has(316) || in.Has(69)));
+    return !(in.Weapon(WeaponTypeTears) && (in.Has(CollectibleLowHealthCharge) || in.Has(CollectibleChargedTears)));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
+#include "core/ids/EventCounterIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/MonsterIds.h"
 #include "core/ids/PickupIds.h"
@@ -219,7 +220,7 @@ private:
 
     void FinalPathBoss()
     {
-        Count(26);
+        Count(EventFinalPathWins);
         Mark(116, IsHard());
         Records().AddBeatenBoss(BossWithoutWalls);
         UnlockCompletion(TableFinalPath);
@@ -328,14 +329,14 @@ private:
         {
             if (IsHard())
                 UnlockCompletion(TableStageEightHard);
-            Count(1);
+            Count(EventFloorEndings);
             Mark(27, IsHard());
-            Count(21);
+            Count(EventRestartsLeft);
             if (m_rng.RandomInt(10) == 0 && IsVoidGateOpen())
                 SpawnVoidTrapDoor();
             return;
         }
-        Count(158);
+        Count(EventStageNineWins);
         UnlockCompletion(TableStageNine);
         Mark(144, IsHard());
         ::Run::UnlockAchievement(AchievementVoidGate);
@@ -349,12 +350,12 @@ private:
         if (plain)
         {
             ::Run::UnlockAchievement(AchievementBossColors);
-            Count(13);
+            Count(EventStageTenWins);
             Mark(55, IsHard());
         }
         else
         {
-            Count(11);
+            Count(EventCursesMoreOften);
             Mark(41, IsHard());
         }
         SpawnEndPrize();
@@ -368,7 +369,7 @@ private:
         UnlockCompletion(plain ? TableStageEleven : TableStageElevenAlt);
         if (plain)
         {
-            Count(25);
+            Count(EventStageElevenWins);
             Mark(97, IsHard());
             ::Run::UnlockAchievement(AchievementNoPlaceholders);
             if (static_cast<float>(CurrentStepFacts().FrameCount) < kRunEndTimeLimit)
@@ -381,7 +382,7 @@ private:
         }
         else
         {
-            Count(24);
+            Count(EventStageElevenAltWins);
             Mark(83, IsHard());
         }
         SpawnEndPrize();
@@ -396,7 +397,7 @@ private:
             UnlockCompletion(TableStageTwelve);
             ::Run::UnlockAchievement(AchievementStageTwelveFirst);
             ::Run::UnlockAchievement(AchievementStageTwelveSecond);
-            Count(187);
+            Count(EventStageTwelveWins);
             Mark(173, IsHard());
             SpawnEndPrize();
             return;
@@ -462,7 +463,7 @@ private:
         if (waveHard)
             UnlockCompletion(TableWaveHard);
         Mark(130, waveHard);
-        Count(21);
+        Count(EventRestartsLeft);
     }
 
     RoomPartHost& m_room;
@@ -481,7 +482,7 @@ void RoomClearAward::SpawnFinalFloorAward(RNG& rng, const RoomAwardPlaces& place
 void RoomClearAward::BookBossRushWin()
 {
     UnlockCompletion(TableBossRush);
-    Count(111);
+    Count(EventBossRushWins);
     Mark(69, IsHard());
     RunState().SetRunStateFlag(RunFlagBossRushWon, true);
 }

@@ -92,6 +92,18 @@ enum eCollectible : int32_t
     CollectibleShotShield = 242,
     CollectibleReflectingRing = 423,
     CollectibleBombLayers = 517,
+
+    // What the stats and the familiars read.
+    // An active item: each use in the room adds damage.
+    CollectibleDamagePerUse = 126,
+    // The three items that, held together, merge into one familiar.
+    CollectibleTrioPartA = 144,
+    CollectibleTrioPartB = 278,
+    CollectibleTrioPartC = 388,
+    // One of the items the set-reward trinket counts.
+    CollectibleSetRewardPiece = 344,
+    // Brings the familiar whose nearness strengthens the player's damage.
+    CollectibleNearbyBoostFamiliar = 417,
 };
 
 // Collectibles the rooms name.

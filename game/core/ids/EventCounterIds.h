@@ -19,8 +19,17 @@ enum eEventCounter : int32_t
     EventRainbowPoopBroken = 194,
     EventDoorsBlown = 199,
 
-    // Its first count makes curses come more often.
+    // Wins over the tenth stage's other boss: the first makes curses come more often.
     EventCursesMoreOften = 11,
     // Rests that found the hearts already full count too.
     EventSleepHeal = 202,
+
+    // Wins over the last floors' bosses.
+    EventFinalPathWins = 26,
+    EventStageNineWins = 158,
+    EventStageTenWins = 13,
+    EventStageElevenWins = 25,
+    EventStageElevenAltWins = 24,
+    EventStageTwelveWins = 187,
+    EventBossRushWins = 111,
 };

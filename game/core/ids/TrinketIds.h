@@ -44,6 +44,40 @@ enum eTrinket : int32_t
     TrinketWornByHits = 20,
 };
 
+// Trinkets the stats read.
+enum eStatTrinket : int32_t
+{
+    TrinketShotSpeedUp = 27,
+    TrinketDamageUp = 35,
+    TrinketSpeedUp = 37,
+    TrinketFireRateUp = 39,
+    // Each brings a familiar of its own while held.
+    TrinketFamiliarA = 54,
+    TrinketFamiliarB = 57,
+    // Doubles the tears' height and halves their fall.
+    TrinketLongFlight = 65,
+    // Longer range for slower shots.
+    TrinketLongSlowShots = 66,
+    // Adds damage for each held item of its set and for the set's two trinkets.
+    TrinketSetReward = 80,
+    // Stretches each stat's gain past its base value by a third, once per trinket multiplier.
+    TrinketStatStretch = 92,
+};
+
+// Trinkets the floor's layout reads.
+enum eFloorTrinket : int32_t
+{
+    // Gives the treasure room a chance of its special layouts.
+    TrinketSpecialTreasure = 82,
+    // Adds a second secret room.
+    TrinketSecondSecretRoom = 102,
+    // Keep the shop and the treasure room on the two stages past the sixth.
+    TrinketShopLaterStages = 110,
+    TrinketTreasureLaterStages = 111,
+    // Turns the treasure room to its alternate layouts.
+    TrinketTreasureAltLayouts = 112,
+};
+
 // Trinkets the tears ask about.
 enum eTearTrinket : int32_t
 {
