@@ -126,6 +126,33 @@ TEST_F(NpcContactTest, TheIgnoringKindPassesItsTwoKindsOnlyWithoutACharm)
     }
 }
 
+// The boss's dashing part hurts the enemies it runs through by 20 and passes them, where the
+// boss's other parts only push.
+TEST_F(NpcContactTest, TheDashingPartHurtsTheEnemiesItPasses)
+{
+    struct Case
+    {
+        int32_t Variant;
+        bool Passes;
+        size_t Hurts;
+    };
+    const Case cases[] = {{20, true, 1}, {10, false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "variant " << c.Variant);
+        auto* part = dynamic_cast<Entity_NPC*>(m_world.Spawn(66, c.Variant, Vector2(200, 200)));
+        Entity_NPC* other = SpawnNpc(10, Vector2(205, 200));
+        ASSERT_TRUE(part != nullptr && other != nullptr);
+        part->State = kStateMove;
+        EXPECT_EQ(part->HandleCollision(other, false), c.Passes);
+        ASSERT_EQ(other->GetPendingDamageCount(), c.Hurts);
+        if (c.Hurts > 0)
+        {
+            EXPECT_FLOAT_EQ(other->GetPendingDamage()[0].Amount, 20.0f);
+        }
+    }
+}
+
 // The fragile kind dies when a projectile touches it low; other touches leave it, and projectiles
 // leave other kinds with their own rules.
 TEST_F(NpcContactTest, OnlyTheFragileKindDiesOfAProjectilesTouch)
