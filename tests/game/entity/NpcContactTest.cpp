@@ -9,6 +9,7 @@ using ZIRK::Math::Vector2;
 
 constexpr int32_t kStateAppear = 1;
 constexpr int32_t kStateMove = 4;
+constexpr int32_t kStateAttack = 8;
 
 class NpcContactTest : public ::testing::Test
 {
@@ -145,6 +146,31 @@ TEST_F(NpcContactTest, TheDashingPartHurtsTheEnemiesItPasses)
         ASSERT_TRUE(part != nullptr && other != nullptr);
         part->State = kStateMove;
         EXPECT_EQ(part->HandleCollision(other, false), c.Passes);
+        ASSERT_EQ(other->GetPendingDamageCount(), c.Hurts);
+        if (c.Hurts > 0)
+        {
+            EXPECT_FLOAT_EQ(other->GetPendingDamage()[0].Amount, 20.0f);
+        }
+    }
+}
+
+// The swallower, attacking, bites the two kinds it hunts by 20 and only them.
+TEST_F(NpcContactTest, TheAttackingSwallowerBitesOnlyItsTwoPreyKinds)
+{
+    struct Case
+    {
+        int32_t Other;
+        size_t Hurts;
+    };
+    const Case cases[] = {{23, 1}, {85, 1}, {10, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "other " << c.Other);
+        Entity_NPC* swallower = SpawnNpc(28, Vector2(200, 200));
+        Entity_NPC* other = SpawnNpc(c.Other, Vector2(205, 200));
+        ASSERT_TRUE(swallower != nullptr && other != nullptr);
+        swallower->State = kStateAttack;
+        swallower->HandleCollision(other, false);
         ASSERT_EQ(other->GetPendingDamageCount(), c.Hurts);
         if (c.Hurts > 0)
         {
