@@ -9,6 +9,7 @@
 #include "core/ids/MonsterIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FirstPlayer.h"
+#include "entity/HealthBarDrawLog.h"
 #include "entity/NpcTraits.h"
 #include "entity/RoomServices.h"
 
@@ -142,5 +143,7 @@ void Entity_NPC::Render(const Vector2& offset)
         bar->Scale.X = 1.0f - ratio;
     else
         Log(LOG_ERROR, "%s: No layer with Id %d\n", m_healthBarSprite.Filename.c_str(), 1);
-    m_healthBarSprite.Render(m_lastRenderPosition + Vector2(0.0f, 10.0f));
+    const Vector2 at = m_lastRenderPosition + Vector2(0.0f, 10.0f);
+    HealthBarDrawLog::Write("health bar %.2f full at %.1f,%.1f", ratio, at.X, at.Y);
+    m_healthBarSprite.Render(at);
 }

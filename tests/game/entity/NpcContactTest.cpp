@@ -9,6 +9,7 @@ using ZIRK::Math::Vector2;
 
 constexpr int32_t kStateAppear = 1;
 constexpr int32_t kStateMove = 4;
+constexpr int32_t kStateAttack = 8;
 
 class NpcContactTest : public ::testing::Test
 {
@@ -123,6 +124,58 @@ TEST_F(NpcContactTest, TheIgnoringKindPassesItsTwoKindsOnlyWithoutACharm)
         if (c.Charmed)
             npc->AddEntityFlags(EntityFlag::Charmed);
         EXPECT_EQ(npc->HandleCollision(other, false), c.Passes);
+    }
+}
+
+// The boss's dashing part hurts the enemies it runs through by 20 and passes them, where the
+// boss's other parts only push.
+TEST_F(NpcContactTest, TheDashingPartHurtsTheEnemiesItPasses)
+{
+    struct Case
+    {
+        int32_t Variant;
+        bool Passes;
+        size_t Hurts;
+    };
+    const Case cases[] = {{20, true, 1}, {10, false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "variant " << c.Variant);
+        auto* part = dynamic_cast<Entity_NPC*>(m_world.Spawn(66, c.Variant, Vector2(200, 200)));
+        Entity_NPC* other = SpawnNpc(10, Vector2(205, 200));
+        ASSERT_TRUE(part != nullptr && other != nullptr);
+        part->State = kStateMove;
+        EXPECT_EQ(part->HandleCollision(other, false), c.Passes);
+        ASSERT_EQ(other->GetPendingDamageCount(), c.Hurts);
+        if (c.Hurts > 0)
+        {
+            EXPECT_FLOAT_EQ(other->GetPendingDamage()[0].Amount, 20.0f);
+        }
+    }
+}
+
+// The swallower, attacking, bites the two kinds it hunts by 20 and only them.
+TEST_F(NpcContactTest, TheAttackingSwallowerBitesOnlyItsTwoPreyKinds)
+{
+    struct Case
+    {
+        int32_t Other;
+        size_t Hurts;
+    };
+    const Case cases[] = {{23, 1}, {85, 1}, {10, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "other " << c.Other);
+        Entity_NPC* swallower = SpawnNpc(28, Vector2(200, 200));
+        Entity_NPC* other = SpawnNpc(c.Other, Vector2(205, 200));
+        ASSERT_TRUE(swallower != nullptr && other != nullptr);
+        swallower->State = kStateAttack;
+        swallower->HandleCollision(other, false);
+        ASSERT_EQ(other->GetPendingDamageCount(), c.Hurts);
+        if (c.Hurts > 0)
+        {
+            EXPECT_FLOAT_EQ(other->GetPendingDamage()[0].Amount, 20.0f);
+        }
     }
 }
 

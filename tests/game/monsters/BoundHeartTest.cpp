@@ -70,6 +70,19 @@ TEST(BoundHeartTest, BodiesAndHeartsPairFirstComeInListOrder)
     }
 }
 
+// The beating heart skips the loose heart's setup but wakes into the same roaming state.
+TEST(BoundHeartTest, BothHeartsWakeRoaming)
+{
+    for (const int32_t type : {kHeart, kBeating})
+    {
+        RoutineWorld world(91);
+        world.Player().Position = CellCentre(13, 7);
+        Entity_NPC* heart = world.SpawnAwake(type, 0, kHeartCell);
+        ASSERT_NE(heart, nullptr);
+        EXPECT_EQ(heart->State, 4) << type;
+    }
+}
+
 TEST(BoundHeartTest, AHeartSetUpAfterAFreeBodyTakesIt)
 {
     RoutineWorld world(92);

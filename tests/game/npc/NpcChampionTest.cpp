@@ -48,6 +48,17 @@ TEST(NpcChampionColorTest, TablesHoldTheirRows)
     EXPECT_EQ(NpcColorTable::Champion(-1), ColorMod());
 }
 
+// A boss row tints by its factors alone, but for the two rows that also shift the colour.
+TEST(NpcChampionColorTest, OnlyTheTwoShiftedBossRowsCarryAnOffset)
+{
+    for (int32_t row = 0; row < NpcColorTable::kBossRows; ++row)
+    {
+        const ColorMod color = NpcColorTable::Boss(row);
+        const bool shifted = color.Offset[0] != 0.0f || color.Offset[1] != 0.0f || color.Offset[2] != 0.0f;
+        EXPECT_EQ(shifted, row == 16 || row == 20) << "boss row " << row;
+    }
+}
+
 class NpcChampionTest : public ::testing::Test
 {
 protected:

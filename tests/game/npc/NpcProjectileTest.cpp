@@ -153,4 +153,24 @@ TEST_F(NpcProjectileTest, AimedShotsWaitForTheirFrameAndDelay)
     EXPECT_TRUE(m_npc->FireProjectilesAtTarget(settings, 500.0f));
 }
 
+// Any path mark on the cells between blocks the aim, even the lowest one; a free line lets it decide.
+TEST_F(NpcProjectileTest, AnAimedShotIsDecidedOnlyOverUnmarkedCells)
+{
+    for (const int32_t mark : {0, 1})
+    {
+        Room& room = *m_world.GetGame().GetRoom();
+        for (float x = 220.0f; x <= 300.0f; x += 20.0f)
+            room.SetGridPath(room.GetGridIndex(Vector2(x, 200.0f)), mark);
+        m_npc->SetTarget(m_world.Spawn(3, 0, Vector2(300, 200)));
+        m_npc->ProjectileCooldown = 0;
+        bool decided = false;
+        for (int frame = 1; frame <= 7; ++frame)
+        {
+            m_world.GetGame().SetFrameCount(frame);
+            decided = m_npc->FireProjectilesAtTarget(Entity_NPC::ShotSettings(), 500.0f) || decided;
+        }
+        EXPECT_EQ(decided, mark == 0) << "cells marked " << mark;
+    }
+}
+
 } // namespace

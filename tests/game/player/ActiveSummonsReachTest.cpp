@@ -15,6 +15,8 @@ using ZIRK::Math::Vector2;
 constexpr const char* kSummonItems = R"(<items version="1" gfxroot="gfx/items/">
   <active id="480" name="Twin Jar" maxcharges="2" />
   <active id="510" name="Dream Bell" maxcharges="2" />
+  <active id="536" name="Sacrifice" maxcharges="2" />
+  <familiar id="269" name="Small Friend" />
 </items>)";
 
 class HallucinationRecorder : public FeedbackServices
@@ -59,6 +61,17 @@ TEST_F(ActiveSummonsReachTest, TheTwinJarTurnsTheFreePickupsIntoFliesAndSpidersW
     EXPECT_TRUE(priced->Exists() && !priced->IsDead()) << "a shop item stays";
     EXPECT_TRUE(pedestal->Exists() && !pedestal->IsDead()) << "a collectible stays";
     EXPECT_EQ(Allies(), 3u) << "one for the empty hands, one for each free pickup";
+}
+
+// A familiar given up takes the item that brought it along.
+TEST_F(ActiveSummonsReachTest, TheSacrificeTakesTheItemOfTheFamiliarItGivesUp)
+{
+    Player().Inventory.CollectibleNum[269] = 1;
+    Entity* familiar = m_world.GetFloor().Spawn(EntFamiliar, 55, Vector2(200, 200), Vector2(), nullptr, 0, 9);
+    ASSERT_NE(familiar, nullptr);
+    Player().Actives.UseActiveItem(Player(), 536, false, true, false, true);
+    EXPECT_FALSE(familiar->Exists());
+    EXPECT_EQ(Player().Inventory.CollectibleNum[269], 0);
 }
 
 TEST_F(ActiveSummonsReachTest, TheDreamBellShowsAHallucinationUnlessOneRuns)

@@ -9,6 +9,7 @@
 #include "GoldenFile.h"
 #include "Math/Random.h"
 #include "StatsPlayer.h"
+#include "core/ids/WeaponIds.h"
 #include "player/ItemRules.h"
 
 namespace {
@@ -313,6 +314,18 @@ TEST(ItemRulesTest, LooksScaleTheShotAndTheLastRankedVariantStays)
     EXPECT_EQ(bloody.Weapons.GetTearHitParams(1, 1.0f, 1).TearVariant, 42);
     ItemRules::RemoveAdded();
     EXPECT_EQ(bloody.Weapons.GetTearHitParams(1, 1.0f, 1).TearVariant, 1) << "the plain blood tear without the row";
+}
+
+// One player type shoots bones where the others shoot plain tears.
+TEST(ItemRulesTest, OnlyTheBoneShootingTypeShootsBones)
+{
+    for (const int32_t type : {0, 15, 16, 17})
+    {
+        StatsPlayer player;
+        player.PlayerType = type;
+        const int32_t variant = player.Weapons.GetTearHitParams(1, 1.0f, 1).TearVariant;
+        EXPECT_EQ(variant == TearBone, type == 16) << "type " << type << " shoots variant " << variant;
+    }
 }
 
 constexpr int32_t kLastCollectible = 552;

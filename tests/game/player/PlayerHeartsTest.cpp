@@ -246,6 +246,28 @@ TEST_F(PlayerHeartsTest, TheCoinHeartItemTradesContainersAtItsThresholds)
     EXPECT_TRUE(Player().IsDead()) << "no heart of any kind left";
 }
 
+// The first threshold taken coin by coin, from either side.
+TEST_F(PlayerHeartsTest, TheCoinHeartItemsFirstThresholdIsTwentyFiveCoins)
+{
+    struct Case
+    {
+        int32_t Coins;
+        int32_t Added;
+        int32_t MaxAfter;
+    };
+    const Case cases[] = {{23, 1, 4}, {24, 1, 6}, {25, -1, 2}, {26, -1, 4}};
+    for (const Case& c : cases)
+    {
+        Set({4, 4});
+        Player().Inventory.CollectibleNum[501] = 0;
+        Player().Pocket.Clear();
+        Player().AddCoins(c.Coins);
+        Player().Inventory.CollectibleNum[501] = 1;
+        Player().AddCoins(c.Added);
+        EXPECT_EQ(Player().Health.MaxHearts, c.MaxAfter) << c.Coins << " coins, " << c.Added << " added";
+    }
+}
+
 TEST_F(PlayerHeartsTest, TheCoinHealthTypeHealsWithCoinsFirst)
 {
     Set({4, 0}, 14);

@@ -188,6 +188,42 @@ TEST_F(PlayerRoomItemsTest, TheCloudItemGreensTheAirOnlyWhereEnemiesRemain)
     room.SetDescriptor(nullptr);
 }
 
+// The boss room charm heals a red heart when its holder first comes into a boss room.
+TEST_F(PlayerRoomItemsTest, TheBossRoomCharmHealsOnlyOnTheFirstVisitOfABossRoom)
+{
+    struct Case
+    {
+        const char* Name;
+        bool Charm;
+        int32_t Type;
+        int32_t Visits;
+        int32_t Red;
+    };
+    const Case cases[] = {
+        {"a first boss room visit", true, 5, 1, 4},
+        {"a second visit", true, 5, 2, 2},
+        {"another room", true, 1, 1, 2},
+        {"without the charm", false, 5, 1, 2},
+    };
+    Room& room = m_world.GetFloor().GetRoom();
+    const int32_t type = room.Type;
+    RoomDescriptor record;
+    room.SetDescriptor(&record);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        Restart(2);
+        if (c.Charm)
+            GiveTrinket(53);
+        room.Type = c.Type;
+        record.VisitedCount = c.Visits;
+        Player().TriggerRoomLoad();
+        EXPECT_EQ(Player().Health.Hearts, c.Red);
+    }
+    room.Type = type;
+    room.SetDescriptor(nullptr);
+}
+
 TEST_F(PlayerRoomItemsTest, LeavingARoomEndsItsEffectsButCarriesALongChargeShield)
 {
     struct Case

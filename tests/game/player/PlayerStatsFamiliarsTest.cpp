@@ -48,6 +48,7 @@ TEST_F(PlayerStatsFamiliarsTest, TheRoomGetsAsManyFamiliarsAsTheItemsAsk)
         {81, 1, 40, 1},
         {81, 9, 40, 1},
         {81, 10, 40, 2},
+        {206, 1, 68, 1},
         // The inner layer holds three of the owned orbitals; each one past them yields at once.
         {10, 12, 33, 3},
         {73, 6, 47, 1},
