@@ -787,6 +787,43 @@ TEST_F(GraphicsGLTest, PostEffectsWithNeutralSettingsShowTheTexture)
     ReleaseShaders();
 }
 
+// A ring centred at u -100 or lower is switched off; just right of it the ring pushes. Each
+// ring passes through the sampled pixel of a red|blue image and pushes it a texel to the left,
+// onto the red one.
+TEST_F(GraphicsGLTest, AShockwaveRingAtOrLeftOfTheOffMarkPushesNothing)
+{
+    InitializeShaders();
+    TempDir dir;
+    ImageHandle halves = LoadFile(dir, "halves.pcx", GraphicsTest::WritePcx(2, 1, 3, {255, 0, 0, 0, 0, 255}));
+    ASSERT_TRUE(halves.Get());
+    halves->SetAttributeFormat(ShockwaveAttributes);
+    g_GraphicsManager.SetShader(&g_ShockwaveShader);
+    g_GraphicsManager.SetBlendMode(BlendMode::MODE_OPAQUE);
+    // The image fills the corner of a larger texture: u and v run in texture units.
+    const float texel = 1.0f / static_cast<float>(halves->GetTextureWidth());
+    const float sampledU = 12.5f / 16.0f * 2.0f * texel;
+    const float sampledV = 0.5f / static_cast<float>(halves->GetTextureHeight());
+    struct Case
+    {
+        float centreU;
+        Pixel shown;
+    };
+    const Case cases[] = {{-100.0f, {0, 0, 255, 255}}, {-99.5f, {255, 0, 0, 255}}};
+    float y = 0.0f;
+    for (const Case& c : cases)
+    {
+        float* vertex = halves->RenderDest(Quad(0.0f, y, 16.0f, y + 8.0f), GraphicsTest::kWhite);
+        ASSERT_NE(vertex, nullptr);
+        FillExtras(vertex, halves->GetVertexSize(), 9,
+                   {c.centreU, sampledV, sampledU - c.centreU, -texel, -200.0f, 0.5f, 0.1f, 0.5f, 1.0f, 1.0f});
+        y += 8.0f;
+    }
+    g_GraphicsManager.Present();
+    ExpectPixel(12, 4, cases[0].shown);
+    ExpectPixel(12, 12, cases[1].shown);
+    ReleaseShaders();
+}
+
 TEST_F(GraphicsGLTest, ColourCorrectionAppliesExposureThenGamma)
 {
     InitializeShaders();

@@ -71,6 +71,18 @@ TEST_F(GraphicsRenderTargetTest, PoppingAnEmptyStackKeepsTheTarget)
     g_GraphicsManager.ResetRenderTarget();
 }
 
+// A target wider than high, so a swapped side shows.
+TEST_F(GraphicsRenderTargetTest, TheTargetSizeIsTheTargetsOwnOrElseTheWindows)
+{
+    EXPECT_EQ(g_GraphicsManager.GetRenderTargetWidth(), g_GraphicsManager.GetWidth());
+    EXPECT_EQ(g_GraphicsManager.GetRenderTargetHeight(), g_GraphicsManager.GetHeight());
+    ProceduralImageHandle target = g_ImageManager.CreateProceduralImage(64, 16, nullptr, GraphicsTest::kWhite);
+    g_GraphicsManager.SetRenderTarget(target.Get(), false);
+    EXPECT_EQ(g_GraphicsManager.GetRenderTargetWidth(), 64);
+    EXPECT_EQ(g_GraphicsManager.GetRenderTargetHeight(), 16);
+    g_GraphicsManager.ResetRenderTarget();
+}
+
 TEST_F(GraphicsRenderTargetTest, PresentIntoATargetKeepsTheBuffersUntilTheWindowPresent)
 {
     ProceduralImageHandle target = MakeImage(nullptr, 64);
