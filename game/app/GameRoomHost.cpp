@@ -90,26 +90,6 @@ void GameRoomHost::CollectScriptGarbage()
     Log(LOG_INFO, "Lua mem usage: %d KB and %d bytes\n", lua_gc(state, LUA_GCCOUNT, 0), lua_gc(state, LUA_GCCOUNTB, 0));
 }
 
-Ambush* GameRoomHost::RunningAmbush()
-{
-    return g_Game != nullptr ? &g_Game->GetAmbush() : nullptr;
-}
-
-Level* GameRoomHost::CurrentLevel()
-{
-    return g_Game != nullptr ? &g_Game->GetLevel() : nullptr;
-}
-
-Room* GameRoomHost::CurrentRoom()
-{
-    return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
-}
-
-RoomConfig* GameRoomHost::Rooms()
-{
-    return g_Game != nullptr ? &g_Game->GetRoomConfig() : nullptr;
-}
-
 void GameRoomHost::ChangeRoom(int32_t roomIndex)
 {
     if (g_Game != nullptr)
@@ -120,11 +100,6 @@ void GameRoomHost::RestoreRerunState(Entity_Player* player)
 {
     if (g_Game != nullptr)
         g_Game->RestoreRerunState(player);
-}
-
-bool GameRoomHost::IsStageFaderActive()
-{
-    return g_Game != nullptr && g_Game->GetStageTransition().IsActive();
 }
 
 bool GameRoomHost::FillFloorInputs(FloorGenerationInputs& inputs)
@@ -175,15 +150,6 @@ void GameRoomHost::ClearAngelDonations()
         g_Game->ClearDonationModAngel();
 }
 
-void GameRoomHost::TriggerPlayersNewStage()
-{
-    if (g_Game == nullptr)
-        return;
-    PlayerManager& players = g_Game->GetPlayerManager();
-    for (int32_t i = 0; i < players.GetNumPlayers(); ++i)
-        players.GetPlayerAt(i)->TriggerNewStage();
-}
-
 void GameRoomHost::CaptureRerunState()
 {
     if (g_Game != nullptr)
@@ -199,10 +165,4 @@ void GameRoomHost::StartMazeShift()
     g_Game->GetRoomTransition().State = RoomTransition::STATE_FINISHING;
     g_Game->GetMinimap().ShakeFrames = kMazeShiftShakeFrames;
     Run::PlaySound(SoundRedirected, 0.5f, 2, false, 1.0f);
-}
-
-Entity* GameRoomHost::PlayerWeaponEntity()
-{
-    Entity_Player* player = g_Game != nullptr ? g_Game->GetPlayer(0) : nullptr;
-    return player != nullptr ? player->Weapons.WeaponEntity.Get() : nullptr;
 }

@@ -8,18 +8,11 @@ class GameRoomHost final : public RoomHost
 {
 public:
     void CollectScriptGarbage() override;
-    Ambush* RunningAmbush() override;
-    Level* CurrentLevel() override;
-    Room* CurrentRoom() override;
-    RoomConfig* Rooms() override;
     void ChangeRoom(int32_t roomIndex) override;
     void RestoreRerunState(Entity_Player* player) override;
-    bool IsStageFaderActive() override;
     bool FillFloorInputs(FloorGenerationInputs& inputs) override;
     void StoreFloorInputs(const FloorGenerationInputs& inputs) override;
     void ClearAngelDonations() override;
-    void TriggerPlayersNewStage() override;
     void CaptureRerunState() override;
     void StartMazeShift() override;
-    Entity* PlayerWeaponEntity() override;
 };

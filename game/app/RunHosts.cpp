@@ -13,6 +13,7 @@
 #include "entity/WorldServices.h"
 #include "room/Room.h"
 #include "items/RunPools.h"
+#include "room/RunningGame.h"
 
 namespace {
 
@@ -66,6 +67,13 @@ RoomServices* GamesRoom()
     return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
 }
 
+RunningGame::Parts GamesRoomParts()
+{
+    if (g_Game == nullptr)
+        return {};
+    return {&g_Game->GetLevel(), g_Game->GetRoom(), &g_Game->GetRoomConfig(), &g_Game->GetAmbush()};
+}
+
 GameRunHost s_runHost;
 GameRoomHost s_roomHost;
 GameFloor s_floor;
@@ -80,6 +88,7 @@ bool InstallHosts()
     Run::Install(&s_runHost);
     World().SetRoomLookup(&GamesRoom);
     RoomHost::Install(&s_roomHost);
+    Running().SetPartsLookup(&GamesRoomParts);
     FloorServices::Install(&s_floor);
     FloorChangeServices::Install(&s_floorChanges);
     PoolServices::Install(&s_pools);

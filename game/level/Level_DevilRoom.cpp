@@ -12,6 +12,7 @@
 #include "level/Level.h"
 #include "room/RoomConfig.h"
 #include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void Level::RollDevilSurpriseMiniboss(RoomDescriptor& record, bool special, Floo
 void Level::InitializeDevilAngelRoom(bool forceAngel, bool forceDevil)
 {
     FloorGenerationInputs inputs;
-    RoomConfig* config = Program().Rooms();
+    RoomConfig* config = Running().Rooms();
     if (config == nullptr || !Program().FillFloorInputs(inputs))
         return;
     InitializeDevilAngelRoom(forceAngel, forceDevil, *config, inputs);

@@ -21,7 +21,7 @@
 #include "player/Entity_Player.h"
 #include "player/PlayerManager.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void Level::load_room()
 
 const RoomConfig::Room* Level::ChooseRoomLayout(RoomDescriptor& record)
 {
-    RoomConfig* config = Program().Rooms();
+    RoomConfig* config = Running().Rooms();
     const Entity_Player* player = FirstPlayer();
     const RoomConfig::Room* data = record.Data;
     if (config != nullptr && player != nullptr && data != nullptr && player->Inventory.HasCollectible(CollectibleTreasureUpgrade) &&

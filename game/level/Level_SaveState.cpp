@@ -9,6 +9,7 @@
 #include "room/Room.h"
 #include "room/RoomConfig.h"
 #include "room/RoomHost.h"
+#include "room/RunningGame.h"
 #include "roomgrid/GridEntityType.h"
 
 namespace {
@@ -162,7 +163,7 @@ bool Level::RestoreState(const FloorRecord& record, uint32_t stageSeed)
 
 void Level::RestoreRooms(const FloorRecord& record)
 {
-    RoomConfig* config = Program().Rooms();
+    RoomConfig* config = Running().Rooms();
     for (int32_t slot = 0; slot < kRoomSlots; ++slot)
     {
         // The records past the placed rooms are not saved: they stay as ClearRooms made them.

@@ -4,23 +4,34 @@
 #include "animation/AnmCache.h"
 #include "core/Difficulty.h"
 #include "core/LuaCallbacks.h"
+#include "core/Run.h"
 #include "core/ids/ChallengeIds.h"
 #include "core/ids/RoomIds.h"
 #include "level/Level.h"
+#include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 namespace {
 
 // The reverse challenge starts its last floor in the special boss room.
 constexpr int32_t kReverseStartRoom = -7;
 
+// Each player's new-stage hook, in player order.
+void TriggerPlayersNewStage()
+{
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+        if (Entity_Player* player = Entity_Player::From(Run::Player(i)))
+            player->TriggerNewStage();
+}
+
 } // namespace
 
 bool Level::Init()
 {
     FloorGenerationInputs inputs;
-    RoomConfig* config = Program().Rooms();
+    RoomConfig* config = Running().Rooms();
     if (config == nullptr || !Program().FillFloorInputs(inputs))
     {
         Log(LOG_ERROR, "Level::Init: no run to build a floor for\n");
@@ -52,7 +63,7 @@ bool Level::Init(RoomConfig& config, FloorGenerationInputs& inputs)
     EnterStartRoom(inputs);
     if (inputs.Challenge != ChallengeBossRoomStart || m_stage == StageEleven)
         UpdateVisibility();
-    Program().TriggerPlayersNewStage();
+    TriggerPlayersNewStage();
     Program().CaptureRerunState();
     if (m_room != nullptr && m_room->View().GetCamera() != nullptr)
         m_room->View().GetCamera()->ForceUpdate(false);

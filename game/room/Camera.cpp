@@ -18,7 +18,7 @@
 #include "entity/RoomServices.h"
 #include "grid/GridEntity_Door.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 #include "weapons/Entity_Knife.h"
 
 using ZIRK::Math::Vector2;
@@ -246,7 +246,7 @@ Camera::LookInputs Camera::GatherLookInputs(const Vector2& playerPosition) const
             in.WeaponTypes |= 1u << type;
     }
     in.HasSpreadWeaponItem = FirstPlayer::HasCollectible(CollectibleTearChain);
-    if (const Entity* weapon = Program().PlayerWeaponEntity())
+    if (const Entity* weapon = Running().PlayerWeaponEntity())
     {
         in.HasWeaponEntity = true;
         in.WeaponOffset = weapon->Position - playerPosition;

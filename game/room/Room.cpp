@@ -1,11 +1,11 @@
 #include "room/Room.h"
 
 #include "core/Run.h"
-#include "room/RoomHost.h"
 #include "grid/GridEntity.h"
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -66,7 +66,7 @@ GridEntity* Room::GetGridEntityFromPos(const Vector2& position) const
 void Room::SaveState()
 {
     m_shop.FinishPendingRestock();
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     if (m_descriptor == nullptr || (level != nullptr && level->GetCurrentRoomIndex() == kRoomIndexDebug))
         return;
     CompleteClearOnLeave();

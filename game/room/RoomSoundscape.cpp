@@ -17,7 +17,7 @@
 #include "room/Room.h"
 #include "room/RoomMusic.h"
 #include "entity/FirstPlayer.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -152,7 +152,7 @@ void RoomSoundscape::UpdateHintCue(SFXManager& sounds)
         sounds.Play(SoundHintCue, 1.0f, 2, false, 1.0f);
         return;
     }
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     if (HintSoundTimer < kHintStartFrame || level == nullptr || level->GetCurrentRoomIndex() < 0)
         return;
     if (!sounds.IsPlaying(SoundHintCue))

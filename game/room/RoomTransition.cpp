@@ -25,6 +25,7 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomHost.h"
+#include "room/RunningGame.h"
 #include "room/StageID.h"
 
 using ZIRK::Graphics::BlendMode;
@@ -182,7 +183,7 @@ float RoomTransition::GetFadeAlpha() const
 
 void RoomTransition::Start(int32_t roomIndex, int32_t direction, int32_t type)
 {
-    if (Program().IsStageFaderActive() && type != TransitionBossRoomStart)
+    if (Run::IsStageTransitionRunning() && type != TransitionBossRoomStart)
         return;
     Frame = 0;
     Type = type;
@@ -298,7 +299,7 @@ void RoomTransition::UpdateFirstHalf()
         if (!VersusSprite.IsFinished(VersusSprite.MainAnimation.GetName()))
             return;
         ShowVersus = false;
-        if (Room* room = Program().CurrentRoom())
+        if (Room* room = Running().CurrentRoom())
             room->PlayMusic();
         Feedback().SetHudVisible(true);
         Frame = Duration;
@@ -397,7 +398,7 @@ bool RoomTransition::PlayerAnimationEnded(Entity_Player* player)
 
 Vector2 RoomTransition::SlideDistance() const
 {
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     if (level == nullptr)
         return Vector2();
     const int32_t current = level->GetCurrentRoomIndex();
@@ -424,7 +425,7 @@ Vector2 RoomTransition::SlideDistance() const
 void RoomTransition::change_room()
 {
     const Vector2 slide = SlideDistance();
-    Room* room = Program().CurrentRoom();
+    Room* room = Running().CurrentRoom();
     const Vector2 oldScroll = room != nullptr ? room->RenderScrollOffset : Vector2();
     Entity_Player* player = FirstPlayer();
     if (player != nullptr)
@@ -438,7 +439,7 @@ void RoomTransition::change_room()
         player->Velocity = Vector2();
         player->ControlsEnabled = false;
     }
-    room = Program().CurrentRoom();
+    room = Running().CurrentRoom();
     if (Type == TransitionSlide && room != nullptr)
     {
         const Vector2 newScroll = room->RenderScrollOffset;
@@ -464,8 +465,8 @@ void RoomTransition::change_room()
 
 void RoomTransition::PlaceOnExitPoint(Entity_Player* player)
 {
-    Level* level = Program().CurrentLevel();
-    Room* room = Program().CurrentRoom();
+    Level* level = Running().CurrentLevel();
+    Room* room = Running().CurrentRoom();
     if (player == nullptr || level == nullptr || room == nullptr)
         return;
     const RoomGrid& grid = room->GetGrid();
@@ -511,7 +512,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
     VersusSprite.ReplaceSpritesheet(kLayerSecondBoss,
                                     GetBossPortrait(secondBossId != 0 ? secondBossId : bossId).Portrait);
     VersusSprite.ReplaceSpritesheet(kLayerBossName, boss.NameImage);
-    if (const RoomConfig* rooms = Program().Rooms())
+    if (const RoomConfig* rooms = Running().Rooms())
     {
         const StageID stage = GetStageID(facts.Stage, facts.StageType);
         VersusSprite.ReplaceSpritesheet(kLayerPlayerSpot, rooms->GetPlayerSpot(stage));
@@ -520,7 +521,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
     if (AnmLayerState* spot = VersusSprite.GetLayer(kLayerBossSpot))
         spot->Visible = bossId != BossWithoutWalls;
     VersusSprite.LoadGraphics();
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     const RoomConfig::Room* layout = level != nullptr ? level->GetRoomByIdx(TargetRoomIndex).Data : nullptr;
     if (layout == nullptr)
         Log(LOG_ASSERT, "Room Data is NULL in RoomTransition::change_room.\n");
@@ -533,7 +534,7 @@ void RoomTransition::ShowVersusScreen(int32_t bossId, int32_t secondBossId)
 void RoomTransition::DrawRoomInto(const ZIRK::Graphics::ProceduralImageHandle& surface)
 {
     using ZIRK::Graphics::g_GraphicsManager;
-    Room* room = Program().CurrentRoom();
+    Room* room = Running().CurrentRoom();
     if (room == nullptr || surface.Get() == nullptr)
         return;
     // The game paints a room before its first frame; a room that was never shown has

@@ -3,7 +3,7 @@
 #include "entity/RoomServices.h"
 #include "room/Backdrop.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 void RoomView::SetBackdropType(int32_t type, const Level& level)
 {
@@ -15,7 +15,7 @@ void RoomView::SetBackdropType(int32_t type, const Level& level)
 
 void RoomView::ChooseOrPaintBackdrop()
 {
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     if (level == nullptr)
         return;
     const int32_t difficulty = CurrentStepFacts().Difficulty;

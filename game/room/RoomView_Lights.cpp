@@ -25,7 +25,7 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomDrawLog.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 #include "room/StageID.h"
 #include "weapons/Entity_Laser.h"
 
@@ -191,7 +191,7 @@ FXLayers::Scene RoomView::GetFxScene() const
     scene.DecorationSeed = m_room.GetDecorationSeed();
     scene.BackdropType = GetBackdropType();
     scene.RoomType = m_room.Type;
-    if (const Level* level = Program().CurrentLevel())
+    if (const Level* level = Running().CurrentLevel())
     {
         scene.FloorStage = level->GetStage();
         scene.FloorStageType = level->GetStageType();

@@ -19,7 +19,7 @@
 #include "level/RoomDescriptor.h"
 #include "room/Backdrop.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -128,7 +128,7 @@ void Room::SpawnAmbience(const RoomConfig::Room& layout, RNG& rng)
     if (!((rng.Next() & 1u) == 0 || stage == 9) || BossID == BossWithoutWalls || Type == ROOM_DUNGEON)
         return;
     const uint32_t k = FirstPlayer::HasCollectible(CollectibleThickerAmbience) || FirstPlayer::HasCollectible(CollectibleSpiderOnKill);
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     const bool startRoom = level != nullptr && level->GetCurrentRoomIndex() == level->GetStartingRoomIndex();
     const uint32_t divisor = startRoom ? 2 : 1;
     auto count = [&](uint32_t most) { return static_cast<int>(rng.RandomInt(rng.RandomInt(most) + 1) / divisor); };

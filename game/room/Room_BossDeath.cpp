@@ -25,7 +25,7 @@
 #include "player/Entity_Player.h"
 #include "room/Ambush.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -75,7 +75,7 @@ public:
         : m_room(room)
         , m_boss(boss)
     {
-        const Ambush* ambush = Program().RunningAmbush();
+        const Ambush* ambush = Running().RunningAmbush();
         const uint32_t seed = ambush != nullptr && ambush->IsActive()
                                   ? ambush->GetRngState()
                                   : (room.GetDescriptor() != nullptr ? room.GetDescriptor()->SpawnSeed : 0);

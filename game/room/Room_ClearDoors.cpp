@@ -6,7 +6,7 @@
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void Room::SpawnConnectedDoors()
 {
     if (m_descriptor == nullptr)
         return;
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     for (int slot = 0; slot < kDoorSlotCount; ++slot)
     {
         if ((m_descriptor->AllowedDoors & (1u << slot)) == 0)

@@ -8,7 +8,7 @@
 #include "grid/GridEntity_Door.h"
 #include "level/Level.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -88,7 +88,7 @@ void Room::CheckDoorPassage()
 
 void Room::PrepareDevilAngelRoom(const GridEntity_Door& door)
 {
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     if (door.TargetRoomIndex != kDevilRoomIndex || level == nullptr ||
         level->GetRoomByIdx(kDevilRoomIndex).Data != nullptr)
         return;

@@ -19,6 +19,7 @@
 #include "room/Room.h"
 #include "room/RoomHost.h"
 #include "room/RoomShape.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -167,7 +168,7 @@ void Room::Reset()
     m_nextEntityIndex = 0;
     BossesRemaining = 0;
     m_soundscape.Silence();
-    if (Ambush* ambush = Program().RunningAmbush())
+    if (Ambush* ambush = Running().RunningAmbush())
         ambush->MakeInactive();
     m_waveWaveDelay = -1;
     m_view.WallColor = ColorMod();

@@ -30,7 +30,7 @@
 #include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomConfig.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -98,7 +98,7 @@ void Room::ResetEntryState()
 
 bool Room::IsStartRoom() const
 {
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     return level != nullptr && level->GetCurrentRoomIndex() == level->GetStartingRoomIndex();
 }
 
@@ -134,7 +134,7 @@ int32_t Room::ChooseEntryDoorVariant(int32_t roomType, int32_t challenge, bool u
 void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
 {
     const StepFacts facts = CurrentStepFacts();
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     if (facts.Challenge != ChallengeBossRoomStart || level == nullptr ||
         level->GetCurrentRoomIndex() != kRoomIndexBackwardsEntry)
         return;
@@ -160,7 +160,7 @@ void Room::SpawnChallengeReturnDoor(const RoomConfig::Room& layout)
 void Room::PlaceCrawlSpaceRock()
 {
     m_dungeonRockIdx = -1;
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     if (level == nullptr)
         return;
     RNG rng;
@@ -229,7 +229,7 @@ void Room::SpawnWaveDecorations(const RoomConfig::Room& layout, RNG& rng)
 // The floor's two marker records show where they were set when their room is entered.
 void Room::SpawnMarkers()
 {
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     if (level == nullptr)
         return;
     for (int32_t slot = 0; slot < 2; ++slot)
@@ -250,7 +250,7 @@ void Room::SpawnMarkers()
 
 void Room::SpawnStartRoomSecretEffect()
 {
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     if (CurrentStepFacts().Stage != 1 || level == nullptr || !level->GetStateFlag(kLevelFlagStartRoomSecret) || !IsStartRoom() ||
         Pools().IsCollectibleTaken(CollectibleStartRoomPrize))
         return;
@@ -298,7 +298,7 @@ bool Room::RemovesAllDoors() const
         return true;
     if (!facts.HasSeedEffect(SeedSealedLastBoss))
         return false;
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     // A floor without a last boss room (-1) must not match the records that have no slot.
     return level != nullptr && level->GetLastBossRoomListIndex() >= 0 &&
            level->GetCurrentRoomDesc().ListIndex == level->GetLastBossRoomListIndex();
@@ -309,7 +309,7 @@ bool Room::RemovesAllDoors() const
 void Room::SpawnChallengeStartReward()
 {
     const StepFacts facts = CurrentStepFacts();
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     if (facts.Challenge != ChallengeBossRoomStart || level == nullptr || !m_firstVisit)
         return;
     if (!IsStartRoom() && level->GetCurrentRoomIndex() != kRoomIndexError)
@@ -336,7 +336,7 @@ void Room::ShowMinibossTitle(const RoomConfig::Room& layout)
     if (layout.Type != ROOM_MINIBOSS || IsClear())
         return;
     const Entity_Player* player = FirstPlayer();
-    const RoomConfig* rooms = Program().Rooms();
+    const RoomConfig* rooms = Running().Rooms();
     const std::string name = rooms != nullptr ? rooms->GetMinibossName(layout.Variant) : std::string();
     Feedback().ShowItemText((player != nullptr ? player->Name : std::string()) + " VS " + name, std::string());
 }

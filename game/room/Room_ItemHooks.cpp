@@ -23,7 +23,7 @@
 #include "level/RoomDescriptor.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -224,7 +224,7 @@ void Room::UpdateEnemyMark()
 // The blast goes off once a first visit has settled for one frame, never while paused.
 void Room::CheckFloorBlast()
 {
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     if (level != nullptr && level->GetStateFlag(kLevelFlagFloorBlast) && m_firstVisit && m_initialized &&
         GetFrameCount() == 1 && !Run::IsPaused())
         WholeRoomExplossion();

@@ -26,7 +26,7 @@
 #include "pickups/Entity_Effect.h"
 #include "player/Entity_Player.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -101,7 +101,7 @@ float RecentDealFactor(int32_t stage, int32_t lastDealStage)
 float Room::GetDevilRoomChance() const
 {
     const Entity_Player* player = FirstPlayerBody();
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     if (player == nullptr || level == nullptr)
         return 0.0f;
     float chance = player->Inventory.HasCollectible(CollectibleDealChance) ? 0.11f : 0.01f;
@@ -162,7 +162,7 @@ int Room::FindExitDoorSlot(int first, const RoomDescriptor* dealRoom) const
 // The door the player came back through, when it came from target and the slot is free.
 int Room::ReturnDoorSlot(int32_t target) const
 {
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     const RoomLayout* layout = m_descriptor != nullptr ? m_descriptor->Data : nullptr;
     if (level == nullptr || layout == nullptr || level->GetPreviousRoomIndex() != target)
         return -1;
@@ -232,7 +232,7 @@ void Room::SpawnDealDoorDust(int slot, int32_t subtype)
 bool Room::TrySpawnDevilRoomDoor(bool animate)
 {
     ++m_exitDoorTries;
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     if (level == nullptr || !level->CanSpawnDevilRoom() || !IsCurrentRoomLastBoss())
         return false;
     const float chance = GetDevilRoomChance();
@@ -251,7 +251,7 @@ bool Room::TrySpawnDevilRoomDoor(bool animate)
 // in its slot without a second roll, which could take away a door the player has seen.
 bool Room::TryRestoreDevilRoomDoor()
 {
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     if (level == nullptr || RunState().LastDevilRoomStage() != level->GetStage())
         return TrySpawnDevilRoomDoor(false);
     if (!level->CanSpawnDevilRoom() || !IsCurrentRoomLastBoss())
@@ -264,7 +264,7 @@ bool Room::TryRestoreDevilRoomDoor()
 
 bool Room::TrySpawnTwinDealDoors(bool animate)
 {
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     const uint32_t seed = GetDecorationSeed();
     if (seed == 0)
         Log(LOG_ASSERT, "RNG Seed is zero!\n");
@@ -303,7 +303,7 @@ bool Room::TrySpawnTwinDealDoors(bool animate)
 
 bool Room::TrySpawnOneDealDoor(bool animate)
 {
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     level->InitializeDevilAngelRoom(false, false);
     const RoomDescriptor& dealRoom = level->GetRoomByIdx(RoomIndexDeal);
     const int32_t type = LayoutType(&dealRoom);
@@ -382,7 +382,7 @@ bool Room::TrySpawnPaleFleshDoor(bool animate, bool ignoreTime)
 // is unlocked and the run's challenge or daily run allows it. The door stays shut.
 bool Room::TrySpawnHiddenFloorDoor()
 {
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     const RunStateServices::RunContext context = RunState().CurrentRunContext();
     if (level == nullptr || !IsStartRoom() || level->GetStage() != kHiddenFloorStage ||
         !Run::IsAchievementUnlocked(AchievementHiddenFloorDoor) || (context.Present && !context.FinalPath))
@@ -400,7 +400,7 @@ bool Room::TrySpawnHiddenFloorDoor()
 bool Room::TryTriggerFastClearHint()
 {
     ++m_exitDoorTries;
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     if (level == nullptr || RunState().IsModifiedRun() || Records().EventCounter(kFastClearCounter) <= 0 ||
         level->GetStateFlag(kLevelFlagFastClear) || !IsCurrentRoomLastBoss() || level->GetStage() != 1 ||
         CurrentStepFacts().FrameCount > kFastClearLastFrame)
@@ -414,7 +414,7 @@ bool Room::TryTriggerFastClearHint()
 // A bomb in the first floor's start room, after the fast clear, uncovers the hidden prize.
 bool Room::TrySpawnStartRoomSecret()
 {
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     if (level == nullptr || level->GetStage() != 1 || !level->GetStateFlag(kLevelFlagFastClear) || !IsStartRoom() ||
         Pools().IsCollectibleTaken(CollectibleStartRoomPrize))
         return false;

@@ -30,7 +30,7 @@
 #include "player/PlayerManager.h"
 #include "room/Ambush.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 
 using ZIRK::Math::Vector2;
 
@@ -81,7 +81,7 @@ void BookAmbushWin(Room& room, RoomDescriptor* descriptor)
     if (descriptor == nullptr)
         return;
     descriptor->SetChallengeDone(true);
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     Records().ScoreRoomCleared(room.Type, room.GetRoomShape(), level != nullptr && level->HasBossChallenge());
     if (Music* music = Run::RunningMusic())
     {
@@ -143,14 +143,14 @@ void UpdateRisingWater(Room& room)
 // The level's record of the wave wave counter takes the counter's value.
 void RecordWaveWavesCleared()
 {
-    if (Level* level = Program().CurrentLevel())
+    if (Level* level = Running().CurrentLevel())
         level->SetWaveWavesCleared(level->GetWaveModeWave());
 }
 
 // On the last wave floor, walking up into the boss room wakes its boss and shuts the room.
 void TriggerWaveFinalFloor(Room& room)
 {
-    Level* level = Program().CurrentLevel();
+    Level* level = Running().CurrentLevel();
     Entity* player = Run::NumPlayers() > 0 ? Run::Player(0) : nullptr;
     if (level == nullptr || player == nullptr || room.GetDescriptor() == nullptr || room.GetDescriptor()->Data == nullptr ||
         CurrentStepFacts().Stage != kWaveFinalStage || room.Type != ROOM_BOSS || room.GetDescriptor()->Data->Variant != 0 ||
@@ -244,10 +244,10 @@ void Room::InterpolationUpdate()
 // The boss rush holds its ambush until its pedestals are taken; challenge rooms run theirs.
 void Room::UpdateAmbush()
 {
-    Ambush* ambush = Program().RunningAmbush();
+    Ambush* ambush = Running().RunningAmbush();
     if (ambush == nullptr)
         return;
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     if (level != nullptr)
         ambush->SetFloor(level->GetStage(), level->GetStageType(), level->HasBossChallenge());
     if (FirstPlayer::HasCollectible(CollectibleStartRoomPrize) && m_initialized && GetFrameCount() == 4 &&
@@ -341,7 +341,7 @@ void Room::UpdateGridEntities()
 // pending wave wave; the first time, the room is marked clear and rewarded.
 void Room::UpdateClearCheck()
 {
-    const Ambush* ambush = Program().RunningAmbush();
+    const Ambush* ambush = Running().RunningAmbush();
     if ((ambush != nullptr && ambush->IsActive()) || GetAliveEnemiesCount() > 0 || m_waveWaveDelay > 0)
     {
         m_keepDoorsClosedTimer = kKeepDoorsClosedFrames;
@@ -383,7 +383,7 @@ void Room::HandleClear()
 
 bool Room::IsCurrentRoomLastBoss() const
 {
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     return level != nullptr && m_descriptor != nullptr && m_descriptor->ListIndex >= 0 &&
            m_descriptor->ListIndex == level->GetLastBossRoomListIndex();
 }
@@ -391,7 +391,7 @@ bool Room::IsCurrentRoomLastBoss() const
 // The stage, one deeper on a floor under the labyrinth curse (two floors in one).
 int32_t Room::LabyrinthAdjustedStage() const
 {
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     if (level == nullptr)
         return 0;
     return level->GetStage() + ((level->GetCurses() & Level::kCurseLabyrinth) != 0 ? 1 : 0);
@@ -402,7 +402,7 @@ void Room::CountClear()
     SetClear(true);
     if (++m_descriptor->ClearCount != 1)
         return;
-    const Level* level = Program().CurrentLevel();
+    const Level* level = Running().CurrentLevel();
     Records().ScoreRoomCleared(Type, GetRoomShape(), level != nullptr && level->HasBossChallenge());
 }
 

@@ -23,7 +23,7 @@
 #include "player/PlayerManager.h"
 #include "room/Room.h"
 #include "room/RoomConfig.h"
-#include "room/RoomHost.h"
+#include "room/RunningGame.h"
 #include "room/StageID.h"
 
 using ZIRK::Math::Vector2;
@@ -209,8 +209,8 @@ void Room::ChampionOneWaveEnemy(RNG& rng)
 
 void Room::SpawnWaveModeWave()
 {
-    Level* level = Program().CurrentLevel();
-    RoomConfig* rooms = Program().Rooms();
+    Level* level = Running().CurrentLevel();
+    RoomConfig* rooms = Running().Rooms();
     if (level == nullptr || m_descriptor == nullptr || m_descriptor->Data == nullptr)
         return;
     const int32_t stage = level->GetStage();

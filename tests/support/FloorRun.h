@@ -12,6 +12,7 @@
 
 #include "BuildDir.h"
 #include "Filesys/FileManager.h"
+#include "HeldRunningGame.h"
 #include "HeldWorldRoom.h"
 #include "InstalledServices.h"
 #include "Math/Random.h"
@@ -66,6 +67,7 @@ public:
           m_transition(std::make_unique<RoomTransition>()), m_runHost(*this), m_program(*this),
           m_floor(*this), m_floorChanges(*this), m_pools(*this), m_feedback(*this), m_records(*this),
           m_runState(*this), m_installedWorld([this]() -> RoomServices* { return &GetRoom(); }), m_installedProgram(m_program, Program()),
+          m_heldGame([this] { return RunningGame::Parts{m_level.get(), m_level->GetCurrentRoom(), &m_rooms, &m_ambush}; }),
           m_installedFloor(m_floor, Floor()), m_installedFloorChanges(m_floorChanges, FloorChanges()),
           m_installedPools(m_pools, Pools()), m_installedFeedback(m_feedback, Feedback()),
           m_installedRecords(m_records, Records()), m_installedRunState(m_runState, RunState())
@@ -277,11 +279,6 @@ private:
     {
     public:
         explicit ProgramAnswers(FloorRun& world) : m_world(world) {}
-        Ambush* RunningAmbush() override { return &m_world.m_ambush; }
-        Level* CurrentLevel() override { return m_world.m_level.get(); }
-        Room* CurrentRoom() override { return &m_world.GetRoom(); }
-        RoomConfig* Rooms() override { return &m_world.m_rooms; }
-        Entity* PlayerWeaponEntity() override { return m_world.Player.Weapons.WeaponEntity.Get(); }
         bool FillFloorInputs(FloorGenerationInputs& inputs) override
         {
             m_world.FillFloorInputs(inputs);
@@ -642,6 +639,7 @@ private:
     RunStateAnswers m_runState;
     HeldWorldRoom m_installedWorld;
     InstalledServices<RoomHost> m_installedProgram;
+    HeldRunningGame m_heldGame;
     InstalledServices<FloorServices> m_installedFloor;
     InstalledServices<FloorChangeServices> m_installedFloorChanges;
     InstalledServices<PoolServices> m_installedPools;

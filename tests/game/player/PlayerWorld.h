@@ -15,14 +15,14 @@
 #include "player/PlayerManager.h"
 #include "familiars/Entity_Familiar.h"
 #include "room/Room.h"
-#include "room/RoomHost.h"
 #include "room/RoomTransition.h"
+#include "room/RunningGame.h"
 
 // A test's player dies before the room: its familiars there let go of it and leave first, so
 // none asks for it as the room goes.
 inline void ReleaseFamiliarsOf(Entity_Player& player)
 {
-    Room* room = Program().CurrentRoom();
+    Room* room = Running().CurrentRoom();
     if (room == nullptr)
         return;
     // A familiar made this frame stands in the update list until the room's next purge.
