@@ -2,9 +2,12 @@
 
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "entity/EntityHandle.h"
+#include "player/Entity_Player.h"
 #include "room/Room.h"
 #include "room/RoomHost.h"
 #include "room/RunningGame.h"
+#include "weapons/Entity_Knife.h"
 
 namespace {
 
@@ -52,6 +55,23 @@ TEST_F(RunningGameTest, NamesThePartsOfTheGameOfTheMomentAndNothingWithoutOne)
     EXPECT_EQ(Running().CurrentLevel(), nullptr);
     EXPECT_EQ(Running().CurrentRoom(), nullptr);
     Running().SetPartsLookup(programs);
+}
+
+// In a game of two the camera follows the first player's laser, knife or mark.
+TEST_F(RunningGameTest, TheWeaponIsTheFirstPlayersOwn)
+{
+    Entity_Player first;
+    Entity_Player second;
+    Entity_Knife firstKnife;
+    Entity_Knife secondKnife;
+    first.Weapons.WeaponEntity = EntityHandle(&firstKnife);
+    second.Weapons.WeaponEntity = EntityHandle(&secondKnife);
+    m_game.GetPlayerManager().AddPlayer(&first);
+    m_game.GetPlayerManager().AddPlayer(&second);
+    EXPECT_EQ(Running().PlayerWeaponEntity(), &firstKnife);
+    first.Weapons.WeaponEntity = EntityHandle();
+    EXPECT_EQ(Running().PlayerWeaponEntity(), nullptr) << "the second player's weapon is its own";
+    m_game.GetPlayerManager().RemoveAllPlayers();
 }
 
 } // namespace
