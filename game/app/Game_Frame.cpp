@@ -133,9 +133,11 @@ void Game::Update()
 {
     RefreshFeedbackSettings();
     // What was asked outside the last step lands before this one.
+    CarryOutFloorChanges();
     CarryOutRunRequests();
     ApplyFeedback();
     UpdateStep();
+    CarryOutFloorChanges();
     ApplyFeedback();
 }
 
@@ -323,6 +325,7 @@ void Game::EnterFloorAfterStageTransition()
     m_level.Init();
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutFloorChanges();
     CarryOutRunRequests();
     SaveRun();
     m_playerManager.TriggerNewRoom();
@@ -385,6 +388,7 @@ void Game::UpdateSimulation()
         m_hud.WakePickupDisplay();
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutFloorChanges();
     CarryOutRunRequests();
     ApplyFeedback();
     UpdateDarkness();
@@ -482,6 +486,7 @@ void Game::ChangeRoom(int32_t roomIndex)
     m_level.ChangeRoom(roomIndex);
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutFloorChanges();
     CarryOutRunRequests();
 }
 

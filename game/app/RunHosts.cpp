@@ -3,12 +3,12 @@
 // are unset. Linked as an object into everything that links the game, like the NPC routines.
 #include "app/GameFeedback.h"
 #include "app/GameFloor.h"
-#include "app/GameFloorChanges.h"
 #include "app/GameRoomHost.h"
 #include "app/GameRunHost.h"
 #include "app/GameWorld.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "entity/CurrentFloorChanges.h"
 #include "entity/CurrentRunRecords.h"
 #include "entity/CurrentRunState.h"
 #include "entity/RunningFeedback.h"
@@ -61,11 +61,17 @@ RunStateRecord::Facts GamesRunStateFacts()
     return g_Game != nullptr ? g_Game->MakeRunStateFacts() : RunStateRecord::Facts{};
 }
 
+// The floor changes wait with the game that is running when they are asked for.
+FloorChangeRequests* GamesFloorChanges()
+{
+    return g_Game != nullptr ? &g_Game->GetFloorChanges() : nullptr;
+}
+
 GameRunHost s_runHost;
 GameWorld s_world;
 GameRoomHost s_roomHost;
 GameFloor s_floor;
-GameFloorChanges s_floorChanges;
+CurrentFloorChanges s_floorChanges(&GamesFloorChanges);
 RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
 GameFeedback s_feedbackHost;
 RunningFeedback s_feedback(&GamesFeedback);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+
 // What changes the floor as a whole: room and stage transitions, the map and curse effects, the
-// deal rooms and the floor's stored pickups.
-// The app installs one at start; every answer here is the neutral one given while none is
-// (null, 0, false, nothing done).
+// deal rooms and the floor's stored pickups. Each change is a request to the game of the moment:
+// it lands when the program carries it out, later in the same step, in the order asked.
+// The app installs one at start; nothing is done while none is.
 class FloorChangeServices
 {
 public:

@@ -10,8 +10,9 @@
 #include "PlayerLeaveGuard.h"
 #include "RequireContent.h"
 #include "app/GameFloor.h"
-#include "app/GameFloorChanges.h"
+#include "entity/FloorChangeServices.h"
 #include "app/GameRunHost.h"
+#include "core/ids/PillIds.h"
 #include "entity/RunStateServices.h"
 #include "level/Level.h"
 #include "level/RoomDescriptor.h"
@@ -360,11 +361,11 @@ TEST_F(GameServicesTest, ADailyRunGivesTheRoomsItsGoalAndBothPathFlags)
     EXPECT_FALSE(none.FinalPath);
 }
 
-// The program's hosts reach the game only while one exists: its debug font and its stage seeds.
+// The program's hosts reach the game only while one exists: its debug font, and the floor
+// changes that wait with it until it carries them out.
 TEST_F(GameServicesTest, TheHostsReachTheGameOnlyWhileOneExists)
 {
     GameRunHost run;
-    GameFloorChanges changes;
     Game& game = GetGame();
     game.GetSeeds().InitFromStartSeed(12345);
     for (const bool present : {true, false})
@@ -373,9 +374,32 @@ TEST_F(GameServicesTest, TheHostsReachTheGameOnlyWhileOneExists)
         const uint32_t seed = game.GetSeeds().GetStageSeed(3);
         g_Game = present ? &game : nullptr;
         EXPECT_EQ(run.DebugFont(), present ? &game.GetFont() : nullptr);
-        changes.ForgetStageSeed(3);
+        FloorChanges().ForgetStageSeed(3);
         g_Game = &game;
+        EXPECT_EQ(game.GetSeeds().GetStageSeed(3), seed) << "asked, not yet carried out";
+        game.CarryOutFloorChanges();
         EXPECT_EQ(game.GetSeeds().GetStageSeed(3) != seed, present);
+    }
+}
+
+// The floor's changes land in the order asked: a curse added and then lifted is gone, lifted
+// and then added stays.
+TEST_F(GameServicesTest, FloorChangesLandInTheOrderAsked)
+{
+    Game& game = GetGame();
+    Level& level = game.GetLevel();
+    for (const bool liftLast : {true, false})
+    {
+        SCOPED_TRACE(liftLast ? "added, then lifted" : "lifted, then added");
+        level.RemoveCurse(CursePillLost, game.MakeFloorInputs());
+        if (liftLast)
+            FloorChanges().AddCurse(CursePillLost);
+        FloorChanges().RemoveCurse(CursePillLost);
+        if (!liftLast)
+            FloorChanges().AddCurse(CursePillLost);
+        game.CarryOutFloorChanges();
+        EXPECT_EQ((level.GetCurses() & CursePillLost) != 0, !liftLast);
+        EXPECT_EQ(game.GetFloorChanges().Count(), 0);
     }
 }
 

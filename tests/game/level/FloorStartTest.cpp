@@ -226,6 +226,7 @@ TEST_F(FloorStartTest, ACustomRoomIsFreshAtEveryEntry)
     custom.ShopItemIdx = 3;
 
     level.EnterCustomRoom(&layout);
+    m_world.GetGame().CarryOutFloorChanges();
     EXPECT_EQ(custom.Data, &layout);
     EXPECT_EQ(custom.VisitedCount, 0);
     EXPECT_FALSE(custom.IsClear());

@@ -12,6 +12,7 @@ TEST(RunAngelRoomTest, BlessingsAddUpOnTheFloor)
     PlayWorld world;
     FloorChanges().AddAngelRoomChance(0.15f);
     FloorChanges().AddAngelRoomChance(0.5f);
+    world.GetGame().CarryOutFloorChanges();
     EXPECT_FLOAT_EQ(world.GetLevel().GetAngelRoomChance(), 0.65f);
 }
 
@@ -23,6 +24,8 @@ TEST(RunAngelRoomTest, TheTeleportFillsTheAngelRoomBeforeGoingThere)
     ASSERT_EQ(angelRoom.Data, nullptr);
     world.GetLevel().SetLeaveDoor(2);
     FloorChanges().TeleportToAngelRoom();
+    EXPECT_EQ(angelRoom.Data, nullptr) << "the teleport waits for the program";
+    world.GetGame().CarryOutFloorChanges();
     ASSERT_NE(angelRoom.Data, nullptr);
     EXPECT_EQ(angelRoom.Data->Type, 15);
     EXPECT_EQ(world.GetLevel().GetLeaveDoor(), -1);
