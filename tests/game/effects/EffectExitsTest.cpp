@@ -183,9 +183,11 @@ TEST_F(EffectTest, TheBeamOfLightOpensWithTheClearedRoomAndCarriesThePlayerOn)
     player.Position = Cell(6, 3) + Vector2(24, 0);
     for (int step = 0; step < 60; ++step)
         beam->Update();
+    GetGame().CarryOutFloorChanges();
     EXPECT_EQ(beam->State, 60);
     EXPECT_FALSE(GetGame().GetStageTransition().IsActive()) << "it waits past 60 frames open";
     beam->Update();
+    GetGame().CarryOutFloorChanges();
     EXPECT_TRUE(GetGame().GetStageTransition().IsActive());
     EXPECT_FALSE(GetGame().GetStageTransition().IsSameStage());
     EXPECT_TRUE(GetGame().GetStateFlag(19));
