@@ -2,11 +2,12 @@
 // program: each host answers over the game and the manager of the moment, neutrally while they
 // are unset. Linked as an object into everything that links the game, like the NPC routines.
 #include "app/GameFloor.h"
-#include "app/GameFloorChanges.h"
+#include "app/GameFloorActions.h"
 #include "app/GameRoomHost.h"
 #include "app/GameRunHost.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "entity/CurrentFloorChanges.h"
 #include "entity/CurrentRunRecords.h"
 #include "entity/CurrentRunState.h"
 #include "entity/RunningFeedback.h"
@@ -66,10 +67,17 @@ RoomServices* GamesRoom()
     return g_Game != nullptr ? g_Game->GetRoom() : nullptr;
 }
 
+// The floor changes wait with the game that is running when they are asked for.
+FloorChangeRequests* GamesFloorChanges()
+{
+    return g_Game != nullptr ? &g_Game->GetFloorChanges() : nullptr;
+}
+
 GameRunHost s_runHost;
 GameRoomHost s_roomHost;
 GameFloor s_floor;
-GameFloorChanges s_floorChanges;
+GameFloorActions s_floorActions;
+CurrentFloorChanges s_floorChanges(&GamesFloorChanges);
 RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
 RunningFeedback s_feedback(&GamesFeedback);
 CurrentRunRecords s_records(&GamesRecordBook);
@@ -82,6 +90,7 @@ bool InstallHosts()
     RoomHost::Install(&s_roomHost);
     FloorServices::Install(&s_floor);
     FloorChangeServices::Install(&s_floorChanges);
+    FloorActionServices::Install(&s_floorActions);
     PoolServices::Install(&s_pools);
     FeedbackServices::Install(&s_feedback);
     RunRecordServices::Install(&s_records);
