@@ -17,6 +17,7 @@
 #include "console/Console.h"
 #include "core/Difficulty.h"
 #include "entity/FeedbackRecord.h"
+#include "entity/FloorChangeRequests.h"
 #include "entity/RunRecordBook.h"
 #include "entity/RunRequests.h"
 #include "entity/RunStateRecord.h"
@@ -231,6 +232,10 @@ public:
     RunRecordBook& GetRunRecordBook() { return m_records; }
     // What the run asked of the program since the last time, carried out in the order asked.
     void CarryOutRunRequests();
+    // The floor changes the floors below asked of this game, queued until the program carries
+    // them out, in the order asked, within the step that asked (Game_FloorChanges.cpp).
+    FloorChangeRequests& GetFloorChanges() { return m_floorChanges; }
+    void CarryOutFloorChanges();
     // How the run's record book reads the save slot and tells the players of a death.
     static RunRecordBook::Links RecordBookLinks();
     Ambush& GetAmbush() { return m_ambush; }
@@ -396,6 +401,8 @@ private:
     };
 
     void CarryOut(const RunRequest& request);
+    void CarryOut(const FloorChangeRequest& request);
+    void ExitRoomForTransition();
     // The request when it is one for the save slot; nothing for any other.
     void CarryOutOnSaveSlot(const RunRequest& request);
     RunStateServices::RunContext MakeRunContext() const;
@@ -488,6 +495,7 @@ private:
     RunRequests m_runRequests;
     RunStateRecord m_runState{m_runRequests};
     RunRecordBook m_records{m_runRequests};
+    FloorChangeRequests m_floorChanges;
 
 public:
     // Fields that scripts read and write directly.

@@ -133,9 +133,11 @@ void Game::Update()
 {
     RefreshFeedbackSettings();
     // What was asked outside the last step lands before this one.
+    CarryOutFloorChanges();
     CarryOutRunRequests();
     ApplyFeedback();
     UpdateStep();
+    CarryOutFloorChanges();
     ApplyFeedback();
 }
 
@@ -317,15 +319,20 @@ void Game::ChangeSameFloor()
     m_seeds.ForgetStageSeed(m_level.GetStage());
 }
 
+// The players' room hooks ask the floor for changes (the wave reset, the maps of the floor) that
+// the room's first step, the saved run and the way to the boss room read.
 void Game::EnterFloorAfterStageTransition()
 {
     UpdateFloorStreaks();
     m_level.Init();
+    CarryOutFloorChanges();
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutFloorChanges();
     CarryOutRunRequests();
     SaveRun();
     m_playerManager.TriggerNewRoom();
+    CarryOutFloorChanges();
     if (Challenge == ChallengeBossRoomStart && m_level.GetStage() != StageEleven)
         GoToLastBossRoom();
 }
@@ -385,6 +392,7 @@ void Game::UpdateSimulation()
         m_hud.WakePickupDisplay();
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutFloorChanges();
     CarryOutRunRequests();
     ApplyFeedback();
     UpdateDarkness();
@@ -453,12 +461,20 @@ void Game::StartStageTransition(bool sameStage, int32_t kind)
 {
     RecordDeepestStage();
     m_stageTransition.Start(GetPlayer(0), sameStage, kind);
-    for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)
-        m_playerManager.GetPlayerAt(i)->TriggerRoomExit();
+    ExitRoomForTransition();
     if (m_roomTransition.Type != TransitionRewind || m_roomTransition.State == RoomTransition::STATE_IDLE)
         CaptureRerunState();
     if (HasSeedEffect(SeedRepeatFloors))
         ++m_run.FloorNameValue;
+}
+
+// What the players' room-exit hooks ask of the floor (the lent compass taken back) lands before
+// the rewind snapshot is taken.
+void Game::ExitRoomForTransition()
+{
+    for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)
+        m_playerManager.GetPlayerAt(i)->TriggerRoomExit();
+    CarryOutFloorChanges();
 }
 
 // A daily run's score counts floors only up to its goal.
@@ -473,15 +489,18 @@ void Game::RecordDeepestStage()
     m_scoreSheet.DeepestStageTime = GetRunTime();
 }
 
+// The room hooks' changes of the floor land before the next part reads them: the rewind
+// snapshot, and the new room's first step (its wave).
 void Game::ChangeRoom(int32_t roomIndex)
 {
-    for (int32_t i = 0; i < m_playerManager.GetNumPlayers(); ++i)
-        m_playerManager.GetPlayerAt(i)->TriggerRoomExit();
+    ExitRoomForTransition();
     if (m_roomTransition.Type != TransitionRewind || m_roomTransition.State == RoomTransition::STATE_IDLE)
         CaptureRerunState();
     m_level.ChangeRoom(roomIndex);
+    CarryOutFloorChanges();
     if (Room* room = GetRoom())
         room->Update();
+    CarryOutFloorChanges();
     CarryOutRunRequests();
 }
 

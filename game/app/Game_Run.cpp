@@ -275,6 +275,7 @@ bool Game::RunStartStep(RunStart kind, RunStep step)
         if (kind == Kind::Continue)
             m_playerManager.TriggerRoomLoad();
         m_playerManager.TriggerNewRoom();
+        CarryOutFloorChanges();
         break;
     case Step::RestoredExtras:
         for (int32_t i = 0; g_Manager != nullptr && i < GameState::kNightmareValueCount; ++i)

@@ -2,11 +2,12 @@
 // program: each host answers over the game and the manager of the moment, neutrally while they
 // are unset. Linked as an object into everything that links the game, like the NPC routines.
 #include "app/GameFloor.h"
-#include "app/GameFloorChanges.h"
+#include "app/GameFloorActions.h"
 #include "app/GameRoomHost.h"
 #include "app/GameRunHost.h"
 #include "app/Game.h"
 #include "app/Manager.h"
+#include "entity/CurrentFloorChanges.h"
 #include "entity/CurrentRunRecords.h"
 #include "entity/CurrentRunState.h"
 #include "entity/RunningFeedback.h"
@@ -74,10 +75,17 @@ RunningGame::Parts GamesRoomParts()
     return {&g_Game->GetLevel(), g_Game->GetRoom(), &g_Game->GetRoomConfig(), &g_Game->GetAmbush()};
 }
 
+// The floor changes wait with the game that is running when they are asked for.
+FloorChangeRequests* GamesFloorChanges()
+{
+    return g_Game != nullptr ? &g_Game->GetFloorChanges() : nullptr;
+}
+
 GameRunHost s_runHost;
 GameRoomHost s_roomHost;
 GameFloor s_floor;
-GameFloorChanges s_floorChanges;
+GameFloorActions s_floorActions;
+CurrentFloorChanges s_floorChanges(&GamesFloorChanges);
 RunPools s_pools({&GamesItemPool, &GamesItemHistory, &MarkSeenInSaveSlot, &IsSeenInSaveSlot});
 RunningFeedback s_feedback(&GamesFeedback);
 CurrentRunRecords s_records(&GamesRecordBook);
@@ -91,6 +99,7 @@ bool InstallHosts()
     Running().SetPartsLookup(&GamesRoomParts);
     FloorServices::Install(&s_floor);
     FloorChangeServices::Install(&s_floorChanges);
+    FloorActionServices::Install(&s_floorActions);
     PoolServices::Install(&s_pools);
     FeedbackServices::Install(&s_feedback);
     RunRecordServices::Install(&s_records);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
-// What changes the floor as a whole: room and stage transitions, the map and curse effects, the
-// deal rooms and the floor's stored pickups.
-// The app installs one at start; every answer here is the neutral one given while none is
-// (null, 0, false, nothing done).
+
+// What changes the floor as a whole: the map effects, the deal rooms and the floor's stored
+// pickups. Each change is a request to the game of the moment: it lands when the program carries
+// it out, later in the same step, in the order asked. What the rest of the step must see at once
+// (transitions, the ambush, the curses) is asked of FloorActions instead.
+// The app installs one at start; nothing is done while none is.
 class FloorChangeServices
 {
 public:
@@ -13,15 +15,6 @@ public:
     // Stays installed until another replaces it; null uninstalls.
     static void Install(FloorChangeServices* services);
 
-    // Starts the room change of the game's one transition.
-    virtual void StartRoomTransition(int32_t, int32_t, int32_t) {}
-
-    // The floor change: to the next floor, or the same one again with sameStage.
-    virtual void StartStageTransition(bool, int32_t) {}
-
-    // The angel room is made ready and the players go there.
-    virtual void TeleportToAngelRoom() {}
-    virtual void MoveToRandomRoom(bool, uint32_t) {}
     virtual void ForgetStageSeed(int32_t) {}
     virtual void ShowLevelMap() {}
     virtual void ApplyBlueMapEffect() {}
@@ -31,15 +24,11 @@ public:
     // What the players' room hooks do to the floor: the compass a lent effect showed is taken
     // back, the wave modes go back to the last wave cleared.
     virtual void RemoveCompassEffect() {}
-    virtual void RemoveLevelCurses() {}
-    virtual void RemoveCurse(uint32_t) {}
-    virtual void AddCurse(uint32_t) {}
     virtual void RevealFloor() {}
 
     // Fills the devil or angel room of the floor, as its door would.
     virtual void PrepareDevilAngelRoom() {}
     virtual void InitializeDevilAngelRoom(bool, bool) {}
-    virtual void StartRoomAmbush() {}
 
     // What active items change of the floor and its doors.
     virtual void ForceHorsemanBoss(uint32_t) {}

@@ -2,7 +2,7 @@
 
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
 #include "grid/GridFirstPlayer.h"
@@ -80,7 +80,7 @@ void GridEntity_Stairs::TryGoDown(float distance)
     const Entity_Player* player = GridFirstPlayer();
     if (distance >= kStepDistance || m_desc.State != kOpen || player == nullptr || !player->IsExtraAnimationFinished())
         return;
-    FloorChanges().StartRoomTransition(kCrawlSpaceRoom, -1, kTransitionStairs);
+    FloorActions().StartRoomTransition(kCrawlSpaceRoom, -1, kTransitionStairs);
     const int32_t room = Floor().CurrentRoomIndex();
     if (room >= 0)
         Floor().SetDungeonReturn(GetPosition(), room);

@@ -6,6 +6,7 @@
 #include "core/ids/RoomIds.h"
 #include "entity/EntityList.h"
 #include "entity/FirstPlayer.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
@@ -135,13 +136,13 @@ void GridEntity_TrapDoor::TryFallIn(float distance)
         return;
     if (facts.HasSeedEffect(kSameFloorSeedEffect))
     {
-        FloorChanges().StartStageTransition(true, 0);
+        FloorActions().StartStageTransition(true, 0);
     }
     else
     {
         if (facts.Stage >= kFirstSeededStage)
             FloorChanges().ForgetStageSeed(facts.Stage);
-        FloorChanges().StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
+        FloorActions().StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
     }
     player->PlayExtraAnimation("Trapdoor");
     player->TargetTrapDoor = this;

@@ -6,6 +6,7 @@
 #include "core/ids/SoundIds.h"
 #include "entity/Entity.h"
 #include "entity/FeedbackServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "items/PoolServices.h"
@@ -84,7 +85,7 @@ void PayCollectible(RNG& rng)
 
 void LeaveTheFloor()
 {
-    FloorChanges().StartStageTransition(false, kTransitionTeleport);
+    FloorActions().StartStageTransition(false, kTransitionTeleport);
     if (Entity_Player* player = GridFirstPlayer())
         player->PlayExtraAnimation("TeleportUp");
     Run::PlaySound(SoundTeleportUp, 1.0f, 2, false, 1.0f);
@@ -114,7 +115,7 @@ void Pay(int32_t sacrifice, RNG& rng)
         return;
     case 5:
         if (rng.RandomInt(3) == 0)
-            FloorChanges().TeleportToAngelRoom();
+            FloorActions().TeleportToAngelRoom();
         else
             SpawnPickups(1, kChest, 0, rng);
         return;

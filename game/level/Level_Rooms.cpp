@@ -11,7 +11,7 @@
 #include "core/ids/PlayerCollectibleIds.h"
 #include "core/ids/RoomIds.h"
 #include "core/ids/TrinketIds.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
@@ -358,5 +358,5 @@ void Level::EnterCustomRoom(const RoomConfig::Room* layout)
     record.AwardSeed = Random();
     record.ShopItemDiscountIdx = -1;
     record.ShopItemIdx = -1;
-    FloorChanges().StartRoomTransition(kCustomRoom, -1, 0);
+    FloorActions().StartRoomTransition(kCustomRoom, -1, 0);
 }

@@ -14,6 +14,7 @@
 #include "core/ids/SoundIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
@@ -95,7 +96,7 @@ void Entity_Effect::UpdateLightBeam()
         return;
     player->PlayExtraAnimation("LightTravel");
     DepthOffset = player->Position.Y - Position.Y + 1.0f;
-    FloorChanges().StartStageTransition(false, 0);
+    FloorActions().StartStageTransition(false, 0);
     RunState().SetGameStateFlag(kGameFlagLightTravel);
     const int32_t stage = CurrentStepFacts().Stage;
     if (stage > 10)
@@ -137,7 +138,7 @@ void Entity_Effect::UseFloorButton()
     if (SubType == FloorButtonRestart)
     {
         FloorChanges().ForgetStageSeed(CurrentStepFacts().Stage);
-        FloorChanges().StartStageTransition(true, 0);
+        FloorActions().StartStageTransition(true, 0);
     }
 }
 
@@ -193,7 +194,7 @@ bool Entity_Effect::UpdateLinkedHole()
             else
             {
                 Floor().SetLeaveDoor(-1);
-                FloorChanges().StartRoomTransition(otherEnd, -1, kHoleTransitionAnimation);
+                FloorActions().StartRoomTransition(otherEnd, -1, kHoleTransitionAnimation);
             }
             player->PlayExtraAnimation("Trapdoor");
             player->Position = Position;

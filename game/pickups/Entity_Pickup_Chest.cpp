@@ -10,6 +10,7 @@
 #include "core/ids/SoundIds.h"
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "items/PoolServices.h"
@@ -162,7 +163,7 @@ void Entity_Pickup::FillEternalChest(RNG& directions)
         if (Floor().CurrentRoomIndex() != -1)
         {
             Floor().SetLeaveDoor(-1);
-            FloorChanges().StartRoomTransition(-1, -1, 3);
+            FloorActions().StartRoomTransition(-1, -1, 3);
         }
         return;
     }

@@ -13,7 +13,7 @@
 #include "core/ids/TrinketIds.h"
 #include "entity/Entity_NPC.h"
 #include "entity/FeedbackServices.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RunRecordServices.h"
 #include "entity/RunStateServices.h"
@@ -137,7 +137,7 @@ bool Entity_Pickup::HandleCollision(Entity* other, bool first)
         if (taken)
             Records().CountPickup(variant, subType);
         if (ambush && (CurrentStepFacts().RoomType == ROOM_CHALLENGE || CurrentStepFacts().RoomType == ROOM_BOSSRUSH))
-            FloorChanges().StartRoomAmbush();
+            FloorActions().StartRoomAmbush();
         return ResultNotTaken(other, taken && !IsCollectibleVariant(Variant), stopped);
     }
     if (other->Type == EntFamiliar)

@@ -4,7 +4,7 @@
 #include "core/Difficulty.h"
 #include "core/ids/HoldingsIds.h"
 #include "core/ids/RoomIds.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RunStateServices.h"
 #include "pickups/Entity_Pickup_Rules.h"
@@ -140,7 +140,7 @@ void Entity_Pickup::EndBigChestRun(const Entity_Player& first) const
     const int32_t slot = CurrentStageSlot();
     if (MovesOn(slot, first))
     {
-        FloorChanges().StartStageTransition(false, 0);
+        FloorActions().StartStageTransition(false, 0);
         return;
     }
     const int32_t ending = BigChestEnding(slot);

@@ -7,6 +7,7 @@
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "items/PoolServices.h"
@@ -39,14 +40,14 @@ void GoDown(Entity_Player& player, const ActiveUse& use)
         player.RemoveCollectible(use.Id);
     player.AnimateAppear();
     FloorChanges().ForgetStageSeed(CurrentStepFacts().Stage);
-    FloorChanges().StartStageTransition(true, kDownTransition);
+    FloorActions().StartStageTransition(true, kDownTransition);
 }
 
 // Back through the door the player came in by.
 void GoBack()
 {
     Floor().SetLeaveDoor(Floor().EnterDoor());
-    FloorChanges().StartRoomTransition(Floor().PreviousRoomIndex(), kNoDirection, kBackTransition);
+    FloorActions().StartRoomTransition(Floor().PreviousRoomIndex(), kNoDirection, kBackTransition);
 }
 
 constexpr int32_t kSpecialTransition = 3;
@@ -99,7 +100,7 @@ void GoToSpecialRoom(Entity_Player& player, const ActiveUse& use)
         return;
     const int32_t target = candidates[rng.RandomInt(static_cast<uint32_t>(count))];
     Floor().SetLeaveDoor(kNoDirection);
-    FloorChanges().StartRoomTransition(target, kNoDirection, kSpecialTransition);
+    FloorActions().StartRoomTransition(target, kNoDirection, kSpecialTransition);
 }
 
 void GoToUnclearedRoom()
@@ -108,7 +109,7 @@ void GoToUnclearedRoom()
     int32_t target = Floor().NonCompleteRoomIndex();
     if (target == -1)
         FloorChanges().InitializeDevilAngelRoom(false, false);
-    FloorChanges().StartRoomTransition(target, kNoDirection, kSpecialTransition);
+    FloorActions().StartRoomTransition(target, kNoDirection, kSpecialTransition);
 }
 
 // Out of a boss, devil or angel room to the floor's first room; elsewhere the room's enemies
@@ -121,7 +122,7 @@ void GoHomeOrRespawn(Entity_Player& player, const ActiveUse& use)
         Floor().SetLeaveDoor(kNoDirection);
         const int32_t target = Floor().QueryRoomTypeIndexOf(ROOM_DEFAULT, true, player.GetCollectibleRNG(use.Id));
         Floor().ClearRoomFlags(target, kHomeClearedFlags);
-        FloorChanges().StartRoomTransition(target, kNoDirection, kHomeTransition);
+        FloorActions().StartRoomTransition(target, kNoDirection, kHomeTransition);
         return;
     }
     if (use.Animate)
@@ -228,7 +229,7 @@ void UseMainMovingItem(Entity_Player& player, ActiveUse& use)
     {
     case 127: GoDown(player, use); break;
     case 422: GoBack(); break;
-    case 44: FloorChanges().MoveToRandomRoom(false, player.GetCollectibleRNG(use.Id).Next()); break;
+    case 44: FloorActions().MoveToRandomRoom(false, player.GetCollectibleRNG(use.Id).Next()); break;
     case 78:
         player.Health.AddSoulHearts(2);
         FloorChanges().ForceHorsemanBoss(player.GetCollectibleRNG(use.Id).Next());

@@ -12,7 +12,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/PlayerHookIds.h"
 #include "entity/FeedbackServices.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "items/PoolServices.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
@@ -262,7 +262,7 @@ void Absorb(Entity_Player& player, const ActiveUse& use)
         player.Actives.DischargeActiveItem(player);
     const int32_t roomType = CurrentStepFacts().RoomType;
     if (count > 0 && (roomType == ROOM_CHALLENGE || roomType == ROOM_BOSSRUSH))
-        FloorChanges().StartRoomAmbush();
+        FloorActions().StartRoomAmbush();
 }
 
 void ReleaseStore(Entity_Player& player, const std::vector<StoredPickup>& store)

@@ -1,7 +1,7 @@
 #include "player/Entity_Player.h"
 
 #include "core/ids/EntityTypeIds.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
 #include "player/CardEffects.h"
@@ -26,7 +26,7 @@ void TeleportToRoomType(int32_t roomType, RNG& rng)
     if (index < 0)
         return;
     Floor().SetLeaveDoor(-1);
-    FloorChanges().StartRoomTransition(index, -1, 3);
+    FloorActions().StartRoomTransition(index, -1, 3);
 }
 
 void LendCollectible(Entity_Player& player, int32_t id, int32_t cooldown)

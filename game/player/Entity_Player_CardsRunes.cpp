@@ -5,6 +5,7 @@
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
 #include "entity/FeedbackServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/RoomServices.h"
 #include "player/CardEffects.h"
@@ -74,7 +75,7 @@ void UseNightRune(Entity_Player& player, RNG& rng)
     UseItem(player, CollectibleCardBook);
     const int32_t roomType = ActiveRoom().RoomType();
     if (converted && (roomType == RoomTypeCardAmbushA || roomType == RoomTypeCardAmbushB))
-        FloorChanges().StartRoomAmbush();
+        FloorActions().StartRoomAmbush();
 }
 
 } // namespace
@@ -96,7 +97,7 @@ bool CardEffects::UseRune(Entity_Player& player, int32_t card, RNG& rng)
         Feedback().PlayGiantBook(22, 0);
         return true;
     case 35:
-        FloorChanges().RemoveLevelCurses();
+        FloorActions().RemoveLevelCurses();
         player.Health.AddSoulHearts(2);
         Feedback().PlayGiantBook(23, 0);
         return true;

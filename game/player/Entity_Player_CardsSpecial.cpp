@@ -10,7 +10,7 @@
 #include "core/ids/PocketCardIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "items/PoolServices.h"
 #include "entity/RoomServices.h"
@@ -73,7 +73,7 @@ void ExitWithWish(Entity_Player& player)
     if (Floor().IsNextStageAvailable())
     {
         Floor().SetLeaveDoor(-1);
-        FloorChanges().StartRoomTransition(-2, -1, 3);
+        FloorActions().StartRoomTransition(-2, -1, 3);
     }
     else
     {

@@ -2,6 +2,7 @@
 
 #include "core/ids/PickupIds.h"
 #include "core/ids/PocketCardIds.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
@@ -35,7 +36,7 @@ bool CardEffects::UseSuitCard(Entity_Player& player, int32_t card, RNG&)
     case 31:
         Floor().SetLeaveDoor(-1);
         FloorChanges().PrepareDevilAngelRoom();
-        FloorChanges().StartRoomTransition(-1, -1, 3);
+        FloorActions().StartRoomTransition(-1, -1, 3);
         return true;
     default: return false;
     }

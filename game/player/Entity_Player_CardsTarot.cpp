@@ -8,6 +8,7 @@
 #include "core/ids/TearFlagIds.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
@@ -122,7 +123,7 @@ bool CardEffects::UseTarotCard(Entity_Player& player, int32_t card, RNG& rng)
     {
     case 1:
         Floor().SetLeaveDoor(-1);
-        FloorChanges().StartRoomTransition(Floor().StartingRoomIndex(), -1, 3);
+        FloorActions().StartRoomTransition(Floor().StartingRoomIndex(), -1, 3);
         return true;
     case 2:
         if ((player.Stats.TearFlags & TearFlagBit(TearFlagSeekTarget)) != 0)

@@ -16,6 +16,7 @@
 #include "core/ids/TrinketIds.h"
 #include "audio/Music.h"
 #include "core/ids/PlayerHookIds.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "items/PoolServices.h"
@@ -111,8 +112,8 @@ void Entity_Player::RunPickupRules(int32_t id, RNG& rng)
         FloorChanges().ApplyBlueMapEffect();
         break;
     case CollectibleBlueMap: FloorChanges().ApplyBlueMapEffect(); break;
-    case CollectibleCurseImmunity: FloorChanges().RemoveLevelCurses(); break;
-    case CollectibleSpotLight: FloorChanges().RemoveCurse(kDarknessCurse); break;
+    case CollectibleCurseImmunity: FloorActions().RemoveLevelCurses(); break;
+    case CollectibleSpotLight: FloorActions().RemoveCurse(kDarknessCurse); break;
     case CollectibleBookUpgrade: Pools().AddPoolUpgrade(kBookUpgradeAmount, PoolAll); break;
     case CollectibleKnowsPills:
         for (int32_t colour = kFirstPillColour; colour <= kLastPillColour; ++colour)

@@ -21,7 +21,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/EntityFlag.h"
 #include "entity/FeedbackServices.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
 #include "entity/RunRecordServices.h"
@@ -112,7 +112,7 @@ void DropNear(Entity_Player& player, int32_t variant, int32_t subtype, uint32_t 
 
 void ThrowIntoRandomRoom(RNG& rng)
 {
-    FloorChanges().MoveToRandomRoom(false, rng.Next());
+    FloorActions().MoveToRandomRoom(false, rng.Next());
 }
 
 // The answers of a player left on its last red half heart.

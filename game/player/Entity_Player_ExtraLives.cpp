@@ -6,7 +6,7 @@
 #include "core/ids/EntityTypeIds.h"
 #include "core/ids/HoldingsIds.h"
 #include "entity/EntityCollisionClass.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
 #include "items/ItemConfig.h"
@@ -223,7 +223,7 @@ void Entity_Player::StartComebackTransition(int32_t kind)
     const int32_t enterDoor = Floor().EnterDoor();
     Floor().SetLeaveDoor(enterDoor);
     // The remainder keeps the sign of the door, so no door (-1) stays no direction.
-    FloorChanges().StartRoomTransition(Floor().PreviousRoomIndex(), enterDoor % 4, kind);
+    FloorActions().StartRoomTransition(Floor().PreviousRoomIndex(), enterDoor % 4, kind);
 }
 
 void Entity_Player::EndAfterDeath()

@@ -14,7 +14,7 @@
 #include "core/ids/PillIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/FeedbackServices.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/RoomServices.h"
 #include "player/PillEffects.h"
 #include "player/PlayerManager.h"
@@ -299,7 +299,7 @@ void DungTrail(Entity_Player& player, const PillUse& use)
 
 void DarkLook(Entity_Player& player, const PillUse& use)
 {
-    FloorChanges().AddCurse(CursePillMaze);
+    FloorActions().AddCurse(CursePillMaze);
     if (const ItemConfig* items = player.Items())
         player.Costumes.Add(items->GetCollectible(CollectibleFrameDarkLook), false);
     Sad(player, use);

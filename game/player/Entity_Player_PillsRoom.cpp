@@ -16,6 +16,7 @@
 #include "entity/EntityFlag.h"
 #include "entity/EntityList.h"
 #include "entity/FeedbackServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RoomServices.h"
@@ -88,7 +89,7 @@ void RandomRoom(Entity_Player&, const PillUse& use)
     if (first != nullptr && first->HoldsCollectible(CollectibleFrameAnkhTrail) && facts.Difficulty < kWaveDifficulty &&
         stage == kPrizeStage)
         includeSpecial = false;
-    FloorChanges().MoveToRandomRoom(includeSpecial, use.Rng->Next());
+    FloorActions().MoveToRandomRoom(includeSpecial, use.Rng->Next());
 }
 
 void Charge(Entity_Player& player, const PillUse& use)
@@ -122,7 +123,7 @@ void Charm(Entity_Player& player, const PillUse& use)
 
 void LostCurse(Entity_Player& player, const PillUse& use)
 {
-    FloorChanges().AddCurse(CursePillLost);
+    FloorActions().AddCurse(CursePillLost);
     Sad(player, use);
 }
 

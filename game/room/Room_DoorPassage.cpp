@@ -2,7 +2,7 @@
 #include "core/Run.h"
 #include "entity/Entity.h"
 #include "entity/FirstPlayer.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "entity/RunStateServices.h"
 #include "grid/GridEntity_Door.h"
@@ -74,7 +74,7 @@ void Room::CheckDoorPassage()
         {
             Floor().SetLeaveDoor(slot);
             PrepareDevilAngelRoom(*door);
-            FloorChanges().StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
+            FloorActions().StartRoomTransition(door->TargetRoomIndex, slot % 4, kTransitionSlide);
         }
         else if (door->IsLocked() && IsClear() && distance < kUnlockDistance &&
                  FirstPlayer::MovementDirection() == slot % 4)
@@ -106,11 +106,11 @@ void Room::CheckCrawlSpaceExits(Entity& player)
     const Vector2 position = player.Position;
     if (position.Y < kCrawlExitTop && position.X > kCrawlExitLeft && position.X < kCrawlExitRight)
     {
-        FloorChanges().StartRoomTransition(Floor().DungeonReturnRoomIndex(), Floor().EnterDoor(), kTransitionFade);
+        FloorActions().StartRoomTransition(Floor().DungeonReturnRoomIndex(), Floor().EnterDoor(), kTransitionFade);
     }
     else if (position.X > kCrawlFarExit)
     {
         Floor().SetLeaveDoor(2);
-        FloorChanges().StartRoomTransition(kCrawlFarRoomIndex, 2, kTransitionSlide);
+        FloorActions().StartRoomTransition(kCrawlFarRoomIndex, 2, kTransitionSlide);
     }
 }

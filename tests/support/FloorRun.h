@@ -26,6 +26,7 @@
 #include "core/ids/RoomIds.h"
 #include "entity/EntityConfig.h"
 #include "entity/FeedbackServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "entity/NpcTraits.h"
@@ -65,10 +66,11 @@ public:
     explicit FloorRun(bool playerInRoom)
         : m_factory(std::make_unique<EntityFactory>()), m_level(std::make_unique<Level>()),
           m_transition(std::make_unique<RoomTransition>()), m_runHost(*this), m_program(*this),
-          m_floor(*this), m_floorChanges(*this), m_pools(*this), m_feedback(*this), m_records(*this),
+          m_floor(*this), m_floorChanges(*this), m_floorActions(*this), m_pools(*this), m_feedback(*this), m_records(*this),
           m_runState(*this), m_installedWorld([this]() -> RoomServices* { return &GetRoom(); }), m_installedProgram(m_program, Program()),
           m_heldGame([this] { return RunningGame::Parts{m_level.get(), m_level->GetCurrentRoom(), &m_rooms, &m_ambush}; }),
           m_installedFloor(m_floor, Floor()), m_installedFloorChanges(m_floorChanges, FloorChanges()),
+          m_installedFloorActions(m_floorActions, FloorActions()),
           m_installedPools(m_pools, Pools()), m_installedFeedback(m_feedback, Feedback()),
           m_installedRecords(m_records, Records()), m_installedRunState(m_runState, RunState())
     {
@@ -357,12 +359,6 @@ private:
     {
     public:
         explicit FloorChangeAnswers(FloorRun& world) : m_world(world) {}
-        void StartRoomTransition(int32_t index, int32_t direction, int32_t type) override
-        {
-            m_world.m_transition->Start(index, direction, type);
-        }
-        void StartRoomAmbush() override { m_world.m_ambush.Start(); }
-        void StartStageTransition(bool, int32_t) override { m_world.StageTransitionStarted = true; }
         void ShowLevelMap() override { m_world.m_level->ShowMap(); }
         void ApplyBlueMapEffect() override { m_world.m_level->ApplyBlueMapEffect(); }
         void ApplyMapEffect() override { m_world.m_level->ApplyMapEffect(); }
@@ -380,6 +376,21 @@ private:
         }
         void AddAngelRoomChance(float chance) override { m_world.m_level->AddAngelRoomChance(chance); }
         void TurnRoomGold() override { m_world.GetRoom().TurnGold(); }
+
+    private:
+        FloorRun& m_world;
+    };
+
+    class FloorActionAnswers final : public FloorActionServices
+    {
+    public:
+        explicit FloorActionAnswers(FloorRun& world) : m_world(world) {}
+        void StartRoomTransition(int32_t index, int32_t direction, int32_t type) override
+        {
+            m_world.m_transition->Start(index, direction, type);
+        }
+        void StartRoomAmbush() override { m_world.m_ambush.Start(); }
+        void StartStageTransition(bool, int32_t) override { m_world.StageTransitionStarted = true; }
 
     private:
         FloorRun& m_world;
@@ -633,6 +644,7 @@ private:
     ProgramAnswers m_program;
     FloorAnswers m_floor;
     FloorChangeAnswers m_floorChanges;
+    FloorActionAnswers m_floorActions;
     PoolAnswers m_pools;
     FeedbackAnswers m_feedback;
     RecordAnswers m_records;
@@ -642,6 +654,7 @@ private:
     HeldRunningGame m_heldGame;
     InstalledServices<FloorServices> m_installedFloor;
     InstalledServices<FloorChangeServices> m_installedFloorChanges;
+    InstalledServices<FloorActionServices> m_installedFloorActions;
     InstalledServices<PoolServices> m_installedPools;
     InstalledServices<FeedbackServices> m_installedFeedback;
     InstalledServices<RunRecordServices> m_installedRecords;

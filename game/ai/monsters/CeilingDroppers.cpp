@@ -15,7 +15,7 @@
 #include "core/ids/MonsterIds.h"
 #include "core/ids/SoundIds.h"
 #include "entity/Entity_NPC.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "entity/NpcRoutineTable.h"
 #include "entity/RoomServices.h"
@@ -180,7 +180,7 @@ void ReturnCaughtPlayer()
         player->TeleportTimer = 0;
     }
     Floor().SetLeaveDoor(kLeaveDoorNone);
-    FloorChanges().StartRoomTransition(Floor().StartingRoomIndex(), kTransitionDirectionNone, kTransitionTeleport);
+    FloorActions().StartRoomTransition(Floor().StartingRoomIndex(), kTransitionDirectionNone, kTransitionTeleport);
 }
 
 void Grabs(Entity_NPC& npc)

@@ -10,7 +10,7 @@
 #include "PlayerLeaveGuard.h"
 #include "RequireContent.h"
 #include "app/GameFloor.h"
-#include "app/GameFloorChanges.h"
+#include "entity/FloorChangeServices.h"
 #include "app/GameRunHost.h"
 #include "entity/RunStateServices.h"
 #include "level/Level.h"
@@ -360,11 +360,11 @@ TEST_F(GameServicesTest, ADailyRunGivesTheRoomsItsGoalAndBothPathFlags)
     EXPECT_FALSE(none.FinalPath);
 }
 
-// The program's hosts reach the game only while one exists: its debug font and its stage seeds.
+// The program's hosts reach the game only while one exists: its debug font, and the floor
+// changes that wait with it until it carries them out.
 TEST_F(GameServicesTest, TheHostsReachTheGameOnlyWhileOneExists)
 {
     GameRunHost run;
-    GameFloorChanges changes;
     Game& game = GetGame();
     game.GetSeeds().InitFromStartSeed(12345);
     for (const bool present : {true, false})
@@ -373,8 +373,10 @@ TEST_F(GameServicesTest, TheHostsReachTheGameOnlyWhileOneExists)
         const uint32_t seed = game.GetSeeds().GetStageSeed(3);
         g_Game = present ? &game : nullptr;
         EXPECT_EQ(run.DebugFont(), present ? &game.GetFont() : nullptr);
-        changes.ForgetStageSeed(3);
+        FloorChanges().ForgetStageSeed(3);
         g_Game = &game;
+        EXPECT_EQ(game.GetSeeds().GetStageSeed(3), seed) << "asked, not yet carried out";
+        game.CarryOutFloorChanges();
         EXPECT_EQ(game.GetSeeds().GetStageSeed(3) != seed, present);
     }
 }

@@ -174,6 +174,7 @@ TEST_F(PlayerRoomHooksTest, InTheWaveModesARoomLoadGoesBackToTheLastWaveCleared)
         m_world.GetLevel().SetWaveModeWave(c.Wave);
         m_world.GetLevel().SetWaveWavesCleared(c.Cleared);
         Player().TriggerRoomLoad();
+        m_world.GetGame().CarryOutFloorChanges();
         EXPECT_EQ(m_world.GetLevel().GetWaveModeWave(), c.WaveAfter);
     }
 }

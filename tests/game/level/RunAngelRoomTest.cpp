@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayWorld.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "level/Level.h"
 #include "room/RoomTransition.h"
@@ -12,6 +13,7 @@ TEST(RunAngelRoomTest, BlessingsAddUpOnTheFloor)
     PlayWorld world;
     FloorChanges().AddAngelRoomChance(0.15f);
     FloorChanges().AddAngelRoomChance(0.5f);
+    world.GetGame().CarryOutFloorChanges();
     EXPECT_FLOAT_EQ(world.GetLevel().GetAngelRoomChance(), 0.65f);
 }
 
@@ -22,7 +24,7 @@ TEST(RunAngelRoomTest, TheTeleportFillsTheAngelRoomBeforeGoingThere)
     const RoomDescriptor& angelRoom = world.GetLevel().GetRoomByIdx(-1);
     ASSERT_EQ(angelRoom.Data, nullptr);
     world.GetLevel().SetLeaveDoor(2);
-    FloorChanges().TeleportToAngelRoom();
+    FloorActions().TeleportToAngelRoom();
     ASSERT_NE(angelRoom.Data, nullptr);
     EXPECT_EQ(angelRoom.Data->Type, 15);
     EXPECT_EQ(world.GetLevel().GetLeaveDoor(), -1);

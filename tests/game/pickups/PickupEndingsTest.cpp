@@ -9,7 +9,7 @@
 #include "ScriptedInputPlatform.h"
 #include "core/RoomType.h"
 #include "entity/FeedbackServices.h"
-#include "entity/FloorChangeServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorServices.h"
 #include "items/PoolServices.h"
 #include "entity/RunRecordServices.h"
@@ -49,7 +49,7 @@ public:
 // The floor and the run as the endings reach them, with what they were told written down.
 // Every other answer is the neutral one, as the endings see them outside a game.
 class EndingWorld : public FloorServices,
-                    public FloorChangeServices,
+                    public FloorActionServices,
                     public RunStateServices,
                     public RunRecordServices,
                     public PoolServices,
@@ -77,7 +77,7 @@ public:
 private:
     HeldWorldRoom m_world{[this]() -> RoomServices* { return Room; }};
     InstalledServices<FloorServices> m_floor{*this, Floor()};
-    InstalledServices<FloorChangeServices> m_floorChanges{*this, FloorChanges()};
+    InstalledServices<FloorActionServices> m_floorActions{*this, FloorActions()};
     InstalledServices<RunStateServices> m_runState{*this, RunState()};
     InstalledServices<RunRecordServices> m_records{*this, Records()};
     InstalledServices<PoolServices> m_pools{*this, Pools()};

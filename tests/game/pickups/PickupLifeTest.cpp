@@ -7,6 +7,7 @@
 #include "PickupWorld.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityList.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "entity/FloorServices.h"
 #include "entity/WorldServices.h"
@@ -334,7 +335,7 @@ TEST_F(PickupLifeTest, OnlyAnExplosionOpensTheStoneChest)
 }
 
 // The floor's answers to a chest that sends the players away, written down in order.
-class DealRoomWorld : public FloorServices, public FloorChangeServices
+class DealRoomWorld : public FloorServices, public FloorChangeServices, public FloorActionServices
 {
 public:
     DealRoomWorld() = default;
@@ -354,6 +355,7 @@ public:
 private:
     InstalledServices<FloorServices> m_floor{*this, Floor()};
     InstalledServices<FloorChangeServices> m_floorChanges{*this, FloorChanges()};
+    InstalledServices<FloorActionServices> m_floorActions{*this, FloorActions()};
 };
 
 TEST_F(PickupLifeTest, AnEternalChestPreparesTheDealRoomBeforeSendingThePlayersThere)

@@ -9,6 +9,7 @@
 #include "Math/RNG.h"
 #include "Math/Random.h"
 #include "entity/FeedbackServices.h"
+#include "entity/FloorActionServices.h"
 #include "entity/FloorChangeServices.h"
 #include "items/PoolServices.h"
 #include "items/ItemPool.h"
@@ -37,7 +38,10 @@ constexpr const char* kReachItems = R"(<items version="1" gfxroot="gfx/items/">
 
 // What the collectibles ask of the floor, the pools and the screen, in order; a card drawn is
 // numbered 40 more than the low byte of its seed, so the test can tell which seed drew it.
-class ReachRecorder : public FloorChangeServices, public PoolServices, public FeedbackServices
+class ReachRecorder : public FloorChangeServices,
+                      public FloorActionServices,
+                      public PoolServices,
+                      public FeedbackServices
 {
 public:
     void ApplyBlueMapEffect() override { Calls.push_back("blue map"); }
@@ -69,6 +73,7 @@ public:
 
 private:
     InstalledServices<FloorChangeServices> m_floor{*this, FloorChanges()};
+    InstalledServices<FloorActionServices> m_floorActions{*this, FloorActions()};
     InstalledServices<PoolServices> m_pools{*this, Pools()};
     InstalledServices<FeedbackServices> m_feedback{*this, Feedback()};
 };
