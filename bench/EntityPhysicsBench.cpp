@@ -8,9 +8,11 @@
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "Math/RNG.h"
+#include "Memory/HugePageBlock.h"
 #include "Math/Random.h"
 #include "app/Game.h"
 #include "core/ContentXmlDocument.h"
@@ -453,7 +455,8 @@ public:
 // at 2048): the cost of one more body. With 0 every crowd stands in the 13 by 7 room, where
 // the bodies no longer fit side by side from about 900 on, so each body touches more of
 // them as the crowd grows (0.2 pairs a body at 500, 4 at 2048), and the broad phase's cells
-// of 80 units hold a hundred bodies each. "per_entity_us" is the step's CPU time per body;
+// of 80 units hold a hundred bodies each. The bodies lie side by side on huge pages, as the
+// pools' slots do. "per_entity_us" is the step's CPU time per body;
 // "pairs_per_entity" the touching pairs a step hands to the handlers, per body;
 // "crowded_cells" counts the cells past their own slots after the last step.
 void BM_RoomStepPerEntity(benchmark::State& state)
@@ -468,18 +471,19 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     const float right = 40.0f * static_cast<float>(columns) - kMoverSize;
     const float bottom = 80.0f + 40.0f * static_cast<float>(rows) - kMoverSize;
     EntityList& list = *g_Game->GetRoom()->GetEntities();
-    std::vector<std::unique_ptr<Entity_Dummy>> bodies;
+    ZIRK::Memory::HugePageBlock storage(static_cast<size_t>(wanted) * sizeof(CountingBody));
+    std::vector<CountingBody*> bodies;
     for (int i = 0; i < wanted; ++i)
     {
-        auto body = std::make_unique<CountingBody>();
+        auto* body = new (storage.Data() + static_cast<size_t>(i) * sizeof(CountingBody)) CountingBody();
         body->Init(10, 0, 0, static_cast<uint32_t>(i + 1));
         body->Position = room.RandomPoint(80.0f + kMoverSize, 160.0f + kMoverSize, right, bottom);
         body->SetSize(kMoverSize, Vector2(1, 1), 8);
         body->SetGridCollisionClass(EntityGridCollisionClass::Ground);
         body->Mass = 1.0f;
-        if (list.Add(body.get()))
-            room.Movers().push_back(body.get());
-        bodies.push_back(std::move(body));
+        if (list.Add(body))
+            room.Movers().push_back(body);
+        bodies.push_back(body);
     }
     for (int i = 0; i < 30; ++i)
         room.Step();
@@ -498,9 +502,11 @@ void BM_RoomStepPerEntity(benchmark::State& state)
     const double bodySteps = static_cast<double>(steps) * entities;
     state.counters["per_entity_us"] = bodySteps > 0.0 ? elapsed / bodySteps : 0.0;
     state.counters["pairs_per_entity"] = bodySteps > 0.0 ? static_cast<double>(g_pairsMet) / bodySteps : 0.0;
-    for (auto& body : bodies)
+    for (CountingBody* body : bodies)
         body->Remove();
     list.Update();
+    for (CountingBody* body : bodies)
+        body->~CountingBody();
 }
 BENCHMARK(BM_RoomStepPerEntity)
     ->Args({100, 1})

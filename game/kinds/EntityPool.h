@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "Memory/HugePageBlock.h"
 #include "System/Log.h"
 #include "entity/EntityFlag.h"
 
@@ -12,15 +13,17 @@
 // Building on first reach keeps start-up from constructing, and touching the memory of, the
 // thousands of slots a run may never use. A full pool takes back a live entity instead of
 // failing. Each hand-out and take-back starts a new generation of the slot, so handles to the
-// earlier entity read null.
+// earlier entity read null. The slots lie in a block of their own backed by huge pages, so a step
+// over a crowd of entities misses the TLB once per 2 MiB of them.
 template <class T, uint32_t N>
 class EntityPool
 {
     static_assert(N > 0 && (N & (N - 1)) == 0, "pool capacities are powers of two");
+    static_assert(alignof(T) <= ZIRK::Memory::HugePageBlock::kFallbackAlignment, "slots keep their alignment");
 
 public:
     // name identifies the pool in the full-pool warning, e.g. "Entity_Tear[128]".
-    explicit EntityPool(const char* name) : m_name(name) {}
+    explicit EntityPool(const char* name) : m_storage(N * sizeof(T)), m_name(name) {}
     EntityPool(const EntityPool&) = delete;
     EntityPool& operator=(const EntityPool&) = delete;
     // Later slots go first, as the members of an array would.
@@ -35,8 +38,11 @@ public:
 
     // The first free slot after the one handed out last; when every slot is live, a live
     // entity (removed and detached first), preferring one without the don't-overwrite flag.
+    // Null when the pool got no storage.
     T* Allocate()
     {
+        if (m_storage.Data() == nullptr)
+            return nullptr;
         T* slot = FindFree();
         if (slot == nullptr)
             slot = TakeBackLive();
@@ -52,17 +58,15 @@ public:
 private:
     void Advance() { m_cursor = (m_cursor + 1) % N; }
 
-    T& Built(uint32_t index) { return *std::launder(reinterpret_cast<T*>(m_storage + index * sizeof(T))); }
-    const T& Built(uint32_t index) const
-    {
-        return *std::launder(reinterpret_cast<const T*>(m_storage + index * sizeof(T)));
-    }
+    std::byte* Place(uint32_t index) const { return m_storage.Data() + index * sizeof(T); }
+    T& Built(uint32_t index) { return *std::launder(reinterpret_cast<T*>(Place(index))); }
+    const T& Built(uint32_t index) const { return *std::launder(reinterpret_cast<const T*>(Place(index))); }
 
     T& Slot(uint32_t index)
     {
         if (!m_built[index])
         {
-            new (m_storage + index * sizeof(T)) T();
+            new (Place(index)) T();
             m_built[index] = true;
             ++m_builtCount;
         }
@@ -104,8 +108,7 @@ private:
 
     static bool IsProtected(const T& entity) { return entity.HasEntityFlags(EntityFlag::DontOverwrite); }
 
-    // Left uninitialised: untouched pages of it never become resident.
-    alignas(T) std::byte m_storage[N * sizeof(T)];
+    ZIRK::Memory::HugePageBlock m_storage;
     bool m_built[N] = {};
     uint32_t m_builtCount = 0;
     uint32_t m_cursor = 0;
