@@ -131,7 +131,7 @@ void GridEntity_TrapDoor::TryFallIn(float distance)
 {
     const StepFacts facts = CurrentStepFacts();
     Entity_Player* player = GridFirstPlayer();
-    if (distance >= kFallDistance || m_desc.State != kOpen || player == nullptr || !player->IsExtraAnimationFinished())
+    if (distance >= kFallDistance || m_desc.State != kOpen || player == nullptr || !player->Look.IsExtraAnimationFinished())
         return;
     if (facts.HasSeedEffect(kSameFloorSeedEffect))
     {
@@ -143,7 +143,7 @@ void GridEntity_TrapDoor::TryFallIn(float distance)
             FloorChanges().ForgetStageSeed(facts.Stage);
         FloorChanges().StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
     }
-    player->PlayExtraAnimation("Trapdoor");
+    player->Look.PlayExtraAnimation("Trapdoor");
     player->TargetTrapDoor = this;
 }
 

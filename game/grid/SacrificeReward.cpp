@@ -86,7 +86,7 @@ void LeaveTheFloor()
 {
     FloorChanges().StartStageTransition(false, kTransitionTeleport);
     if (Entity_Player* player = GridFirstPlayer())
-        player->PlayExtraAnimation("TeleportUp");
+        player->Look.PlayExtraAnimation("TeleportUp");
     Run::PlaySound(SoundTeleportUp, 1.0f, 2, false, 1.0f);
 }
 
