@@ -257,7 +257,7 @@ bool ConsoleWindowHost::SpawnEntity(int32_t type, int32_t variant, int32_t subty
         if (player == nullptr)
             return false;
         player->Position = position;
-        player->ApplyBabyJoinBonus();
+        player->CoOp.ApplyBabyJoinBonus();
         return true;
     }
     if (type == 0)

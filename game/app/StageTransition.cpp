@@ -30,8 +30,8 @@ void StageTransition::EndAtBossRoom()
 {
     if (m_player != nullptr)
     {
-        m_player->ExtraAnimOnBody = false;
-        m_player->ExtraAnimOnCopy = false;
+        m_player->Look.ExtraAnimOnBody = false;
+        m_player->Look.ExtraAnimOnCopy = false;
     }
     m_state = STATE_IDLE;
 }
@@ -65,7 +65,7 @@ StageTransition::Event StageTransition::UpdateWaiting()
     if (m_player != nullptr)
         m_player->Update();
     const bool itemPose = m_kind == KIND_ITEM_POSE;
-    if (m_player != nullptr && !m_player->IsExtraAnimationFinished() && !itemPose)
+    if (m_player != nullptr && !m_player->Look.IsExtraAnimationFinished() && !itemPose)
         return Event::None;
     if (!itemPose && m_player != nullptr)
         m_player->Visible = false;
@@ -93,9 +93,9 @@ void StageTransition::ShowPlayerArriving()
     if (m_player == nullptr)
         return;
     if (m_kind == KIND_ITEM_POSE)
-        m_player->AnimateCollectible(CollectibleArrivalPose, "Pickup", "PlayerPickupSparkle");
+        m_player->Look.AnimateCollectible(CollectibleArrivalPose, "Pickup", "PlayerPickupSparkle");
     else
-        m_player->PlayExtraAnimation("Appear");
+        m_player->Look.PlayExtraAnimation("Appear");
     m_player->Update();
     m_player->Visible = true;
 }
@@ -113,7 +113,7 @@ StageTransition::Event StageTransition::UpdateArriving()
 {
     if (m_player != nullptr)
         m_player->Update();
-    if (m_player != nullptr && !m_player->IsExtraAnimationFinished())
+    if (m_player != nullptr && !m_player->Look.IsExtraAnimationFinished())
         return Event::Arriving;
     m_state = STATE_IDLE;
     if (m_player != nullptr)

@@ -78,7 +78,7 @@ void GridEntity_Stairs::UpdateOpening(float distance)
 void GridEntity_Stairs::TryGoDown(float distance)
 {
     const Entity_Player* player = GridFirstPlayer();
-    if (distance >= kStepDistance || m_desc.State != kOpen || player == nullptr || !player->IsExtraAnimationFinished())
+    if (distance >= kStepDistance || m_desc.State != kOpen || player == nullptr || !player->Look.IsExtraAnimationFinished())
         return;
     FloorActions().StartRoomTransition(kCrawlSpaceRoom, -1, kTransitionStairs);
     const int32_t room = Floor().CurrentRoomIndex();

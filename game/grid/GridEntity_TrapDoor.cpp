@@ -132,7 +132,7 @@ void GridEntity_TrapDoor::TryFallIn(float distance)
 {
     const StepFacts facts = CurrentStepFacts();
     Entity_Player* player = GridFirstPlayer();
-    if (distance >= kFallDistance || m_desc.State != kOpen || player == nullptr || !player->IsExtraAnimationFinished())
+    if (distance >= kFallDistance || m_desc.State != kOpen || player == nullptr || !player->Look.IsExtraAnimationFinished())
         return;
     if (facts.HasSeedEffect(kSameFloorSeedEffect))
     {
@@ -144,7 +144,7 @@ void GridEntity_TrapDoor::TryFallIn(float distance)
             FloorChanges().ForgetStageSeed(facts.Stage);
         FloorActions().StartStageTransition(false, m_desc.VarData == kVoidVarData ? 3 : 0);
     }
-    player->PlayExtraAnimation("Trapdoor");
+    player->Look.PlayExtraAnimation("Trapdoor");
     player->TargetTrapDoor = this;
 }
 

@@ -87,7 +87,7 @@ void LeaveTheFloor()
 {
     FloorActions().StartStageTransition(false, kTransitionTeleport);
     if (Entity_Player* player = GridFirstPlayer())
-        player->PlayExtraAnimation("TeleportUp");
+        player->Look.PlayExtraAnimation("TeleportUp");
     Run::PlaySound(SoundTeleportUp, 1.0f, 2, false, 1.0f);
 }
 

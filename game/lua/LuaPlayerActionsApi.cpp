@@ -7,6 +7,8 @@
 #include "Math/RNG.h"
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
+#include "lua/PlayerCoOpCall.h"
+#include "lua/PlayerLookCall.h"
 #include "lua/PlayerWeaponsCall.h"
 #include "player/Entity_Player.h"
 
@@ -98,38 +100,38 @@ void RegisterReadings(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&GetTrinketMultiplier>("GetTrinketMultiplier")
         .AddFunction<&P::HasWeaponType>("HasWeaponType")
         .AddFunction<&P::GetActiveWeaponEntity>("GetActiveWeaponEntity")
-        .AddFunction<&P::IsExtraAnimationFinished>("IsExtraAnimationFinished")
+        .AddFunction<&PlayerLookCall<&PlayerLook::IsExtraAnimationFinished>::Call>("IsExtraAnimationFinished")
         .AddFunction<&P::GetZodiacEffect>("GetZodiacEffect")
         .AddFunction<&P::GetFlyingOffset>("GetFlyingOffset")
         .AddFunction<&P::GetWaveDonationBreakChance>("GetWaveDonationBreakChance")
         .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::GetLaserOffset>::Call>("GetLaserOffset")
         .AddFunction<&PlayerWeaponsCall<&PlayerWeapons::GetTearMovementInheritance>::Call>("GetTearMovementInheritance")
-        .AddFunction<&P::IsSubPlayer>("IsSubPlayer");
+        .AddFunction<&PlayerCoOpCall<&PlayerCoOp::IsSubPlayer>::Call>("IsSubPlayer");
 }
 
 void RegisterAnimations(LuaBind::ClassBuilder<Entity_Player>& player)
 {
-    player.AddFunction<&P::RenderGlow>("RenderGlow")
-        .AddFunction<&P::RenderBody>("RenderBody")
-        .AddFunction<&P::RenderHead>("RenderHead")
-        .AddFunction<&P::RenderTop>("RenderTop")
-        .AddFunction<&P::AnimateCollectible>("AnimateCollectible")
-        .AddFunction<&P::AnimateTrinket>("AnimateTrinket")
-        .AddFunction<&P::AnimateCard>("AnimateCard")
-        .AddFunction<&P::AnimatePill>("AnimatePill")
+    player.AddFunction<&PlayerLookCall<&PlayerLook::RenderGlow>::Call>("RenderGlow")
+        .AddFunction<&PlayerLookCall<&PlayerLook::RenderBody>::Call>("RenderBody")
+        .AddFunction<&PlayerLookCall<&PlayerLook::RenderHead>::Call>("RenderHead")
+        .AddFunction<&PlayerLookCall<&PlayerLook::RenderTop>::Call>("RenderTop")
+        .AddFunction<&PlayerLookCall<&PlayerLook::AnimateCollectible>::Call>("AnimateCollectible")
+        .AddFunction<&PlayerLookCall<&PlayerLook::AnimateTrinket>::Call>("AnimateTrinket")
+        .AddFunction<&PlayerLookCall<&PlayerLook::AnimateCard>::Call>("AnimateCard")
+        .AddFunction<&PlayerLookCall<&PlayerLook::AnimatePill>::Call>("AnimatePill")
         .AddFunction<&P::AnimateTrapdoor>("AnimateTrapdoor")
         .AddFunction<&P::AnimateLightTravel>("AnimateLightTravel")
-        .AddFunction<&P::AnimateAppear>("AnimateAppear")
-        .AddFunction<&P::AnimateTeleport>("AnimateTeleport")
-        .AddFunction<&P::AnimateHappy>("AnimateHappy")
-        .AddFunction<&P::AnimateSad>("AnimateSad")
+        .AddFunction<&PlayerLookCall<&PlayerLook::AnimateAppear>::Call>("AnimateAppear")
+        .AddFunction<&PlayerLookCall<&PlayerLook::AnimateTeleport>::Call>("AnimateTeleport")
+        .AddFunction<&PlayerLookCall<&PlayerLook::AnimateHappy>::Call>("AnimateHappy")
+        .AddFunction<&PlayerLookCall<&PlayerLook::AnimateSad>::Call>("AnimateSad")
         .AddFunction<&P::AnimatePitfallIn>("AnimatePitfallIn")
         .AddFunction<&P::AnimatePitfallOut>("AnimatePitfallOut")
-        .AddFunction<&P::StopExtraAnimation>("StopExtraAnimation")
-        .AddFunction<&P::PlayExtraAnimation>("PlayExtraAnimation")
-        .AddFunction<&P::QueueExtraAnimation>("QueueExtraAnimation")
-        .AddFunction<&P::IsFullSpriteRendering>("IsFullSpriteRendering")
-        .AddFunction<&P::InitBabySkin>("InitBabySkin");
+        .AddFunction<&PlayerLookCall<&PlayerLook::StopExtraAnimation>::Call>("StopExtraAnimation")
+        .AddFunction<&PlayerLookCall<&PlayerLook::PlayExtraAnimation>::Call>("PlayExtraAnimation")
+        .AddFunction<&PlayerLookCall<&PlayerLook::QueueExtraAnimation>::Call>("QueueExtraAnimation")
+        .AddFunction<&PlayerLookCall<&PlayerLook::IsFullSpriteRendering>::Call>("IsFullSpriteRendering")
+        .AddFunction<&PlayerCoOpCall<&PlayerCoOp::InitBabySkin>::Call>("InitBabySkin");
 }
 
 void RegisterActions(LuaBind::ClassBuilder<Entity_Player>& player)

@@ -1,6 +1,7 @@
 #include "lua/LuaPlayerHoldingsApi.h"
 
 #include "lua/LuaPlayerRecordsApi.h"
+#include "lua/PlayerLookCall.h"
 
 #include "lua/bind/ClassBuilder.h"
 #include "lua/bind/Namespace.h"
@@ -97,8 +98,8 @@ void RegisterHearts(LuaBind::ClassBuilder<Entity_Player>& player)
         .AddFunction<&Entity_Player::GetExtraLives>("GetExtraLives")
         .AddFunction<&Entity_Player::HasInvincibility>("HasInvincibility")
         .AddFunction<&Entity_Player::CanPickupItem>("CanPickupItem")
-        .AddFunction<&Entity_Player::IsHoldingItem>("IsHoldingItem")
-        .AddFunction<&Entity_Player::IsHeldItemVisible>("IsHeldItemVisible");
+        .AddFunction<&PlayerLookCall<&PlayerLook::IsHoldingItem>::Call>("IsHoldingItem")
+        .AddFunction<&PlayerLookCall<&PlayerLook::IsHeldItemVisible>::Call>("IsHeldItemVisible");
 }
 
 void RegisterConsumables(LuaBind::ClassBuilder<Entity_Player>& player)

@@ -44,7 +44,7 @@ int32_t HeadFrameDelay(const Entity_Player& p) { return p.Weapons.HeadFrameDelay
 void SetHeadFrameDelay(Entity_Player& p, int32_t frames) { p.Weapons.HeadFrameDelay = frames; }
 uint32_t LastDamageFlags(const Entity_Player& p) { return static_cast<uint32_t>(p.LastDamageFlags); }
 uint32_t TotalDamageTaken(const Entity_Player& p) { return static_cast<uint32_t>(p.TotalDamageTaken); }
-int32_t BabySkin(const Entity_Player& p) { return p.BabySkin; }
+int32_t BabySkin(const Entity_Player& p) { return p.CoOp.BabySkin; }
 float SmoothBodyRotation(const Entity_Player& p) { return p.SmoothBodyRotation; }
 int32_t LastActionTriggers(const Entity_Player& p) { return static_cast<int32_t>(p.LastActionTriggers); }
 
@@ -189,7 +189,7 @@ void RegisterProperties(LuaBind::Namespace& global)
         .AddProperty<&GetStat<&S::LaserColor>, &SetStat<&S::LaserColor>>("LaserColor")
         .AddProperty<&GetStat<&S::CanFly>, &SetStat<&S::CanFly>>("CanFly")
         .AddProperty<&GetStat<&S::Luck>, &SetStat<&S::Luck>>("Luck")
-        .AddData<&P::BabySkin>("BabySkin", true)
+        .AddProperty<&BabySkin>("BabySkin")
         .AddProperty<&ItemHoldCooldown, &SetItemHoldCooldown>("ItemHoldCooldown")
         .AddProperty<&HeadFrameDelay, &SetHeadFrameDelay>("HeadFrameDelay")
         .AddProperty<&ControllerIndex>("ControllerIndex")

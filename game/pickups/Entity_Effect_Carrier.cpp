@@ -143,7 +143,7 @@ void Entity_Effect::FloatNearPlayer(Vector2& wish)
     if (reticle != nullptr && !reticle->IsDead())
         return;
     if (parent != nullptr && parent->IsPlayer())
-        static_cast<Entity_Player*>(parent)->AnimateCollectible(CarrierHeldItem, "HideItem", "PlayerPickupSparkle");
+        static_cast<Entity_Player*>(parent)->Look.AnimateCollectible(CarrierHeldItem, "HideItem", "PlayerPickupSparkle");
     ChooseCarrierTarget();
 }
 

@@ -84,7 +84,7 @@ void Entity_Effect::UpdateLightBeam()
     PlayIfPresent("Appear", false);
     Entity_Player* player = FirstPlayer();
     if (player == nullptr || player->Position.DistanceSquared(Position) >= 625.0f || State <= 60 ||
-        !player->IsExtraAnimationFinished())
+        !player->Look.IsExtraAnimationFinished())
         return;
     if (CurrentStepFacts().Challenge == kBossRoomStartChallenge && !player->HoldsCollectible(CollectibleNineLives))
     {
@@ -94,7 +94,7 @@ void Entity_Effect::UpdateLightBeam()
     }
     if (player->IsDead())
         return;
-    player->PlayExtraAnimation("LightTravel");
+    player->Look.PlayExtraAnimation("LightTravel");
     DepthOffset = player->Position.Y - Position.Y + 1.0f;
     FloorActions().StartStageTransition(false, 0);
     RunState().SetGameStateFlag(kGameFlagLightTravel);
@@ -187,7 +187,7 @@ bool Entity_Effect::UpdateLinkedHole()
         }
         break;
     case 2:
-        if (roomFrames > 10 && linked && distance < 20.0f && player->IsExtraAnimationFinished())
+        if (roomFrames > 10 && linked && distance < 20.0f && player->Look.IsExtraAnimationFinished())
         {
             if (otherEndHere)
                 player->SetEntityCollisionClass(EntityCollisionClass::None);
@@ -196,7 +196,7 @@ bool Entity_Effect::UpdateLinkedHole()
                 Floor().SetLeaveDoor(-1);
                 FloorActions().StartRoomTransition(otherEnd, -1, kHoleTransitionAnimation);
             }
-            player->PlayExtraAnimation("Trapdoor");
+            player->Look.PlayExtraAnimation("Trapdoor");
             player->Position = Position;
             player->Velocity = Vector2();
             player->ControlsEnabled = false;
@@ -204,7 +204,7 @@ bool Entity_Effect::UpdateLinkedHole()
         }
         break;
     case 3:
-        if (player->IsExtraAnimationFinished())
+        if (player->Look.IsExtraAnimationFinished())
             ReceiveThroughLinkedHole(*player);
         break;
     case 4:
@@ -239,7 +239,7 @@ void Entity_Effect::ReceiveThroughLinkedHole(Entity_Player& player)
     player.Visible = true;
     player.SetEntityCollisionClass(EntityCollisionClass::All);
     player.ControlsEnabled = true;
-    player.PlayExtraAnimation("Jump");
+    player.Look.PlayExtraAnimation("Jump");
     player.GetSprite().SetFrame(2.0f);
     player.SetMinDamageCooldown(35);
 }

@@ -127,7 +127,7 @@ bool Entity_Pickup::HandleCollision(Entity* other, bool first)
         }
         if (Wait > 0)
             stopped = true;
-        if (taker != nullptr && Price != 0 && (taker->IsHoldingItem() || !CanPay(*taker)))
+        if (taker != nullptr && Price != 0 && (taker->Look.IsHoldingItem() || !CanPay(*taker)))
             return true;
         bool taken = false;
         const int32_t variant = Variant;
@@ -215,10 +215,10 @@ bool Entity_Pickup::CollectByPlayer(Entity_Player& player, bool& ambush)
         taken = true;
         break;
     case PickupPill:
-        if (!player.IsHoldingItem())
+        if (!player.Look.IsHoldingItem())
         {
             Calls::AddPill(player, SubType);
-            player.AnimatePill(SubType, "UseItem");
+            player.Look.AnimatePill(SubType, "UseItem");
             taken = true;
         }
         break;
@@ -232,15 +232,15 @@ bool Entity_Pickup::CollectByPlayer(Entity_Player& player, bool& ambush)
         ambush = taken;
         break;
     case PickupCard:
-        if (!player.IsHoldingItem())
+        if (!player.Look.IsHoldingItem())
         {
             Calls::AddCard(player, SubType);
-            player.AnimateCard(SubType, "UseItem");
+            player.Look.AnimateCard(SubType, "UseItem");
             taken = true;
         }
         break;
     case PickupTrinket:
-        if (!player.IsHoldingItem() && !player.Inventory.HasTrinket(SubType) && Calls::TryHoldTrinket(player, SubType))
+        if (!player.Look.IsHoldingItem() && !player.Inventory.HasTrinket(SubType) && Calls::TryHoldTrinket(player, SubType))
             taken = true;
         break;
     case PickupBigChest: case PickupTrophy:
@@ -408,7 +408,7 @@ void Entity_Pickup::CollectCoin(Entity_Player& player)
     {
         Calls::DonateLuck(player, 1);
         Feedback().ShowHudText("Luck Up");
-        player.AnimateHappy();
+        player.Look.AnimateHappy();
     }
 }
 
@@ -507,7 +507,7 @@ void Entity_Pickup::FinishTaken(Entity_Player* player, int32_t paidPrice)
         if (Variant == PickupTrinket)
             m_sprite.Play("PlayerPickupSparkle", true);
         if (!collectible && player != nullptr)
-            player->AnimatePickup(m_sprite, false);
+            player->Look.AnimatePickup(m_sprite, false);
         if (paidPrice != 0 && player != nullptr)
             PayPrice(*player, paidPrice);
         if (!collectible)

@@ -65,7 +65,7 @@ void ShowItemBanner(const ItemConfig::Item& record)
 
 bool Entity_Pickup::TakeCollectible(Entity_Player& player)
 {
-    if (SubType == 0 || player.IsHoldingItem() || !Calls::CanAddCollectible(player) || Wait > 0 || Timeout >= 0)
+    if (SubType == 0 || player.Look.IsHoldingItem() || !Calls::CanAddCollectible(player) || Wait > 0 || Timeout >= 0)
         return false;
     Pools().RemoveCollectibleFromPool(SubType);
     const int32_t keptPrice = Price;
@@ -98,7 +98,7 @@ bool Entity_Pickup::TakeCollectible(Entity_Player& player)
     }
     else
         m_sprite.Play("Idle", true);
-    player.AnimatePickup(m_sprite, false);
+    player.Look.AnimatePickup(m_sprite, false);
 
     bool exchanged = false;
     const ItemConfig::Item* record = CollectibleRecord(item);

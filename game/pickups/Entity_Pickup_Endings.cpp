@@ -111,7 +111,7 @@ void Entity_Pickup::UpdateBigChestSequence()
     else if (EndSequenceState == 2 && m_sprite.IsFinished("Open"))
     {
         first->SetEntityCollisionClass(EntityCollisionClass::None);
-        first->PlayExtraAnimation("Trapdoor");
+        first->Look.PlayExtraAnimation("Trapdoor");
         EndSequenceState = 3;
     }
     else if (EndSequenceState == 3)
@@ -124,7 +124,7 @@ void Entity_Pickup::UpdateBigChestSequence()
         first->SetSpriteScale(first->GetPlayerSpriteScale() + (unit - first->GetPlayerSpriteScale()) * kFollowShare);
         body.SetScale(body.GetScale() + (unit - body.GetScale()) * kFollowShare);
         first->Velocity = (Position + Vector2(0.0f, kChestMouthY) - first->Position) * kFollowShare;
-        if (first->IsExtraAnimationFinished())
+        if (first->Look.IsExtraAnimationFinished())
         {
             first->SetSpriteScale(m_endSequenceScale);
             body.SetOffset(Vector2());
@@ -164,12 +164,12 @@ void Entity_Pickup::UpdateTrophySequence()
     {
         first->SetEntityCollisionClass(EntityCollisionClass::None);
         first->ControlsEnabled = false;
-        first->AnimatePickup(m_sprite, true);
+        first->Look.AnimatePickup(m_sprite, true);
         Visible = false;
         EndSequenceState = 2;
         return;
     }
-    if (EndSequenceState != 2 || !first->IsExtraAnimationFinished())
+    if (EndSequenceState != 2 || !first->Look.IsExtraAnimationFinished())
         return;
     first->SetEntityCollisionClass(EntityCollisionClass::All);
     EndSequenceState = 0;

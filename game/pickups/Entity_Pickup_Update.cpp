@@ -337,7 +337,7 @@ void Entity_Pickup::UpdateAttraction()
     for (int32_t i = 1; i < Run::NumPlayers(); ++i)
     {
         const auto* other = Entity_Player::From(Run::Player(i));
-        if (other != nullptr && other->BabySkin == 18)
+        if (other != nullptr && other->CoOp.BabySkin == 18)
             Velocity = (Velocity + UnitOrRaw(other->Position - Position) * 0.5f) * 0.8f;
     }
 }

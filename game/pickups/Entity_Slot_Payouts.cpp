@@ -243,13 +243,13 @@ void Entity_Slot::PayReels()
         if (m_dropRNG.RandomInt(3) == 0)
         {
             if (first != nullptr)
-                first->AnimateHappy();
+                first->Look.AnimateHappy();
         }
         else
         {
             ActiveRoom().Spawn(kEnemyFly, 0, Position, Launch(m_throwRng), nullptr, 0, m_dropRNG.Next());
             if (first != nullptr)
-                first->AnimateSad();
+                first->Look.AnimateSad();
         }
         break;
     case 4: win(); Throw(PickupBomb); break;

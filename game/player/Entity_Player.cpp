@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "System/Log.h"
 #include "core/LuaCallbacks.h"
 #include "core/Run.h"
+#include "core/WindowLayout.h"
 #include "core/ids/AchievementIds.h"
 #include "core/ids/CollectibleIds.h"
 #include "core/ids/DailyDateIds.h"
@@ -16,6 +18,7 @@
 #include "entity/PlayerConfig.h"
 #include "entity/RoomServices.h"
 #include "entity/RunStateServices.h"
+#include "player/PlayerManager.h"
 #include "roomgrid/RoomGrid.h"
 
 using ZIRK::Math::Vector2;
@@ -107,11 +110,11 @@ void Entity_Player::Init(int32_t type, int32_t variant, int32_t subtype, uint32_
     std::fill(std::begin(PillTimers), std::end(PillTimers), 0);
     if (variant == 0)
     {
-        UpdateSkinSprite();
+        CoOp.UpdateSkinSprite();
         InitFromPlayerConfig();
     }
     else
-        DressNewBaby();
+        CoOp.DressNewBaby();
     LuaCallbacks::PostPlayerInit(this);
 }
 
@@ -120,13 +123,13 @@ void Entity_Player::SettleTypeOrSkin(int32_t variant, int32_t& subtype)
     if (variant == PlayerCoopBaby)
     {
         PlayerType = 0;
-        RandomBaby = subtype == kRandomBabySkin;
-        if (RandomBaby)
-            subtype = SelectBabySubType();
-        BabySkin = static_cast<uint32_t>(subtype) < static_cast<uint32_t>(kBasicBabySkin) ? subtype : kBasicBabySkin;
+        CoOp.RandomBaby = subtype == PlayerCoOp::kRandomBabySkin;
+        if (CoOp.RandomBaby)
+            subtype = PlayerCoOp::SelectBabySubType(BabyGeneratorSeed());
+        CoOp.BabySkin = static_cast<uint32_t>(subtype) < static_cast<uint32_t>(PlayerCoOp::kBasicBabySkin) ? subtype : PlayerCoOp::kBasicBabySkin;
         return;
     }
-    BabySkin = -1;
+    CoOp.BabySkin = -1;
     const EntityConfig* store = GetEntityConfig();
     const size_t configured = store != nullptr ? store->Players.size() : 0;
     if (static_cast<uint32_t>(subtype) >= configured)
@@ -159,8 +162,8 @@ void Entity_Player::ResetRunState()
     LastActionTriggers = 0;
     Collectible157Hits = 0;
     BonusFamiliars = 0;
-    ExtraAnimOnBody = ExtraAnimOnCopy = false;
-    QueuedExtraAnim.clear();
+    Look.ExtraAnimOnBody = Look.ExtraAnimOnCopy = false;
+    Look.QueuedExtraAnim.clear();
     ShieldStoppedHit = DamagedInRoom = false;
     m_damageCooldown = 0;
     Weapons.WeaponCharge = 0;
@@ -169,7 +172,7 @@ void Entity_Player::ResetRunState()
     Weapons.TechLaserTimer = Weapons.TearIndexCounter = 0;
     SlipperyFrames = DashTimer = Actives.ItemHoldCooldown = 0;
     DropHoldFrames = RoomCounter = 0;
-    std::fill(std::begin(SizeTimers), std::end(SizeTimers), 0);
+    std::fill(std::begin(CoOp.SizeTimers), std::end(CoOp.SizeTimers), 0);
     PickupBlockTimer = Weapons.ChargeTimer = 0;
     Weapons.ChargeBarValue = Weapons.ChargeBarMax = 0;
     Costumes.AnimTimer = 0;
@@ -201,7 +204,7 @@ void Entity_Player::ResetStatistics()
 
 void Entity_Player::LoadOverlaySprites()
 {
-    ANM2* sprites[] = {&GlowCrownSprite, &DarkCrownSprite, &Weapons.ChargeBarSprite, &Weapons.MawChargeBarSprite};
+    ANM2* sprites[] = {&Look.GlowCrownSprite, &Look.DarkCrownSprite, &Weapons.ChargeBarSprite, &Weapons.MawChargeBarSprite};
     for (size_t i = 0; i < std::size(sprites); ++i)
     {
         if (!sprites[i]->Loaded)
@@ -242,7 +245,7 @@ void Entity_Player::ClearTrackedReferences()
 {
     EntityHandle* single[] = {&Weapons.WeaponEntity, &ActiveWeaponEntity, &Weapons.AimEntity, &Weapons.HeldTechLaser, &LadderEntity,
                               &Weapons.AimOrbiterA, &Weapons.AimOrbiterB, &Weapons.TractorBeam, &FormKnife, &Weapons.FiringEntityA,
-                              &ItemLaser, &MouthBeam, &Weapons.FiringEntityB, &BabyFamiliar, &LinkedBody};
+                              &ItemLaser, &MouthBeam, &Weapons.FiringEntityB, &CoOp.BabyFamiliar, &CoOp.LinkedBody};
     for (EntityHandle* slot : single)
         SetTracked(*slot, nullptr);
     for (EntityHandle& slot : Weapons.WeaponEntityExtras)
@@ -380,5 +383,72 @@ bool Entity_Player::HasInvincibility() const
            (m_effects.HasCollectibleEffect(kChargeShieldEffect) && Actives.ActiveCharge < 1) ||
            (m_effects.HasCollectibleEffect(kCooldownShieldEffect) &&
             m_effects.GetCollectibleEffectCooldown(kCooldownShieldEffect) != 0) ||
-           (Variant == PlayerCoopBaby && BabySkin == kUntouchableBabySkin);
+           (Variant == PlayerCoopBaby && CoOp.BabySkin == kUntouchableBabySkin);
+}
+
+void Entity_Player::Render(const Vector2& offset)
+{
+    if (!m_exists || !Visible)
+        return;
+    const Vector2 position = WorldToScreenPoint(Position + PositionOffset + GetFlyingOffset(), true) + offset;
+    if (Look.HiddenByDamageBlink())
+        return;
+    Entity* aim = Weapons.AimEntity.Get();
+    if (aim != nullptr && !aim->Visible && aim->DepthOffset < 0.0f)
+        aim->GetSprite().Render(position + aim->PositionOffset);
+    m_lastRenderPosition = position;
+    Look.RenderFigure(position);
+    if (aim != nullptr && aim->DepthOffset >= 0.0f)
+        aim->GetSprite().Render(position + aim->PositionOffset);
+    LuaCallbacks::PostPlayerRender(this, offset);
+    const PlayerManager* players = Run::Players();
+    Look.RenderOffscreenLabel(position, players != nullptr ? players->GetPlayerIndex(this) : -1);
+    Weapons.UpdateChargeBar(position);
+    if (KeptTrail.GetCount() > 0 && Run::HasHallucination())
+        KeptTrail.Render(offset);
+}
+
+void Entity_Player::LinkSubPlayer(bool linked)
+{
+    if (linked)
+    {
+        if (SubPlayer != nullptr)
+            return;
+        auto* twin = new Entity_Player();
+        twin->CoOp.MarkSubPlayer();
+        twin->SetItemConfig(m_itemConfig);
+        SubPlayer = twin;
+        const int32_t twinType = PlayerType == PlayerTypeBoneHalf ? PlayerTypeSoulHalf : PlayerTypeBoneHalf;
+        twin->Init(EntPlayer, Variant, twinType, InitSeed);
+        return;
+    }
+    if (SubPlayer != nullptr && !SubPlayer->IsInList())
+    {
+        SubPlayer->ClearReferences();
+        delete SubPlayer;
+    }
+    SubPlayer = nullptr;
+}
+
+uint32_t Entity_Player::BabyGeneratorSeed() const
+{
+    const PlayerManager* players = Run::Players();
+    return players != nullptr ? players->GetBabyRNG().GetSeed() : RNG::kDefaultSeed;
+}
+
+float Entity_Player::TearHitDamage(int32_t tearDisplacement)
+{
+    return Weapons.GetTearHitParams(1, 1.0f, tearDisplacement).TearDamage;
+}
+
+void Entity_Player::FireTearFrom(const Vector2& at, int32_t fireFlags, const Vector2& velocity)
+{
+    Weapons.FireTearInternal(at, fireFlags, this, velocity);
+}
+
+void Entity_Player::SwapWeaponStateWith(PlayerView& other)
+{
+    PlayerWeapons& theirs = other.GetWeapons();
+    std::swap(Weapons.EyeSide, theirs.EyeSide);
+    std::swap(Weapons.WeaponCharge, theirs.WeaponCharge);
 }

@@ -10,9 +10,11 @@
 #include "entity/Entity.h"
 #include "entity/StoredPickup.h"
 #include "player/PlayerActiveItems.h"
+#include "player/PlayerCoOp.h"
 #include "player/PlayerCostumes.h"
 #include "player/PlayerHealth.h"
 #include "player/PlayerInventory.h"
+#include "player/PlayerLook.h"
 #include "player/PlayerPocket.h"
 #include "player/PlayerRecord.h"
 #include "player/MultiShotParams.h"
@@ -45,9 +47,6 @@ public:
 
     static constexpr int32_t kLayerSlots = PlayerCostumes::kLayerSlots;
     static constexpr int32_t kTargetMarkerCount = 3;
-    // Co-op babies of this skin or above wear a basic baby chosen by the subtype.
-    static constexpr int32_t kBasicBabySkin = 59;
-    static constexpr int32_t kRandomBabySkin = 25;
 
     // What others ask of the player about its belongings (Entity_Player_Queries.cpp).
     bool HoldsCollectible(int32_t id) const override;
@@ -143,9 +142,9 @@ public:
     bool IsOwnedByPersistentList() const override { return Variant == PlayerCoopBaby; }
 
     // Colour and size.
-    ColorMod ComputeColor() const;
+    ColorMod ComputeColor() const override;
     void SetSpriteScale(const ZIRK::Math::Vector2& scale);
-    void MultiplySpriteScale(float factor);
+    void MultiplySpriteScale(float factor) override;
     const ZIRK::Math::Vector2& GetPlayerSpriteScale() const override { return m_spriteScale; }
 
     // Movement input. The walking step is the player's own, apart from the entity's half step.
@@ -165,54 +164,12 @@ public:
     // A grabbing monster carries the player away: without controls, unseen and untouchable
     // until it comes back 240 frames later. Only the main variant is carried.
     void CarryOff();
+    // A grabbing monster took hold: the main player is carried off, a co-op baby leaves.
+    void OnGrabbedByNPC();
 
-    // Extra animations.
-    void PlayExtraAnimation(const std::string& name);
-    void StartExtraAnimation(const std::string& name);
-    void QueueExtraAnimation(const std::string& name) { QueuedExtraAnim = name; }
-    void StopExtraAnimation();
-    bool IsExtraAnimationFinished() const override { return !ExtraAnimOnBody && !ExtraAnimOnCopy; }
-    bool IsLiftingItem() const override;
-    // An item is held up: the copy plays one of the lifting animations.
-    bool IsHoldingItem() const;
-    bool IsHeldItemVisible() const override;
-    // The figure draws as one sprite instead of slot by slot.
-    bool IsFullSpriteRendering() const override;
     int32_t GetPitFallState() const { return m_pitFallState; }
     void AnimatePitfallIn();
     void AnimatePitfallOut();
-    void AnimateTeleport(bool up);
-    void AnimateAppear() { PlayExtraAnimation("Appear"); }
-    void AnimateHappy();
-    void AnimateSad();
-    // Holds an item up over the head: the copy of the figure plays animation and the item's
-    // picture shows above it with sparkle. An id without a record lifts the empty hands.
-    void AnimateCollectible(int32_t id, const std::string& animation, const std::string& sparkle);
-    void AnimateTrinket(int32_t id, const std::string& animation, const std::string& sparkle);
-    // Holds up a copy of the sprite; hideShadow blanks the copy's "shadow" layer.
-    void AnimatePickup(const ANM2& sprite, bool hideShadow);
-    // Holds up the card's front, or the look of its rune; a modded card shows the front its mod
-    // draws, and lifts empty hands when none does.
-    void AnimateCard(int32_t id, const std::string& animation) override;
-    void AnimatePill(int32_t colour, const std::string& animation);
-    // Where the held item floats from the feet, following the lifting figure.
-    ZIRK::Math::Vector2 HeldItemOffset() const;
-
-    // The render passes: the glow, body, head and top slots of the body sprite.
-    void RenderGlow(const ZIRK::Math::Vector2& position);
-    void RenderBody(const ZIRK::Math::Vector2& position);
-    void RenderHead(const ZIRK::Math::Vector2& position);
-    void RenderTop(const ZIRK::Math::Vector2& position);
-    // The off-screen label's place, alpha and scale for a screen position, or false while the
-    // player is close enough to the view.
-    struct Label
-    {
-        ZIRK::Math::Vector2 Position;
-        float Alpha = 0.0f;
-        float Scale = 1.0f;
-    };
-    static bool PlaceOffscreenLabel(const ZIRK::Math::Vector2& screenPosition, const ZIRK::Math::Vector2& screenSize,
-                                    float hudScale, Label& label);
 
     // Per-item generators; an id outside the table logs and answers a spare generator.
     RNG& GetCollectibleRNG(int32_t id) override { return Inventory.GetCollectibleRNG(id); }
@@ -295,15 +252,13 @@ public:
     PlayerInventory Inventory{this};
     PlayerCostumes Costumes{*this};
     PlayerWeapons Weapons{*this};
+    PlayerLook Look{*this};
+    PlayerCoOp CoOp{*this};
 
     // Control and sprites.
 
     bool ControlsEnabled = true;
     int32_t ControlsCooldown = 0;
-    ANM2 ExtraAnimSprite;
-    ANM2 GlowCrownSprite;
-    ANM2 DarkCrownSprite;
-    ANM2 HeldItemSprite;
 
     // Familiars and jars the pickups fill.
     int32_t JarFlies = 0;
@@ -319,9 +274,6 @@ public:
     int32_t Trinket97Hits = 0;
     int32_t BonusFamiliars = 0;
     int32_t Trinket20Hits = 0;
-    bool ExtraAnimOnBody = false;
-    bool ExtraAnimOnCopy = false;
-    std::string QueuedExtraAnim;
     // The shield effect stopped a hit in this room.
     bool ShieldStoppedHit = false;
     bool DamagedInRoom = false;
@@ -337,8 +289,6 @@ public:
     // The laser an item keeps beside the player; the beam an active item breathes out.
     EntityHandle ItemLaser;
     EntityHandle MouthBeam;
-    EntityHandle BabyFamiliar;
-    EntityHandle LinkedBody;
 
     // Entities that stand in for the player as the NPCs' target; the last set one is asked first.
     EntityHandle TargetStandIns[3];
@@ -379,18 +329,13 @@ public:
     ColorMod FootprintColorA;
     ColorMod FootprintColorB;
     int32_t DashTimer = 0;
-    int32_t SkinColorHead = -1;
-    int32_t SkinColorBody = -1;
     int32_t TeleportTimer = 0;
 
     // Weapon and item-effect state words.
-    int32_t SizeTimers[2] = {};
     int32_t PickupBlockTimer = 0;
     FriendBallRecord FriendBallEnemy;
     float SmoothBodyRotation = 0.0f;
-    int32_t BabySkin = -1;
     bool BabyShieldReady = false;
-    bool RandomBaby = false;
     GridEntity* TargetTrapDoor = nullptr;
     int32_t PendingSound = 0;
     float PendingSoundVolume = 1.0f;
@@ -467,8 +412,26 @@ public:
     PlayerWeapons& GetWeapons() override { return Weapons; }
     std::vector<PlayerView*> MirroringCoopBabies() const override;
     const PlayerInventory& GetInventory() const override { return Inventory; }
-    // True when the player and its second player changed places.
-    bool SwapWithSubPlayer();
+    // What the look and the co-op part reach of the player (PlayerView).
+    PlayerLook& GetLook() override { return Look; }
+    const ItemConfig* OwnItems() const override { return m_itemConfig; }
+    int32_t ChargeBarValue() const override { return Weapons.ChargeBarValue; }
+    int32_t ChargeBarMax() const override { return Weapons.ChargeBarMax; }
+    PlayerCoOp& GetCoOp() override { return CoOp; }
+    void ApplySkinColors(int32_t headColor, int32_t bodyColor) override { CoOp.ApplySkinColors(headColor, bodyColor); }
+    PlayerHealth& GetHealth() override { return Health; }
+    PlayerPocket& GetPocket() override { return Pocket; }
+    uint32_t BabyGeneratorSeed() const override;
+    void SetPlayerType(int32_t type) override { PlayerType = type; }
+    void SetPlayerName(const std::string& name) override { Name = name; }
+    void LinkSubPlayer(bool linked) override;
+    PlayerView* SubPlayerView() const override { return SubPlayer; }
+    int32_t& DropCooldownFrames() override { return DropCooldown; }
+    bool WasDamagedInRoom() const override { return DamagedInRoom; }
+    uint64_t BombFlags() const override { return Weapons.GetBombFlags(); }
+    float TearHitDamage(int32_t tearDisplacement) override;
+    void FireTearFrom(const ZIRK::Math::Vector2& at, int32_t fireFlags, const ZIRK::Math::Vector2& velocity) override;
+    void SwapWeaponStateWith(PlayerView& other) override;
 
 protected:
     void DropEverythingHeld();
@@ -499,7 +462,7 @@ public:
     // The per-frame item effects and the items' own counters (Entity_Player_ItemEffects*.cpp,
     // _ItemStates*.cpp).
     void SharePillStatsWithCoopBabies() override;
-    void UpdatePurityState();
+    void UpdatePurityState() override;
     void UpdateConceptionState(bool is412);
     void TriggerHeartPickedUp();
     int32_t GetCollectible412Level() const;
@@ -563,7 +526,7 @@ protected:
     virtual void TryDropItems();
     virtual void UpdateLadder();
     virtual void UpdateFootprints();
-    virtual void UpdateBabySkinEffects();
+    virtual void UpdateBabySkinEffects() { CoOp.UpdateBabySkinEffects(); }
     // The items' per-frame rules, after the temporary effects' countdowns.
     virtual void UpdatePlayerEffects();
     // The pill countdowns' marks every 900 frames, a step of UpdatePlayerEffects.
@@ -605,10 +568,6 @@ private:
     void GiveCounterItems(RNG& rng);
     void GiveShuffledItems(RNG& rng);
     void ClearTrackedReferences();
-    // The lifting animation with the item's picture over the head; an empty path shows none.
-    void HoldUpItem(const std::string& picture, const std::string& animation, const std::string& sparkle);
-    // The card and pill sprite over the head, sparkling, with the overlay that shows the item.
-    void HoldUpCardOrPill(const char* overlay, int32_t frame, const std::string& animation);
 
     // Steps of TakeDamage and the death.
     bool IgnoresHit(uint32_t flags, const EntityRef& source) const;
@@ -662,10 +621,6 @@ private:
     // Whether a movement action is held: a mod's answer first, else the input device.
     bool IsMovementPressed();
 
-    // Render helpers.
-    void RenderSlots(int32_t first, int32_t last, const ZIRK::Math::Vector2& position);
-    void RenderOffscreenLabel(const ZIRK::Math::Vector2& position);
-
     const ItemConfig* m_itemConfig = nullptr;
     // The pit fall: 0 none, 1 falling in, 2 inside, 3 jumping out; frames spent inside.
     int32_t m_pitFallState = 0;
@@ -684,7 +639,6 @@ private:
     void AnnouncePlayerForm(int32_t form);
     void GrantConsumables(const ItemConfig::Item& item);
     void PlaceInActiveSlot(const ItemConfig::Item& item, int32_t charge);
-    void ApplySkinColors(int32_t headColor, int32_t bodyColor) override;
     // The co-op babies that mirror this player's items: none unless it is the first player.
     std::vector<Entity_Player*> CoopBabies() const;
     void DropSecondaryActiveItem();
@@ -703,49 +657,7 @@ private:
     void UpdateTemporaryEffects();
 
 public:
-    // Co-op babies, sub-players, footprints and the shared queries (Entity_Player_Babies.cpp,
-    // _CoOp*.cpp, _Footprints.cpp, _Queries.cpp).
-    // What BabySkin holds: no skin, a baby record's index, or the basic baby of the subtype.
-    enum eBabySubType : int32_t
-    {
-        BABY_NONE = -1,
-        BABY_BASIC = 59,
-    };
-    // A dying baby's gift by its skin, left before it goes.
-    void TriggerBabyDeath();
-    void ApplyBabyJoinBonus();
-    void ApplyBabyLeavePenalty();
-    // Timed boosts of 150 frames at least, granted by some skins to every player.
-    void StartDamageBoost();
-    void StartFireDelayBoost();
-    void StartSpeedBoost();
-    void StartShotBoost();
-    void StartLuckBoost();
-    // The pull of the skin that draws shots and monsters in: at most 0.9 before friction,
-    // nothing from 300 units on.
-    static ZIRK::Math::Vector2 PullToward(const ZIRK::Math::Vector2& center, const ZIRK::Math::Vector2& from);
-    // The body's sheets and the type's costumes for the player type; a baby's for its skin.
-    void UpdateSkinSprite();
-    void InitBabySkin();
-    // A random baby shows the random skin until it has flickered into the one it drew.
-    void DressNewBaby();
-    // On a new floor a random baby flickers into a newly drawn skin.
-    void RerollRandomBaby();
-    void UpdateRandomBabyLook();
-    // A baby a random co-op baby wears: one of the unlocked ones, drawn from a copy of the
-    // player manager's baby generator, which it leaves where it is.
-    static int32_t SelectBabySubType();
-    // The second player of the two linked player types: made by the first, never in the list.
-    bool IsSubPlayer() const;
-    void InitSubPlayer();
-    // The body that stands where the inactive twin is.
-    void SpawnLinkedBody();
-    // Moves the player and the familiars that keep to it.
-    void SetPositionWithFamiliars(const ZIRK::Math::Vector2& position);
-    // The arrival animation of a joining or revived co-op player still plays.
-    bool IsAppearing() const;
-    // A grabbing monster took hold: the main player is carried off, a co-op baby leaves.
-    void OnGrabbedByNPC();
+    // Footprints and the shared queries (Entity_Player_Footprints.cpp, _Queries.cpp).
     // The script name of SetTrailColor.
     void SetFootprintColor(bool force, const ColorMod& color);
     // The shared queries (Entity_Player_SharedQueries.cpp).
@@ -762,30 +674,10 @@ public:
     void RemoveOwnedEntities();
 
 private:
-    void DressBody(const std::string& sheet);
     void RemoveTracked(EntityHandle& handle);
-    void ExchangeWithTwin(Entity_Player& twin);
-    void StepIntoBody(Entity& body);
-    void CrushUnder(const Entity& body);
-    void FollowNewHealth(bool lowHealthBefore);
-    void FollowNewHealthCrowns();
     void EndEffect(const ItemConfig::Item& item, int32_t count);
     void LeaveFootprint(const ZIRK::Math::Vector2& at, const ColorMod& foot);
     void Splash(const ZIRK::Math::Vector2& at);
-    bool m_isSubPlayer = false;
-    void StartStatBoost(int32_t timer, uint32_t cacheFlags);
-    void SpawnTether(Entity& child, const ZIRK::Math::Vector2& position);
-    void GrantFirstPlayerEffect(int32_t collectible);
-    void UpdateOtherSkinEffect();
-    int32_t RoomAliveEnemies() const;
-    void PlayDripping();
-    void UpdateSizeGift(int32_t timer);
-    void PullNearbyEnemies();
-    void DropBabyBomb();
-    void HurtNearbyEnemies();
-    void KeepBlueFly();
-    void SpawnDeathPickup(int32_t variant, int32_t subtype, bool onFreeTile, Entity* spawner);
-    void RemoveBabyFamiliar(bool withChild);
 
 public:
     // The small queries and commands that scripts reach (Entity_Player_ScriptCalls.cpp).

@@ -17,18 +17,18 @@ constexpr float kFreeSpotRadius = 40.0f;
 void PlayUseAnimation(Entity_Player& player, const ActiveUse& use)
 {
     if (use.Animate)
-        player.AnimateCollectible(use.Id, "UseItem", "PlayerPickupSparkle");
+        player.Look.AnimateCollectible(use.Id, "UseItem", "PlayerPickupSparkle");
 }
 
 void PlayPickupAnimation(Entity_Player& player, const ActiveUse& use)
 {
     if (use.Animate)
-        player.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
+        player.Look.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
 }
 
 void PlayLift(Entity_Player& player, const ActiveUse& use)
 {
-    player.AnimateCollectible(use.Id, "LiftItem", "PlayerPickupSparkle");
+    player.Look.AnimateCollectible(use.Id, "LiftItem", "PlayerPickupSparkle");
 }
 
 bool IsMainPlayer(const Entity_Player& player)

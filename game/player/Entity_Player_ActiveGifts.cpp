@@ -218,12 +218,12 @@ void GivePocketItem(Entity_Player& player, const ActiveUse& use, bool pillFirst)
         const int32_t colour = ItemPool::GetPill(rng.Next());
         player.Pocket.AddPill(player, colour);
         if (use.Animate)
-            player.AnimatePill(colour, "Pickup");
+            player.Look.AnimatePill(colour, "Pickup");
         return;
     }
     const int32_t card = Pools().DrawCard(rng.Next(), true, false, false);
     player.Pocket.AddCard(player, card);
-    player.AnimateCard(card, "Pickup");
+    player.Look.AnimateCard(card, "Pickup");
 }
 
 } // namespace
@@ -241,7 +241,7 @@ bool UseGiftItem(Entity_Player& player, ActiveUse& use)
         if (main)
             OpenBox(player, use);
         else
-            player.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
+            player.Look.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
         return true;
     case 515:
         if (main)

@@ -147,7 +147,7 @@ void UseCoinMachine(Entity_Player& player, const ActiveUse& use)
 {
     if (player.GetNumCoins() == 0)
         return;
-    player.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
+    player.Look.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
     player.AddCoins(-1);
     const int32_t r = CoinMachineRoll(player);
     if (r == 3)
@@ -157,7 +157,7 @@ void UseCoinMachine(Entity_Player& player, const ActiveUse& use)
         else
         {
             ActiveRoom().Spawn(NpcDriftFly, 0, FreeSpot(player), Vector2(), nullptr, 0, Random());
-            player.AnimateSad();
+            player.Look.AnimateSad();
         }
     }
     else if (r == 4)
@@ -175,7 +175,7 @@ void UseCoinMachine(Entity_Player& player, const ActiveUse& use)
             SpawnPickup(player, PickupCoin, 0, FreeSpot(player), Random());
     }
     else
-        player.AnimateSad();
+        player.Look.AnimateSad();
 }
 
 void UseCoinChance(Entity_Player& player, const ActiveUse& use)

@@ -205,7 +205,7 @@ void CancelHeldItem(Entity_Player& player, int32_t stateBefore)
     player.ResetItemState();
     const int32_t id = actives.ActiveItems[0];
     if (id != 0 && stateBefore != 0 && std::find(std::begin(kNoHideItems), std::end(kNoHideItems), id) == std::end(kNoHideItems))
-        player.AnimateCollectible(id, "HideItem", "PlayerPickupSparkle");
+        player.Look.AnimateCollectible(id, "HideItem", "PlayerPickupSparkle");
 }
 
 void PressUseButton(Entity_Player& player, bool startsHold, int32_t stateBefore)

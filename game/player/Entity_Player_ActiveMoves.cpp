@@ -38,7 +38,7 @@ void GoDown(Entity_Player& player, const ActiveUse& use)
             }
     if (player.GetActiveItem() == use.Id)
         player.RemoveCollectible(use.Id);
-    player.AnimateAppear();
+    player.Look.AnimateAppear();
     FloorChanges().ForgetStageSeed(CurrentStepFacts().Stage);
     FloorActions().StartStageTransition(true, kDownTransition);
 }
@@ -126,7 +126,7 @@ void GoHomeOrRespawn(Entity_Player& player, const ActiveUse& use)
         return;
     }
     if (use.Animate)
-        player.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
+        player.Look.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
     ActiveRoom().RespawnRoomEnemies();
 }
 
@@ -182,7 +182,7 @@ void Jump(Entity_Player& player)
     }
     player.TargetPosition = landing;
     if (!player.Stats.CanFly)
-        player.PlayExtraAnimation("Jump");
+        player.Look.PlayExtraAnimation("Jump");
 }
 
 void PlacePortal(Entity_Player& player, const ActiveUse& use)
@@ -216,7 +216,7 @@ void DigDown(Entity_Player& player, const ActiveUse& use)
 {
     if (!IsMainPlayer(player))
     {
-        player.AnimateCollectible(use.Id, "UseItem", "PlayerPickupSparkle");
+        player.Look.AnimateCollectible(use.Id, "UseItem", "PlayerPickupSparkle");
         return;
     }
     ActiveRoom().OpenCrawlSpaceOrTrapdoor(&player, use.Id);
@@ -252,7 +252,7 @@ void UseMainMovingItem(Entity_Player& player, ActiveUse& use)
 void UseAsBaby(Entity_Player& player, const ActiveUse& use)
 {
     if (use.Id == 175 || use.Id == 287)
-        player.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
+        player.Look.AnimateCollectible(use.Id, "Pickup", "PlayerPickupSparkle");
 }
 
 } // namespace

@@ -155,7 +155,7 @@ void RerollHeldCopies(Entity_Player& player, int32_t id, bool keepActive, std::v
 void RerollOwnItems(Entity_Player& player, const ActiveUse& use)
 {
     player.Costumes.Clear();
-    player.UpdateSkinSprite();
+    player.CoOp.UpdateSkinSprite();
     std::fill(std::begin(player.Stats.StatSteps), std::end(player.Stats.StatSteps), 0);
     if (!use.KeepActiveItem)
         player.Actives.ActiveItems[0] = 0;
@@ -326,7 +326,7 @@ bool UseRerollingItem(Entity_Player& player, ActiveUse& use)
             for (int32_t id : {284, 105, 166})
                 player.Actives.UseActiveItem(player, id, false, true, false, true);
         if (use.Animate || !IsMainPlayer(player))
-            player.AnimateCollectible(use.Id, "UseItem", "PlayerPickupSparkle");
+            player.Look.AnimateCollectible(use.Id, "UseItem", "PlayerPickupSparkle");
         return true;
     case 105:
     case 166:

@@ -71,7 +71,7 @@ bool UseSoulToContainer(Entity_Player& player)
     {
         player.SubPlayer->Health.AddBoneHearts(1);
         if (health.SoulHearts == 0)
-            player.SwapWithSubPlayer();
+            player.CoOp.SwapWithSubPlayer();
     }
     else
     {
@@ -239,7 +239,7 @@ void BorrowRandomItem(Entity_Player& player, const ActiveUse& use)
     else
         GrantPickupGifts(player, item);
     if (use.Animate)
-        player.AnimateCollectible(id, "UseItem", "PlayerPickupSparkle");
+        player.Look.AnimateCollectible(id, "UseItem", "PlayerPickupSparkle");
 }
 
 // Effects only main players have; false when the use ends without an animation.

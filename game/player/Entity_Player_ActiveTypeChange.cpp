@@ -99,13 +99,13 @@ void FitHealthToType(Entity_Player& player)
 
 void ReloadTypeLook(Entity_Player& player)
 {
-    player.InitSubPlayer();
+    player.CoOp.InitSubPlayer();
     player.UpdateCanShoot();
     if (player.GetConfig() == nullptr)
         Log(LOG_ASSERT, "Player Config invalid!\n");
     else
         player.GetSprite().Load(player.GetConfig()->Anm2Path, false);
-    player.UpdateSkinSprite();
+    player.CoOp.UpdateSkinSprite();
     player.ResetColor();
 }
 

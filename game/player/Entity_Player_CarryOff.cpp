@@ -1,6 +1,8 @@
+#include "core/Run.h"
 #include "core/ids/EntityTypeIds.h"
 #include "entity/EntityCollisionClass.h"
 #include "player/Entity_Player.h"
+#include "player/PlayerManager.h"
 
 namespace {
 
@@ -17,4 +19,15 @@ void Entity_Player::CarryOff()
     Visible = false;
     SetEntityCollisionClass(EntityCollisionClass::None);
     TeleportTimer = kCarriedFrames;
+}
+
+void Entity_Player::OnGrabbedByNPC()
+{
+    if (Variant == PlayerMain)
+    {
+        CarryOff();
+        return;
+    }
+    if (PlayerManager* players = Run::Players())
+        players->RemovePlayer(this);
 }

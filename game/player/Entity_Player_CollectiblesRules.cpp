@@ -267,7 +267,7 @@ void Entity_Player::RunEveryPlayerRules(int32_t id, RNG& rng)
         if (!baby)
         {
             Actives.UseActiveItem(*this, CollectibleFloorGlitchUse, false, true, false, true);
-            PlayExtraAnimation("Glitch");
+            Look.PlayExtraAnimation("Glitch");
         }
         for (int32_t& step : Stats.StatSteps)
             step += static_cast<int32_t>(rng.RandomInt(3)) - 1;
@@ -289,10 +289,10 @@ void Entity_Player::RunEveryPlayerRules(int32_t id, RNG& rng)
         break;
     case CollectibleGlowCrown:
         m_effects.AddCollectibleEffect(id, true);
-        GlowCrownSprite.Play("FloatGlow", true);
+        Look.GlowCrownSprite.Play("FloatGlow", true);
         break;
     case CollectibleDarkCrown:
-        DarkCrownSprite.Play("FloatNoGlow", true);
+        Look.DarkCrownSprite.Play("FloatNoGlow", true);
         [[fallthrough]];
     case CollectibleChargedShot:
         Weapons.NextChargeFrame = CurrentStepFacts().FrameCount + kChargeFrameStep * static_cast<int32_t>(Random() % kChargeFrameSpread) +

@@ -256,7 +256,7 @@ bool Entity_Player::TakeDamage(float amount, uint32_t flags, EntityRef source, i
         Health.AddBoneHearts(1);
     if (facts.Challenge != ChallengeFear && m_pitFallState == 0 && !stayStill)
     {
-        PlayExtraAnimation("Hit");
+        Look.PlayExtraAnimation("Hit");
         ResetItemState();
     }
     RumbleForHit(ControllerIndex, hearts);
@@ -304,12 +304,12 @@ bool Entity_Player::IsInvincibleTo(uint32_t flags)
     if (Variant != PlayerCoopBaby)
         return invincible;
     // The baby's one shield goes with the first hit that reaches here, whatever follows.
-    if (BabySkin == kShieldBabySkin && BabyShieldReady)
+    if (CoOp.BabySkin == kShieldBabySkin && BabyShieldReady)
     {
         BabyShieldReady = false;
         return true;
     }
-    return invincible || BabySkin == kUntouchableBabySkin;
+    return invincible || CoOp.BabySkin == kUntouchableBabySkin;
 }
 
 bool Entity_Player::HasItemInvincibility(uint32_t flags) const

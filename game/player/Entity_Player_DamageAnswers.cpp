@@ -198,7 +198,7 @@ void BabySkinOnHit(Entity_Player& player, Hit&)
     constexpr int32_t kRerollingSkin = 44;
     if (player.Variant != PlayerCoopBaby)
         return;
-    if (player.BabySkin == kFartingSkin)
+    if (player.CoOp.BabySkin == kFartingSkin)
     {
         if (OneIn(2))
             ActiveRoom().ButterBeanFart(player.Position, 120.0f, &player, true);
@@ -207,12 +207,12 @@ void BabySkinOnHit(Entity_Player& player, Hit&)
         if (player.Inventory.HasCollectible(CollectibleCandleFart))
             player.Weapons.ShootRedCandle(AwayFromMovement(player));
     }
-    else if (player.BabySkin == kBlastingSkin)
+    else if (player.CoOp.BabySkin == kBlastingSkin)
     {
         ActiveRoom().BombDamage(player.Position, 40.0f, 60.0f, true, 0, kHitExplosion);
         ActiveRoom().Spawn(EntEffect, EffectExplosion, player.Position, Vector2(), &player, 0, Random());
     }
-    else if (player.BabySkin == kRerollingSkin)
+    else if (player.CoOp.BabySkin == kRerollingSkin)
         player.Actives.UseActiveItem(player, CollectibleCardReroll, false, true, true, false);
 }
 
@@ -430,7 +430,7 @@ void StatesOnHit(Entity_Player& player, Hit&)
     if (player.Inventory.HasCollectible(CollectibleCrownEffect) && effects.HasCollectibleEffect(CollectibleCrownEffect))
     {
         effects.RemoveCollectibleEffect(CollectibleCrownEffect);
-        player.GlowCrownSprite.Play("FloatNoGlow", true);
+        player.Look.GlowCrownSprite.Play("FloatNoGlow", true);
     }
     if (!player.Inventory.HasCollectible(CollectibleConceptionA))
         return;
@@ -674,7 +674,7 @@ bool Entity_Player::ShrugsOffHit(uint32_t flags, const EntityRef& source)
         return true;
     if (Inventory.HasCollectible(CollectibleFireProof) && fire)
         return true;
-    if (Variant == PlayerCoopBaby && BabySkin == kBlastProofBabySkin && explosion)
+    if (Variant == PlayerCoopBaby && CoOp.BabySkin == kBlastProofBabySkin && explosion)
         return true;
     return ReturnsShot(*this, source);
 }

@@ -77,7 +77,7 @@ void Entity_Player::Revive()
     }
     if (Variant != PlayerCoopBaby)
         return;
-    PlayExtraAnimation("Appear");
+    Look.PlayExtraAnimation("Appear");
     if (PlayerManager* players = Run::Players())
         Position = players->FindCoPlayerSpawnPosition(Position.X, Position.Y);
     m_damageCooldown = kBabyArrivalCooldown;

@@ -42,7 +42,7 @@ PlayerStatSubject StatSubjectOf(const Entity_Player& player)
     const Entity_Player* first =
         firstEntity != nullptr && firstEntity->IsPlayer() ? static_cast<const Entity_Player*>(firstEntity) : &player;
     return PlayerStatSubject{.PlayerType = player.PlayerType,
-                             .BabySkin = player.BabySkin,
+                             .BabySkin = player.CoOp.BabySkin,
                              .ZodiacEffect = player.ZodiacEffect,
                              .BonusFamiliars = player.BonusFamiliars,
                              .ChargeTimer = player.Weapons.ChargeTimer,

@@ -31,7 +31,7 @@ Entity_Player* FirstPlayerOfRun()
 void Entity_Player::FinishDeath()
 {
     if (Variant == PlayerCoopBaby)
-        TriggerBabyDeath();
+        CoOp.TriggerBabyDeath();
     if (DarkRevivalUnlocksNow())
         Run::UnlockAchievement(AchievementDarkRevival);
     const int32_t order = ComebackOrder(Run::IsAchievementUnlocked(AchievementDarkRevival));
@@ -45,7 +45,7 @@ void Entity_Player::FinishDeath()
     if (Variant != PlayerMain || IsDead())
         return;
     AdvanceComebackGenerators();
-    InitSubPlayer();
+    CoOp.InitSubPlayer();
     UpdateCanShoot();
     ResetColor();
 }
@@ -139,7 +139,7 @@ void Entity_Player::Retype(int32_t type)
     PlayerType = type;
     Stats.CacheFlags = kAllCacheFlags;
     EvaluateItems();
-    UpdateSkinSprite();
+    CoOp.UpdateSkinSprite();
 }
 
 void Entity_Player::ComeBackRisen()
@@ -151,7 +151,7 @@ void Entity_Player::ComeBackRisen()
         if (const ItemConfig::Item* item = Items() != nullptr ? Items()->GetCollectible(CollectibleRiseAgain) : nullptr)
             Costumes.Add(item, false);
         if (Entity_Player* first = FirstPlayerOfRun())
-            first->AnimateCollectible(CollectibleRiseAgain, "Pickup", "PlayerPickupSparkle");
+            first->Look.AnimateCollectible(CollectibleRiseAgain, "Pickup", "PlayerPickupSparkle");
     }
     Revive();
     Health.ClearOtherHearts();
@@ -160,11 +160,11 @@ void Entity_Player::ComeBackRisen()
     PlayerType = PlayerTypeRisen;
     Stats.CacheFlags = kAllCacheFlags;
     AddCollectible(CollectibleRiseAgainGift, 0, true);
-    UpdateSkinSprite();
+    CoOp.UpdateSkinSprite();
     EvaluateItems();
     Visible = true;
     m_damageCooldown = kRisenCooldown;
-    if (Entity* body = LinkedBody.Get())
+    if (Entity* body = CoOp.LinkedBody.Get())
         Position = body->Position;
     if (Entity* poof = ActiveRoom().Spawn(EntEffect, EffectPoofOut, Position, {}, this, PoofLarge, Random()))
         poof->DepthOffset = PositionOffset.Y + 1.0f;

@@ -39,7 +39,7 @@ int32_t Entity_Player::GetExtraLives() const
 bool Entity_Player::CanPickupItem() const
 {
     const std::string_view body = GetSprite().MainAnimation.GetName();
-    if ((ExtraAnimOnBody || ExtraAnimOnCopy) && body != "Hit" && !IsHoldingItem())
+    if ((Look.ExtraAnimOnBody || Look.ExtraAnimOnCopy) && body != "Hit" && !Look.IsHoldingItem())
         return false;
     return !IsDead() && body != "Death" && PickupBlockTimer < 1;
 }

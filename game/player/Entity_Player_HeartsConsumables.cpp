@@ -162,7 +162,7 @@ void Entity_Player::AddPrettyFly()
     Stats.CacheFlags |= CacheFamiliars;
     EvaluateItems();
     Run::PlaySound(SoundPrettyFly, 1.0f, 2, false, 1.0f);
-    PlayExtraAnimation("Happy");
+    Look.PlayExtraAnimation("Happy");
 }
 
 void Entity_Player::LoseEarnedOrbital()

@@ -314,15 +314,15 @@ void UpdateCrowns(Entity_Player& player)
         if (player.Health.Hearts == kCrownRedHalves && !glowing)
         {
             effects.AddCollectibleEffect(CollectibleDarkCrown, true);
-            player.DarkCrownSprite.Play("FloatGlow", true);
+            player.Look.DarkCrownSprite.Play("FloatGlow", true);
         }
         else if (player.Health.Hearts != kCrownRedHalves && glowing)
         {
             effects.RemoveCollectibleEffect(CollectibleDarkCrown);
-            player.DarkCrownSprite.Play("FloatNoGlow", true);
+            player.Look.DarkCrownSprite.Play("FloatNoGlow", true);
         }
     }
-    player.DarkCrownSprite.SetOffset(player.Inventory.HasCollectible(CollectibleGlowCrown) ? Vector2(0.0f, kCrownLift) : Vector2());
+    player.Look.DarkCrownSprite.SetOffset(player.Inventory.HasCollectible(CollectibleGlowCrown) ? Vector2(0.0f, kCrownLift) : Vector2());
 }
 
 // The collision size follows the drawn size of the body, never above the configured one.
@@ -345,7 +345,7 @@ void FitCollisionSize(Entity_Player& player)
 
 void Entity_Player::UpdatePlayerEffects()
 {
-    if (Run::IsStageTransitionRunning() || (ExtraAnimOnBody && m_sprite.IsPlaying("Trapdoor")))
+    if (Run::IsStageTransitionRunning() || (Look.ExtraAnimOnBody && m_sprite.IsPlaying("Trapdoor")))
         return;
     const StepFacts facts = CurrentStepFacts();
     ChargeInBossRoom(*this);

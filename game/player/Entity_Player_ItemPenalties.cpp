@@ -71,7 +71,7 @@ void Entity_Player::ApplyVictoryLapPenalty(uint32_t seed)
     PlayerType = PlayerTypeGhost;
     Stats.CacheFlags = PlayerStats::kAllCacheFlags;
     EvaluateItems();
-    UpdateSkinSprite();
+    CoOp.UpdateSkinSprite();
     UpdateCanShoot();
     if (lap > kThirdLap)
         RemoveShuffledCollectibles(*this, seed, true);

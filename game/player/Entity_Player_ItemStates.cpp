@@ -128,7 +128,7 @@ void Entity_Player::UpdateConceptionState(bool is412)
         sheet = kSheets413[index];
     }
     if (item != nullptr)
-        Costumes.ReplaceSprite(item, Costumes.GetSpritePath(sheet, SkinColorBody, nullptr, nullptr));
+        Costumes.ReplaceSprite(item, Costumes.GetSpritePath(sheet, CoOp.SkinColorBody, nullptr, nullptr));
 }
 
 void Entity_Player::TriggerHeartPickedUp()
@@ -239,7 +239,7 @@ void Entity_Player::AddRandomStatStep(RNG& rng)
     Stats.CacheFlags |= kAllStatFlags;
     EvaluateItems();
     Run::PlaySound(SoundRewardItems, 1.0f, 2, false, 1.0f);
-    PlayExtraAnimation("Happy");
+    Look.PlayExtraAnimation("Happy");
 }
 
 void Entity_Player::RefreshPoopBoost()

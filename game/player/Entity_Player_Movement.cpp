@@ -182,3 +182,18 @@ void Entity_Player::UpdatePlayerMovement()
     if (!HasEntityFlags(EntityFlag::InterpolationUpdate))
         Costumes.PlayEffectWalks(MovementDirection);
 }
+
+void Entity_Player::AnimatePitfallIn()
+{
+    Look.PlayExtraAnimation("FallIn");
+    ControlsEnabled = false;
+    SetEntityCollisionClass(EntityCollisionClass::None);
+    m_pitFallState = 1;
+    m_pitFallFrames = 0;
+}
+
+void Entity_Player::AnimatePitfallOut()
+{
+    m_pitFallState = 3;
+    Look.PlayExtraAnimation("JumpOut");
+}

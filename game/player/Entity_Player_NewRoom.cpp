@@ -114,13 +114,13 @@ void RenewHeartEffects(Entity_Player& player)
         player.Health.HasFullHearts())
     {
         effects.AddCollectibleEffect(CollectibleCrownEffect, true);
-        player.GlowCrownSprite.Play("FloatGlow", true);
+        player.Look.GlowCrownSprite.Play("FloatGlow", true);
     }
     if (player.Inventory.HasCollectible(CollectibleLastRedCrown) && !effects.HasCollectibleEffect(CollectibleLastRedCrown) &&
         health.Hearts == 2)
     {
         effects.AddCollectibleEffect(CollectibleLastRedCrown, true);
-        player.DarkCrownSprite.Play("FloatGlow", true);
+        player.Look.DarkCrownSprite.Play("FloatGlow", true);
     }
 }
 

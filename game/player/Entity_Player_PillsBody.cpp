@@ -79,19 +79,19 @@ void AddTimedNullEffect(Entity_Player& player, int32_t id, int32_t frames)
 void Animate(Entity_Player& player, const PillUse& use)
 {
     if (use.Animate)
-        player.AnimatePill(use.Colour, "UseItem");
+        player.Look.AnimatePill(use.Colour, "UseItem");
 }
 
 void Happy(Entity_Player& player, const PillUse& use)
 {
     if (use.Animate)
-        player.AnimateHappy();
+        player.Look.AnimateHappy();
 }
 
 void Sad(Entity_Player& player, const PillUse& use)
 {
     if (use.Animate)
-        player.AnimateSad();
+        player.Look.AnimateSad();
 }
 
 void Jingle()
@@ -157,7 +157,7 @@ void FullHealth(Entity_Player& player, const PillUse&)
     else
         player.Health.SetFullHearts();
     Run::PlaySound(SoundRewardItems, 1.0f, 2, false, 1.0f);
-    player.PlayExtraAnimation("Happy");
+    player.Look.PlayExtraAnimation("Happy");
     Jingle();
 }
 

@@ -51,7 +51,7 @@ bool IsDroppableTrinket(int32_t trinket, const StepFacts& facts, int32_t date)
 
 void Entity_Player::TryUsePocketItem()
 {
-    if (!AreControlsEnabled() || !IsActionTriggered(*this, kPocketAction) || ExtraAnimSprite.IsPlaying("UseItem"))
+    if (!AreControlsEnabled() || !IsActionTriggered(*this, kPocketAction) || Look.ExtraAnimSprite.IsPlaying("UseItem"))
         return;
     Log(LOG_INFO, "Action PillCard Triggered\n");
     if (Pocket.PocketItems[0].Id == 0)
@@ -68,7 +68,7 @@ void Entity_Player::TryDropItems()
     const bool logicFrame = !HasEntityFlags(EntityFlag::InterpolationUpdate);
     if (DropCooldown > 0 && logicFrame)
         --DropCooldown;
-    if (IsActionTriggered(*this, kDropAction) && !SwapWithSubPlayer())
+    if (IsActionTriggered(*this, kDropAction) && !CoOp.SwapWithSubPlayer())
     {
         Pocket.SwapSlots();
         Actives.SwapActiveItems(*this);

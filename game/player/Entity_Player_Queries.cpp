@@ -106,7 +106,7 @@ bool Entity_Player::UsesWeaponType(int32_t weaponType) const
 
 bool Entity_Player::IsPlayingExtraAnimation() const
 {
-    return !IsExtraAnimationFinished();
+    return !Look.IsExtraAnimationFinished();
 }
 
 Entity* Entity_Player::TargetStandIn() const

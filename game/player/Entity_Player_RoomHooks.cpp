@@ -169,7 +169,7 @@ void GiftsOfTheFloor(Entity_Player& player)
     if (player.Inventory.HasCollectible(CollectibleFloorGlitch))
     {
         player.Actives.UseActiveItem(player, CollectibleFloorGlitchUse, false, true, false, true);
-        player.PlayExtraAnimation("Glitch");
+        player.Look.PlayExtraAnimation("Glitch");
     }
     if (player.Inventory.HasCollectible(CollectibleFloorZodiac))
     {
@@ -347,8 +347,8 @@ void StartGreenClouds(const Entity_Player& player)
 void RoomExitItems(Entity_Player& player)
 {
     player.FlushQueueItem();
-    player.ExtraAnimSprite.Reset();
-    player.ExtraAnimOnCopy = false;
+    player.Look.ExtraAnimSprite.Reset();
+    player.Look.ExtraAnimOnCopy = false;
     if (player.GetEffects().HasCollectibleEffect(CollectibleFloorCompass) &&
         !player.Inventory.HasCollectible(CollectibleFloorCompass))
         FloorChanges().RemoveCompassEffect();
@@ -485,7 +485,7 @@ void Entity_Player::TriggerNewStage()
     if (!StartingStateDone)
         return;
     RoomStateWord = 0;
-    RerollRandomBaby();
+    CoOp.RerollRandomBaby();
     Health.TurnEternalHeartIntoContainer();
     if (SubPlayer != nullptr)
         SubPlayer->Health.TurnEternalHeartIntoContainer();
@@ -570,8 +570,8 @@ void Entity_Player::TriggerRoomLoad()
     {
         BabyShieldReady = true;
         Entity* first = Run::FirstPlayerIfAny();
-        if (BabySkin == BabySkinTethered && first != nullptr && first != this)
-            SpawnTether(*first, first->Position);
+        if (CoOp.BabySkin == BabySkinTethered && first != nullptr && first != this)
+            CoOp.SpawnTether(*first, first->Position);
     }
     if (Variant == 0 && ActiveRoom().IsRoomFirstVisit())
         ++RoomCounter;
@@ -579,8 +579,8 @@ void Entity_Player::TriggerRoomLoad()
     ResetKnives(*this);
     ClearPoopUnderfoot(*this);
     BringFollowersAlong(*this);
-    if (PlayerType == PlayerTypeSoulHalf && LinkedBody.Get() != nullptr)
-        SpawnLinkedBody();
+    if (PlayerType == PlayerTypeSoulHalf && CoOp.LinkedBody.Get() != nullptr)
+        CoOp.SpawnLinkedBody();
     PreloadItemSounds();
     RoomTrail.Clear();
     KeptTrail.RewindReplay();

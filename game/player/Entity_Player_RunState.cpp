@@ -48,7 +48,7 @@ CoPlayerRecord Entity_Player::StoreHealthRecord() const
 {
     CoPlayerRecord record;
     const bool baby = Variant == PlayerCoopBaby;
-    record.Type = static_cast<int16_t>(baby ? BabySkin : PlayerType);
+    record.Type = static_cast<int16_t>(baby ? CoOp.BabySkin : PlayerType);
     record.Hearts = static_cast<int16_t>(Health.Hearts);
     record.MaxHearts = static_cast<int16_t>(Health.MaxHearts);
     record.SoulHearts = static_cast<int16_t>(Health.SoulHearts);

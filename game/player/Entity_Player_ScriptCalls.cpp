@@ -55,12 +55,12 @@ Entity* Entity_Player::GetNPCTarget()
 
 void Entity_Player::AnimateTrapdoor()
 {
-    PlayExtraAnimation("Trapdoor");
+    Look.PlayExtraAnimation("Trapdoor");
 }
 
 void Entity_Player::AnimateLightTravel()
 {
-    PlayExtraAnimation("LightTravel");
+    Look.PlayExtraAnimation("LightTravel");
 }
 
 Entity_Player* Entity_Player::GetSubPlayer() const

@@ -52,7 +52,7 @@ void Entity_Player::UpdateCanShoot()
         CanShootFlag = false;
     else if (const int32_t date = RunState().DailySpecialDate(); date == kNoShootingDateA || date == kNoShootingDateB)
         CanShootFlag = false;
-    if (Variant == PlayerCoopBaby && BabySkin == kMuteBabySkin)
+    if (Variant == PlayerCoopBaby && CoOp.BabySkin == kMuteBabySkin)
         CanShootFlag = false;
     if (Variant != PlayerMain)
         return;
@@ -89,7 +89,7 @@ void Entity_Player::RemoveOwnedEntities()
     EntityHandle* removedFirst[] = {&Weapons.WeaponEntity,          &ActiveWeaponEntity,    &Weapons.HeldTechLaser,
                                     &Weapons.AimOrbiterA,           &Weapons.AimOrbiterB,           &Weapons.TractorBeam,
                                     &ItemLaser,             &Weapons.WeaponEntityExtras[0], &Weapons.WeaponEntityExtras[1],
-                                    &Weapons.WeaponEntityExtras[2], &BabyFamiliar};
+                                    &Weapons.WeaponEntityExtras[2], &CoOp.BabyFamiliar};
     for (EntityHandle* handle : removedFirst)
         RemoveTracked(*handle);
     TargetTrapDoor = nullptr;

@@ -214,7 +214,7 @@ void ThrowHook(Entity_Player& player, const Vector2& velocity)
     }
     player.Weapons.HeadFrameDelay = kHookHeadFrames;
     player.Actives.DischargeActiveItem(player);
-    player.HeldItemSprite.Reset();
+    player.Look.HeldItemSprite.Reset();
     if (const ItemConfig* items = player.Items())
         player.Costumes.Remove(items->GetNullItem(HeldNullHookCostume));
 }
@@ -250,7 +250,7 @@ void Entity_Player::EndHeldThrow()
     Actives.ActiveItemTimer = kThrowEndFrames;
     Actives.DischargeActiveItem(*this);
     Weapons.HeadFrameDelay = 1;
-    StartExtraAnimation("HideItem");
+    Look.StartExtraAnimation("HideItem");
 }
 
 void Entity_Player::UpdateHeldItemState(const Vector2& aim, bool shootPressed)
@@ -267,7 +267,7 @@ void Entity_Player::UpdateHeldItemState(const Vector2& aim, bool shootPressed)
         Weapons.ClearWeaponTypes();
         Weapons.FireWeapon(aim, true);
         if (Actives.ItemState == 0)
-            StartExtraAnimation("HideItem");
+            Look.StartExtraAnimation("HideItem");
         return;
     case HeldStateCoopWait:
         WaitForFirstPlayer(*this);

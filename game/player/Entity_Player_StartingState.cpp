@@ -204,7 +204,7 @@ void Entity_Player::InitFromPlayerConfig()
         AddEntityFlags(kTypeFlag);
     }
     if (PlayerType == PlayerTypeBoneHalf || PlayerType == PlayerTypeSoulHalf)
-        InitSubPlayer();
+        CoOp.InitSubPlayer();
     Health.AddBlackHearts(config.Black);
     const bool merchantCoin = PlayerType == PlayerTypeCoinHealth && Run::IsAchievementUnlocked(AchievementMerchantCoin);
     Pocket.SetStartingCounts(config.Keys, config.Coins + (merchantCoin ? 1 : 0), config.Bombs);

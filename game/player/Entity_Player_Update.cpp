@@ -171,8 +171,8 @@ void Entity_Player::Update()
     const StepFacts facts = CurrentStepFacts();
     Entity::Update();
     const bool inBetween = HasEntityFlags(EntityFlag::InterpolationUpdate);
-    if (!inBetween && ExtraAnimSprite.Loaded)
-        ExtraAnimSprite.Update();
+    if (!inBetween && Look.ExtraAnimSprite.Loaded)
+        Look.ExtraAnimSprite.Update();
     if (!CheckController())
         return;
     UpdateExtraAnimationFlags();
@@ -188,7 +188,7 @@ void Entity_Player::Update()
 
     if (!IsDead())
     {
-        UpdateRandomBabyLook();
+        CoOp.UpdateRandomBabyLook();
         UpdatePlayerMovement();
         TryPlaceBomb();
         UpdateActiveItemInput();
@@ -228,7 +228,7 @@ void Entity_Player::Update()
         ClearEntityFlags(EntityFlag::InGravity);
     else
         ClearEntityFlags(EntityFlag::SlipperyGround);
-    HeldItemWasVisible = IsHeldItemVisible();
+    HeldItemWasVisible = Look.IsHeldItemVisible();
     if (!inBetween && !IsDead())
     {
         RoomTrail.AddPoint({Position, Velocity, AnimationIndex(m_sprite, m_sprite.MainAnimation),
@@ -274,12 +274,12 @@ bool Entity_Player::CheckController()
 void Entity_Player::UpdateExtraAnimationFlags()
 {
     if (m_sprite.IsFinished(""))
-        ExtraAnimOnBody = false;
-    if (ExtraAnimSprite.IsFinished("") && !ExtraAnimSprite.IsFinished("LiftItem"))
+        Look.ExtraAnimOnBody = false;
+    if (Look.ExtraAnimSprite.IsFinished("") && !Look.ExtraAnimSprite.IsFinished("LiftItem"))
     {
-        ExtraAnimOnCopy = false;
-        ExtraAnimSprite.Reset();
-        HeldItemSprite.Reset();
+        Look.ExtraAnimOnCopy = false;
+        Look.ExtraAnimSprite.Reset();
+        Look.HeldItemSprite.Reset();
     }
 }
 
@@ -345,7 +345,7 @@ void Entity_Player::UpdateActionTriggers()
 
 void Entity_Player::UpdateOverlaySprites()
 {
-    ANM2* overlays[] = {&HeldItemSprite, &GlowCrownSprite, &DarkCrownSprite, &Weapons.ChargeBarSprite, &Weapons.MawChargeBarSprite};
+    ANM2* overlays[] = {&Look.HeldItemSprite, &Look.GlowCrownSprite, &Look.DarkCrownSprite, &Weapons.ChargeBarSprite, &Weapons.MawChargeBarSprite};
     for (ANM2* sprite : overlays)
         if (sprite->Loaded)
             sprite->Update();
@@ -353,13 +353,13 @@ void Entity_Player::UpdateOverlaySprites()
 
 void Entity_Player::UpdateScales()
 {
-    GlowCrownSprite.Scale = m_sprite.Scale;
-    DarkCrownSprite.Scale = m_sprite.Scale;
+    Look.GlowCrownSprite.Scale = m_sprite.Scale;
+    Look.DarkCrownSprite.Scale = m_sprite.Scale;
     if (Variant != 0)
         return;
     Vector2 scale = m_spriteScale;
-    if (ExtraAnimSprite.Loaded && ExtraAnimSprite.MainAnimation.Playing)
-        if (const AnmFrame* walk = ExtraAnimSprite.GetCurrentNullFrame("ItemWalk"))
+    if (Look.ExtraAnimSprite.Loaded && Look.ExtraAnimSprite.MainAnimation.Playing)
+        if (const AnmFrame* walk = Look.ExtraAnimSprite.GetCurrentNullFrame("ItemWalk"))
             scale = Vector2(scale.X * walk->XScale, scale.Y * walk->YScale);
     m_sprite.Scale = scale;
     Vector2 bodyLayerScale = SizeScaleA;
@@ -390,18 +390,18 @@ void Entity_Player::UpdateCountdowns()
             EvaluateItems();
         }
     for (int32_t i = 0; i < 2; ++i)
-        if (CountDown(SizeTimers[i]))
+        if (CountDown(CoOp.SizeTimers[i]))
             MultiplySpriteScale(kSizeTimerFactors[i]);
 }
 
 void Entity_Player::UpdateHeldItem()
 {
-    if (!IsHoldingItem())
+    if (!Look.IsHoldingItem())
         return;
-    const AnmFrame* held = ExtraAnimSprite.GetCurrentNullFrame(0);
+    const AnmFrame* held = Look.ExtraAnimSprite.GetCurrentNullFrame(0);
     if (held == nullptr)
         return;
-    for (AnmLayerState& layer : HeldItemSprite.LayerStates)
+    for (AnmLayerState& layer : Look.HeldItemSprite.LayerStates)
     {
         layer.Scale = Vector2(m_sprite.Scale.X * held->XScale, m_sprite.Scale.Y * held->YScale);
         layer.Visible = held->Visible;
@@ -411,7 +411,7 @@ void Entity_Player::UpdateHeldItem()
 void Entity_Player::UpdateWalkAnimation()
 {
     const Vector2& v = RecentMovementVector;
-    const bool holding = IsHeldItemVisible();
+    const bool holding = Look.IsHeldItemVisible();
     if (Variant != 0)
         return;
     if (IsZero(v))
@@ -470,9 +470,9 @@ void Entity_Player::UpdateLiving()
     UpdateCountdowns();
     UpdateHeldItem();
     const bool inBetween = HasEntityFlags(EntityFlag::InterpolationUpdate);
-    if (!inBetween && (IsExtraAnimationFinished() || IsHoldingItem()))
+    if (!inBetween && (Look.IsExtraAnimationFinished() || Look.IsHoldingItem()))
     {
-        if ((HeldItemWasVisible && !IsHeldItemVisible()) || IsExtraAnimationFinished())
+        if ((HeldItemWasVisible && !Look.IsHeldItemVisible()) || Look.IsExtraAnimationFinished())
             if (FlushQueueItem() && Health.MaxHearts <= 0 && Health.SoulHearts <= 0 && Health.BoneHearts <= 0)
             {
                 LastDamageSource = EntityRef();
@@ -481,10 +481,10 @@ void Entity_Player::UpdateLiving()
         UpdateWalkAnimation();
         UpdateWalkPlaybackSpeed();
     }
-    if (!QueuedExtraAnim.empty() && IsExtraAnimationFinished())
+    if (!Look.QueuedExtraAnim.empty() && Look.IsExtraAnimationFinished())
     {
-        PlayExtraAnimation(QueuedExtraAnim);
-        QueuedExtraAnim.clear();
+        Look.PlayExtraAnimation(Look.QueuedExtraAnim);
+        Look.QueuedExtraAnim.clear();
     }
     const bool breaksAhead = m_effects.HasCollectibleEffect(kBreakEffects[0]) ||
                              m_effects.HasCollectibleEffect(kBreakEffects[1]) ||
@@ -523,7 +523,7 @@ void Entity_Player::UpdateDeath()
     if (!m_sprite.IsPlaying(name) && !m_sprite.IsFinished(name))
     {
         Visible = true;
-        PlayExtraAnimation(name);
+        Look.PlayExtraAnimation(name);
         if (!WillPlayerRevive() && Variant == PlayerMain && !Run::IsDailyRun())
             RunState().DiscardSavedRun();
     }
@@ -564,7 +564,7 @@ bool Entity_Player::HandleCollision(Entity* other, bool first)
         other->AddGoldFreeze(self, kGoldFreezeFrames);
         damage = static_cast<float>(Pocket.GetNumCoins());
     }
-    if (Variant == PlayerCoopBaby && BabySkin == kSpikyBabySkin)
+    if (Variant == PlayerCoopBaby && CoOp.BabySkin == kSpikyBabySkin)
         damage += kSpikyBabyDamage;
     if (Inventory.HasCollectible(CollectibleBlackTear))
         damage += kContactItemDamage;
@@ -588,20 +588,20 @@ void Entity_Player::UpdatePitfall()
         if ((m_pitFallFrames > kPitFrames && IsMovementPressed()) || m_pitFallFrames > kPitFramesAlone)
         {
             m_pitFallState = kPitJumping;
-            PlayExtraAnimation("JumpOut");
+            Look.PlayExtraAnimation("JumpOut");
             m_damageCooldown = kJumpOutInvulnerability;
         }
     }
     if (m_pitFallState == kPitJumping && m_sprite.IsFinished(""))
     {
-        ExtraAnimOnBody = false;
+        Look.ExtraAnimOnBody = false;
         m_pitFallFrames = 0;
         m_pitFallState = 0;
         ControlsEnabled = true;
         SetEntityCollisionClass(EntityCollisionClass::All);
         return;
     }
-    ExtraAnimOnBody = true;
+    Look.ExtraAnimOnBody = true;
 }
 
 bool Entity_Player::IsMovementPressed()
@@ -627,7 +627,7 @@ void Entity_Player::UpdateTeleport()
     Run::PlaySound(kTeleportSound, 1.0f, 2, false, 1.0f);
     ControlsEnabled = true;
     SetEntityCollisionClass(EntityCollisionClass::All);
-    PlayExtraAnimation("TeleportDown");
+    Look.PlayExtraAnimation("TeleportDown");
     Visible = true;
 }
 

@@ -101,7 +101,7 @@ void Entity_Player::ApplySeedHazards()
     const int32_t frame = facts.FrameCount;
     const EntityRef none;
     if (facts.HasSeedEffect(SeedStandingHurts) && frame > kStandingHurtsFrom && ActiveRoom().RoomFrameCount() > 10 &&
-        IsExtraAnimationFinished() && VelocityBeforeUpdate.Length() < 0.2f &&
+        Look.IsExtraAnimationFinished() && VelocityBeforeUpdate.Length() < 0.2f &&
         (RecentMovementVector.Length() < 0.1f || CollidesWithGrid()))
         TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown);
     if (HasEntityFlags(EntityFlag::InterpolationUpdate))
@@ -122,7 +122,7 @@ void Entity_Player::ApplySeedHazards()
         const int32_t left = kLateHurtFrame - frame;
         if (left < 1)
         {
-            if (IsExtraAnimationFinished() && TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown))
+            if (Look.IsExtraAnimationFinished() && TakeDamage(1.0f, kSeedDamageFlags, none, kSeedDamageCountdown))
                 Run::PlaySound(kBeepSound, 1.0f, 0, false, kHurtPitch);
         }
         else

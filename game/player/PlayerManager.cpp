@@ -115,7 +115,7 @@ void PlayerManager::RemovePlayer(Entity_Player* player)
         return;
     if (player->Variant == PlayerCoopBaby)
     {
-        player->ApplyBabyLeavePenalty();
+        player->CoOp.ApplyBabyLeavePenalty();
         Entity_Player* main = m_players.front() != player ? m_players.front() : nullptr;
         if (main != nullptr && !main->IsDead() && !Run::Facts().SeedEffects.test(SeedFreeCoPlayerHealth))
             GiveBackHealth(*player, *main);

@@ -72,19 +72,19 @@ Entity_Player* PlayerManager::SpawnCoPlayer(int32_t subtype)
     player->SetItemConfig(m_itemConfig != nullptr ? m_itemConfig : Run::ItemConfiguration());
     m_players.push_back(player);
     if (subtype < 0)
-        subtype = Entity_Player::BABY_BASIC;
-    if (subtype == Entity_Player::BABY_BASIC)
+        subtype = PlayerCoOp::BABY_BASIC;
+    if (subtype == PlayerCoOp::BABY_BASIC)
     {
         const uint32_t seed = m_rng.Next();
         const EntityConfig* store = GetEntityConfig();
         const uint32_t babies = store != nullptr ? static_cast<uint32_t>(store->Babies.size()) : 0;
-        const uint32_t basic = babies > Entity_Player::BABY_BASIC ? babies - Entity_Player::BABY_BASIC : 0;
+        const uint32_t basic = babies > PlayerCoOp::BABY_BASIC ? babies - PlayerCoOp::BABY_BASIC : 0;
         const uint32_t pick = basic > 0 ? Random() % basic : 0;
-        player->Init(EntPlayer, PlayerCoopBaby, Entity_Player::BABY_BASIC + static_cast<int32_t>(pick), seed);
+        player->Init(EntPlayer, PlayerCoopBaby, PlayerCoOp::BABY_BASIC + static_cast<int32_t>(pick), seed);
     }
     else
     {
-        if (subtype == Entity_Player::kRandomBabySkin)
+        if (subtype == PlayerCoOp::kRandomBabySkin)
             m_babyRng.SetSeed(Random(), kBabyRngShift);
         player->Init(EntPlayer, PlayerCoopBaby, subtype, m_rng.Next());
     }
@@ -108,12 +108,12 @@ Entity_Player* PlayerManager::HandleCoPlayerJoin(int32_t subtype, int32_t contro
     Entity_Player* joined = SpawnCoPlayer(subtype);
     if (joined == nullptr)
         return nullptr;
-    joined->PlayExtraAnimation("Appear");
+    joined->Look.PlayExtraAnimation("Appear");
     joined->SetMinDamageCooldown(kArrivalCooldown);
     joined->ControllerIndex = controller;
     joined->Position = FindCoPlayerSpawnPosition(main.Position.X, main.Position.Y);
     joined->Health.AddMaxHearts(-joined->Health.MaxHearts, false);
-    joined->ApplyBabyJoinBonus();
+    joined->CoOp.ApplyBabyJoinBonus();
     if (freeHealth)
     {
         joined->Health.AddMaxHearts(2, false);
@@ -394,7 +394,7 @@ void PlayerManager::UpdateController(int32_t controller)
     if (!enough || m_players.size() >= kMaxPlayers)
         return;
     if (m_pendingJoins < kJoinSlots && m_babyChoiceCount > 0)
-        m_joinSlots[m_pendingJoins++] = JoinSlot{controller, Entity_Player::BABY_BASIC, -1};
+        m_joinSlots[m_pendingJoins++] = JoinSlot{controller, PlayerCoOp::BABY_BASIC, -1};
     else
         HandleCoPlayerJoin(-1, controller);
 }
@@ -406,7 +406,7 @@ void PlayerManager::LeaveByController(int32_t controller)
     {
         if (player->ControllerIndex != controller)
             continue;
-        if (player->Variant == PlayerMain || player->IsAppearing() || !main.IsExtraAnimationFinished())
+        if (player->Variant == PlayerMain || player->CoOp.IsAppearing() || !main.Look.IsExtraAnimationFinished())
             return;
         const Vector2 at = player->Position - Vector2(0.0f, 10.0f);
         ActiveRoom().Spawn(EntEffect, EffectPoof, at, Vector2(), nullptr, 0, Random());
@@ -445,7 +445,7 @@ bool PlayerManager::IsChoiceTaken(int32_t slot, int32_t index) const
         if (other != slot && m_joinSlots[other].ControllerId != -1 && m_joinSlots[other].ChoiceIndex == index)
             return true;
     for (const Entity_Player* player : m_players)
-        if (player->Variant == PlayerCoopBaby && player->BabySkin == m_babyChoices[index])
+        if (player->Variant == PlayerCoopBaby && player->CoOp.BabySkin == m_babyChoices[index])
             return true;
     return false;
 }
@@ -466,7 +466,7 @@ void PlayerManager::StepChoice(int32_t slot, int32_t step)
             break;
     }
     join.ChoiceIndex = index;
-    join.BabySubType = index < 0 ? Entity_Player::BABY_BASIC : m_babyChoices[index];
+    join.BabySubType = index < 0 ? PlayerCoOp::BABY_BASIC : m_babyChoices[index];
 }
 
 void PlayerManager::FreeJoinSlot(int32_t slot)

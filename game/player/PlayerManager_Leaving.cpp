@@ -27,9 +27,9 @@ void PlayerManager::RemoveCoPlayer(Entity_Player* player)
         return;
     }
     // The skin it wore is not offered to joining players again.
-    if (player->BabySkin != Entity_Player::BABY_BASIC || player->RandomBaby)
+    if (player->CoOp.BabySkin != PlayerCoOp::BABY_BASIC || player->CoOp.RandomBaby)
     {
-        const int32_t skin = player->RandomBaby ? Entity_Player::kRandomBabySkin : player->BabySkin;
+        const int32_t skin = player->CoOp.RandomBaby ? PlayerCoOp::kRandomBabySkin : player->CoOp.BabySkin;
         for (int32_t i = 0; i < m_babyChoiceCount; ++i)
             if (m_babyChoices[i] == skin)
             {

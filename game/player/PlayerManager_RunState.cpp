@@ -110,7 +110,7 @@ void PlayerManager::RestoreGameState(const PlayerRecord& record)
         const CoPlayerRecord& saved = record.CoPlayers[i];
         if (i + 1 >= m_players.size())
             ReturnCoPlayer(saved);
-        else if (m_players[i + 1]->BabySkin == saved.Type)
+        else if (m_players[i + 1]->CoOp.BabySkin == saved.Type)
             m_players[i + 1]->RestoreHealthRecord(saved);
     }
     m_babyRng.SetSeed(record.BabyRngSeed, kBabyRngShift);

@@ -12,6 +12,7 @@
 #include "entity/RoomServices.h"
 #include "player/CardEffects.h"
 #include "player/PlayerInventory.h"
+#include "player/PlayerLook.h"
 #include "player/PlayerView.h"
 
 namespace {
@@ -89,7 +90,7 @@ void PlayerPocket::UseCard(PlayerView& player, int32_t card)
     }
     const int32_t active = player.HeldActiveItem();
     if (card != CardNumberMirror && !(card == CardNumberWish && active != 0 && active != CollectibleWishExit))
-        player.AnimateCard(card, "UseItem");
+        player.GetLook().AnimateCard(card, "UseItem");
     if (card >= 1 && card <= CardLastBundled && ApplyCardEffect(player, card, player.GetInventory().GetCardRNG(card)))
     {
         const VoiceLine& voice = kCardVoices[card];

@@ -6,13 +6,17 @@
 
 #include "Math/RNG.h"
 #include "Math/Vector2.h"
+#include "animation/ColorMod.h"
 #include "entity/Entity.h"
 #include "items/ItemConfig.h"
 
 class PlayerActiveItems;
+class PlayerCoOp;
 class PlayerCostumes;
 class PlayerHealth;
 class PlayerInventory;
+class PlayerLook;
+class PlayerPocket;
 class PlayerStats;
 class PlayerWeapons;
 class TemporaryEffects;
@@ -71,8 +75,6 @@ public:
     // What a hit that takes a black heart or breaks a bone heart does beyond the hearts.
     virtual void AnswerBlackHeartPaid() = 0;
     virtual void AnswerBoneHeartBroken() = 0;
-    // Holds up the card's front, or the look of its rune.
-    virtual void AnimateCard(int32_t id, const std::string& animation) = 0;
     // A sound played after delay frames, not again within frameDelay frames.
     virtual void QueueDelayedSound(int32_t sound, int32_t delay, float volume, int32_t frameDelay) = 0;
     virtual void CheckTearRateAchievement() const = 0;
@@ -80,11 +82,6 @@ public:
     virtual bool AreControlsEnabled() const = 0;
     virtual int32_t GetControllerIndex() const = 0;
     virtual ZIRK::Math::Vector2 GetShootingJoystick() = 0;
-    virtual bool IsExtraAnimationFinished() const = 0;
-    // The lifting animation still plays, which holds the shooting input back.
-    virtual bool IsLiftingItem() const = 0;
-    virtual bool IsFullSpriteRendering() const = 0;
-    virtual bool IsHeldItemVisible() const = 0;
     virtual void SetLastMoveDirection(const ZIRK::Math::Vector2& direction) = 0;
     virtual const ZIRK::Math::Vector2& GetMovementVector() const = 0;
     virtual int32_t GetMovementDirection() const = 0;
@@ -106,4 +103,38 @@ public:
     // A pill left statistics pending: every co-op baby takes this player's pill counts and
     // flags, then all re-evaluate.
     virtual void SharePillStatsWithCoopBabies() = 0;
+
+    // PlayerLook: how the player looks, and the item tables set on the player alone (null
+    // without), which the pictures held up read.
+    virtual PlayerLook& GetLook() = 0;
+    virtual const ItemConfig* OwnItems() const = 0;
+    // The charge bar of the weapon, which the head shows: its value and its full value.
+    virtual int32_t ChargeBarValue() const = 0;
+    virtual int32_t ChargeBarMax() const = 0;
+
+    // PlayerCoOp: the player's co-op part, and what the baby skins and the linked second player
+    // read and change on the player.
+    virtual PlayerCoOp& GetCoOp() = 0;
+    virtual PlayerHealth& GetHealth() = 0;
+    virtual PlayerPocket& GetPocket() = 0;
+    // The seed of the player manager's baby generator; the default seed without a manager.
+    virtual uint32_t BabyGeneratorSeed() const = 0;
+    virtual void SetPlayerType(int32_t type) = 0;
+    virtual void SetPlayerName(const std::string& name) = 0;
+    // The linked second player: made when linked and none is there yet, else let go.
+    virtual void LinkSubPlayer(bool linked) = 0;
+    virtual PlayerView* SubPlayerView() const = 0;
+    // The frames before the drop action acts again.
+    virtual int32_t& DropCooldownFrames() = 0;
+    virtual bool WasDamagedInRoom() const = 0;
+    virtual void MultiplySpriteScale(float factor) = 0;
+    virtual ColorMod ComputeColor() const = 0;
+    virtual void UpdatePurityState() = 0;
+    // What the baby skins fire: the flags of the player's bombs, the damage of a plain tear hit
+    // with its displacement, and a tear of the fire flags from the position.
+    virtual uint64_t BombFlags() const = 0;
+    virtual float TearHitDamage(int32_t tearDisplacement) = 0;
+    virtual void FireTearFrom(const ZIRK::Math::Vector2& at, int32_t flags, const ZIRK::Math::Vector2& velocity) = 0;
+    // The eye that fires next and the weapon's charge trade places with the other player's.
+    virtual void SwapWeaponStateWith(PlayerView& other) = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/ids/WeaponIds.h"
 #include "entity/RoomServices.h"
 #include "player/PlayerInventory.h"
+#include "player/PlayerLook.h"
 #include "player/PlayerView.h"
 #include "player/PlayerWeapons.h"
 #include "weapons/Entity_Laser.h"
@@ -53,5 +54,5 @@ void PlayerWeapons::UpdateGuideBeam()
         beam->Update();
     beam->SetAngle(static_cast<float>(HeadDirection) * 90.0f + 180.0f);
     beam->DepthOffset = HeadDirection == kHeadUp ? kGuideBeamBehind : kGuideBeamInFront;
-    beam->Visible = m_owner.IsExtraAnimationFinished() && !m_owner.IsHeldItemVisible();
+    beam->Visible = m_owner.GetLook().IsExtraAnimationFinished() && !m_owner.GetLook().IsHeldItemVisible();
 }

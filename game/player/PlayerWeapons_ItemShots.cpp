@@ -20,6 +20,7 @@
 #include "player/AimAxis.h"
 #include "player/PlayerActiveItems.h"
 #include "player/PlayerCostumes.h"
+#include "player/PlayerLook.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerView.h"
 #include "player/PlayerWeapons.h"
@@ -72,7 +73,7 @@ Vector2 DirectionVector(int32_t direction)
 void PlayerWeapons::ReleaseHeldBomb()
 {
     Entity* held = AimEntity.Get();
-    if (m_owner.IsExtraAnimationFinished() || held == nullptr || held->Type != EntBomb)
+    if (m_owner.GetLook().IsExtraAnimationFinished() || held == nullptr || held->Type != EntBomb)
         return;
     held->SetGridCollisionClass(EntityGridCollisionClass::NoPits);
     held->PositionOffset = Vector2();

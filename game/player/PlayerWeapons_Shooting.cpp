@@ -15,6 +15,7 @@
 #include "player/AimAxis.h"
 #include "player/PlayerActiveItems.h"
 #include "player/PlayerCostumes.h"
+#include "player/PlayerLook.h"
 #include "player/PlayerInventory.h"
 #include "player/PlayerStatInputs.h"
 #include "player/PlayerView.h"
@@ -75,7 +76,7 @@ Vector2 PlayerWeapons::ReadShootInput(bool& shootPressed)
 {
     shootPressed = false;
     OpposingShootDirections = false;
-    if (!m_owner.AreControlsEnabled() || m_owner.IsLiftingItem())
+    if (!m_owner.AreControlsEnabled() || m_owner.GetLook().IsLiftingItem())
         return Vector2();
     const StepFacts facts = CurrentStepFacts();
     const bool moveShoots = facts.HasSeedEffect(SeedMoveAlsoShoots) || facts.HasSeedEffect(SeedMoveShootsBack);
@@ -173,7 +174,7 @@ void PlayerWeapons::UpdateShooting()
         ShootCounterC = shootPressed ? ShootCounterC + 1 : 0;
     if (UpdateChargedTear(shootPressed))
         allowed = false;
-    else if (allowed && m_owner.IsExtraAnimationFinished() && !transition)
+    else if (allowed && m_owner.GetLook().IsExtraAnimationFinished() && !transition)
     {
         if (m_owner.AreControlsEnabled())
             UpdateSteadyAim(shootPressed, aim);
@@ -202,7 +203,7 @@ void PlayerWeapons::UpdateShooting()
     if (m_actives.ItemState == 0)
     {
         FireItemLasers(allowed, aiming, shootPressed, beamDirection);
-        if (allowed && m_owner.IsExtraAnimationFinished() && !transition && m_owner.AreControlsEnabled())
+        if (allowed && m_owner.GetLook().IsExtraAnimationFinished() && !transition && m_owner.AreControlsEnabled())
             FireWeapon(aim, shootPressed);
     }
     else
@@ -234,7 +235,7 @@ void PlayerWeapons::TurnHead(const Vector2& headVector)
 
 void PlayerWeapons::ShowHeadFrame()
 {
-    if (m_owner.IsFullSpriteRendering())
+    if (m_owner.GetLook().IsFullSpriteRendering())
         return;
     if (m_owner.Variant == PlayerCoopBaby)
     {

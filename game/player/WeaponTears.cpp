@@ -239,7 +239,7 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
         const float eye = static_cast<float>(player.Weapons.EyeSide);
         Vector2 turned = direction;
         if (player.Weapons.AngledTearsTimer > 0 ||
-            (player.Variant == PlayerCoopBaby && player.BabySkin == kAngledBabySkin))
+            (player.Variant == PlayerCoopBaby && player.CoOp.BabySkin == kAngledBabySkin))
             turned = direction.Rotated(eye * 45.0f);
         Vector2 velocity = turned * 10.0f + player.Weapons.GetTearMovementInheritance(turned);
         if (player.Inventory.HasCollectible(CollectibleExplodingTears))
@@ -262,7 +262,7 @@ void WeaponTears::FireVolley(Entity_Player& player, WeaponStep& step, const Vect
                 i, WeaponTypeTears, velocity, player.Stats.ShotSpeed, step.Volley);
             player.Weapons.FireTear(origin + pv.Position, pv.Velocity, true, false, true);
         }
-        if (player.Variant == PlayerCoopBaby && player.BabySkin == BabySkinFlyGift && Random() % 50 == 0 &&
+        if (player.Variant == PlayerCoopBaby && player.CoOp.BabySkin == BabySkinFlyGift && Random() % 50 == 0 &&
             RoomHasEnemiesLeft())
             player.AddBlueFlies(1, player.Position, nullptr);
     }

@@ -194,7 +194,7 @@ void RoomTransition::Start(int32_t roomIndex, int32_t direction, int32_t type)
     if (IsTeleport())
     {
         if (player != nullptr)
-            player->PlayExtraAnimation("TeleportUp");
+            player->Look.PlayExtraAnimation("TeleportUp");
         PlayTransitionSound(SoundTeleportUp);
     }
     m_animationWaitFrames = 0;
@@ -250,15 +250,15 @@ void RoomTransition::Update()
 
 void RoomTransition::UpdateStarting(Entity_Player* player)
 {
-    if (player != nullptr && !player->IsExtraAnimationFinished())
+    if (player != nullptr && !player->Look.IsExtraAnimationFinished())
     {
         if (Type == TransitionSlide)
-            player->StopExtraAnimation();
+            player->Look.StopExtraAnimation();
         player->Update();
         if (player->Actives.ItemState != 0)
         {
             player->Actives.ItemState = 0;
-            player->StopExtraAnimation();
+            player->Look.StopExtraAnimation();
         }
     }
     if (!PlayerAnimationEnded(player))
@@ -329,7 +329,7 @@ void RoomTransition::UpdateSecondHalf(Entity_Player* player)
     Frame = 0;
     if (IsTeleport() && player != nullptr)
     {
-        player->AnimateTeleport(false);
+        player->Look.AnimateTeleport(false);
         player->Visible = true;
     }
     const bool holdsUp = HoldUpReward(player);
@@ -356,9 +356,9 @@ bool RoomTransition::HoldUpReward(Entity_Player* player) const
     if (player == nullptr)
         return true;
     if (reward->Trinket)
-        player->AnimateTrinket(reward->ItemId, "Pickup", "PlayerPickupSparkle");
+        player->Look.AnimateTrinket(reward->ItemId, "Pickup", "PlayerPickupSparkle");
     else
-        player->AnimateCollectible(reward->ItemId, "Pickup", "PlayerPickupSparkle");
+        player->Look.AnimateCollectible(reward->ItemId, "Pickup", "PlayerPickupSparkle");
     return true;
 }
 
@@ -367,7 +367,7 @@ void RoomTransition::UpdateFinishing(Entity_Player* player)
     if (Type == TransitionTeleport && Frame == kTeleportSoundFrame)
         PlayTransitionSound(SoundTeleportDown);
     ++Frame;
-    if (player != nullptr && !player->IsExtraAnimationFinished())
+    if (player != nullptr && !player->Look.IsExtraAnimationFinished())
         player->Update();
     if (!PlayerAnimationEnded(player))
         return;
@@ -382,7 +382,7 @@ void RoomTransition::UpdateFinishing(Entity_Player* player)
 
 bool RoomTransition::PlayerAnimationEnded(Entity_Player* player)
 {
-    if (player == nullptr || player->IsExtraAnimationFinished())
+    if (player == nullptr || player->Look.IsExtraAnimationFinished())
     {
         m_animationWaitFrames = 0;
         return true;
@@ -391,7 +391,7 @@ bool RoomTransition::PlayerAnimationEnded(Entity_Player* player)
         return false;
     Log(LOG_WARN, "The player's animation ran past %d steps; the room transition goes on.\n",
         kMaxAnimationWaitFrames);
-    player->StopExtraAnimation();
+    player->Look.StopExtraAnimation();
     m_animationWaitFrames = 0;
     return true;
 }
@@ -482,7 +482,7 @@ void RoomTransition::PlaceOnExitPoint(Entity_Player* player)
             continue;
         }
         player->Position = grid.GetGridPosition(cell);
-        player->PlayExtraAnimation("Jump");
+        player->Look.PlayExtraAnimation("Jump");
         ANM2& body = player->GetSprite();
         if (body.Loaded)
             body.SetFrame(kExitPointJumpFrame);

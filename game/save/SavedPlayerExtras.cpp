@@ -29,7 +29,7 @@ void SavedPlayerExtras::Restore(PlayerManager& players, const PlayerRecord& reco
     for (size_t i = 0; i < saved && static_cast<int32_t>(i) + 1 < players.GetNumPlayers(); ++i)
     {
         Entity_Player& coPlayer = *players.GetPlayerAt(static_cast<int32_t>(i) + 1);
-        if (coPlayer.BabySkin == record.CoPlayers[i].Type)
+        if (coPlayer.CoOp.BabySkin == record.CoPlayers[i].Type)
             coPlayer.ControllerIndex = extras.CoPlayerControllers[i];
     }
 }

@@ -177,7 +177,7 @@ void PlacePlayersBelow(const Entity_NPC& npc)
             const float angle = RandomFloat() * kTwoPi;
             spot += Vector2(std::cos(angle), std::sin(angle)) * 20.0f;
         }
-        player->SetPositionWithFamiliars(spot);
+        player->CoOp.SetPositionWithFamiliars(spot);
     }
 }
 

@@ -157,7 +157,7 @@ void BringPlayersBelow(Entity_NPC& npc)
             const float a = RandomFloat() * 6.2831853f;
             spot += Vector2(20.0f * std::cos(a), 20.0f * std::sin(a));
         }
-        player->SetPositionWithFamiliars(spot);
+        player->CoOp.SetPositionWithFamiliars(spot);
     }
 }
 

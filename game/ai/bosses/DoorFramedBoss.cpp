@@ -116,7 +116,7 @@ void PlacePlayers()
             const float angle = RandomFloat() * 6.2831853f;
             spot += Vector2(std::cos(angle), std::sin(angle)) * 20.0f;
         }
-        player->SetPositionWithFamiliars(spot);
+        player->CoOp.SetPositionWithFamiliars(spot);
     }
 }
 

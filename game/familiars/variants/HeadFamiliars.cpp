@@ -12,10 +12,10 @@ namespace {
 
 void DrawPlayersHead(const Entity_Familiar& familiar, Entity_Player& player, const Vector2& position)
 {
-    if (!familiar.Visible || !player.Visible || player.IsFullSpriteRendering())
+    if (!familiar.Visible || !player.Visible || player.Look.IsFullSpriteRendering())
         return;
-    player.RenderGlow(position);
-    player.RenderHead(position);
+    player.Look.RenderGlow(position);
+    player.Look.RenderHead(position);
 }
 
 // The orbiting head hides while its player shows a whole-figure animation, unless the player
@@ -26,7 +26,7 @@ void DrawOrbitingHead(Entity_Familiar& familiar, const Vector2& position)
     if (player == nullptr)
         return;
     familiar.Visible =
-        !player->IsPlayingExtraAnimation() || (player->IsHoldingItem() && !player->IsHeldItemVisible());
+        !player->IsPlayingExtraAnimation() || (player->Look.IsHoldingItem() && !player->Look.IsHeldItemVisible());
     DrawPlayersHead(familiar, *player, position);
 }
 

@@ -53,7 +53,7 @@ protected:
         Players().SetItemConfig(&m_items);
         Players().Init(0, 7);
         First().Position = ZIRK::Math::Vector2(100, 400);
-        First().StopExtraAnimation();
+        First().Look.StopExtraAnimation();
         First().Health.MaxHearts = 6;
         First().Health.Hearts = 6;
         First().Health.SoulHearts = 0;
@@ -75,8 +75,8 @@ protected:
     // A touch as the collision pass makes it: the player is the first of the pair.
     bool Touch(Entity_Pickup& pickup)
     {
-        First().ExtraAnimSprite.Reset();
-        First().StopExtraAnimation();
+        First().Look.ExtraAnimSprite.Reset();
+        First().Look.StopExtraAnimation();
         return pickup.HandleCollision(&First(), false);
     }
 

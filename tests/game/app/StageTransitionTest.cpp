@@ -127,13 +127,13 @@ TEST_F(StageTransitionTest, OnlyTheItemPoseArrivesHoldingTheThimbleUp)
     ASSERT_TRUE(Player().GetSprite().Load("gfx/characters/wanderer.anm2", false));
     for (const int32_t kind : {1, 0})
     {
-        Player().HeldItemSprite.Reset();
+        Player().Look.HeldItemSprite.Reset();
         m_game.StartStageTransition(false, kind);
         for (int i = 0; i < 200 && Transition().GetState() != 3; ++i)
             m_game.Update();
         ASSERT_EQ(Transition().GetState(), 3);
-        EXPECT_EQ(Player().HeldItemSprite.Loaded, kind == 1) << kind;
-        EXPECT_EQ(Player().HeldItemSprite.IsPlaying("PlayerPickupSparkle"), kind == 1) << kind;
+        EXPECT_EQ(Player().Look.HeldItemSprite.Loaded, kind == 1) << kind;
+        EXPECT_EQ(Player().Look.HeldItemSprite.IsPlaying("PlayerPickupSparkle"), kind == 1) << kind;
         for (int i = 0; i < 200 && Transition().GetState() != 0; ++i)
             m_game.Update();
     }
@@ -233,7 +233,7 @@ TEST_F(StageTransitionTest, TwoFloorsWithoutHeartsOrDamageUnlockTheirAchievement
         {
             m_game.Update();
             // The entry animation ends at once.
-            Player().ExtraAnimOnBody = false;
+            Player().Look.ExtraAnimOnBody = false;
         }
     }
     GameState state;

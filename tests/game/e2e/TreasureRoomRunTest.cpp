@@ -79,13 +79,13 @@ TEST_F(TreasureRoomRunTest, ThePedestalWalkedIntoIsLiftedAndItsItemRaisesTheDama
     SendKey(XK_d, true);
     bool lifted = false;
     int frame = 0;
-    for (; frame < kFrameBudget && !(lifted && player->GetCollectibleNum(kDamageLantern) == 1 && !player->IsHoldingItem());
+    for (; frame < kFrameBudget && !(lifted && player->GetCollectibleNum(kDamageLantern) == 1 && !player->Look.IsHoldingItem());
          ++frame)
     {
         if (frame % 10 == 9)
             SendKey(XK_d, !lifted);
         RunFrame();
-        lifted = lifted || player->IsHoldingItem();
+        lifted = lifted || player->Look.IsHoldingItem();
     }
     SendKey(XK_d, false);
     EXPECT_TRUE(lifted) << "the item is held above the head";

@@ -158,7 +158,7 @@ TEST_F(EffectTest, ALinkedHoleWhoseOtherEndIsInTheRoomMovesThePlayerThereWithout
             player.Position = entry + Vector2(5, 0);
         // The player's own step is not run here: its trapdoor animation ends at once.
         if (first->State == 3)
-            player.StopExtraAnimation();
+            player.Look.StopExtraAnimation();
         m_world.Step(1);
     }
     EXPECT_EQ(first->State, 4);

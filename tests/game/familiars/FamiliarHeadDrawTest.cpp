@@ -79,8 +79,8 @@ protected:
     std::vector<Quad> PlayersHeadAt(const Entity_Familiar& familiar)
     {
         const Vector2 place = WorldToScreenPoint(familiar.Position + familiar.PositionOffset, true);
-        m_world->Player.RenderGlow(place);
-        m_world->Player.RenderHead(place);
+        m_world->Player.Look.RenderGlow(place);
+        m_world->Player.Look.RenderHead(place);
         return TakeQuads();
     }
     static bool StartsWith(const std::vector<Quad>& drawn, const std::vector<Quad>& head)
@@ -116,12 +116,12 @@ TEST_F(FamiliarHeadDrawTest, TheOrbitalHidesWhileItsPlayerShowsAWholeFigureAnima
     const std::vector<Quad> head = PlayersHeadAt(*familiar);
     ASSERT_FALSE(head.empty());
     const std::string pose(m_world->Player.GetSprite().MainAnimation.GetName());
-    m_world->Player.PlayExtraAnimation("Appear");
+    m_world->Player.Look.PlayExtraAnimation("Appear");
     familiar->Render(Vector2());
     EXPECT_FALSE(familiar->Visible);
     EXPECT_TRUE(TakeQuads().empty());
 
-    m_world->Player.StopExtraAnimation();
+    m_world->Player.Look.StopExtraAnimation();
     m_world->Player.GetSprite().Play(pose, true);
     // The figure's look of the moment, whatever the animation left of it.
     const std::vector<Quad> shown = PlayersHeadAt(*familiar);

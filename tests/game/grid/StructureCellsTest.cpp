@@ -109,7 +109,7 @@ TEST_F(StructureCellsTest, ATrapDoorOpensOnceThePlayerStandsClearAndTakesThePlay
     m_world.Player.Position = trapDoor.GetPosition() + Vector2(20, 0);
     Update(trapDoor, 1);
     EXPECT_EQ(m_world.Player.TargetTrapDoor, &trapDoor);
-    EXPECT_FALSE(m_world.Player.IsExtraAnimationFinished()) << "the player drops through";
+    EXPECT_FALSE(m_world.Player.Look.IsExtraAnimationFinished()) << "the player drops through";
 
     // The new trap door replaces the old one in its cell: its state is copied first.
     const GridEntity::Desc saved = trapDoor.GetSaveState();

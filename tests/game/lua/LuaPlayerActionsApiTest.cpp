@@ -27,7 +27,7 @@ TEST_F(LuaPlayerActionsApiTest, ScriptsChangeTheControlsAndCooldowns)
     Run("P:SetShootingCooldown(8) P:SetShootingCooldown(4)");
     EXPECT_EQ(Player().Weapons.ShootingCooldown, 8) << "a shorter cooldown leaves the longer one";
     Run("P:QueueExtraAnimation('Sad')");
-    EXPECT_EQ(Player().QueuedExtraAnim, "Sad");
+    EXPECT_EQ(Player().Look.QueuedExtraAnim, "Sad");
     EXPECT_EQ(Run("P:AddCoins(7) P:AddKeys(2) return P:GetNumCoins() .. ' ' .. P:GetNumKeys() .. ' ' .. "
                   "tostring(P:HasGoldenKey()) .. ' ' .. P:GetActiveItem()"),
               "7 2 false 0")

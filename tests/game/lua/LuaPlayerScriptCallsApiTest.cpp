@@ -126,7 +126,7 @@ TEST_F(LuaPlayerScriptCallsApiTest, ExtraAnimationsPlayOnTheBody)
     {
         Run(std::string("P:") + c.call + "()");
         EXPECT_TRUE(Player().GetSprite().IsPlaying(c.animation)) << c.call;
-        EXPECT_TRUE(Player().ExtraAnimOnBody) << c.call;
+        EXPECT_TRUE(Player().Look.ExtraAnimOnBody) << c.call;
         EXPECT_EQ(Run("return tostring(P:IsExtraAnimationFinished())"), "false") << c.call;
     }
 }

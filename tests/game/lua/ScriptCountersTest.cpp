@@ -76,7 +76,7 @@ TEST_F(ScriptCountersTest, ACardOrPillWithoutAFaceIsRefusedWithAnError)
     EXPECT_TRUE(log.Contains("AnimateCard: -2147483648 is not a card id; nothing is held up\n")) << log.Text();
     EXPECT_TRUE(log.Contains("AnimateCard: 0 is not a card id; nothing is held up\n"));
     EXPECT_TRUE(log.Contains("AnimatePill: -2147483648 is not a pill colour; nothing is held up\n"));
-    EXPECT_FALSE(m_world.Player.HeldItemSprite.Loaded) << "nothing was held up";
+    EXPECT_FALSE(m_world.Player.Look.HeldItemSprite.Loaded) << "nothing was held up";
     Run("P:AnimateCard(1, 'UseCard')");
     EXPECT_FALSE(log.Contains("AnimateCard: 1 ")) << "a card with a face is held up";
 }

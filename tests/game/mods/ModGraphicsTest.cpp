@@ -166,12 +166,12 @@ TEST_F(ModGraphicsTest, AnAddedCardsHeldSpriteSparklesWithItsFront)
 TEST_F(ModGraphicsTest, APlayerHoldsUpAnAddedCardWithItsModsFrontAndNothingForACardWithoutOne)
 {
     Entity_Player player;
-    player.AnimateCard(56, "UseItem");
-    EXPECT_EQ(player.HeldItemSprite.GetFilename(), m_mods.Path() + "alpha/content/gfx/ui_CardFronts.anm2");
-    EXPECT_TRUE(player.HeldItemSprite.IsPlaying("Sparkle"));
-    EXPECT_TRUE(player.HeldItemSprite.IsOverlayPlaying("Frost Card"));
-    player.AnimateCard(55, "UseItem");
-    EXPECT_FALSE(player.HeldItemSprite.Loaded) << "the last card's front stays in hand";
+    player.Look.AnimateCard(56, "UseItem");
+    EXPECT_EQ(player.Look.HeldItemSprite.GetFilename(), m_mods.Path() + "alpha/content/gfx/ui_CardFronts.anm2");
+    EXPECT_TRUE(player.Look.HeldItemSprite.IsPlaying("Sparkle"));
+    EXPECT_TRUE(player.Look.HeldItemSprite.IsOverlayPlaying("Frost Card"));
+    player.Look.AnimateCard(55, "UseItem");
+    EXPECT_FALSE(player.Look.HeldItemSprite.Loaded) << "the last card's front stays in hand";
 }
 
 TEST_F(ModCharacterMenuTest, TheCharacterWheelDrawsAddedCharactersThroughTheirMod)

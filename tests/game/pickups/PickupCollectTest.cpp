@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         Entity_Player& first = m_world.First();
-        first.StopExtraAnimation();
+        first.Look.StopExtraAnimation();
         first.Health.MaxHearts = 6;
         first.Health.Hearts = 6;
         first.Health.SoulHearts = 0;
@@ -33,8 +33,8 @@ protected:
     // puts down what it held up from an earlier touch.
     bool Touch(Entity_Pickup& pickup, Entity_Player& toucher)
     {
-        toucher.ExtraAnimSprite.Reset();
-        toucher.StopExtraAnimation();
+        toucher.Look.ExtraAnimSprite.Reset();
+        toucher.Look.StopExtraAnimation();
         return pickup.HandleCollision(&toucher, false);
     }
 
@@ -203,7 +203,7 @@ TEST_F(PickupCollectTest, TheTakenItemIsLiftedOverTheHeadAndAddedOnceTheLiftHasP
     Entity_Pickup* pedestal = m_world.Pickup(100, 1);
     pedestal->Wait = 0;
     Touch(*pedestal, first);
-    EXPECT_TRUE(first.IsHoldingItem());
+    EXPECT_TRUE(first.Look.IsHoldingItem());
     ASSERT_NE(first.QueuedItem.Item, nullptr);
     EXPECT_EQ(first.QueuedItem.Item->ID, 1);
     EXPECT_EQ(first.Inventory.CollectibleNum[1], 0) << "held up, not yet added";
@@ -242,7 +242,7 @@ TEST_F(PickupCollectTest, ACollectibleTakenInAChallengeRoomStartsItsAmbush)
         Touch(*pedestal, m_world.First());
         EXPECT_EQ(ambush.IsActive(), roomType == ROOM_CHALLENGE) << roomType;
         m_world.First().QueuedItem = {};
-        m_world.First().StopExtraAnimation();
+        m_world.First().Look.StopExtraAnimation();
     }
 }
 

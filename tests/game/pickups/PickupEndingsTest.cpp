@@ -202,7 +202,7 @@ TEST_F(PickupEndingsTest, TakenHeartsCountOnThePlayerAndMarkTheFloor)
 {
     Entity_Player& first = m_world.First();
     first.AddCollectible(413);
-    first.StopExtraAnimation();
+    first.Look.StopExtraAnimation();
     first.Health.MaxHearts = 6;
     first.Health.Hearts = 6;
     first.Health.SoulHearts = 0;
@@ -216,7 +216,7 @@ TEST_F(PickupEndingsTest, TakenHeartsCountOnThePlayerAndMarkTheFloor)
 
     Entity_Pickup* soul = m_world.Pickup(10, 3);
     soul->SetEntityCollisionClass(EntityCollisionClass::All);
-    first.StopExtraAnimation();
+    first.Look.StopExtraAnimation();
     soul->HandleCollision(&first, false);
     EXPECT_EQ(first.Stats.ItemStateWords[1], before + 1);
     EXPECT_EQ(m_ending.Calls, "heart ");
@@ -224,7 +224,7 @@ TEST_F(PickupEndingsTest, TakenHeartsCountOnThePlayerAndMarkTheFloor)
     first.Health.Hearts = 4;
     Entity_Pickup* red = m_world.Pickup(10, 1);
     red->SetEntityCollisionClass(EntityCollisionClass::All);
-    first.StopExtraAnimation();
+    first.Look.StopExtraAnimation();
     red->HandleCollision(&first, false);
     EXPECT_EQ(first.Stats.ItemStateWords[1], before + 2);
     EXPECT_EQ(m_ending.Calls, "heart heart ");

@@ -26,7 +26,7 @@ class SlotTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_world.First().StopExtraAnimation();
+        m_world.First().Look.StopExtraAnimation();
         m_world.First().Health.MaxHearts = 6;
         m_world.First().Health.Hearts = 6;
     }

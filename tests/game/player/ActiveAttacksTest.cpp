@@ -134,7 +134,7 @@ TEST_F(ActiveAttacksTest, TheVolleyAndTheLasersShootEveryWay)
     ASSERT_NE(shot, nullptr);
     EXPECT_FLOAT_EQ(shot->Scale, plain->Scale * 1.355f);
     EXPECT_FLOAT_EQ(shot->CollisionDamage, plain->CollisionDamage + 25.0f);
-    EXPECT_EQ(std::string(player->ExtraAnimSprite.MainAnimation.GetName()), "Pickup");
+    EXPECT_EQ(std::string(player->Look.ExtraAnimSprite.MainAnimation.GetName()), "Pickup");
 
     player->Actives.UseActiveItem(*player, 293, true, true, false, true);
     EntityList::EL lasers = m_world.List().QueryType(7, 1, -1, false, false);
@@ -167,7 +167,7 @@ TEST_F(ActiveAttacksTest, TheCloudsCharmFreezeAndBlastTheEnemiesNearby)
     const size_t blasts = Count(1000, 1);
     baby->Actives.UseActiveItem(*baby, 40, true, true, false, true);
     EXPECT_EQ(Count(1000, 1), blasts) << "no blast for a co-op baby";
-    EXPECT_EQ(std::string(baby->ExtraAnimSprite.MainAnimation.GetName()), "");
+    EXPECT_EQ(std::string(baby->Look.ExtraAnimSprite.MainAnimation.GetName()), "");
 
     player->Inventory.CollectibleNum[353] = 1;
     m_world.Players().GetPlayer(0)->Inventory.CollectibleNum[353] = 1;
@@ -267,7 +267,7 @@ TEST_F(ActiveAttacksTest, ThePoopMakerFillsAnEmptyCellOnly)
     EXPECT_EQ(m_world.Host().Played(37), 1u);
     player->Actives.UseActiveItem(*player, 36, true, true, false, true);
     EXPECT_EQ(m_world.Host().Played(37), 2u) << "the sound plays on a full cell";
-    EXPECT_EQ(std::string(player->ExtraAnimSprite.MainAnimation.GetName()), "");
+    EXPECT_EQ(std::string(player->Look.ExtraAnimSprite.MainAnimation.GetName()), "");
 }
 
 TEST_F(ActiveAttacksTest, ThePoopMakersKindFollowsTheHeldItemsTheLaterRuleWinning)

@@ -84,7 +84,7 @@ protected:
     }
     static std::string Lifted(const Entity_Player& player)
     {
-        return std::string(player.ExtraAnimSprite.MainAnimation.GetName());
+        return std::string(player.Look.ExtraAnimSprite.MainAnimation.GetName());
     }
     Entity* SpawnEnemy(int32_t type, float x)
     {

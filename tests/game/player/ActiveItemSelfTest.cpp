@@ -45,7 +45,7 @@ std::string FullCatalogue()
 
 std::string Lifted(const Entity_Player& player)
 {
-    return std::string(player.ExtraAnimSprite.MainAnimation.GetName());
+    return std::string(player.Look.ExtraAnimSprite.MainAnimation.GetName());
 }
 
 // Lets the music move to its pitch target, a tenth of the way each update.

@@ -25,7 +25,7 @@ class ActiveItemUseTest : public ::testing::Test
 protected:
     ActivePlayer& Player() { return m_world.Player(); }
     PlayerActiveItems& Actives() { return m_world.Player().Actives; }
-    std::string Lifted() { return std::string(Player().ExtraAnimSprite.MainAnimation.GetName()); }
+    std::string Lifted() { return std::string(Player().Look.ExtraAnimSprite.MainAnimation.GetName()); }
     void Hold(int32_t id)
     {
         Actives().ActiveItems[0] = id;
@@ -69,7 +69,7 @@ TEST_F(ActiveItemUseTest, CoopBabiesCopyTheFirstUseOfEachChargeOnly)
     Player().Actives.DischargeActiveItem(Player());
     Player().Actives.UseActiveItem(Player(), 83, true, true, false, true);
     EXPECT_EQ(EffectCount(*baby, 83), 2) << "a new charge copies again";
-    EXPECT_NE(std::string(baby->ExtraAnimSprite.MainAnimation.GetName()), "UseItem") << "a baby never animates";
+    EXPECT_NE(std::string(baby->Look.ExtraAnimSprite.MainAnimation.GetName()), "UseItem") << "a baby never animates";
     EXPECT_EQ(baby->Health.SoulHearts, 0) << "the book's hearts are for main players";
 
     Player().Actives.DischargeActiveItem(Player());
@@ -106,7 +106,7 @@ TEST_F(ActiveItemUseTest, StateItemsHoldTheItemUpAndLiftEvenUnasked)
         std::unique_ptr<ActivePlayer> player = m_world.MakePlayer(c.Variant);
         player->Actives.UseActiveItem(*player, c.Id, false, true, false, true);
         EXPECT_EQ(player->Actives.ItemState, c.State) << c.Id << " variant " << c.Variant;
-        EXPECT_EQ(std::string(player->ExtraAnimSprite.MainAnimation.GetName()), c.Animation) << c.Id;
+        EXPECT_EQ(std::string(player->Look.ExtraAnimSprite.MainAnimation.GetName()), c.Animation) << c.Id;
     }
 }
 

@@ -105,10 +105,10 @@ TEST_F(CoopBabiesTest, JoinBonusAndLeavePenaltyBySkin)
         Main().Health.MaxHearts = 4;
         Main().Health.Hearts = 2;
         auto baby = Baby(c.Skin);
-        baby->ApplyBabyJoinBonus();
+        baby->CoOp.ApplyBabyJoinBonus();
         ExpectHealth(Read(*baby), c.BabyJoined, what + " joining (baby)");
         ExpectHealth(Read(Main()), c.MainJoined, what + " joining (main)");
-        baby->ApplyBabyLeavePenalty();
+        baby->CoOp.ApplyBabyLeavePenalty();
         ExpectHealth(Read(*baby), c.BabyLeft, what + " leaving (baby)");
         ExpectHealth(Read(Main()), c.MainLeft, what + " leaving (main)");
     }
@@ -121,7 +121,7 @@ TEST_F(CoopBabiesTest, TheShadowSkinTakesEveryBlackHeartWhenItLeaves)
     baby->Health.AddBlackHearts(4);
     baby->Health.AddSoulHearts(2);
     ASSERT_EQ(baby->Health.SoulHearts, 8);
-    baby->ApplyBabyLeavePenalty();
+    baby->CoOp.ApplyBabyLeavePenalty();
     EXPECT_EQ(baby->Health.SoulHearts, 4) << "the two black hearts go, the soul hearts stay";
     EXPECT_EQ(baby->Health.BlackHearts, 0u);
 }
@@ -130,24 +130,24 @@ TEST_F(CoopBabiesTest, TimedBoostsKeepTheLongerTimeAndAskForTheirStatistics)
 {
     struct Case
     {
-        void (Entity_Player::*Start)();
+        void (PlayerCoOp::*Start)();
         int32_t Timer;
         uint32_t Flags;
     };
     const Case cases[] = {
-        {&Entity_Player::StartDamageBoost, 0, 0x1},    {&Entity_Player::StartFireDelayBoost, 1, 0x2},
-        {&Entity_Player::StartSpeedBoost, 2, 0x10},    {&Entity_Player::StartShotBoost, 3, 0xc},
-        {&Entity_Player::StartLuckBoost, 4, 0x400},
+        {&PlayerCoOp::StartDamageBoost, 0, 0x1},    {&PlayerCoOp::StartFireDelayBoost, 1, 0x2},
+        {&PlayerCoOp::StartSpeedBoost, 2, 0x10},    {&PlayerCoOp::StartShotBoost, 3, 0xc},
+        {&PlayerCoOp::StartLuckBoost, 4, 0x400},
     };
     for (const Case& c : cases)
     {
         RecordingBaby baby;
         baby.Stats.StatTimers[c.Timer] = 40;
-        (baby.*c.Start)();
+        (baby.CoOp.*c.Start)();
         EXPECT_EQ(baby.Stats.StatTimers[c.Timer], 150) << c.Timer;
         EXPECT_EQ(baby.Evaluated, c.Flags) << c.Timer;
         baby.Stats.StatTimers[c.Timer] = 200;
-        (baby.*c.Start)();
+        (baby.CoOp.*c.Start)();
         EXPECT_EQ(baby.Stats.StatTimers[c.Timer], 200) << "a longer boost is kept, timer " << c.Timer;
     }
 }
@@ -162,7 +162,7 @@ TEST_F(CoopBabiesTest, ThePullFadesWithDistanceAndStopsAt300)
     const Case cases[] = {{0.0f, 0.0f}, {1.0f, 0.897f}, {150.0f, 0.45f}, {299.0f, 0.003f}, {300.0f, 0.0f}, {450.0f, 0.0f}};
     for (const Case& c : cases)
     {
-        const Vector2 pull = Entity_Player::PullToward(Vector2(100, 100), Vector2(100 + c.Distance, 100));
+        const Vector2 pull = PlayerCoOp::PullToward(Vector2(100, 100), Vector2(100 + c.Distance, 100));
         EXPECT_NEAR(pull.Length(), c.Pull, 0.001f) << c.Distance;
         if (c.Pull > 0.0f)
         {
@@ -204,7 +204,7 @@ TEST_F(CoopBabiesTest, DeathGiftsBySkin)
         };
         const int32_t before = count();
         auto baby = Baby(c.Skin);
-        baby->TriggerBabyDeath();
+        baby->CoOp.TriggerBabyDeath();
         const int32_t made = count() - before;
         EXPECT_GE(made, c.MinCount) << "skin " << c.Skin;
         EXPECT_LE(made, c.MaxCount) << "skin " << c.Skin;
@@ -228,7 +228,7 @@ TEST_F(CoopBabiesTest, TheGiftBabyLeavesAPickupOfAnyKind)
         m_world.List().Update();
         SeedRandom(c.Seed);
         auto baby = Baby(kAnyGiftSkin);
-        baby->TriggerBabyDeath();
+        baby->CoOp.TriggerBabyDeath();
         std::vector<int32_t> variants;
         for (Entity* entity : m_world.List().QueryType(EntPickup, -1, -1, false, false))
             variants.push_back(entity->Variant);
@@ -253,10 +253,10 @@ TEST_F(CoopBabiesTest, ARandomBabyFlickersFromTheRandomSkinIntoItsOwn)
     Entity_Player* baby = Players().SpawnCoPlayer(25);
     ASSERT_NE(baby, nullptr);
     baby->ControllerIndex = m_world.Keyboard();
-    ASSERT_TRUE(baby->RandomBaby);
-    ASSERT_NE(baby->BabySkin, 25);
+    ASSERT_TRUE(baby->CoOp.RandomBaby);
+    ASSERT_NE(baby->CoOp.BabySkin, 25);
     EXPECT_EQ(SheetOf(*baby), "gfx/characters/babies/baby_025_shift.png");
-    baby->PlayExtraAnimation("Appear");
+    baby->Look.PlayExtraAnimation("Appear");
     bool flickered = false;
     for (int frame = 0; frame < 120 && SheetOf(*baby).ends_with("baby_025_shift.png"); ++frame)
     {

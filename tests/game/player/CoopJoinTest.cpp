@@ -185,12 +185,12 @@ TEST_F(CoopJoinTest, APadJoinsThroughTheChoiceOfABaby)
     EXPECT_EQ(Players().GetPendingJoins(), 0);
     EXPECT_EQ(Players().GetJoinSlot(0).ControllerId, -1);
     Entity_Player* joined = Players().GetPlayer(1);
-    EXPECT_EQ(joined->BabySkin, chosen);
+    EXPECT_EQ(joined->CoOp.BabySkin, chosen);
     EXPECT_EQ(joined->ControllerIndex, m_pad);
 
     Tap(kJoin);
     EXPECT_EQ(Players().GetNumPlayers(), 2) << "not while it still appears";
-    joined->StopExtraAnimation();
+    joined->Look.StopExtraAnimation();
     Tap(kJoin);
     EXPECT_EQ(Players().GetNumPlayers(), 1) << "the join action again leaves";
 }

@@ -36,15 +36,15 @@ TEST_F(CoopSubPlayersTest, TheLinkedTypesMakeTheirTwinAtInit)
         ASSERT_NE(player->SubPlayer, nullptr) << c.Type;
         EXPECT_EQ(player->SubPlayer->PlayerType, c.TwinType);
         EXPECT_EQ(player->SubPlayer->SubPlayer, nullptr) << "the twin makes no twin of its own";
-        EXPECT_TRUE(player->SubPlayer->IsSubPlayer());
-        EXPECT_FALSE(player->IsSubPlayer());
+        EXPECT_TRUE(player->SubPlayer->CoOp.IsSubPlayer());
+        EXPECT_FALSE(player->CoOp.IsSubPlayer());
         EXPECT_FALSE(player->SubPlayer->IsInList());
     }
     auto boneHalf = m_world.MakePlayer(PlayerMain, 16, 31);
     EXPECT_EQ(boneHalf->Health.MaxHearts, 0);
     EXPECT_GT(boneHalf->Health.BoneHearts, 0) << "its health is bone hearts";
     boneHalf->PlayerType = 3;
-    boneHalf->InitSubPlayer();
+    boneHalf->CoOp.InitSubPlayer();
     EXPECT_EQ(boneHalf->SubPlayer, nullptr) << "another type lets the twin go";
 }
 
@@ -52,35 +52,35 @@ TEST_F(CoopSubPlayersTest, TwinsSwapTheirHealthAndTypeOncePerCooldown)
 {
     Entity_Player& main = *Players().GetPlayer(0);
     main.PlayerType = 16;
-    main.InitSubPlayer();
+    main.CoOp.InitSubPlayer();
     ASSERT_NE(main.SubPlayer, nullptr);
     Entity_Player& twin = *main.SubPlayer;
     main.Health.Clear();
     main.Health.AddBoneHearts(1);
     twin.Health.Clear();
     twin.Health.SoulHearts = 5;
-    ASSERT_TRUE(main.SwapWithSubPlayer());
+    ASSERT_TRUE(main.CoOp.SwapWithSubPlayer());
     EXPECT_EQ(main.PlayerType, 17);
     EXPECT_EQ(twin.PlayerType, 16);
     EXPECT_EQ(main.Health.SoulHearts, 5);
     EXPECT_EQ(twin.Health.BoneHearts, 1);
     EXPECT_EQ(main.DropCooldown, 15);
-    Entity* body = main.LinkedBody.Get();
+    Entity* body = main.CoOp.LinkedBody.Get();
     ASSERT_NE(body, nullptr) << "the bone half leaves its body standing";
     EXPECT_EQ(body->Variant, 900);
-    EXPECT_FALSE(main.SwapWithSubPlayer()) << "within the cooldown";
+    EXPECT_FALSE(main.CoOp.SwapWithSubPlayer()) << "within the cooldown";
 
     main.DropCooldown = 0;
     main.Position = Vector2(300, 300);
     body->Position = Vector2(200, 250);
-    ASSERT_TRUE(main.SwapWithSubPlayer());
+    ASSERT_TRUE(main.CoOp.SwapWithSubPlayer());
     EXPECT_EQ(main.PlayerType, 16);
     EXPECT_EQ(main.Position, Vector2(200, 250)) << "the bone half steps back into its body";
     EXPECT_FALSE(body->Exists());
 
     main.DropCooldown = 0;
     twin.Health.Clear();
-    EXPECT_FALSE(main.SwapWithSubPlayer()) << "a twin without health cannot take over";
+    EXPECT_FALSE(main.CoOp.SwapWithSubPlayer()) << "a twin without health cannot take over";
 }
 
 // The two crowns look at the health the swap brings in: the bright one at full red health not
@@ -113,12 +113,12 @@ TEST_F(CoopSubPlayersTest, TheCrownsFollowTheHealthASwapBringsIn)
         twin.Health.Clear();
         twin.Health.MaxHearts = c.MaxHearts;
         twin.Health.Hearts = c.Hearts;
-        ASSERT_TRUE(main->SwapWithSubPlayer());
+        ASSERT_TRUE(main->CoOp.SwapWithSubPlayer());
         EXPECT_EQ(main->GetEffects().HasCollectibleEffect(415), c.Bright);
         EXPECT_EQ(main->GetEffects().GetCollectibleEffectNum(442), c.Dark ? 1 : 0) << "never two";
-        EXPECT_TRUE(main->GlowCrownSprite.IsPlaying(c.Bright ? "FloatGlow" : "FloatNoGlow"));
-        EXPECT_TRUE(main->DarkCrownSprite.IsPlaying(c.Dark ? "FloatGlow" : "FloatNoGlow"));
-        EXPECT_EQ(main->DarkCrownSprite.GetOffset(), Vector2(0, -7));
+        EXPECT_TRUE(main->Look.GlowCrownSprite.IsPlaying(c.Bright ? "FloatGlow" : "FloatNoGlow"));
+        EXPECT_TRUE(main->Look.DarkCrownSprite.IsPlaying(c.Dark ? "FloatGlow" : "FloatNoGlow"));
+        EXPECT_EQ(main->Look.DarkCrownSprite.GetOffset(), Vector2(0, -7));
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(CoopSubPlayersTest, FamiliarsMoveWithThePlayer)
     ASSERT_NE(stranger, nullptr);
     auto other = m_world.MakePlayer(PlayerMain, 0, 9);
     Entity_Familiar::FromEntity(stranger)->SetPlayer(other.get());
-    main.SetPositionWithFamiliars(Vector2(400, 260));
+    main.CoOp.SetPositionWithFamiliars(Vector2(400, 260));
     EXPECT_EQ(main.Position, Vector2(400, 260));
     EXPECT_EQ(body->Position, Vector2(400, 260));
     EXPECT_EQ(stranger->Position, Vector2(100, 200)) << "another player's familiar stays";
@@ -157,27 +157,27 @@ TEST_F(CoopSubPlayersTest, TypeAndBabyLooks)
 {
     Entity_Player& main = *Players().GetPlayer(0);
     main.PlayerType = 5;
-    main.UpdateSkinSprite();
+    main.CoOp.UpdateSkinSprite();
     EXPECT_EQ(main.Name, "Quill");
 
     auto baby = m_world.MakePlayer(PlayerCoopBaby, 61, 3);
-    ASSERT_EQ(baby->BabySkin, 59);
+    ASSERT_EQ(baby->CoOp.BabySkin, 59);
     {
         CapturedLog log;
-        baby->InitBabySkin();
+        baby->CoOp.InitBabySkin();
         EXPECT_FALSE(log.Contains("Bad baby basic id"));
     }
     baby->SubType = 12;
     CapturedLog log;
-    baby->InitBabySkin();
+    baby->CoOp.InitBabySkin();
     EXPECT_TRUE(log.Contains("Bad baby basic id 12"));
 }
 
 TEST_F(CoopSubPlayersTest, RandomBabiesAvoidTheTwoSpecialSkinsAndLeaveTheGeneratorAlone)
 {
     const uint32_t state = Players().GetBabyRNG().GetSeed();
-    const int32_t first = Entity_Player::SelectBabySubType();
-    EXPECT_EQ(Entity_Player::SelectBabySubType(), first) << "the manager's generator does not move";
+    const int32_t first = PlayerCoOp::SelectBabySubType(state);
+    EXPECT_EQ(PlayerCoOp::SelectBabySubType(state), first) << "the manager's generator does not move";
     EXPECT_EQ(Players().GetBabyRNG().GetSeed(), state);
     EXPECT_NE(first, 24);
     EXPECT_NE(first, 25);

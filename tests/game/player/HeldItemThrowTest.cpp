@@ -81,7 +81,7 @@ protected:
             if (entity->Type != EntPlayer)
                 entity->Remove();
     }
-    std::string ExtraAnimation() { return std::string(Player().ExtraAnimSprite.MainAnimation.GetName()); }
+    std::string ExtraAnimation() { return std::string(Player().Look.ExtraAnimSprite.MainAnimation.GetName()); }
 
     ActiveItemWorld m_world{kHeldItems};
 };

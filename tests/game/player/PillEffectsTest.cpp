@@ -238,7 +238,7 @@ TEST_F(PillPlayerTest, AnnouncerAndAnimationFollowTheUseFlags)
     for (int32_t use = 0; use < 8; ++use)
         Player().Pocket.UsePill(Player(), 2, 1, PlayerPocket::kPillNoAnimation | PlayerPocket::kPillNoAnnouncer);
     EXPECT_EQ(Player().PendingSound, 0);
-    EXPECT_FALSE(Player().ExtraAnimOnBody);
+    EXPECT_FALSE(Player().Look.ExtraAnimOnBody);
     EXPECT_EQ(m_host.Sounds, std::vector<int32_t>(8, 132)) << "only the jingle";
 
     // One time in two by default: eight tries queue the delayed line at least once.

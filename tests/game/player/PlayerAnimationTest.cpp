@@ -65,29 +65,29 @@ TEST_F(PlayerAnimationTest, ANewPlayerFacesDownAndWalksTheWayItMoves)
 
 TEST_F(PlayerAnimationTest, ExtraAnimationsRunOnTheBodyOrOnItsCopyAndQueue)
 {
-    m_player->AnimateHappy();
-    EXPECT_TRUE(m_player->ExtraAnimOnBody);
+    m_player->Look.AnimateHappy();
+    EXPECT_TRUE(m_player->Look.ExtraAnimOnBody);
     EXPECT_TRUE(m_player->GetSprite().IsPlaying("Happy"));
-    EXPECT_TRUE(m_player->IsFullSpriteRendering());
-    m_player->QueueExtraAnimation("Sad");
+    EXPECT_TRUE(m_player->Look.IsFullSpriteRendering());
+    m_player->Look.QueueExtraAnimation("Sad");
     Run(1);
     EXPECT_TRUE(m_player->GetSprite().IsPlaying("Happy")) << "the queue waits for the running one";
     RunUntil([&] { return m_player->GetSprite().IsPlaying("Sad"); });
     EXPECT_TRUE(m_player->GetSprite().IsPlaying("Sad"));
-    EXPECT_TRUE(m_player->QueuedExtraAnim.empty());
-    RunUntil([&] { return m_player->IsExtraAnimationFinished(); });
-    EXPECT_TRUE(m_player->IsExtraAnimationFinished());
+    EXPECT_TRUE(m_player->Look.QueuedExtraAnim.empty());
+    RunUntil([&] { return m_player->Look.IsExtraAnimationFinished(); });
+    EXPECT_TRUE(m_player->Look.IsExtraAnimationFinished());
     Run(1);
     EXPECT_EQ(m_player->GetSprite().OverlayAnimation.GetName(), "HeadDown") << "the head is back";
 
-    m_player->StartExtraAnimation("Pickup");
-    EXPECT_TRUE(m_player->ExtraAnimOnCopy);
-    EXPECT_FALSE(m_player->ExtraAnimOnBody);
-    EXPECT_TRUE(m_player->IsHoldingItem());
-    EXPECT_TRUE(m_player->IsHeldItemVisible());
-    EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying("Pickup"));
-    RunUntil([&] { return m_player->IsExtraAnimationFinished(); });
-    EXPECT_FALSE(m_player->ExtraAnimSprite.Loaded) << "the finished copy is dropped";
+    m_player->Look.StartExtraAnimation("Pickup");
+    EXPECT_TRUE(m_player->Look.ExtraAnimOnCopy);
+    EXPECT_FALSE(m_player->Look.ExtraAnimOnBody);
+    EXPECT_TRUE(m_player->Look.IsHoldingItem());
+    EXPECT_TRUE(m_player->Look.IsHeldItemVisible());
+    EXPECT_TRUE(m_player->Look.ExtraAnimSprite.IsPlaying("Pickup"));
+    RunUntil([&] { return m_player->Look.IsExtraAnimationFinished(); });
+    EXPECT_FALSE(m_player->Look.ExtraAnimSprite.Loaded) << "the finished copy is dropped";
 }
 
 TEST_F(PlayerAnimationTest, APickupIsHeldUpAsACopyOfItsSpriteAboveTheHands)
@@ -98,10 +98,10 @@ TEST_F(PlayerAnimationTest, APickupIsHeldUpAsACopyOfItsSpriteAboveTheHands)
     for (bool hideShadow : {true, false})
     {
         SCOPED_TRACE(hideShadow);
-        m_player->AnimatePickup(fly, hideShadow);
-        EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying("Pickup"));
-        EXPECT_TRUE(m_player->ExtraAnimOnCopy);
-        const ANM2& held = m_player->HeldItemSprite;
+        m_player->Look.AnimatePickup(fly, hideShadow);
+        EXPECT_TRUE(m_player->Look.ExtraAnimSprite.IsPlaying("Pickup"));
+        EXPECT_TRUE(m_player->Look.ExtraAnimOnCopy);
+        const ANM2& held = m_player->Look.HeldItemSprite;
         EXPECT_EQ(held.Filename, "gfx/monsters/fly.anm2");
         EXPECT_EQ(held.Offset, Vector2(0, -4));
         const ColorMod blank(0, 0, 0, 0, 0, 0, 0);
@@ -130,19 +130,19 @@ TEST_F(PlayerAnimationTest, AHeldCardOrPillShowsItsFrontOverTheSparkle)
     {
         SCOPED_TRACE(std::string(c.pill ? "pill " : "card ") + std::to_string(c.id));
         if (c.pill)
-            m_player->AnimatePill(c.id, "UseItem");
+            m_player->Look.AnimatePill(c.id, "UseItem");
         else
-            m_player->AnimateCard(c.id, "Pickup");
-        EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying(c.pill ? "UseItem" : "Pickup"));
-        const ANM2& held = m_player->HeldItemSprite;
+            m_player->Look.AnimateCard(c.id, "Pickup");
+        EXPECT_TRUE(m_player->Look.ExtraAnimSprite.IsPlaying(c.pill ? "UseItem" : "Pickup"));
+        const ANM2& held = m_player->Look.HeldItemSprite;
         EXPECT_EQ(held.MainAnimation.GetName(), "Sparkle");
         EXPECT_EQ(held.OverlayAnimation.GetName(), c.overlay);
         EXPECT_EQ(held.GetOverlayFrame(), c.frame);
         EXPECT_EQ(held.Offset, Vector2(0, -12));
     }
-    m_player->AnimateCard(55, "Pickup");
-    EXPECT_FALSE(m_player->HeldItemSprite.Loaded) << "no mod draws this card's front";
-    EXPECT_TRUE(m_player->ExtraAnimSprite.IsPlaying("Pickup")) << "the hands are lifted all the same";
+    m_player->Look.AnimateCard(55, "Pickup");
+    EXPECT_FALSE(m_player->Look.HeldItemSprite.Loaded) << "no mod draws this card's front";
+    EXPECT_TRUE(m_player->Look.ExtraAnimSprite.IsPlaying("Pickup")) << "the hands are lifted all the same";
 }
 
 TEST_F(PlayerAnimationTest, APlayerInAPitClimbsOutOnInputOrAfterAWhile)
@@ -204,8 +204,8 @@ TEST(PlayerLabelTest, APlayerOffTheViewIsLabelledAtTheNearestEdge)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.position.X << ", " << c.position.Y);
-        Entity_Player::Label label;
-        ASSERT_EQ(Entity_Player::PlaceOffscreenLabel(c.position, screen, 1.0f, label), c.shown);
+        PlayerLook::Label label;
+        ASSERT_EQ(PlayerLook::PlaceOffscreenLabel(c.position, screen, 1.0f, label), c.shown);
         if (!c.shown)
             continue;
         EXPECT_NEAR(label.Position.X, c.label.X, 1e-3f);

@@ -92,13 +92,13 @@ protected:
     std::vector<Quad> Head()
     {
         TakeQuads();
-        Player().RenderHead(kPlace);
+        Player().Look.RenderHead(kPlace);
         return TakeQuads();
     }
     std::vector<Quad> Body()
     {
         TakeQuads();
-        Player().RenderBody(kPlace);
+        Player().Look.RenderBody(kPlace);
         return TakeQuads();
     }
     // What a sprite's one layer draws at the player's place.

@@ -355,7 +355,7 @@ TEST_F(PlayerHitAnswersTest, TheItemsAnswerATakenHit)
          },
          [](PlayerHitAnswersTest& t) {
              EXPECT_TRUE(t.Player().GetEffects().HasCollectibleEffect(93));
-             EXPECT_FALSE(t.Player().ExtraAnimOnBody);
+             EXPECT_FALSE(t.Player().Look.ExtraAnimOnBody);
          }},
         {"off its draw the player flinches",
          [](PlayerHitAnswersTest& t) {
@@ -364,7 +364,7 @@ TEST_F(PlayerHitAnswersTest, TheItemsAnswerATakenHit)
          },
          [](PlayerHitAnswersTest& t) {
              EXPECT_FALSE(t.Player().GetEffects().HasCollectibleEffect(93));
-             EXPECT_TRUE(t.Player().ExtraAnimOnBody);
+             EXPECT_TRUE(t.Player().Look.ExtraAnimOnBody);
          }},
         {"the poop item sounds on its draw",
          [](PlayerHitAnswersTest& t) {
@@ -397,7 +397,7 @@ TEST_F(PlayerHitAnswersTest, TheItemsAnswerATakenHit)
         Restart();
         c.Setup(*this);
         Snapshot();
-        Player().StopExtraAnimation();
+        Player().Look.StopExtraAnimation();
         ASSERT_TRUE(Hit(c.Amount));
         c.Check(*this);
     }
@@ -553,9 +553,9 @@ TEST_F(PlayerHitAnswersTest, AHalfChargedShotKeepsTheChargeItemsPlayerFromFlinch
         Player().Weapons.WeaponTypes[WeaponTypeTears] = true;
         Player().Stats.MaxFireDelay = 10;
         Player().Weapons.WeaponCharge = c.Charge;
-        Player().StopExtraAnimation();
+        Player().Look.StopExtraAnimation();
         ASSERT_TRUE(Hit());
-        EXPECT_EQ(Player().ExtraAnimOnBody, c.Flinches);
+        EXPECT_EQ(Player().Look.ExtraAnimOnBody, c.Flinches);
     }
 }
 

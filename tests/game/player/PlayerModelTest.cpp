@@ -52,7 +52,7 @@ TEST_F(PlayerModelTest, InitStartsEveryFieldOverFromItsBaseValue)
     EXPECT_EQ(player->Trinket20Hits, 3);
     EXPECT_EQ(player->Weapons.ChargeTimerMax, 30);
     EXPECT_EQ(player->Weapons.HeadAnimName, "HeadDown");
-    EXPECT_EQ(player->BabySkin, -1);
+    EXPECT_EQ(player->CoOp.BabySkin, -1);
     EXPECT_FALSE(player->StartingStateDone);
     EXPECT_FLOAT_EQ(player->DepthOffset, 5.0f);
     EXPECT_EQ(player->Pocket.PocketItems[0].Id, 0);
@@ -163,16 +163,16 @@ TEST_F(PlayerModelTest, CoopBabiesWearACappedSkinAndStartReady)
     {
         SCOPED_TRACE(c.subtype);
         auto baby = m_world.MakePlayer(PlayerCoopBaby, c.subtype, 5);
-        EXPECT_EQ(baby->BabySkin, c.skin);
+        EXPECT_EQ(baby->CoOp.BabySkin, c.skin);
         EXPECT_EQ(baby->PlayerType, 0);
         EXPECT_EQ(baby->ControllerIndex, -1);
         EXPECT_TRUE(baby->StartingStateDone);
         EXPECT_TRUE(baby->BabyShieldReady);
-        EXPECT_FALSE(baby->RandomBaby);
+        EXPECT_FALSE(baby->CoOp.RandomBaby);
     }
     auto random = m_world.MakePlayer(PlayerCoopBaby, 25, 5);
-    EXPECT_TRUE(random->RandomBaby);
-    EXPECT_NE(random->BabySkin, 25);
+    EXPECT_TRUE(random->CoOp.RandomBaby);
+    EXPECT_NE(random->CoOp.BabySkin, 25);
 }
 
 TEST_F(PlayerModelTest, ControlsCooldownAddsUpAndPocketSlotsAnswerTheirRecords)

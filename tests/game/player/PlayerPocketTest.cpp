@@ -261,7 +261,7 @@ TEST_F(PocketSlotsTest, ThePocketActionUsesSlotZeroAndMovesSlotOneUp)
     Frame(kPocketAction, false);
     Frame(kPocketAction, true);
     EXPECT_EQ(Slot(0).Id, 2) << "not while the card is still held up";
-    for (int frame = 0; frame < 200 && m_player.ExtraAnimSprite.IsPlaying("UseItem"); ++frame)
+    for (int frame = 0; frame < 200 && m_player.Look.ExtraAnimSprite.IsPlaying("UseItem"); ++frame)
         Frame(kPocketAction, false);
     m_player.ControlsEnabled = false;
     Frame(kPocketAction, true);

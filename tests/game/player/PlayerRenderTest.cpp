@@ -79,7 +79,7 @@ TEST_F(PlayerRenderTest, ThePassesDrawGlowAndBodyThenTheHeadThenTheTop)
     const std::vector<std::string> all = {"body", "body", "head", "head"};
     EXPECT_EQ(DrawnSheets(), all) << "glow and body from the body sheet, then the head and the top";
 
-    m_player->RenderTop(Vector2());
+    m_player->Look.RenderTop(Vector2());
     EXPECT_EQ(DrawnSheets(), std::vector<std::string>{"head"}) << "the top pass alone draws the top layer";
 
     m_player->Inventory.CollectibleNum[206] = 1;
@@ -108,7 +108,7 @@ TEST_F(PlayerRenderTest, AHurtPlayerBlinks)
 
 TEST_F(PlayerRenderTest, AnExtraAnimationDrawsTheWholeFigureFromItsCopy)
 {
-    m_player->StartExtraAnimation("Happy");
+    m_player->Look.StartExtraAnimation("Happy");
     m_player->Render(Vector2());
     const std::vector<std::string> sheets = DrawnSheets();
     EXPECT_EQ(sheets.size(), 5u) << "shadow, glow, body, head and top of the copy";
@@ -131,10 +131,10 @@ TEST_F(PlayerRenderTest, AHeldUpItemFloatsOverTheHeadWithItsSparkle)
     {
         SCOPED_TRACE(c.picture);
         if (c.trinket)
-            m_player->AnimateTrinket(c.id, "Pickup", "PlayerPickupSparkle");
+            m_player->Look.AnimateTrinket(c.id, "Pickup", "PlayerPickupSparkle");
         else
-            m_player->AnimateCollectible(c.id, "Pickup", "PlayerPickupSparkle");
-        ASSERT_TRUE(m_player->IsHoldingItem());
+            m_player->Look.AnimateCollectible(c.id, "Pickup", "PlayerPickupSparkle");
+        ASSERT_TRUE(m_player->Look.IsHoldingItem());
         m_player->Render(Vector2());
         // The lowest edge of the item's quads and the highest of the head's.
         float itemBottom = -1e9f;

@@ -157,7 +157,7 @@ TEST_F(PlayerSharedQueriesTest, OwnedEntitiesGoButTheLadderAndBodyStay)
     Entity::SetTracked(Player().Weapons.WeaponEntity, weapon);
     Entity::SetTracked(Player().TargetMarkers[1], marker);
     Entity::SetTracked(Player().LadderEntity, ladder);
-    Entity::SetTracked(Player().LinkedBody, body);
+    Entity::SetTracked(Player().CoOp.LinkedBody, body);
     Player().RemoveOwnedEntities();
     EXPECT_FALSE(weapon->Exists());
     EXPECT_FALSE(marker->Exists());

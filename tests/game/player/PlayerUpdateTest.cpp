@@ -146,13 +146,13 @@ TEST_F(PlayerUpdateTest, CountdownsStopAtZeroAndSizeTimersRescale)
     m_player.SetMinDamageCooldown(2);
     m_player.ControlsCooldown = 1;
     m_player.Actives.ItemHoldCooldown = 3;
-    m_player.SizeTimers[0] = 1;
+    m_player.CoOp.SizeTimers[0] = 1;
     m_player.Update();
     EXPECT_EQ(m_player.GetDamageCooldown(), 1);
     EXPECT_EQ(m_player.ControlsCooldown, 0);
     EXPECT_EQ(m_player.Actives.ItemHoldCooldown, 2);
     EXPECT_EQ(m_player.GetPlayerSpriteScale(), Vector2(1.25f, 1.25f));
-    m_player.SizeTimers[1] = 1;
+    m_player.CoOp.SizeTimers[1] = 1;
     m_player.Update();
     m_player.Update();
     EXPECT_EQ(m_player.GetDamageCooldown(), 0);
@@ -546,11 +546,11 @@ TEST_F(PlayerUpdateTest, TheGuideBeamPointsAwayFromTheFaceWhileItsItemAndAShooti
     m_player.Update();
     EXPECT_EQ(m_player.GetTractorBeam(), first) << "one beam, kept from frame to frame";
 
-    m_player.PlayExtraAnimation("Happy");
+    m_player.Look.PlayExtraAnimation("Happy");
     m_player.Update();
     ASSERT_NE(m_player.GetTractorBeam(), nullptr);
     EXPECT_FALSE(m_player.GetTractorBeam()->Visible) << "hidden under an extra animation";
-    m_player.StopExtraAnimation();
+    m_player.Look.StopExtraAnimation();
 
     // A beam weapon in place of the tears takes the beam away.
     std::fill(std::begin(m_player.Weapons.WeaponTypes), std::end(m_player.Weapons.WeaponTypes), false);

@@ -30,7 +30,7 @@ public:
     void MakeBaby(int32_t skin)
     {
         Variant = 1;
-        BabySkin = skin;
+        CoOp.BabySkin = skin;
     }
     // Every statistic, or only the flagged ones.
     void Evaluate(uint32_t flags = 0xFFFFFFFFu)

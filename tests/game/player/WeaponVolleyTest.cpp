@@ -177,9 +177,9 @@ TEST_F(WeaponVolleyTest, TheFlyGiftBabyLetsOutABlueFlyNowAndThenWhileEnemiesStan
     m_player.ControllerIndex = m_world.Keyboard();
     m_player.Position = Vector2(320, 280);
     m_player.Variant = PlayerCoopBaby;
-    m_player.BabySkin = 21;
+    m_player.CoOp.BabySkin = 21;
     EXPECT_EQ(shoot(200), 0) << "another skin lets out none";
-    m_player.BabySkin = 22;
+    m_player.CoOp.BabySkin = 22;
     EXPECT_EQ(shoot(200), 0) << "none in a room without enemies";
     Entity* enemy = m_world.GetFloor().Spawn(10, 0, Vector2(100, 150), Vector2(), nullptr, 0, 9);
     ASSERT_NE(enemy, nullptr);

@@ -215,7 +215,7 @@ TEST_F(TeleportTest, TheRoomChangesOnlyAfterTheLiftAndTheControlsReturnAfterTheA
     }
     EXPECT_GT(lift, 1);
     EXPECT_TRUE(liftingBefore) << "the room changes on the step the lift ends";
-    EXPECT_TRUE(m_world.Player.IsExtraAnimationFinished());
+    EXPECT_TRUE(m_world.Player.Look.IsExtraAnimationFinished());
     EXPECT_EQ(m_world.GetLevel().GetCurrentRoomIndex(), 46);
     EXPECT_EQ(Transition().State, RoomTransition::STATE_SECOND_HALF);
 
@@ -235,7 +235,7 @@ TEST_F(TeleportTest, TheRoomChangesOnlyAfterTheLiftAndTheControlsReturnAfterTheA
     EXPECT_GT(arrival, 1) << "the transition waits for the arrival";
     EXPECT_TRUE(landingBefore) << "it ends on the step the landing ends";
     EXPECT_EQ(Transition().State, RoomTransition::STATE_IDLE);
-    EXPECT_TRUE(m_world.Player.IsExtraAnimationFinished());
+    EXPECT_TRUE(m_world.Player.Look.IsExtraAnimationFinished());
     EXPECT_TRUE(m_world.Player.ControlsEnabled);
 }
 
@@ -258,14 +258,14 @@ TEST_F(TeleportTest, ARunningAnimationIsCutByASlideOrAHeldItemAndAwaitedOtherwis
         SCOPED_TRACE(c.what);
         Transition().State = RoomTransition::STATE_IDLE;
         m_world.GetLevel().SetCurrentRoomIndex(45);
-        m_world.Player.AnimateHappy();
+        m_world.Player.Look.AnimateHappy();
         m_world.Player.Actives.ItemState = c.itemState;
         Transition().Start(46, 2, c.type);
         Transition().Update();
         EXPECT_EQ(Transition().State == RoomTransition::STATE_STARTING, c.waits);
-        EXPECT_EQ(m_world.Player.IsExtraAnimationFinished(), !c.waits);
+        EXPECT_EQ(m_world.Player.Look.IsExtraAnimationFinished(), !c.waits);
         EXPECT_EQ(m_world.Player.Actives.ItemState, 0);
-        m_world.Player.StopExtraAnimation();
+        m_world.Player.Look.StopExtraAnimation();
     }
 }
 
@@ -289,15 +289,15 @@ TEST_F(TeleportTest, APlayerWhoseAnimationNeverEndsDoesNotHoldTheTransitionForEv
         m_world.GetLevel().SetCurrentRoomIndex(45);
         Transition().Start(46, 2, 3);
         if (c.animation != nullptr)
-            m_world.Player.PlayExtraAnimation(c.animation);
+            m_world.Player.Look.PlayExtraAnimation(c.animation);
         StepWhile(RoomTransition::STATE_STARTING);
         EXPECT_EQ(m_world.GetLevel().GetCurrentRoomIndex(), 46);
         if (c.animation != nullptr)
-            m_world.Player.PlayExtraAnimation(c.animation);
+            m_world.Player.Look.PlayExtraAnimation(c.animation);
         StepWhile(RoomTransition::STATE_SECOND_HALF);
         StepWhile(RoomTransition::STATE_FINISHING);
         EXPECT_EQ(Transition().State, RoomTransition::STATE_IDLE);
-        EXPECT_TRUE(m_world.Player.IsExtraAnimationFinished());
+        EXPECT_TRUE(m_world.Player.Look.IsExtraAnimationFinished());
         EXPECT_TRUE(m_world.Player.ControlsEnabled);
     }
 }
@@ -337,7 +337,7 @@ TEST_F(TeleportTest, TheEndOfTheSecondHalfHoldsUpTheItemOfTheType)
         ASSERT_TRUE(sounds.LoadXml((dir.Path() + "/sounds.xml").c_str(), false));
         Transition().State = RoomTransition::STATE_IDLE;
         m_world.GetLevel().SetCurrentRoomIndex(45);
-        m_world.Player.StopExtraAnimation();
+        m_world.Player.Look.StopExtraAnimation();
         Transition().Start(46, 2, c.type);
         StepWhile(RoomTransition::STATE_STARTING);
         StepWhile(RoomTransition::STATE_SECOND_HALF);
@@ -345,23 +345,23 @@ TEST_F(TeleportTest, TheEndOfTheSecondHalfHoldsUpTheItemOfTheType)
         if (c.picture == nullptr)
         {
             EXPECT_EQ(Transition().State, RoomTransition::STATE_IDLE);
-            EXPECT_FALSE(m_world.Player.IsHoldingItem());
+            EXPECT_FALSE(m_world.Player.Look.IsHoldingItem());
             continue;
         }
         ASSERT_EQ(Transition().State, RoomTransition::STATE_FINISHING);
-        EXPECT_TRUE(m_world.Player.IsHoldingItem());
-        EXPECT_EQ(m_world.Player.ExtraAnimSprite.MainAnimation.GetName(), "Pickup");
-        const AnmLayerState* item = m_world.Player.HeldItemSprite.GetLayer(0);
+        EXPECT_TRUE(m_world.Player.Look.IsHoldingItem());
+        EXPECT_EQ(m_world.Player.Look.ExtraAnimSprite.MainAnimation.GetName(), "Pickup");
+        const AnmLayerState* item = m_world.Player.Look.HeldItemSprite.GetLayer(0);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->SpritesheetPath, c.picture);
-        EXPECT_TRUE(m_world.Player.HeldItemSprite.IsPlaying("PlayerPickupSparkle"));
-        EXPECT_FLOAT_EQ(m_world.Player.HeldItemOffset().Y, -38.0f) << "the item floats over the head";
+        EXPECT_TRUE(m_world.Player.Look.HeldItemSprite.IsPlaying("PlayerPickupSparkle"));
+        EXPECT_FLOAT_EQ(m_world.Player.Look.HeldItemOffset().Y, -38.0f) << "the item floats over the head";
         EXPECT_TRUE(m_world.Player.Visible);
         EXPECT_FALSE(m_world.Player.ControlsEnabled) << "the player waits while holding it up";
         const int held = StepWhile(RoomTransition::STATE_FINISHING);
         EXPECT_GT(held, 20) << "the transition waits for the lift to end";
         EXPECT_EQ(Transition().State, RoomTransition::STATE_IDLE);
-        EXPECT_FALSE(m_world.Player.IsHoldingItem());
+        EXPECT_FALSE(m_world.Player.Look.IsHoldingItem());
         EXPECT_TRUE(m_world.Player.ControlsEnabled);
     }
 }
@@ -411,7 +411,7 @@ TEST(RoomTransitionTest, AnExitPointChangeSetsThePlayerDownOnTheExitPointOfTheNe
         EXPECT_EQ(world.Player.Position, Vector2(c.x, c.y));
         EXPECT_EQ(body.GetFrame(), 2);
         EXPECT_GE(world.Player.GetDamageCooldown(), 35);
-        EXPECT_FALSE(world.Player.IsExtraAnimationFinished());
+        EXPECT_FALSE(world.Player.Look.IsExtraAnimationFinished());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Math/Random.h"
 #include "core/Run.h"
+#include "core/StepFacts.h"
 #include "core/ids/CoopIds.h"
 #include "core/ids/EffectIds.h"
 #include "core/ids/EntityTypeIds.h"
@@ -11,8 +12,14 @@
 #include "entity/Entity_NPC.h"
 #include "entity/RoomServices.h"
 #include "familiars/Entity_Familiar.h"
-#include "player/Entity_Player.h"
-#include "player/PlayerManager.h"
+#include "player/PlayerCoOp.h"
+#include "player/PlayerHealth.h"
+#include "player/PlayerInventory.h"
+#include "player/PlayerLook.h"
+#include "player/PlayerPocket.h"
+#include "player/PlayerStats.h"
+#include "player/PlayerView.h"
+#include "player/TemporaryEffects.h"
 #include "weapons/Entity_Bomb.h"
 
 using ZIRK::Math::Vector2;
@@ -47,15 +54,15 @@ struct BoostRow
 {
     int32_t Skin;
     int32_t Timer;
-    void (Entity_Player::*Start)();
+    void (PlayerCoOp::*Start)();
 };
 
 const BoostRow kBoostRows[] = {
-    {BabySkinDamageBoost, PlayerStats::kDamageTimer, &Entity_Player::StartDamageBoost},
-    {BabySkinFireDelayBoost, PlayerStats::kFireDelayTimer, &Entity_Player::StartFireDelayBoost},
-    {BabySkinSpeedBoost, PlayerStats::kSpeedTimer, &Entity_Player::StartSpeedBoost},
-    {BabySkinShotBoost, PlayerStats::kShotSpeedTimer, &Entity_Player::StartShotBoost},
-    {BabySkinLuckBoost, PlayerStats::kLuckTimer, &Entity_Player::StartLuckBoost},
+    {BabySkinDamageBoost, PlayerStats::kDamageTimer, &PlayerCoOp::StartDamageBoost},
+    {BabySkinFireDelayBoost, PlayerStats::kFireDelayTimer, &PlayerCoOp::StartFireDelayBoost},
+    {BabySkinSpeedBoost, PlayerStats::kSpeedTimer, &PlayerCoOp::StartSpeedBoost},
+    {BabySkinShotBoost, PlayerStats::kShotSpeedTimer, &PlayerCoOp::StartShotBoost},
+    {BabySkinLuckBoost, PlayerStats::kLuckTimer, &PlayerCoOp::StartLuckBoost},
 };
 
 struct GrantRow
@@ -80,81 +87,86 @@ float UnitDraw()
     return static_cast<float>(Random()) * kTwoToMinus32;
 }
 
-Entity_Player* FirstPlayer()
+PlayerView* FirstPlayer()
 {
     Entity* first = Run::FirstPlayerIfAny();
-    return first != nullptr && first->IsPlayer() ? static_cast<Entity_Player*>(first) : nullptr;
+    return first != nullptr && first->IsPlayer() ? static_cast<PlayerView*>(first) : nullptr;
 }
 
 template <class Action>
-void ForEveryPlayer(Entity_Player& self, const Action& action)
+void ForEveryPlayer(PlayerView& self, const Action& action)
 {
-    PlayerManager* players = Run::Players();
-    if (players == nullptr)
+    if (Run::Players() == nullptr)
     {
         action(self);
         return;
     }
-    for (int32_t i = 0; i < players->GetNumPlayers(); ++i)
-        action(*players->GetPlayerAt(i));
+    for (int32_t i = 0; i < Run::NumPlayers(); ++i)
+        action(*static_cast<PlayerView*>(Run::Player(i)));
+}
+
+int32_t RoomAliveEnemies()
+{
+    const EntityList* entities = ActiveRoom().RoomEntities();
+    return entities != nullptr ? entities->GetAliveEnemiesCount() : 0;
 }
 
 } // namespace
 
-void Entity_Player::StartStatBoost(int32_t timer, uint32_t cacheFlags)
+void PlayerCoOp::StartStatBoost(int32_t timer, uint32_t cacheFlags)
 {
-    Stats.StatTimers[timer] = std::max(Stats.StatTimers[timer], kBoostFrames);
-    Stats.AddCacheFlags(cacheFlags);
-    EvaluateItems();
+    m_owner.GetStats().StatTimers[timer] = std::max(m_owner.GetStats().StatTimers[timer], kBoostFrames);
+    m_owner.GetStats().AddCacheFlags(cacheFlags);
+    m_owner.EvaluateItems();
 }
 
-void Entity_Player::StartDamageBoost()
+void PlayerCoOp::StartDamageBoost()
 {
     StartStatBoost(PlayerStats::kDamageTimer, CacheDamage);
 }
 
-void Entity_Player::StartFireDelayBoost()
+void PlayerCoOp::StartFireDelayBoost()
 {
     StartStatBoost(PlayerStats::kFireDelayTimer, CacheFireDelay);
 }
 
-void Entity_Player::StartSpeedBoost()
+void PlayerCoOp::StartSpeedBoost()
 {
     StartStatBoost(PlayerStats::kSpeedTimer, CacheSpeed);
 }
 
-void Entity_Player::StartShotBoost()
+void PlayerCoOp::StartShotBoost()
 {
     StartStatBoost(PlayerStats::kShotSpeedTimer, CacheShotSpeed | CacheRange);
 }
 
-void Entity_Player::StartLuckBoost()
+void PlayerCoOp::StartLuckBoost()
 {
     StartStatBoost(PlayerStats::kLuckTimer, CacheLuck);
 }
 
-void Entity_Player::ApplyBabyJoinBonus()
+void PlayerCoOp::ApplyBabyJoinBonus()
 {
-    Entity_Player* first = FirstPlayer();
+    PlayerView* first = FirstPlayer();
     switch (BabySkin)
     {
     case BabySkinShadowHearts:
-        Health.AddBlackHearts(2);
+        m_owner.GetHealth().AddBlackHearts(2);
         break;
     case BabySkinSharedContainer:
-        Health.AddMaxHearts(2, false);
-        Health.AddHearts(2);
+        m_owner.GetHealth().AddMaxHearts(2, false);
+        m_owner.GetHealth().AddHearts(2);
         break;
     case BabySkinEternalGift:
         if (first != nullptr)
-            first->Health.AddEternalHearts(1);
+            first->GetHealth().AddEternalHearts(1);
         break;
     case BabySkinSoulHeart:
-        Health.AddSoulHearts(2);
+        m_owner.GetHealth().AddSoulHearts(2);
         break;
     case BabySkinFullHeal:
         if (first != nullptr)
-            first->Health.SetFullHearts();
+            first->GetHealth().SetFullHearts();
         break;
     case BabySkinTethered:
         if (first != nullptr)
@@ -165,31 +177,31 @@ void Entity_Player::ApplyBabyJoinBonus()
     }
 }
 
-void Entity_Player::ApplyBabyLeavePenalty()
+void PlayerCoOp::ApplyBabyLeavePenalty()
 {
-    Entity_Player* first = FirstPlayer();
+    PlayerView* first = FirstPlayer();
     switch (BabySkin)
     {
     case BabySkinShadowHearts:
         // Every black heart goes, also those the baby got by other means.
-        for (int32_t half = Health.SoulHearts - 1; half >= 1; --half)
+        for (int32_t half = m_owner.GetHealth().SoulHearts - 1; half >= 1; --half)
         {
-            if (half % 2 == 1 && half <= Health.SoulHearts && Health.IsBlackHeart(half))
+            if (half % 2 == 1 && half <= m_owner.GetHealth().SoulHearts && m_owner.GetHealth().IsBlackHeart(half))
             {
-                Health.RemoveBlackHeart(half);
-                Health.AddSoulHearts(-2);
+                m_owner.GetHealth().RemoveBlackHeart(half);
+                m_owner.GetHealth().AddSoulHearts(-2);
             }
         }
         break;
     case BabySkinSharedContainer:
-        Health.AddMaxHearts(-2, false);
+        m_owner.GetHealth().AddMaxHearts(-2, false);
         break;
     case BabySkinEternalGift:
         if (first != nullptr)
-            first->Health.AddEternalHearts(-1);
+            first->GetHealth().AddEternalHearts(-1);
         break;
     case BabySkinSoulHeart:
-        Health.AddSoulHearts(-2);
+        m_owner.GetHealth().AddSoulHearts(-2);
         break;
     default:
         break;
@@ -197,23 +209,24 @@ void Entity_Player::ApplyBabyLeavePenalty()
 }
 
 // The tether from the first player to this baby: child the first player, target the baby.
-void Entity_Player::SpawnTether(Entity& child, const Vector2& position)
+void PlayerCoOp::SpawnTether(Entity& child, const Vector2& position)
 {
     Entity* tether = ActiveRoom().Spawn(EntEffect, CoopEffectTether, position, Vector2(), nullptr, 0, Random());
     if (tether != nullptr)
-        tether->TieBetween(&child, this, kTetherScale);
+        tether->TieBetween(&child, &m_owner, kTetherScale);
 }
 
-void Entity_Player::UpdateBabySkinEffects()
+void PlayerCoOp::UpdateBabySkinEffects()
 {
-    if (IsDead())
+    if (m_owner.IsDead())
         return;
     for (const BoostRow& row : kBoostRows)
     {
         if (row.Skin != BabySkin)
             continue;
-        if (Stats.StatTimers[row.Timer] <= 0 && IsFrame(kBoostCheckFrames, 0) && OneIn(kBoostOdds))
-            ForEveryPlayer(*this, [&row](Entity_Player& player) { (player.*row.Start)(); });
+        if (m_owner.GetStats().StatTimers[row.Timer] <= 0 && m_owner.IsFrame(kBoostCheckFrames, 0) &&
+            OneIn(kBoostOdds))
+            ForEveryPlayer(m_owner, [&row](PlayerView& player) { (player.GetCoOp().*row.Start)(); });
         return;
     }
     for (const GrantRow& row : kGrantRows)
@@ -227,14 +240,14 @@ void Entity_Player::UpdateBabySkinEffects()
     UpdateOtherSkinEffect();
 }
 
-void Entity_Player::GrantFirstPlayerEffect(int32_t collectible)
+void PlayerCoOp::GrantFirstPlayerEffect(int32_t collectible)
 {
-    Entity_Player* first = FirstPlayer();
+    PlayerView* first = FirstPlayer();
     if (first == nullptr || first->GetEffects().HasCollectibleEffect(collectible))
         return;
-    if (!IsFrame(kBoostCheckFrames, 0) || !OneIn(kBoostOdds))
+    if (!m_owner.IsFrame(kBoostCheckFrames, 0) || !OneIn(kBoostOdds))
         return;
-    const ItemConfig* items = Items();
+    const ItemConfig* items = m_owner.Items();
     TemporaryEffect effect;
     effect.Item = items != nullptr ? items->GetCollectible(collectible) : nullptr;
     effect.Kind = ItemConfig::ITEM_PASSIVE;
@@ -243,16 +256,16 @@ void Entity_Player::GrantFirstPlayerEffect(int32_t collectible)
     first->GetEffects().AddEffect(effect, true);
 }
 
-void Entity_Player::UpdateOtherSkinEffect()
+void PlayerCoOp::UpdateOtherSkinEffect()
 {
     switch (BabySkin)
     {
     case BabySkinSpiderNest:
-        if (IsFrame(kSpiderCheckFrames, Index) && OneIn(kSpiderOdds) && RoomAliveEnemies() > 0)
+        if (m_owner.IsFrame(kSpiderCheckFrames, m_owner.Index) && OneIn(kSpiderOdds) && RoomAliveEnemies() > 0)
         {
-            ++NumBlueSpiders;
-            const Vector2 at = ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, true);
-            Entity_Familiar::ThrowBlueSpider(this, at, Vector2());
+            m_owner.CountBlueSpider();
+            const Vector2 at = ActiveRoom().FreePickupSpawnPosition(m_owner.Position, 0.0f, true);
+            Entity_Familiar::ThrowBlueSpider(&m_owner, at, Vector2());
         }
         break;
     case BabySkinPull:
@@ -260,14 +273,15 @@ void Entity_Player::UpdateOtherSkinEffect()
         break;
     case BabySkinBomber:
     {
-        const int32_t age = CurrentStepFacts().FrameCount - GetSpawnFrame();
+        const int32_t age = CurrentStepFacts().FrameCount - m_owner.GetSpawnFrame();
         if (age % kBomberFrames == 0 && Random() % 2 == 0 && age > kBomberFirstFrames)
             DropBabyBomb();
         break;
     }
     case BabySkinSparks:
         if (OneIn(kSparkOdds))
-            if (Entity* spark = ActiveRoom().Spawn(EntEffect, CoopEffectSparkle, Position, Vector2(), this, 0, Random()))
+            if (Entity* spark = ActiveRoom().Spawn(EntEffect, CoopEffectSparkle, m_owner.Position, Vector2(),
+                                                   &m_owner, 0, Random()))
             {
                 const float scale = 0.2f + 0.5f * UnitDraw();
                 spark->GetSprite().Scale = Vector2(scale, scale);
@@ -275,7 +289,7 @@ void Entity_Player::UpdateOtherSkinEffect()
             }
         break;
     case BabySkinDripping:
-        if (m_sprite.GetAnimationData("Dripping") != nullptr)
+        if (m_owner.GetSprite().GetAnimationData("Dripping") != nullptr)
             PlayDripping();
         break;
     case BabySkinTethered:
@@ -286,25 +300,25 @@ void Entity_Player::UpdateOtherSkinEffect()
         UpdateSizeGift(BabySkin == BabySkinShrink ? 0 : 1);
         break;
     case BabySkinLentTrinketA:
-        if (Inventory.Trinket24Timer <= 0 && IsFrame(kBoostCheckFrames, 0) && OneIn(kBoostOdds))
-            ForEveryPlayer(*this, [](Entity_Player& player) {
-                player.Inventory.Trinket24Timer = std::max(player.Inventory.Trinket24Timer, kBoostFrames);
+        if (m_owner.GetInventory().Trinket24Timer <= 0 && m_owner.IsFrame(kBoostCheckFrames, 0) && OneIn(kBoostOdds))
+            ForEveryPlayer(m_owner, [](PlayerView& player) {
+                player.GetInventory().Trinket24Timer = std::max(player.GetInventory().Trinket24Timer, kBoostFrames);
             });
         break;
     case BabySkinAura:
-        if (IsFrame(kAuraFrames, Index))
+        if (m_owner.IsFrame(kAuraFrames, m_owner.Index))
             HurtNearbyEnemies();
         break;
     case BabySkinAllBoosts:
-        if (IsFrame(kBoostCheckFrames, 0) && OneIn(kBoostOdds))
-            ForEveryPlayer(*this, [](Entity_Player& player) {
+        if (m_owner.IsFrame(kBoostCheckFrames, 0) && OneIn(kBoostOdds))
+            ForEveryPlayer(m_owner, [](PlayerView& player) {
                 for (const BoostRow& row : kBoostRows)
-                    (player.*row.Start)();
+                    (player.GetCoOp().*row.Start)();
             });
         break;
     case BabySkinLentTrinketB:
-        if (Entity_Player* first = FirstPlayer(); first != nullptr && first->Inventory.Trinket19Timer <= 0)
-            first->Inventory.Trinket19Timer = kBoostFrames;
+        if (PlayerView* first = FirstPlayer(); first != nullptr && first->GetInventory().Trinket19Timer <= 0)
+            first->GetInventory().Trinket19Timer = kBoostFrames;
         break;
     case BabySkinFlyKeeper:
         if (const Entity* fly = BabyFamiliar.Get(); fly == nullptr || !fly->Exists())
@@ -315,33 +329,28 @@ void Entity_Player::UpdateOtherSkinEffect()
     }
 }
 
-int32_t Entity_Player::RoomAliveEnemies() const
+void PlayerCoOp::PlayDripping()
 {
-    const EntityList* entities = ActiveRoom().RoomEntities();
-    return entities != nullptr ? entities->GetAliveEnemiesCount() : 0;
-}
-
-void Entity_Player::PlayDripping()
-{
-    if (!IsExtraAnimationFinished())
+    if (!m_owner.GetLook().IsExtraAnimationFinished())
         return;
-    m_sprite.PlayOverlay("Dripping", false);
-    m_sprite.SetOverlayRenderPriority(true);
+    m_owner.GetSprite().PlayOverlay("Dripping", false);
+    m_owner.GetSprite().SetOverlayRenderPriority(true);
 }
 
-void Entity_Player::UpdateSizeGift(int32_t timer)
+void PlayerCoOp::UpdateSizeGift(int32_t timer)
 {
-    if (SizeTimers[timer] > 0 || !IsFrame(kBoostCheckFrames, 0) || !OneIn(kBoostOdds))
+    if (SizeTimers[timer] > 0 || !m_owner.IsFrame(kBoostCheckFrames, 0) || !OneIn(kBoostOdds))
         return;
     const float factor = timer == 0 ? 0.8f : 1.25f;
-    ForEveryPlayer(*this, [timer, factor](Entity_Player& player) {
-        if (player.SizeTimers[timer] <= 0)
+    ForEveryPlayer(m_owner, [timer, factor](PlayerView& player) {
+        int32_t& sizeTimer = player.GetCoOp().SizeTimers[timer];
+        if (sizeTimer <= 0)
             player.MultiplySpriteScale(factor);
-        player.SizeTimers[timer] = std::max(player.SizeTimers[timer], kBoostFrames);
+        sizeTimer = std::max(sizeTimer, kBoostFrames);
     });
 }
 
-void Entity_Player::PullNearbyEnemies()
+void PlayerCoOp::PullNearbyEnemies()
 {
     EntityList* entities = ActiveRoom().RoomEntities();
     if (entities == nullptr)
@@ -349,10 +358,10 @@ void Entity_Player::PullNearbyEnemies()
     for (Entity* entity : entities->QueryRoomWhere([](const Entity* e) {
              return e->Type == EntProjectile || (e->Type >= EntNpcFirst && e->Type <= EntNpcLast);
          }))
-        entity->AddVelocity(PullToward(Position, entity->Position));
+        entity->AddVelocity(PullToward(m_owner.Position, entity->Position));
 }
 
-Vector2 Entity_Player::PullToward(const Vector2& center, const Vector2& from)
+Vector2 PlayerCoOp::PullToward(const Vector2& center, const Vector2& from)
 {
     const Vector2 delta = center - from;
     const float distance = delta.Length();
@@ -362,31 +371,31 @@ Vector2 Entity_Player::PullToward(const Vector2& center, const Vector2& from)
     return delta * (strength / distance);
 }
 
-void Entity_Player::DropBabyBomb()
+void PlayerCoOp::DropBabyBomb()
 {
-    Entity* spawned = ActiveRoom().Spawn(EntBomb, CoopBombTroll, Position, Vector2(), this, 0, Random());
+    Entity* spawned = ActiveRoom().Spawn(EntBomb, CoopBombTroll, m_owner.Position, Vector2(), &m_owner, 0, Random());
     if (auto* bomb = Entity_Bomb::From(spawned))
-        bomb->SetFlags(Weapons.GetBombFlags());
+        bomb->SetFlags(m_owner.BombFlags());
 }
 
-void Entity_Player::HurtNearbyEnemies()
+void PlayerCoOp::HurtNearbyEnemies()
 {
     EntityList* entities = ActiveRoom().RoomEntities();
     if (entities == nullptr)
         return;
-    for (Entity* entity : entities->QueryRadius(Position, kAuraReach, kEnemyPartition))
+    for (Entity* entity : entities->QueryRadius(m_owner.Position, kAuraReach, kEnemyPartition))
     {
         if (!entity->IsVulnerableEnemy())
             continue;
         const int32_t displacement = Random() % 2 == 1 ? 1 : -1;
-        const PlayerWeapons::TearParams params = Weapons.GetTearHitParams(1, 1.0f, displacement);
-        entity->TakeDamage(kAuraDamageShare * params.TearDamage, 0, EntityRef::FromEntity(this), kAuraCountdown);
+        entity->TakeDamage(kAuraDamageShare * m_owner.TearHitDamage(displacement), 0, EntityRef::FromEntity(&m_owner),
+                           kAuraCountdown);
     }
 }
 
-void Entity_Player::KeepBlueFly()
+void PlayerCoOp::KeepBlueFly()
 {
-    AddBlueFlies(1, Position, nullptr);
+    m_owner.AddBlueFliesAt(1, m_owner.Position, nullptr);
     EntityList* entities = ActiveRoom().RoomEntities();
     if (entities == nullptr)
         return;
@@ -398,12 +407,12 @@ void Entity_Player::KeepBlueFly()
         newest = fly;
     if (Entity_Familiar* familiar = Entity_Familiar::FromEntity(newest))
     {
-        familiar->SetPlayer(this);
-        SetTracked(BabyFamiliar, familiar);
+        familiar->SetPlayer(&m_owner);
+        Entity::SetTracked(BabyFamiliar, familiar);
     }
 }
 
-void Entity_Player::TriggerBabyDeath()
+void PlayerCoOp::TriggerBabyDeath()
 {
     switch (BabySkin)
     {
@@ -412,20 +421,21 @@ void Entity_Player::TriggerBabyDeath()
         {
             const float radius = 40.0f * UnitDraw();
             const float angle = 2.0f * std::numbers::pi_v<float> * UnitDraw();
-            ++NumBlueSpiders;
-            Entity_Familiar::ThrowBlueSpider(this, Position + Vector2(std::cos(angle), std::sin(angle)) * radius,
+            m_owner.CountBlueSpider();
+            Entity_Familiar::ThrowBlueSpider(&m_owner,
+                                             m_owner.Position + Vector2(std::cos(angle), std::sin(angle)) * radius,
                                              Vector2());
         }
         break;
     case BabySkinHeartGift:
-        SpawnDeathPickup(CoopPickupHeart, 0, true, this);
+        SpawnDeathPickup(CoopPickupHeart, 0, true, &m_owner);
         break;
     case BabySkinDripping:
         for (int32_t i = 0; i < kDeathTearCount; ++i)
         {
             const float angle = static_cast<float>(i) * 45.0f * std::numbers::pi_v<float> / 180.0f;
-            Weapons.FireTearInternal(Position, kDeathTearFlags, this,
-                             Vector2(std::cos(angle), std::sin(angle)) * kDeathTearSpeed);
+            m_owner.FireTearFrom(m_owner.Position, kDeathTearFlags,
+                                 Vector2(std::cos(angle), std::sin(angle)) * kDeathTearSpeed);
         }
         break;
     case BabySkinBomber:
@@ -433,38 +443,41 @@ void Entity_Player::TriggerBabyDeath()
         break;
     case BabySkinSpiderBurst:
         for (uint32_t n = Random() % 3 + 1; n > 0; --n)
-            Entity_NPC::ThrowSpider(Position, this, ActiveRoom().FreePickupSpawnPosition(Position, kSpiderThrowReach, false),
+            Entity_NPC::ThrowSpider(m_owner.Position, &m_owner,
+                                    ActiveRoom().FreePickupSpawnPosition(m_owner.Position, kSpiderThrowReach, false),
                                     false, kSpiderThrowLift);
         break;
     case BabySkinSparks:
-        if (Entity* creep = ActiveRoom().Spawn(EntEffect, CoopEffectRedCreep, Position, Vector2(), this, 0, Random()))
+        if (Entity* creep =
+                ActiveRoom().Spawn(EntEffect, CoopEffectRedCreep, m_owner.Position, Vector2(), &m_owner, 0, Random()))
         {
             creep->SetColor(ColorMod::FromRGB(0.9f, 0.0f, 0.0f), -1, 255, false, true);
             creep->Update();
         }
         break;
     case BabySkinAnyGift:
-        ActiveRoom().Spawn(EntPickup, PickupRandom, Position, Vector2(), nullptr, 0, Random());
+        ActiveRoom().Spawn(EntPickup, PickupRandom, m_owner.Position, Vector2(), nullptr, 0, Random());
         break;
     case BabySkinCoinGift:
         for (uint32_t n = Random() % 3 + 1; n > 0; --n)
         {
             const uint32_t seed = Random();
-            ActiveRoom().Spawn(EntPickup, CoopPickupCoin, ActiveRoom().FreePickupSpawnPosition(Position, kCoinScatter, false),
-                               Vector2(), this, 0, seed);
+            ActiveRoom().Spawn(EntPickup, CoopPickupCoin,
+                               ActiveRoom().FreePickupSpawnPosition(m_owner.Position, kCoinScatter, false),
+                               Vector2(), &m_owner, 0, seed);
         }
         break;
     case BabySkinBombGift:
         SpawnDeathPickup(CoopPickupBomb, 0, true, nullptr);
         break;
     case BabySkinFlyGift:
-        AddBlueFlies(static_cast<int32_t>(Random() % 3 + 1), Position, nullptr);
+        m_owner.AddBlueFliesAt(static_cast<int32_t>(Random() % 3 + 1), m_owner.Position, nullptr);
         break;
     case BabySkinSoulGift:
-        SpawnDeathPickup(CoopPickupHeart, CoopHeartSoulSubtype, true, this);
+        SpawnDeathPickup(CoopPickupHeart, CoopHeartSoulSubtype, true, &m_owner);
         break;
     case BabySkinCardGift:
-        Pocket.UseCard(*this, CoopCardGift);
+        m_owner.GetPocket().UseCard(m_owner, CoopCardGift);
         break;
     case BabySkinKeptFamiliarA:
     case BabySkinFlyKeeper:
@@ -478,21 +491,22 @@ void Entity_Player::TriggerBabyDeath()
     }
 }
 
-void Entity_Player::SpawnDeathPickup(int32_t variant, int32_t subtype, bool onFreeTile, Entity* spawner)
+void PlayerCoOp::SpawnDeathPickup(int32_t variant, int32_t subtype, bool onFreeTile, Entity* spawner)
 {
     const uint32_t seed = Random();
-    const Vector2 at = onFreeTile ? ActiveRoom().FreePickupSpawnPosition(Position, 0.0f, true) : Position;
+    const Vector2 at =
+        onFreeTile ? ActiveRoom().FreePickupSpawnPosition(m_owner.Position, 0.0f, true) : m_owner.Position;
     ActiveRoom().Spawn(EntPickup, variant, at, Vector2(), spawner, subtype, seed);
 }
 
-void Entity_Player::RemoveBabyFamiliar(bool withChild)
+void PlayerCoOp::RemoveBabyFamiliar(bool withChild)
 {
     Entity* familiar = BabyFamiliar.Get();
     if (familiar == nullptr)
         return;
     Entity* child = familiar->GetChild();
     familiar->Remove();
-    SetTracked(BabyFamiliar, nullptr);
+    Entity::SetTracked(BabyFamiliar, nullptr);
     if (withChild && child != nullptr && child->Type == EntFamiliar && child->Variant == CoopFamiliarKeptChild)
         child->Remove();
 }
