@@ -80,7 +80,6 @@ ITEM = r"(?:\b(?:\w+(?:\(\))?(?:\.|->))*\w*(?:ActiveItem|Collectible|Trinket)\b(
 # `array<int32_t, 3> ActiveItem` is no comparison.
 ITEM_LEFT = re.compile(ITEM + r"\s*(?:==|!=)\s*" + NUMBER)
 ITEM_RIGHT = re.compile(r"(?<![\w.])" + NUMBER + r"\s*(?:==|!=)\s*" + ITEM)
-NO_SWITCH = re.compile(r"(?!)")
 LINE_COMMENT = re.compile(r"//.*$")
 STRING = re.compile(r'"(?:\\.|[^"\\])*"')
 
@@ -152,11 +151,12 @@ def run_id_tests(rel, lines):
 
 
 def item_ids(rel, lines):
-    found = [(rel, number, text) for number, text in numbered_tests(lines, ITEM_LEFT, ITEM_RIGHT, NO_SWITCH)]
+    found = []
     for number, line in lines:
-        for match in ITEM_CALL.finditer(line):
-            if int(match.group(1)) not in (0, -1):
-                found.append((rel, number, match.group(0).strip()))
+        for pattern in (ITEM_CALL, ITEM_LEFT, ITEM_RIGHT):
+            for match in pattern.finditer(line):
+                if int(match.group(1)) not in (0, -1):
+                    found.append((rel, number, match.group(0).strip()))
     return found
 
 
