@@ -1,55 +1,12 @@
 #include "entity/FloorChangeRequests.h"
 
-#include <cstddef>
-
-#include "System/Log.h"
-
 using Kind = FloorChangeRequest::Kind;
-
-void FloorChangeRequests::Push(const FloorChangeRequest& request)
-{
-    if (m_count == kCapacity)
-    {
-        if (!m_dropLogged)
-            Log(LOG_ASSERT, "Floor changes: the ring of %d is full, request %d dropped\n", kCapacity,
-                static_cast<int>(request.What));
-        m_dropLogged = true;
-        return;
-    }
-    m_ring[static_cast<std::size_t>((m_first + m_count) % kCapacity)] = request;
-    ++m_count;
-}
 
 void FloorChangeRequests::PushKind(Kind kind)
 {
     FloorChangeRequest request;
     request.What = kind;
     Push(request);
-}
-
-bool FloorChangeRequests::Pop(FloorChangeRequest& request)
-{
-    if (m_count == 0)
-    {
-        m_dropLogged = false;
-        return false;
-    }
-    request = m_ring[static_cast<std::size_t>(m_first)];
-    m_first = (m_first + 1) % kCapacity;
-    --m_count;
-    return true;
-}
-
-const FloorChangeRequest& FloorChangeRequests::At(int32_t index) const
-{
-    return m_ring[static_cast<std::size_t>((m_first + index) % kCapacity)];
-}
-
-void FloorChangeRequests::Clear()
-{
-    m_first = 0;
-    m_count = 0;
-    m_dropLogged = false;
 }
 
 void FloorChangeRequests::ForgetStageSeed(int32_t stage)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "core/RequestRing.h"
 #include "entity/FloorChangeServices.h"
 
 // A change of the floor as a whole, as the rules below the program ask for it.
@@ -47,11 +47,11 @@ public:
     static constexpr int32_t kCapacity = 64;
 
     // The oldest request; false when none waits.
-    bool Pop(FloorChangeRequest& request);
-    int32_t Count() const { return m_count; }
+    bool Pop(FloorChangeRequest& request) { return m_ring.Pop(request); }
+    int32_t Count() const { return m_ring.Count(); }
     // The index-th oldest of those waiting, index below Count().
-    const FloorChangeRequest& At(int32_t index) const;
-    void Clear();
+    const FloorChangeRequest& At(int32_t index) const { return m_ring.At(index); }
+    void Clear() { m_ring.Clear(); }
 
     void ForgetStageSeed(int32_t stage) override;
     void ShowLevelMap() override;
@@ -70,11 +70,8 @@ public:
     void TurnRoomGold() override;
 
 private:
-    void Push(const FloorChangeRequest& request);
+    void Push(const FloorChangeRequest& request) { m_ring.Push(request); }
     void PushKind(FloorChangeRequest::Kind kind);
 
-    std::array<FloorChangeRequest, kCapacity> m_ring{};
-    int32_t m_first = 0;
-    int32_t m_count = 0;
-    bool m_dropLogged = false;
+    RequestRing<FloorChangeRequest, kCapacity> m_ring{"Floor changes"};
 };
