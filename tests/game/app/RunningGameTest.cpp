@@ -60,10 +60,11 @@ TEST_F(RunningGameTest, NamesThePartsOfTheGameOfTheMomentAndNothingWithoutOne)
 // In a game of two the camera follows the first player's laser, knife or mark.
 TEST_F(RunningGameTest, TheWeaponIsTheFirstPlayersOwn)
 {
-    Entity_Player first;
-    Entity_Player second;
+    // The knives outlive the players, which let go of them when they go.
     Entity_Knife firstKnife;
     Entity_Knife secondKnife;
+    Entity_Player first;
+    Entity_Player second;
     first.Weapons.WeaponEntity = EntityHandle(&firstKnife);
     second.Weapons.WeaponEntity = EntityHandle(&secondKnife);
     m_game.GetPlayerManager().AddPlayer(&first);
